@@ -1,0 +1,45 @@
+#include "console/plain_stream_console.h"
+
+#include "console/break_key.h"
+#include "console/line_buffer.h"
+
+namespace toe {
+
+PlainStreamConsole::PlainStreamConsole(int inputFd, int outputFd, TextEncoding encoding,
+                                       bool outputIsTerminal)
+    : reader_(inputFd),
+      writer_(outputFd, encoding),
+      encoding_(encoding),
+      outputIsTerminal_(outputIsTerminal) {}
+
+void PlainStreamConsole::clearScreen() { write(outputIsTerminal_ ? "\x1b[H\x1b[2J" : "\f"); }
+
+void PlainStreamConsole::waitForKey() {
+  flush();
+  throwIfBreakKeyPressed();
+  CharacterDecoder decoder(encoding_);
+  for (int byte = reader_.next(); byte >= 0; byte = reader_.next()) {
+    if (decoder.feed(static_cast<unsigned char>(byte))) return;
+  }
+}
+
+std::optional<std::string> PlainStreamConsole::readLine() {
+  flush();
+  throwIfBreakKeyPressed();
+  CharacterDecoder decoder(encoding_);
+  LineBuffer line;
+  bool anyByte = false;
+  for (int byte = reader_.next(); byte != '\n'; byte = reader_.next()) {
+    if (byte < 0) {
+      if (!anyByte) return std::nullopt;
+      break;  // a last line without its line end still counts
+    }
+    anyByte = true;
+    if (auto character = decoder.feed(static_cast<unsigned char>(byte))) line.add(*character);
+  }
+  write(line.text());
+  write("\r\n");
+  return line.text();
+}
+
+}  // namespace toe

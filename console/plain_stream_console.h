@@ -1,0 +1,33 @@
+// The console when standard input is not a terminal: a script, a file or a test feeds the
+// keys. Standard output then carries the same text that the screen would show, so each line
+// read is echoed as a terminal would echo it.
+#pragma once
+
+#include "console/console.h"
+#include "console/screen_writer.h"
+
+namespace toe {
+
+class PlainStreamConsole final : public Console {
+ public:
+  PlainStreamConsole(int inputFd, int outputFd, TextEncoding encoding, bool outputIsTerminal);
+
+  // A terminal on the output is cleared by its escape sequence; a file or pipe gets a form
+  // feed, which marks the new page without filling the saved text with control sequences.
+  void clearScreen() override;
+  // Consumes one character of input.
+  void waitForKey() override;
+  // A line ends at LF (so CR LF too); other control characters are dropped and characters
+  // past the 126th are ignored. The stored line is echoed with CR LF.
+  std::optional<std::string> readLine() override;
+  void write(std::string_view text) override { writer_.write(text); }
+  void flush() override { writer_.flush(); }
+
+ private:
+  ByteReader reader_;
+  ScreenWriter writer_;
+  TextEncoding encoding_;
+  bool outputIsTerminal_;
+};
+
+}  // namespace toe

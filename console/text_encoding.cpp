@@ -1,0 +1,127 @@
+#include "console/text_encoding.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace toe {
+namespace {
+
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// Locale names of the single-byte Cyrillic sets, compared without case, '-' or '_'.
+std::optional<const char*> cyrillicCharset(std::string name) {
+  std::string key;
+  for (char c : name) {
+    if (c != '-' && c != '_') key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  if (key == "IBM866" || key == "CP866" || key == "866") return "CP866";
+  if (key == "KOI8R") return "KOI8-R";
+  if (key == "CP1251" || key == "WINDOWS1251") return "CP1251";
+  if (key == "ISO88595") return "ISO-8859-5";
+  return std::nullopt;
+}
+
+}  // namespace
+
+TextEncoding TextEncoding::fromLocale() {
+  const auto charset = cyrillicCharset(nl_langinfo(CODESET));
+  if (!charset) return utf8();
+  return singleByte(*charset).value_or(utf8());
+}
+
+std::optional<TextEncoding> TextEncoding::singleByte(const char* charset) {
+  iconv_t converter = iconv_open("UTF-8", charset);
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  auto tables = std::make_shared<Tables>();
+  for (int code = 0; code < 256; ++code) {
+    char in = static_cast<char>(code);
+    char out[8];
+    char* inPtr = &in;
+    char* outPtr = out;
+    std::size_t inLeft = 1, outLeft = sizeof out;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1)) {
+      std::string character(out, static_cast<std::size_t>(outPtr - out));
+      tables->fromUtf8.emplace(character, in);
+      tables->toUtf8[static_cast<std::size_t>(code)] = std::move(character);
+    }
+  }
+  iconv_close(converter);
+  TextEncoding encoding;
+  encoding.tables_ = std::move(tables);
+  return encoding;
+}
+
+std::string TextEncoding::encode(std::string_view utf8) const {
+  if (isUtf8()) return std::string(utf8);
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    std::size_t length = 1;
+    while (i + length < utf8.size() && isContinuation(static_cast<unsigned char>(utf8[i + length])))
+      ++length;
+    const auto found = tables_->fromUtf8.find(std::string(utf8.substr(i, length)));
+    out += found != tables_->fromUtf8.end() ? found->second : '?';
+    i += length;
+  }
+  return out;
+}
+
+std::optional<std::string> CharacterDecoder::feed(unsigned char byte) {
+  if (!encoding_.isUtf8()) {
+    const std::string& character = encoding_.decodeByte(byte);
+    if (character.empty()) return std::nullopt;
+    return character;
+  }
+  if (!pending_.empty()) {
+    const unsigned char low = pending_.size() == 1 ? secondLow_ : 0x80;
+    const unsigned char high = pending_.size() == 1 ? secondHigh_ : 0xBF;
+    if (byte >= low && byte <= high) {
+      pending_ += static_cast<char>(byte);
+      if (static_cast<int>(pending_.size()) < expected_) return std::nullopt;
+      std::string character = std::move(pending_);
+      pending_.clear();
+      return character;
+    }
+    pending_.clear();  // a broken sequence is dropped; this byte starts afresh
+  }
+  if (byte < 0x80) return std::string(1, static_cast<char>(byte));
+  // Lead bytes and the range of the second byte that keeps the sequence shortest-form,
+  // outside the surrogates and below U+110000.
+  secondLow_ = 0x80;
+  secondHigh_ = 0xBF;
+  if (byte >= 0xC2 && byte <= 0xDF) {
+    expected_ = 2;
+  } else if (byte >= 0xE0 && byte <= 0xEF) {
+    expected_ = 3;
+    if (byte == 0xE0) secondLow_ = 0xA0;
+    if (byte == 0xED) secondHigh_ = 0x9F;
+  } else if (byte >= 0xF0 && byte <= 0xF4) {
+    expected_ = 4;
+    if (byte == 0xF0) secondLow_ = 0x90;
+    if (byte == 0xF4) secondHigh_ = 0x8F;
+  } else {
+    return std::nullopt;
+  }
+  pending_ = std::string(1, static_cast<char>(byte));
+  return std::nullopt;
+}
+
+int countCharacters(std::string_view utf8) {
+  return static_cast<int>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return !isContinuation(static_cast<unsigned char>(c));
+  }));
+}
+
+std::size_t lastCharacterLength(std::string_view utf8) {
+  std::size_t length = 1;
+  while (length < utf8.size() &&
+         isContinuation(static_cast<unsigned char>(utf8[utf8.size() - length])))
+    ++length;
+  return length;
+}
+
+}  // namespace toe

@@ -1,0 +1,108 @@
+#include "dialogue/dialogue_flow.h"
+
+#include <string>
+#include <string_view>
+
+#include "circuit/roots.h"
+#include "dialogue/run_stop.h"
+#include "dialogue/text_output.h"
+
+namespace toe {
+namespace {
+
+constexpr std::string_view TITLE_LINES[] = {
+    "  ------------------------Программа расчёта по ТОЭ-------------------------",
+    "  ---------------Переходные процессы в цепях переменного тока--------------",
+    "  -----------------------------www.example.org-----------------------------",
+    "  ---------------------Подробные решения задач по ТОЭ----------------------",
+    "  --------------------------toe-calc@example.org---------------------------",
+};
+constexpr std::string_view TITLE_PRESS_ANY_KEY =
+    "  -------------------Для продолжения нажмите любую клавишу-----------------";
+constexpr std::string_view SOLUTION_HEADER =
+    "-----------------------------Решение--------------------------------";
+constexpr std::string_view PAUSE_LINE = "Для продолжения нажмите inter";
+
+void writeLine(std::string_view text) {
+  writeText(text);
+  writeLineEnd();
+}
+
+void writeEmptyLines(int count) {
+  for (int i = 0; i < count; ++i) writeLineEnd();
+}
+
+// The typed value goes straight into its field: a number beyond the Real48 range stops the
+// run there, one too small becomes zero.
+void readInput(std::string_view prompt, Real48& field, NumberInput& input) {
+  writeText(prompt);
+  field = input.readReal();
+  input.skipLine();
+}
+
+void runReport(Console& console) {
+  CircuitState s;
+  NumberInput input(console);
+  showTitleScreen(console);
+  readInputs(s, input);
+  writeLine(SOLUTION_HEADER);
+  solveCharacteristicEquation(s);
+}
+
+// Puts the last words of a stopped run on the screen, whatever else happens meanwhile.
+int finishWith(Console& console, std::string_view text, int status) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      console.write(text);
+      console.flush();
+      return status;
+    } catch (const BreakKeyPressed&) {
+      // Pressed again while ending: the run is ending anyway, so write the text once more.
+    } catch (const ConsoleLost&) {
+      return EXIT_CONSOLE_LOST;
+    }
+  }
+  return status;
+}
+
+}  // namespace
+
+void showTitleScreen(Console& console) {
+  console.clearScreen();
+  writeEmptyLines(3);
+  for (std::string_view line : TITLE_LINES) writeLine(line);
+  writeEmptyLines(3);
+  writeLine(TITLE_PRESS_ANY_KEY);
+  console.waitForKey();
+  console.clearScreen();
+}
+
+void readInputs(CircuitState& s, NumberInput& input) {
+  enterUnit(Unit::Dialogue);
+  readInput("Введите значение индуктивности L, Гн  ", s.L, input);
+  readInput("Введите значение ёмкости C, Ф  ", s.C, input);
+  readInput("Введите значение сопротивления R1, Ом  ", s.R1, input);
+  readInput("Введите значение сопротивления R2, Ом  ", s.R2, input);
+  writeLine("Значение ЭДС представлено в след. виде: e(t)=A*sin(wt+B)");
+  readInput("Введите значение A для e(t)  ", s.A, input);
+  readInput("Введите значение B для e(t)  ", s.B, input);
+}
+
+void waitForEnter(NumberInput& input) { input.skipLine(); }
+
+int runDialogue(Console& console) {
+  useConsole(console);
+  try {
+    runReport(console);
+    console.flush();
+    return 0;
+  } catch (const RunStop& stop) {
+    return finishWith(console, stopMessage(stop) + "\r\n", static_cast<int>(stop.code));
+  } catch (const BreakKeyPressed&) {
+    return finishWith(console, "^C\r\n", EXIT_BREAK_KEY);
+  } catch (const ConsoleLost&) {
+    return EXIT_CONSOLE_LOST;
+  }
+}
+
+}  // namespace toe
