@@ -1,0 +1,74 @@
+#include "dialogue/extended.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "dialogue/real48.h"
+#include "dialogue/run_stop.h"
+#include "support/stop_code.h"
+
+namespace toe {
+namespace {
+
+using testing::stopCodeOf;
+
+const long double MAX = std::numeric_limits<long double>::max();
+
+struct FaultCase {
+  const char* reason;
+  std::function<void()> action;
+  std::optional<StopCode> code;
+};
+
+TEST(CheckedArithmetic, EachFaultStopsWithItsCode) {
+  const FaultCase cases[] = {
+      {"a nonzero number divided by zero", [] { Ext(1) / Ext(0); }, StopCode::DivisionByZero},
+      {"a negative number divided by negative zero", [] { Ext(-1) / Ext(-0.0L); },
+       StopCode::DivisionByZero},
+      {"zero divided by zero is invalid, which wins", [] { Ext(0) / Ext(0); },
+       StopCode::InvalidOperation},
+      {"square root of a negative number", [] { sqrt(Ext(-1)); }, StopCode::InvalidOperation},
+      {"a product beyond the extended range", [] { Ext(MAX) * Ext(2); }, StopCode::Overflow},
+      {"a sum beyond the extended range", [] { Ext(MAX) + Ext(MAX); }, StopCode::Overflow},
+      {"a quotient beyond the extended range", [] { Ext(MAX) / Ext(0.5L); }, StopCode::Overflow},
+      {"underflow is no fault", [] { Ext(1e-4000L) * Ext(1e-4000L); }, std::nullopt},
+      {"the square root of negative zero is no fault", [] { sqrt(Ext(-0.0L)); }, std::nullopt},
+      {"a store beyond the Real48 range", [] { Real48 r; r = Ext(1e39L); }, StopCode::Overflow},
+  };
+  for (const auto& c : cases) EXPECT_EQ(stopCodeOf(c.action), c.code) << c.reason;
+}
+
+TEST(CheckedArithmetic, TheStopComesAtTheFaultingOperation) {
+  int reached = 0;
+  auto action = [&] {
+    Ext x = Ext(1) / Ext(0);
+    ++reached;
+    (void)x;
+  };
+  EXPECT_EQ(stopCodeOf(action), StopCode::DivisionByZero);
+  EXPECT_EQ(reached, 0);
+}
+
+TEST(StopMessage, NamesTheCodeAndThePlaceOfTheFault) {
+  enterUnit(Unit::InductorReal);
+  Ext(1) + Ext(2);
+  try {
+    Ext(1) / Ext(0);
+    FAIL() << "no stop";
+  } catch (const RunStop& stop) {
+    EXPECT_EQ(stopMessage(stop), "Runtime error 200 at 0004:0002.");
+  }
+  enterUnit(Unit::CurrentI2Complex);
+  for (int i = 0; i < 0x3B; ++i) Ext(1) * Ext(1);
+  try {
+    sqrt(Ext(-2));
+  } catch (const RunStop& stop) {
+    EXPECT_EQ(stopMessage(stop), "Runtime error 207 at 0009:003C.");
+  }
+}
+
+}  // namespace
+}  // namespace toe

@@ -1,0 +1,105 @@
+#include "dialogue/real48.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "support/stop_code.h"
+
+namespace toe {
+namespace {
+
+using testing::stopCodeOf;
+using Bytes = Real48::Bytes;
+
+struct StoreCase {
+  const char* reason;
+  long double x;
+  Bytes bytes;
+};
+
+const long double TWO_POW_126 = std::ldexp(1.0L, 126);
+const long double SMALLEST = std::ldexp(1.0L, -128);
+
+const StoreCase STORE_CASES[] = {
+    {"one: exponent 129, no fraction", 1.0L, {0x81, 0, 0, 0, 0, 0}},
+    {"sign in the top bit of byte 5, fraction's top bit below it", -1.5L,
+     {0x81, 0, 0, 0, 0, 0xC0}},
+    {"lowest fraction bit in byte 1", 1.0L + std::ldexp(1.0L, -39), {0x81, 1, 0, 0, 0, 0}},
+    {"the smallest magnitude is kept", SMALLEST, {0x01, 0, 0, 0, 0, 0}},
+    {"just below 2^-128 is zero, although it would round up to it",
+     std::nextafter(SMALLEST, 0.0L), {}},
+    {"2^-129 is zero", std::ldexp(1.0L, -129), {}},
+    {"a tiny negative value is zero, with no sign", -1e-40L, {}},
+    {"negative zero is stored as zero", -0.0L, {}},
+    {"a denormal extended value is zero", std::ldexp(1.0L, -16440), {}},
+    {"tie on the 41st bit rounds up, where ties-to-even would keep 1.0",
+     1.0L + std::ldexp(1.0L, -40), {0x81, 1, 0, 0, 0, 0}},
+    {"a negative tie rounds away from zero on the magnitude", -(1.0L + std::ldexp(1.0L, -40)),
+     {0x81, 1, 0, 0, 0, 0x80}},
+    {"just below the tie stays down", 1.0L + std::ldexp(1.0L, -40) - std::ldexp(1.0L, -63),
+     {0x81, 0, 0, 0, 0, 0}},
+    {"bits after the 41st are not looked at", 1.0L + std::ldexp(1.0L, -41) * 1.5L,
+     {0x81, 0, 0, 0, 0, 0}},
+    {"rounding carries out of the 40 bits into the exponent", 2.0L - std::ldexp(1.0L, -40),
+     {0x82, 0, 0, 0, 0, 0}},
+    {"the largest value", (2.0L - std::ldexp(1.0L, -39)) * TWO_POW_126,
+     {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}},
+    {"just below the overflow threshold truncates to the largest",
+     (2.0L - std::ldexp(1.0L, -40) - std::ldexp(1.0L, -63)) * TWO_POW_126,
+     {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}},
+};
+
+TEST(Real48Store, RoundsAndLaysOutBytes) {
+  for (const auto& c : STORE_CASES) {
+    EXPECT_EQ(Real48::store(c.x).bytes(), c.bytes) << c.reason;
+  }
+}
+
+TEST(Real48Store, OverflowsFromTheRoundedThresholdUp) {
+  const long double cases[] = {
+      (2.0L - std::ldexp(1.0L, -40)) * TWO_POW_126,  // rounds up to 2^127
+      std::ldexp(1.0L, 127),
+      -std::ldexp(1.0L, 127),
+      1e39L,
+  };
+  for (long double x : cases) {
+    EXPECT_EQ(stopCodeOf([x] { Real48::store(x); }), StopCode::Overflow) << static_cast<double>(x);
+  }
+}
+
+TEST(Real48Load, IsExactAndZeroIsPositive) {
+  EXPECT_EQ(Real48::fromBytes({0x81, 0, 0, 0, 0, 0xC0}).load(), -1.5L);
+  EXPECT_EQ(Real48::fromBytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}).load(),
+            (2.0L - std::ldexp(1.0L, -39)) * TWO_POW_126);
+  const long double zero = Real48::fromBytes({0, 1, 2, 3, 4, 0x85}).load();
+  EXPECT_EQ(zero, 0.0L);
+  EXPECT_FALSE(std::signbit(zero));
+  EXPECT_FALSE(std::signbit(Real48::store(-1e-40L).load()));
+}
+
+// Over random values across the whole range: the stored value is within half a unit of the
+// 40th bit, and an exact half goes away from zero. Differences of such close values are
+// exact in the extended format.
+TEST(Real48Store, RoundsHalfAwayFromZeroOverTheRange) {
+  std::mt19937_64 random(48);
+  std::uniform_int_distribution<int> exponents(-128, 126);
+  for (int i = 0; i < 20000; ++i) {
+    const long double mantissa =
+        1.0L + static_cast<long double>(random() >> 1) * std::ldexp(1.0L, -63);
+    const int exponent = exponents(random);
+    const long double x = std::ldexp(i % 2 ? -mantissa : mantissa, exponent);
+    const long double unit = std::ldexp(1.0L, exponent - 39);
+    const long double stored = Real48::store(x).load();
+    const long double error = std::fabs(stored - x);
+    ASSERT_LE(error, unit / 2) << "x = " << static_cast<double>(x);
+    if (error == unit / 2) {
+      ASSERT_GT(std::fabs(stored), std::fabs(x));
+    }
+    ASSERT_EQ(Real48::store(stored).load(), stored) << "a stored value stores as itself";
+  }
+}
+
+}  // namespace
+}  // namespace toe

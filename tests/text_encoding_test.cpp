@@ -1,0 +1,75 @@
+#include "console/text_encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/line_buffer.h"
+
+namespace toe {
+namespace {
+
+std::string decodeAll(const TextEncoding& encoding, const std::string& bytes) {
+  CharacterDecoder decoder(encoding);
+  std::string out;
+  for (char byte : bytes) {
+    if (auto character = decoder.feed(static_cast<unsigned char>(byte))) out += *character + "|";
+  }
+  return out;
+}
+
+TEST(TextEncoding, Cp866RoundTripsTheCyrillicTexts) {
+  const auto cp866 = TextEncoding::singleByte("CP866");
+  ASSERT_TRUE(cp866);
+  // "Решение" in code page 866.
+  EXPECT_EQ(cp866->encode("Решение"), "\x90\xa5\xe8\xa5\xad\xa8\xa5");
+  EXPECT_EQ(cp866->encode("ёЁ"), "\xf1\xf0");
+  EXPECT_EQ(cp866->encode("a€b"), "a?b") << "a character the set lacks";
+  EXPECT_EQ(decodeAll(*cp866, "\x90\xf1" "5"), "Р|ё|5|");
+}
+
+TEST(TextEncoding, OtherCyrillicSetsAreKnown) {
+  for (const char* charset : {"KOI8-R", "CP1251", "ISO-8859-5"}) {
+    const auto encoding = TextEncoding::singleByte(charset);
+    ASSERT_TRUE(encoding) << charset;
+    EXPECT_EQ(encoding->encode("Ом").size(), 2u) << charset;
+  }
+}
+
+TEST(CharacterDecoder, Utf8KeepsWholeCharactersAndDropsBrokenOnes) {
+  const struct {
+    const char* reason;
+    std::string bytes;
+    std::string characters;
+  } cases[] = {
+      {"ASCII and Cyrillic", "a\xd1\x91", "a|ё|"},
+      {"a lone continuation byte", "\x80" "a", "a|"},
+      {"a sequence cut short by ASCII", "\xd1" "a", "a|"},
+      {"an overlong form", "\xc0\xaf" "a", "a|"},
+      {"a surrogate", "\xed\xa0\x80" "a", "a|"},
+      {"beyond U+10FFFF", "\xf4\x90\x80\x80" "a", "a|"},
+      {"four bytes", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80|"},
+      {"NUL is a character; the line drops it", std::string(1, '\0'), std::string(1, '\0') + "|"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(decodeAll(TextEncoding::utf8(), c.bytes), c.characters) << c.reason;
+  }
+}
+
+TEST(LineBuffer, StoresAtMost126CharactersAndNoControls) {
+  LineBuffer line;
+  EXPECT_FALSE(line.add("\t"));
+  EXPECT_FALSE(line.add("\x7f"));
+  EXPECT_FALSE(line.add("\xc2\x85")) << "a C1 control";
+  for (int i = 0; i < 130; ++i) line.add("ж");
+  EXPECT_EQ(line.length(), 126);
+  EXPECT_EQ(line.text().size(), 252u);
+  EXPECT_TRUE(line.eraseLast());
+  EXPECT_EQ(line.text().size(), 250u) << "a whole character is erased";
+  line.clear();
+  EXPECT_FALSE(line.eraseLast());
+}
+
+}  // namespace
+}  // namespace toe
