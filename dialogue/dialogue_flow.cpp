@@ -4,6 +4,13 @@
 #include <string_view>
 
 #include "circuit/roots.h"
+#include "circuit/steady_state.h"
+#include "transient_complex/capacitor.h"
+#include "transient_complex/current_i2.h"
+#include "transient_complex/inductor.h"
+#include "transient_real/capacitor.h"
+#include "transient_real/current_i2.h"
+#include "transient_real/inductor.h"
 #include "dialogue/run_stop.h"
 #include "dialogue/text_output.h"
 
@@ -22,6 +29,7 @@ constexpr std::string_view TITLE_PRESS_ANY_KEY =
 constexpr std::string_view SOLUTION_HEADER =
     "-----------------------------Решение--------------------------------";
 constexpr std::string_view PAUSE_LINE = "Для продолжения нажмите inter";
+constexpr std::string_view CLOSING_LINE = "Для завершения работы нажмите inter";
 
 void writeLine(std::string_view text) {
   writeText(text);
@@ -46,7 +54,23 @@ void runReport(Console& console) {
   showTitleScreen(console);
   readInputs(s, input);
   writeLine(SOLUTION_HEADER);
-  solveCharacteristicEquation(s);
+  const RootKind roots = solveCharacteristicEquation(s);
+  computeSteadyState(s);
+  writeLine(PAUSE_LINE);
+  waitForEnter(input);
+
+  if (roots == RootKind::Real) {
+    reportInductorRealRoots(s);
+    reportCapacitorRealRoots(s);
+    reportCurrentI2RealRoots(s);
+    writeLine(CLOSING_LINE);
+    waitForEnter(input);
+  } else {
+    // The oscillatory report ends with its last line: no closing prompt, no wait.
+    reportInductorComplexRoots(s);
+    reportCapacitorComplexRoots(s);
+    reportCurrentI2ComplexRoots(s);
+  }
 }
 
 // Puts the last words of a stopped run on the screen, whatever else happens meanwhile.

@@ -1,0 +1,35 @@
+// Complex amplitudes. A sinusoid m*sin(wt + psi) is held as its peak amplitude m and its
+// initial phase psi in degrees, and an impedance as its modulus and angle; angles are never
+// reduced to a standard range.
+#pragma once
+
+#include "dialogue/extended.h"
+#include "dialogue/real48.h"
+
+namespace toe {
+
+struct Phasor {
+  Real48 mag;  // peak amplitude, or modulus of an impedance
+  Real48 deg;  // angle in degrees
+};
+
+// The source's angular frequency in rad/s: exactly 314, not 100*pi.
+inline constexpr Ext w = 314;
+// The extended values nearest to 180/pi and pi/180.
+inline constexpr Ext RAD_TO_DEG = 57.2957795130823208767L;
+inline constexpr Ext DEG_TO_RAD = 0.0174532925199432957691L;
+
+// Fills `result` from rectangular parts in four stores: the magnitude; the angle in
+// radians, arctan(im / re); that angle in degrees; and, for a negative real part, a
+// half-turn added, so the angle lies in -90..90 for re > 0 and 90..270 for re < 0.
+// A zero real part stops the run at the division.
+void toPolar(Phasor& result, const Real48& re, const Real48& im);
+
+// The rectangular parts of a stored phasor, in extended precision for the caller's formula.
+Ext phasorRe(const Phasor& x);
+Ext phasorIm(const Phasor& x);
+
+// The magnitude, "*ej" (the factor e^(j*angle)) and the angle.
+void writePhasor(const Phasor& x, int width, int decimals);
+
+}  // namespace toe
