@@ -1,0 +1,155 @@
+// Thousands of generated inputs through the built program in pipe mode. Whatever arrives,
+// every run must end in one of the defined ways within a time bound: a normal end after the
+// last line of a path, or a run-time stop whose message matches its exit status.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+  bool finished = false;  // false: killed at the time bound
+  int status = -1;
+  std::string screen;
+};
+
+// Runs the program with `keys` on standard input and collects standard output.
+Outcome run(const std::string& keys) {
+  int in[2], out[2];
+  if (pipe(in) != 0 || pipe(out) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(in[0], STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    close(in[0]);
+    close(in[1]);
+    close(out[0]);
+    close(out[1]);
+    execl(TOE_PROGRAM, TOE_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  fcntl(in[1], F_SETFL, O_NONBLOCK);
+  Outcome outcome;
+  std::size_t sent = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool outputOpen = true;
+  while (outputOpen && std::chrono::steady_clock::now() < deadline) {
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
+    const nfds_t count = in[1] >= 0 ? 2 : 1;
+    if (poll(fds, count, 100) < 0) continue;
+    if (fds[0].revents & (POLLIN | POLLHUP)) {
+      char buffer[4096];
+      const ssize_t got = read(out[0], buffer, sizeof buffer);
+      if (got <= 0) {
+        outputOpen = false;
+      } else {
+        outcome.screen.append(buffer, static_cast<std::size_t>(got));
+      }
+    }
+    if (count == 2 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
+      const ssize_t put = sent < keys.size() ? write(in[1], keys.data() + sent, keys.size() - sent)
+                                             : 0;
+      if (put > 0) sent += static_cast<std::size_t>(put);
+      if (put < 0 || sent == keys.size()) {  // all typed (or the program stopped reading)
+        close(in[1]);
+        in[1] = -1;
+      }
+    }
+  }
+  if (in[1] >= 0) close(in[1]);
+  close(out[0]);
+  int status = 0;
+  if (outputOpen) kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  outcome.finished = !outputOpen && WIFEXITED(status);
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return outcome;
+}
+
+// Pieces that typed input is made of: numbers of both paths, near-misses and junk.
+const std::vector<std::string> TOKENS = {
+    "0.01", "0.001", "10", "100", "30", "0.1", "0.0001", "1", "3", "0", "-5", "1e-40", "1e39",
+    "1e38", "1.7e38", "-1e38", "1e-38", "+.5", ".", "-.", "1E$A", "1,5", "12abc", "-", "1e5000",
+    "e5", "1.2.3", "999999", "1e-20", "2.5E+02", "ёмкость", "\t", "\x01", "\xff\xfe", "\r",
+    std::string(1, '\0'), "390", "-720", "1e4932", "0.5e-4951",
+};
+
+std::string generateKeys(std::mt19937_64& random) {
+  std::string keys;
+  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  if (pick(10) != 0) keys += pick(2) ? "\n" : "я";  // the title screen's key
+  const std::size_t lines = pick(12);
+  for (std::size_t line = 0; line < lines; ++line) {
+    switch (pick(8)) {
+      case 0:  // random bytes
+        for (std::size_t i = pick(40); i > 0; --i) keys += static_cast<char>(random());
+        break;
+      case 1:  // a long line
+        keys += std::string(100 + pick(300), pick(2) ? ' ' : '7');
+        break;
+      default:
+        for (std::size_t i = 1 + pick(3); i > 0; --i) {
+          keys += TOKENS[pick(TOKENS.size())];
+          if (i > 1) keys += ' ';
+        }
+    }
+    keys += pick(4) ? "\n" : "\r\n";
+  }
+  if (pick(3) == 0 && !keys.empty()) keys.resize(pick(keys.size()));  // input ends early
+  return keys;
+}
+
+std::string visible(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c >= 32 && c < 127) {
+      out += static_cast<char>(c);
+    } else {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02x", c);
+      out += code;
+    }
+  }
+  return out;
+}
+
+TEST(Robustness, EveryRunEndsInADefinedWay) {
+  const std::regex stopEnding("Runtime error (\\d{3}) at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n$");
+  const std::string closingLine = "Для завершения работы нажмите inter\r\n";
+  const std::regex complexEnding("\r\nI2\\(t\\)=[^\r\n]*\\*e\\(-bt\\)\\*sin\\(wt\\+[^\r\n]*\\)\r\n$");
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 3000; ++i) {
+    const std::string keys = generateKeys(random);
+    const Outcome outcome = run(keys);
+    SCOPED_TRACE("keys: " + visible(keys));
+    ASSERT_TRUE(outcome.finished) << "no end within the time bound";
+    std::smatch stop;
+    if (std::regex_search(outcome.screen, stop, stopEnding)) {
+      ASSERT_EQ(std::stoi(stop[1]), outcome.status) << visible(outcome.screen);
+      ASSERT_TRUE(outcome.status == 106 || outcome.status == 200 || outcome.status == 205 ||
+                  outcome.status == 207);
+      continue;
+    }
+    ASSERT_EQ(outcome.status, 0) << visible(outcome.screen);
+    const std::size_t closing = outcome.screen.rfind(closingLine);
+    const bool realEnd =
+        closing != std::string::npos &&
+        outcome.screen.find("\r\n", closing + closingLine.size()) >= outcome.screen.size() - 2;
+    ASSERT_TRUE(realEnd || std::regex_search(outcome.screen, complexEnding))
+        << visible(outcome.screen.substr(outcome.screen.size() > 300 ? outcome.screen.size() - 300 : 0));
+  }
+}
+
+}  // namespace
