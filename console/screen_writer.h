@@ -36,6 +36,8 @@ class ByteReader {
   int next();
   // The next byte if one arrives within `milliseconds`, else -1 (and nothing is lost).
   int nextWithin(int milliseconds);
+  // True when bytes already read wait in the buffer, so the next call will not wait.
+  bool hasBuffered() const { return begin_ != end_; }
 
  private:
   bool fill(int timeoutMilliseconds);

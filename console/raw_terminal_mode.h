@@ -1,0 +1,26 @@
+// Raw keys on the run's terminal: no echo, no line buffering, every byte as it is typed, so
+// the console can do its own echo and editing. The settings found at start are given back on
+// every way out: when the guard is destroyed (a normal end, a run-time stop, the break key,
+// end of input), at exit, and on a signal that ends the process (SIGTERM, SIGHUP, and the
+// crashes and aborts that an escaping exception leads to).
+#pragma once
+
+#include <memory>
+
+namespace toe {
+
+class RawTerminalMode {
+ public:
+  // Switches the terminal on `fd` to raw keys; nothing when its settings cannot be read or
+  // set. Only one may exist at a time.
+  static std::unique_ptr<RawTerminalMode> enter(int fd);
+  ~RawTerminalMode();
+
+  RawTerminalMode(const RawTerminalMode&) = delete;
+  RawTerminalMode& operator=(const RawTerminalMode&) = delete;
+
+ private:
+  RawTerminalMode() = default;
+};
+
+}  // namespace toe

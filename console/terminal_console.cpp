@@ -1,0 +1,135 @@
+#include "console/terminal_console.h"
+
+#include <sys/ioctl.h>
+
+#include "console/break_key.h"
+#include "console/line_buffer.h"
+#include "console/line_editor.h"
+
+namespace toe {
+namespace {
+
+// How long the byte after an ESC may take to count as part of a key's sequence. A terminal
+// sends a key's bytes in one write, so they come together even over a slow remote line;
+// the cost of the wait is only that a lone Esc acts this much later.
+constexpr int SEQUENCE_GAP_MILLISECONDS = 100;
+
+// The width of the terminal in columns, or 0 when neither side can tell it.
+int terminalWidth(int outputFd, int inputFd) {
+  for (int fd : {outputFd, inputFd}) {
+    winsize size{};
+    if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  }
+  return 0;
+}
+
+bool startsCharacter(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
+
+}  // namespace
+
+TerminalConsole::TerminalConsole(std::unique_ptr<RawTerminalMode> rawMode, int inputFd,
+                                 int outputFd, TextEncoding encoding)
+    : rawMode_(std::move(rawMode)),
+      inputFd_(inputFd),
+      outputFd_(outputFd),
+      reader_(inputFd),
+      writer_(outputFd, encoding),
+      decoder_(encoding) {}
+
+TerminalConsole::~TerminalConsole() {
+  try {
+    writer_.flush();
+  } catch (const ConsoleLost&) {
+    // Nobody can see the screen any more; the settings are given back all the same.
+  }
+}
+
+void TerminalConsole::clearScreen() {
+  writer_.write("\x1b[H\x1b[2J");
+  column_ = 0;
+}
+
+void TerminalConsole::write(std::string_view text) {
+  writer_.write(text);
+  // The column where the next line input starts, for erasing across the right edge. The
+  // report writes only printable characters and CR LF.
+  for (char byte : text) {
+    if (byte == '\r' || byte == '\n') {
+      column_ = 0;
+    } else if (startsCharacter(byte) && !isControlCharacter(std::string_view(&byte, 1))) {
+      ++column_;
+    }
+  }
+}
+
+void TerminalConsole::waitForKey() {
+  flush();
+  throwIfBreakKeyPressed();
+  if (inputEnded_) return;
+  const std::optional<Key> key = nextKey();
+  if (!key) {
+    inputEnded_ = true;
+  } else if (key->kind == Key::Kind::CtrlC) {
+    pressBreakKey();
+    throwIfBreakKeyPressed();
+  }
+}
+
+std::optional<std::string> TerminalConsole::readLine() {
+  flush();
+  throwIfBreakKeyPressed();
+  if (inputEnded_) return std::nullopt;
+  LineEditor editor(column_, terminalWidth(outputFd_, inputFd_));
+  for (;;) {
+    std::optional<Key> key = nextKey();
+    if (!key) {
+      // The terminal has gone: a line begun still counts, as a last line without its end
+      // does on a stream.
+      inputEnded_ = true;
+      if (editor.text().empty()) return std::nullopt;
+      key = Key{Key::Kind::Enter, {}};
+    }
+    if (key->kind == Key::Kind::CtrlC) {
+      pressBreakKey();
+      throwIfBreakKeyPressed();
+    }
+    std::string echo;
+    const LineEditor::Outcome outcome = editor.apply(*key, echo);
+    // Straight to the writer: the editor has already accounted for where its echo leaves
+    // the cursor.
+    writer_.write(echo);
+    column_ = editor.column();
+    if (outcome == LineEditor::Outcome::Entered) return editor.text();
+    if (outcome == LineEditor::Outcome::EndOfInput) {
+      inputEnded_ = true;
+      return std::nullopt;
+    }
+  }
+}
+
+std::optional<Key> TerminalConsole::nextKey() {
+  while (keys_.empty()) {
+    // Before waiting for the user, the screen shows every key handled so far; keys typed
+    // ahead are shown together, in one write.
+    if (!reader_.hasBuffered()) writer_.flush();
+    if (decoder_.awaitsContinuation()) {
+      const int byte = reader_.nextWithin(SEQUENCE_GAP_MILLISECONDS);
+      if (byte < 0) {
+        if (std::optional<Key> key = decoder_.timeOut()) keys_.push_back(std::move(*key));
+        continue;
+      }
+      for (Key& key : decoder_.feed(static_cast<unsigned char>(byte))) keys_.push_back(key);
+    } else {
+      const int byte = reader_.next();
+      if (byte < 0) return std::nullopt;
+      for (Key& key : decoder_.feed(static_cast<unsigned char>(byte))) keys_.push_back(key);
+    }
+  }
+  Key key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+}  // namespace toe

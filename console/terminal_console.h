@@ -1,0 +1,49 @@
+// The console when standard input is a terminal: raw keys, with the program's own echo and
+// line editing, so that the title screen takes any one key unseen and a line is edited by
+// the keys the course's program always had (Backspace, Esc, Enter, at most 126 characters).
+#pragma once
+
+#include <deque>
+#include <memory>
+
+#include "console/console.h"
+#include "console/key_decoder.h"
+#include "console/raw_terminal_mode.h"
+#include "console/screen_writer.h"
+
+namespace toe {
+
+class TerminalConsole final : public Console {
+ public:
+  // Keys are read from `inputFd`, whose terminal `rawMode` has switched to raw keys.
+  TerminalConsole(std::unique_ptr<RawTerminalMode> rawMode, int inputFd, int outputFd,
+                  TextEncoding encoding);
+  // Puts the last text on the screen, then gives the terminal back its settings.
+  ~TerminalConsole() override;
+
+  void clearScreen() override;
+  // Any key: a character, Enter, Esc, or a cursor or function key with all its bytes. Ctrl-C
+  // is the break key here as everywhere.
+  void waitForKey() override;
+  // Backspace erases the last character, Esc the whole line, Enter ends it; Ctrl-D on an
+  // empty line ends the input. Other control keys and cursor and function keys are ignored.
+  std::optional<std::string> readLine() override;
+  void write(std::string_view text) override;
+  void flush() override { writer_.flush(); }
+
+ private:
+  // The next key typed, or nothing once the terminal has no more input.
+  std::optional<Key> nextKey();
+
+  // Declared first, so the settings are given back after everything else is done.
+  std::unique_ptr<RawTerminalMode> rawMode_;
+  int inputFd_, outputFd_;
+  ByteReader reader_;
+  ScreenWriter writer_;
+  KeyDecoder decoder_;
+  std::deque<Key> keys_;     // decoded but not yet used: typed ahead
+  int column_ = 0;           // characters written since the last line end
+  bool inputEnded_ = false;  // Ctrl-D or a closed terminal: no more lines will come
+};
+
+}  // namespace toe
