@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -150,6 +152,133 @@ TEST(Robustness, EveryRunEndsInADefinedWay) {
     ASSERT_TRUE(realEnd || std::regex_search(outcome.screen, complexEnding))
         << visible(outcome.screen.substr(outcome.screen.size() > 300 ? outcome.screen.size() - 300 : 0));
   }
+}
+
+}  // namespace
+
+namespace {
+
+struct Exit {
+  int status = -1;
+  long maxResidentKilobytes = 0;
+  std::chrono::milliseconds duration{};
+};
+
+// Runs the program on the given descriptors (-1 leaves that one closed).
+Exit runOn(int input, int output) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    if (input >= 0) dup2(input, STDIN_FILENO); else close(STDIN_FILENO);
+    if (output >= 0) dup2(output, STDOUT_FILENO); else close(STDOUT_FILENO);
+    execl(TOE_PROGRAM, TOE_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  Exit result;
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.maxResidentKilobytes = usage.ru_maxrss;
+  result.duration = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - start);
+  return result;
+}
+
+int keysFile(const std::string& keys) {
+  FILE* file = std::tmpfile();
+  std::fwrite(keys.data(), 1, keys.size(), file);
+  std::fflush(file);
+  const int fd = dup(fileno(file));
+  std::fclose(file);
+  lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+const std::string EXAMPLE_KEYS = "\n0.01\n0.001\n10\n10\n100\n30\n\n\n";
+
+TEST(EnvironmentFaults, ClosedOutputEndsAtOnceWithAFailure) {
+  const int keys = keysFile(EXAMPLE_KEYS);
+  const Exit exit = runOn(keys, -1);
+  close(keys);
+  EXPECT_EQ(exit.status, 74);
+}
+
+TEST(EnvironmentFaults, BrokenPipeEndsAtOnceWithAFailure) {
+  signal(SIGPIPE, SIG_IGN);  // so that only the child meets the broken pipe
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  close(out[0]);  // nobody will ever read
+  const int keys = keysFile(EXAMPLE_KEYS);
+  const Exit exit = runOn(keys, out[1]);
+  close(keys);
+  close(out[1]);
+  EXPECT_EQ(exit.status, 74);
+  EXPECT_LT(exit.duration, std::chrono::seconds(5));
+}
+
+TEST(EnvironmentFaults, AReadErrorIsTheEndOfInput) {
+  const int directory = open("/", O_RDONLY | O_DIRECTORY);  // read() fails with EISDIR
+  const int screen = open("/dev/null", O_WRONLY);
+  const Exit exit = runOn(directory, screen);
+  close(directory);
+  close(screen);
+  EXPECT_EQ(exit.status, 106) << "no number can come: the invalid-number stop";
+}
+
+TEST(EnvironmentFaults, AHugeLineWithoutALineEndKeepsMemoryBounded) {
+  // Made and freed before the child starts, so that only the child's own memory counts.
+  const int file = keysFile("\n" + std::string(64 << 20, '0'));
+  const int screen = open("/dev/null", O_WRONLY);
+  const Exit exit = runOn(file, screen);
+  close(file);
+  close(screen);
+  EXPECT_EQ(exit.status, 106) << "64 MB of zeros: 126 are kept, L = 0, then no more input";
+  EXPECT_LT(exit.maxResidentKilobytes, 32 * 1024);
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl-C from a script (SIGINT) while the program waits for a number on a pipe.
+TEST(BreakKey, SigintAtAPromptEndsWithCaretCAndStatus255) {
+  int in[2], out[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(in[0], STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    close(in[1]);
+    close(out[0]);
+    execl(TOE_PROGRAM, TOE_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  ASSERT_EQ(write(in[1], "\n", 1), 1);
+  const std::string prompt = "Введите значение индуктивности L, Гн  ";
+  std::string screen;
+  char buffer[4096];
+  while (screen.find(prompt) == std::string::npos) {
+    const ssize_t got = read(out[0], buffer, sizeof buffer);
+    ASSERT_GT(got, 0) << "the prompt never came";
+    screen.append(buffer, static_cast<std::size_t>(got));
+  }
+  kill(child, SIGINT);
+  for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) {
+    screen.append(buffer, static_cast<std::size_t>(got));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(in[1]);
+  close(out[0]);
+  EXPECT_TRUE(screen.size() >= 4 && screen.compare(screen.size() - 4, 4, "^C\r\n") == 0)
+      << screen.substr(screen.size() > 60 ? screen.size() - 60 : 0);
+  EXPECT_EQ(screen.find("Runtime error"), std::string::npos);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 255);
 }
 
 }  // namespace
