@@ -9,10 +9,10 @@
 
 namespace toe {
 
-// A*sin(B) / (R1 + R2): the expression of both i2(0) and i1(0).
-Ext initialSourceCurrent(const CircuitState& s);
-// R2 * i2(0), from the stored i2(0).
-Ext initialVoltageAb(const CircuitState& s);
+// Stores i2(0) and ul(0) and prints their lines, "i2(0)=" as 9:4 and "ul(0)=" as 8:3.
+void reportInitialValuesAb(CircuitState& s);
+// Stores i1(0) and prints its line, "i1(0)=" as 9:4.
+void reportInitialSourceCurrent(CircuitState& s);
 // Stores I2fRe and I2fIm from I1pr and I3pr, then I2f by the polar conversion.
 void computeForcedCurrentI2(CircuitState& s);
 

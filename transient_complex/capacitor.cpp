@@ -12,10 +12,7 @@ void reportCapacitorComplexRoots(CircuitState& s) {
   writeText("--------Расчёт U и I на ёмкости--------");
   writeLineEnd();
 
-  s.i1_0 = initialSourceCurrent(s);
-  writeText("i1(0)=");
-  writeReal(s.i1_0, 9, 4);
-  writeLineEnd();
+  reportInitialSourceCurrent(s);
 
   // (i1(0) - i1pr(0)) / (-ucpr(0)) = -C*b + C*wfree*ctg(fi).
   s.ucpr_0 = s.Ucpr.mag * sin(s.Ucpr.deg * DEG_TO_RAD);

@@ -12,14 +12,7 @@ void reportInductorComplexRoots(CircuitState& s) {
   writeText("--------Расчёт U и I на индуктивности--------");
   writeLineEnd();
 
-  s.i2_0 = initialSourceCurrent(s);
-  writeText("i2(0)=");
-  writeReal(s.i2_0, 9, 4);
-  writeLineEnd();
-  s.ul_0 = initialVoltageAb(s);
-  writeText("ul(0)=");
-  writeReal(s.ul_0, 8, 3);
-  writeLineEnd();
+  reportInitialValuesAb(s);
 
   // (ul(0) - ulpr(0)) / (-i3pr(0)) = -L*b + L*wfree*ctg(fi); a zero source stops the run
   // at this division, before the equation is printed.

@@ -12,10 +12,7 @@ void reportCapacitorRealRoots(CircuitState& s) {
   writeText("--------Расчёт U и I на ёмкости--------");
   writeLineEnd();
 
-  s.i1_0 = initialSourceCurrent(s);
-  writeText("i1(0)=");
-  writeReal(s.i1_0, 9, 4);
-  writeLineEnd();
+  reportInitialSourceCurrent(s);
 
   // The forced voltage and current of C at t = 0.
   s.ucpr_0 = s.Ucpr.mag * sin(s.Ucpr.deg * DEG_TO_RAD);

@@ -12,14 +12,7 @@ void reportInductorRealRoots(CircuitState& s) {
   writeText("--------Расчёт U и I на индуктивности--------");
   writeLineEnd();
 
-  s.i2_0 = initialSourceCurrent(s);
-  writeText("i2(0)=");
-  writeReal(s.i2_0, 9, 4);
-  writeLineEnd();
-  s.ul_0 = initialVoltageAb(s);
-  writeText("ul(0)=");
-  writeReal(s.ul_0, 8, 3);
-  writeLineEnd();
+  reportInitialValuesAb(s);
 
   // The forced current and voltage of L at t = 0.
   s.i3pr_0 = s.I3pr.mag * sin(s.I3pr.deg * DEG_TO_RAD);
