@@ -1,0 +1,230 @@
+// The program at a terminal: the title screen's key, line editing, the break key, the
+// ways a run ends, and the terminal's settings given back after each of them.
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/terminal/terminal_run.h"
+
+namespace toe::testing {
+namespace {
+
+const std::string CLEAR = "\x1b[H\x1b[2J";
+const std::string PRESS_ANY_KEY =
+    "  -------------------Для продолжения нажмите любую клавишу-----------------\r\n";
+const std::string PROMPT_L = "Введите значение индуктивности L, Гн  ";
+const std::string PROMPT_C = "Введите значение ёмкости C, Ф  ";
+const std::string PAUSE_LINE = "Для продолжения нажмите inter\r\n";
+const std::string CLOSING_LINE = "Для завершения работы нажмите inter\r\n";
+// The standard example with real roots.
+const std::string EXAMPLE_VALUES = "0.01\r0.001\r10\r10\r100\r30\r";
+
+// Longer than the wait that tells a lone Esc from the start of a key's sequence.
+void pause() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+void expectSettingsGivenBack(const TerminalRun& run) {
+  const termios found = startSettings();
+  const termios now = run.settings();
+  EXPECT_EQ(now.c_iflag, found.c_iflag) << "input flags";
+  EXPECT_EQ(now.c_oflag, found.c_oflag) << "output flags";
+  EXPECT_EQ(now.c_cflag, found.c_cflag) << "control flags";
+  EXPECT_EQ(now.c_lflag, found.c_lflag) << "local flags";
+  for (int i = 0; i < NCCS; ++i) EXPECT_EQ(now.c_cc[i], found.c_cc[i]) << "control character " << i;
+  EXPECT_EQ(cfgetospeed(&now), cfgetospeed(&found)) << "speed";
+}
+
+// Starts a run and passes the title screen with a letter.
+void toPromptL(TerminalRun& run) {
+  run.next(PRESS_ANY_KEY);
+  run.type("x");
+  run.next(PROMPT_L);
+}
+
+TEST(TitleScreen, AnyKeyLeavesItUnseenAndWhole) {
+  const char* keys[] = {
+      "x", "\r", "\x1b[A" /* up */, "\x1bOP" /* F1 */, "\x1b[15~" /* F5 */, "я", "\x1b" /* Esc */,
+  };
+  for (const char* key : keys) {
+    SCOPED_TRACE(std::string("key ") + (key[0] == '\x1b' ? "ESC" + std::string(key + 1) : key));
+    TerminalRun run;
+    EXPECT_EQ(run.next(PRESS_ANY_KEY).substr(0, CLEAR.size() + 2), CLEAR + "\r\n")
+        << "the title screen starts on a blank screen";
+    run.type(key);
+    // Nothing of the key on the screen, and the prompt for L in the top-left corner.
+    EXPECT_EQ(run.next(PROMPT_L), CLEAR + PROMPT_L);
+    // Nothing of the key in the line either: the line holds just what is typed now.
+    run.type("5\r");
+    EXPECT_EQ(run.next(PROMPT_C), "5\r\n" + PROMPT_C);
+    run.type("\x03");
+    EXPECT_EQ(run.end(), "^C\r\n");
+    EXPECT_EQ(run.ending(), "exit 255");
+    expectSettingsGivenBack(run);
+  }
+}
+
+TEST(LineInput, EditingKeys) {
+  struct Case {
+    const char* why;
+    std::vector<std::string> keys;  // typed with a pause after each
+    std::string echo;               // what follows the prompt for L, Enter's echo included
+  };
+  const std::string DEL = "\x7f", ESC = "\x1b";
+  // clang-format off
+  const Case cases[] = {
+      {"Backspace as DEL", {"12" + DEL + "5\r"}, "12\b \b5\r\n"},
+      {"Backspace as Ctrl-H erases a letter that would spoil the number",
+       {"1x\b5\r"}, "1x\b \b5\r\n"},
+      {"a Cyrillic letter erased whole", {"1ж" + DEL + "5\r"}, "1ж\b \b5\r\n"},
+      {"Esc clears the line and its echo", {"abc" + ESC, "7\r"}, "abc\b \b\b \b\b \b7\r\n"},
+      {"cursor keys and control keys leave nothing",
+       {"1\x1b[D\x1b[3~\x01\t5\r"}, "15\r\n"},
+      {"at most 126 characters; Backspace makes room",
+       {std::string(126, '0') + "9" + DEL + "5\r"}, std::string(126, '0') + "\b \b5\r\n"},
+      // The prompt takes 38 columns of the 100, so the 62nd character fills the row: erasing
+      // it must not take the cursor to the column before.
+      {"erasing the character in the last column",
+       {std::string(61, '0') + "5" + DEL + "\r"},
+       std::string(61, '0') + "5\x1b[100G\x1b[K\r\n"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TerminalRun run;
+    toPromptL(run);
+    for (const std::string& keys : c.keys) {
+      run.type(keys);
+      pause();
+    }
+    // The next prompt shows that the stored line was a number.
+    EXPECT_EQ(run.next(PROMPT_C), c.echo + PROMPT_C);
+    run.type("\x03");
+    EXPECT_EQ(run.end(), "^C\r\n");
+    expectSettingsGivenBack(run);
+  }
+}
+
+enum class Place { Title, PromptL, Pause, Closing };
+
+void reach(TerminalRun& run, Place place) {
+  run.next(PRESS_ANY_KEY);
+  if (place == Place::Title) return;
+  run.type("x");
+  run.next(PROMPT_L);
+  if (place == Place::PromptL) return;
+  run.type(EXAMPLE_VALUES);
+  run.next(PAUSE_LINE);
+  if (place == Place::Pause) return;
+  run.type("\r");
+  run.next(CLOSING_LINE);
+}
+
+TEST(Ending, EveryWayOutGivesTheTerminalBack) {
+  struct Case {
+    const char* why;
+    Place place;
+    const char* keys;  // typed there, unless a signal is sent
+    int signal;
+    std::string rest;  // the screen after that, to the end
+    const char* ending;
+  } cases[] = {
+      {"a normal end", Place::Closing, "\r", 0, "\r\n", "exit 0"},
+      {"a run-time stop", Place::PromptL, "1,5\r", 0, "1,5\r\nRuntime error 106 at 0001:0001.\r\n",
+       "exit 106"},
+      {"Ctrl-D: end of input where a number is awaited", Place::PromptL, "\x04", 0,
+       "Runtime error 106 at 0001:0001.\r\n", "exit 106"},
+      {"Ctrl-C at the title screen", Place::Title, "\x03", 0, "^C\r\n", "exit 255"},
+      {"Ctrl-C in the middle of a line", Place::PromptL, "12\x03", 0, "12^C\r\n", "exit 255"},
+      {"Ctrl-C at the pause", Place::Pause, "\x03", 0, "^C\r\n", "exit 255"},
+      {"Ctrl-C at the closing prompt", Place::Closing, "\x03", 0, "^C\r\n", "exit 255"},
+      {"SIGINT, the break key sent from elsewhere", Place::PromptL, "", SIGINT, "^C\r\n",
+       "exit 255"},
+      {"SIGTERM", Place::PromptL, "", SIGTERM, "", "signal 15"},
+      {"SIGHUP", Place::Pause, "", SIGHUP, "", "signal 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TerminalRun run;
+    reach(run, c.place);
+    if (c.signal != 0) {
+      run.sendSignal(c.signal);
+    } else {
+      run.type(c.keys);
+    }
+    EXPECT_EQ(run.end(), c.rest);
+    EXPECT_EQ(run.ending(), c.ending);
+    expectSettingsGivenBack(run);
+  }
+}
+
+TEST(Ending, RawKeysOnlyWhileTheProgramRuns) {
+  TerminalRun run;
+  run.next(PRESS_ANY_KEY);
+  const termios raw = run.settings();
+  EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u) << "echo and line buffering off";
+  EXPECT_EQ(raw.c_iflag & (ICRNL | IXON | ISTRIP), 0u) << "keys arrive unchanged";
+  EXPECT_EQ(raw.c_oflag & OPOST, 0u) << "the screen gets the bytes as written";
+  run.type("\x03");
+  run.end();
+  expectSettingsGivenBack(run);
+}
+
+// Text in code page 866, as a terminal in that character set shows and sends it.
+std::string cp866(const std::string& utf8) {
+  iconv_t converter = iconv_open("CP866", "UTF-8");
+  std::string out(utf8.size(), '\0');
+  char* in = const_cast<char*>(utf8.data());
+  char* to = out.data();
+  std::size_t inLeft = utf8.size(), outLeft = out.size();
+  iconv(converter, &in, &inLeft, &to, &outLeft);
+  iconv_close(converter);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+// A locale in code page 866, made for these tests: the machine may have none.
+bool makeCp866Locale() {
+  const std::string directory = TOE_LOCALE_DIR;
+  struct stat info;
+  if (stat((directory + "/ru_RU.IBM866/LC_CTYPE").c_str(), &info) == 0) return true;
+  mkdir(directory.c_str(), 0755);
+  const std::string target = directory + "/ru_RU.IBM866";
+  const char* argv[] = {"localedef", "-i", "ru_RU", "-f", "IBM866", target.c_str(), nullptr};
+  pid_t child;
+  if (posix_spawnp(&child, "localedef", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+    return false;
+  int status = 0;
+  waitpid(child, &status, 0);
+  return stat((target + "/LC_CTYPE").c_str(), &info) == 0;
+}
+
+TEST(CodePage866, EchoAndEditingInTheTerminalsCharacterSet) {
+  if (!makeCp866Locale())
+    GTEST_SKIP() << "no ru_RU.IBM866 locale: localedef needs the locales package";
+  TerminalRun run({"LOCPATH=" TOE_LOCALE_DIR, "LC_ALL=ru_RU.IBM866"});
+  run.next(cp866(PRESS_ANY_KEY));
+  run.type(cp866("ж"));  // a letter is one key here too
+  EXPECT_EQ(run.next(cp866(PROMPT_L)), CLEAR + cp866(PROMPT_L));
+  run.type(cp866("1ж") + "\x7f" + cp866("Пр") + "\x1b");
+  pause();
+  run.type("5\r");
+  EXPECT_EQ(run.next(cp866(PROMPT_C)),
+            cp866("1ж") + "\b \b" + cp866("Пр") + "\b \b\b \b\b \b5\r\n" + cp866(PROMPT_C));
+  run.type("\x03");
+  EXPECT_EQ(run.end(), "^C\r\n");
+  expectSettingsGivenBack(run);
+}
+
+}  // namespace
+}  // namespace toe::testing
