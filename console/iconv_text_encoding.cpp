@@ -1,11 +1,11 @@
 // Where the console's character set comes from on POSIX systems: the locale names it, and
 // iconv supplies the byte tables of a single-byte set.
-#include "console/text_encoding.h"
-
 #include <iconv.h>
 #include <langinfo.h>
 
 #include <cctype>
+
+#include "console/text_encoding.h"
 
 namespace toe {
 namespace {

@@ -1,0 +1,188 @@
+#include "console/windows_console.h"
+
+#include <io.h>
+#include <windows.h>
+
+#include "console/break_key.h"
+#include "console/line_buffer.h"
+#include "console/windows_break_key.h"
+
+namespace toe {
+namespace {
+
+HANDLE handleOf(int fd) {
+  return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+
+constexpr wchar_t CTRL_C = 0x03;
+constexpr wchar_t CTRL_Z = 0x1A;
+
+// Keys that change other keys but type nothing themselves.
+bool isModifierOnly(WORD virtualKey) {
+  switch (virtualKey) {
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_LWIN:
+    case VK_RWIN:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string toUtf8(const wchar_t* text, int length) {
+  char utf8[8];
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, text, length, utf8, sizeof utf8, nullptr, nullptr);
+  return std::string(utf8, static_cast<std::size_t>(size > 0 ? size : 0));
+}
+
+}  // namespace
+
+WindowsConsole::WindowsConsole(int inputFd, int outputFd)
+    : input_(handleOf(inputFd)),
+      output_(handleOf(outputFd)),
+      writer_(outputFd, TextEncoding::utf8()) {
+  DWORD mode = 0;
+  GetConsoleMode(input_, &mode);
+  savedInputMode_ = mode;
+  // Keys one by one, as they are pressed:
+  //   no line input and no echo: the program echoes and edits the line itself;
+  //   no processed input: Ctrl-C arrives as a key, read at a point the program chooses,
+  //     rather than as a signal in the middle of its output;
+  //   no mouse and window events: they are not keys;
+  //   no terminal input sequences: a cursor key stays one key event instead of ESC [ A.
+  SetConsoleMode(input_,
+                 mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
+                                            ENABLE_PROCESSED_INPUT | ENABLE_MOUSE_INPUT |
+                                            ENABLE_WINDOW_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT));
+  GetConsoleMode(output_, &mode);
+  savedOutputMode_ = mode;
+  // CR and LF move the cursor rather than showing as glyphs, and text that reaches the right
+  // edge goes on at the start of the next row.
+  SetConsoleMode(output_, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT);
+}
+
+WindowsConsole::~WindowsConsole() {
+  SetConsoleMode(input_, savedInputMode_);
+  SetConsoleMode(output_, savedOutputMode_);
+}
+
+void WindowsConsole::clearScreen() {
+  flush();
+  CONSOLE_SCREEN_BUFFER_INFO screen;
+  if (!GetConsoleScreenBufferInfo(output_, &screen)) return;
+  const DWORD cells = static_cast<DWORD>(screen.dwSize.X) * static_cast<DWORD>(screen.dwSize.Y);
+  const COORD origin{0, 0};
+  DWORD done = 0;
+  FillConsoleOutputCharacterW(output_, L' ', cells, origin, &done);
+  FillConsoleOutputAttribute(output_, screen.wAttributes, cells, origin, &done);
+  SetConsoleCursorPosition(output_, origin);
+}
+
+void WindowsConsole::waitForKey() {
+  flush();
+  throwIfBreakKeyPressed();
+  nextKey();
+}
+
+std::optional<std::string> WindowsConsole::readLine() {
+  flush();
+  throwIfBreakKeyPressed();
+  LineBuffer line;
+  for (;;) {
+    const std::optional<Key> key = nextKey();
+    if (!key) return std::nullopt;
+    if (key->virtualKey == VK_RETURN || key->character == L'\r') {
+      write("\r\n");
+      flush();
+      return line.text();
+    }
+    if (key->virtualKey == VK_BACK || key->character == L'\b') {
+      if (line.eraseLast()) eraseCellBeforeCursor();
+      continue;
+    }
+    if (key->virtualKey == VK_ESCAPE) {
+      while (line.eraseLast()) eraseCellBeforeCursor();
+      continue;
+    }
+    if (key->character == CTRL_Z) {
+      if (line.length() == 0) return std::nullopt;
+      continue;
+    }
+    if (key->character == 0) continue;  // a cursor or function key: not part of a line
+
+    // A character beyond U+FFFF comes as two events, one per half of its surrogate pair.
+    std::string character;
+    if (IS_HIGH_SURROGATE(key->character)) {
+      highSurrogate_ = key->character;
+      continue;
+    }
+    if (IS_LOW_SURROGATE(key->character)) {
+      if (highSurrogate_ == 0) continue;
+      const wchar_t pair[2] = {highSurrogate_, key->character};
+      character = toUtf8(pair, 2);
+    } else {
+      character = toUtf8(&key->character, 1);
+    }
+    highSurrogate_ = 0;
+    if (line.add(character)) {
+      write(character);
+      flush();
+    }
+  }
+}
+
+std::optional<WindowsConsole::Key> WindowsConsole::nextKey() {
+  const HANDLE waited[2] = {input_, breakKeyEvent()};
+  for (;;) {
+    const DWORD woken = WaitForMultipleObjects(2, waited, FALSE, INFINITE);
+    if (woken == WAIT_OBJECT_0 + 1) {
+      // Ctrl-Break, or Ctrl-C while the input was processed by the system.
+      ResetEvent(waited[1]);
+      throwIfBreakKeyPressed();
+      continue;
+    }
+    if (woken != WAIT_OBJECT_0) return std::nullopt;
+    INPUT_RECORD record;
+    DWORD count = 0;
+    if (!ReadConsoleInputW(input_, &record, 1, &count)) return std::nullopt;
+    if (count == 0 || record.EventType != KEY_EVENT) continue;
+    const KEY_EVENT_RECORD& event = record.Event.KeyEvent;
+    const wchar_t character = event.uChar.UnicodeChar;
+    // A character typed as Alt and digits on the keypad arrives when Alt is let go.
+    const bool altTyped = !event.bKeyDown && event.wVirtualKeyCode == VK_MENU && character != 0;
+    if (!event.bKeyDown && !altTyped) continue;
+    if (!altTyped && isModifierOnly(event.wVirtualKeyCode)) continue;
+    if (character == CTRL_C || event.wVirtualKeyCode == VK_CANCEL) {
+      pressBreakKey();
+      ResetEvent(waited[1]);
+      throwIfBreakKeyPressed();
+    }
+    return Key{event.wVirtualKeyCode, character};
+  }
+}
+
+void WindowsConsole::eraseCellBeforeCursor() {
+  flush();
+  CONSOLE_SCREEN_BUFFER_INFO screen;
+  if (!GetConsoleScreenBufferInfo(output_, &screen)) return;
+  COORD cell = screen.dwCursorPosition;
+  if (cell.X > 0) {
+    --cell.X;
+  } else if (cell.Y > 0) {
+    --cell.Y;
+    cell.X = static_cast<SHORT>(screen.dwSize.X - 1);
+  } else {
+    return;
+  }
+  DWORD written = 0;
+  WriteConsoleOutputCharacterW(output_, L" ", 1, cell, &written);
+  SetConsoleCursorPosition(output_, cell);
+}
+
+}  // namespace toe
