@@ -3,7 +3,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <iterator>
@@ -35,22 +34,35 @@ void giveBack(int when) {
 
 extern "C" void onEndingSignal(int signal) {
   // TCSANOW: a handler must not wait for output to drain, which a stopped reader could block.
-  const int savedErrno = errno;
   giveBack(TCSANOW);
-  errno = savedErrno;
-  // SA_RESETHAND has put the default action back: raised again once this handler returns,
-  // the signal ends the process with the status that it would have given anyway.
+  // SA_RESETHAND has put the default action back. Raised again, the signal waits until this
+  // handler returns, then ends the process with the status that it would have given anyway.
   std::raise(signal);
 }
 
-extern "C" void giveBackAtExit() {
+// Outside a handler: the ending signals wait meanwhile, so that one arriving now cannot end
+// the process halfway through the giving back.
+// TCSADRAIN: the last text is shown under the settings it was written for.
+void giveBackNow() {
+  sigset_t ending, previous;
+  sigemptyset(&ending);
+  for (int signal : ENDING_SIGNALS) sigaddset(&ending, signal);
+  sigprocmask(SIG_BLOCK, &ending, &previous);
   giveBack(TCSADRAIN);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+extern "C" void giveBackAtExit() {
+  giveBackNow();
 }
 
 void installHandlers() {
   struct sigaction action {};
   action.sa_handler = onEndingSignal;
+  // While one of them is handled the others wait, so that a second one cannot end the
+  // process halfway through the first one's giving back.
   sigemptyset(&action.sa_mask);
+  for (int signal : ENDING_SIGNALS) sigaddset(&action.sa_mask, signal);
   action.sa_flags = SA_RESETHAND;
   for (std::size_t i = 0; i < std::size(ENDING_SIGNALS); ++i) {
     sigaction(ENDING_SIGNALS[i], nullptr, &previousActions[i]);
@@ -118,8 +130,7 @@ std::unique_ptr<RawTerminalMode> RawTerminalMode::enter(int fd) {
 }
 
 RawTerminalMode::~RawTerminalMode() {
-  // TCSADRAIN: the last text is shown under the settings it was written for.
-  giveBack(TCSADRAIN);
+  giveBackNow();
   restoreHandlers();
   terminalFd = -1;
 }
