@@ -138,9 +138,11 @@ std::optional<std::string> WindowsConsole::readLine() {
 }
 
 std::optional<WindowsConsole::Key> WindowsConsole::nextKey() {
+  // Without the break key's handler there is no event: the wait is then on the keys alone.
   const HANDLE waited[2] = {input_, breakKeyEvent()};
+  const DWORD waitedCount = waited[1] != nullptr ? 2 : 1;
   for (;;) {
-    const DWORD woken = WaitForMultipleObjects(2, waited, FALSE, INFINITE);
+    const DWORD woken = WaitForMultipleObjects(waitedCount, waited, FALSE, INFINITE);
     if (woken == WAIT_OBJECT_0 + 1) {
       // Ctrl-Break, or Ctrl-C while the input was processed by the system.
       ResetEvent(waited[1]);
@@ -160,7 +162,7 @@ std::optional<WindowsConsole::Key> WindowsConsole::nextKey() {
     if (!altTyped && isModifierOnly(event.wVirtualKeyCode)) continue;
     if (character == CTRL_C || event.wVirtualKeyCode == VK_CANCEL) {
       pressBreakKey();
-      ResetEvent(waited[1]);
+      if (waited[1] != nullptr) ResetEvent(waited[1]);
       throwIfBreakKeyPressed();
     }
     return Key{event.wVirtualKeyCode, character};

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine in this build's own prefix, with no display and no
+# debugging chatter:
+#   wine.sh WINE PREFIX PROGRAM [ARGS...]
+# The first run creates the prefix (wineboot), which takes a few seconds.
+set -u
+wine=$1 prefix=$2
+shift 2
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+if [ ! -f "$prefix/.ready" ]; then
+  # Tests start in parallel: one creates the prefix while the others wait for it.
+  mkdir -p "$(dirname "$prefix")"
+  exec 9>"$prefix.lock"
+  flock 9
+  if [ ! -f "$prefix/.ready" ]; then
+    "$wine" wineboot --init </dev/null >/dev/null 2>&1
+    # The registry is on disk only once the server has saved it and ended.
+    wineserver --wait
+    touch "$prefix/.ready"
+  fi
+  exec 9>&-
+fi
+exec "$wine" "$@"
