@@ -227,14 +227,24 @@ TEST(EnvironmentFaults, AReadErrorIsTheEndOfInput) {
 }
 
 TEST(EnvironmentFaults, AHugeLineWithoutALineEndKeepsMemoryBounded) {
-  // Made and freed before the child starts, so that only the child's own memory counts.
-  const int file = keysFile("\n" + std::string(64 << 20, '0'));
+  // Written in pieces, so that the test's own memory stays small: a child's peak counts the
+  // memory of its parent at the fork.
+  FILE* keys = std::tmpfile();
+  std::fputc('\n', keys);
+  const std::string megabyte(1 << 20, '0');
+  for (int i = 0; i < 16; ++i) std::fwrite(megabyte.data(), 1, megabyte.size(), keys);
+  std::fflush(keys);
+  const int file = dup(fileno(keys));
+  std::fclose(keys);
+  lseek(file, 0, SEEK_SET);
   const int screen = open("/dev/null", O_WRONLY);
   const Exit exit = runOn(file, screen);
   close(file);
   close(screen);
-  EXPECT_EQ(exit.status, 106) << "64 MB of zeros: 126 are kept, L = 0, then no more input";
-  EXPECT_LT(exit.maxResidentKilobytes, 32 * 1024);
+  EXPECT_EQ(exit.status, 106) << "16 MB of zeros: 126 are kept, L = 0, then no more input";
+  rusage own{};
+  getrusage(RUSAGE_SELF, &own);
+  EXPECT_LT(exit.maxResidentKilobytes, own.ru_maxrss + 8 * 1024) << "the line was kept whole";
 }
 
 }  // namespace
