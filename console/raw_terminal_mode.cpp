@@ -63,7 +63,7 @@ void installHandlers() {
   // process halfway through the first one's giving back.
   sigemptyset(&action.sa_mask);
   for (int signal : ENDING_SIGNALS) sigaddset(&action.sa_mask, signal);
-  action.sa_flags = SA_RESETHAND;
+  action.sa_flags = static_cast<int>(SA_RESETHAND);  // the flag is an unsigned constant
   for (std::size_t i = 0; i < std::size(ENDING_SIGNALS); ++i) {
     sigaction(ENDING_SIGNALS[i], nullptr, &previousActions[i]);
     // An ignored signal stays ignored: under nohup a closed terminal must not end the run.
