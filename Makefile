@@ -26,7 +26,7 @@ sanitize:
 
 # Each fuzz target for FUZZ_SECONDS, from the committed seeds; findings land in build-fuzz/.
 FUZZ_SECONDS ?= 20
-FUZZ_TARGETS = number_parser_fuzz write_real_fuzz whole_run_fuzz
+FUZZ_TARGETS = number_parser_fuzz write_real_fuzz whole_run_fuzz line_editor_fuzz
 fuzz:
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTOE_FUZZ=ON -DBUILD_TESTING=OFF
 	cmake --build build-fuzz -j $(JOBS)
