@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test sanitize fuzz clean
+.PHONY: all build run test sanitize fuzz windows test-windows clean
 
 all: build
 
@@ -38,5 +38,19 @@ fuzz:
 	    tests/fuzz/corpus/$$target || exit 1; \
 	done
 
+# The Windows program, cross-built with mingw-w64: build-windows/toe-transient.exe, one file
+# that needs no DLL. Its tests run under Wine, the transcripts byte for byte, and the report is
+# compared with the Linux build's on generated circuits.
+WINDOWS_BUILD_DIR ?= build-windows
+WINDOWS_CMAKE = cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+windows:
+	$(WINDOWS_CMAKE) -DBUILD_TESTING=OFF
+	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS) --target toe-transient
+
+test-windows: build
+	$(WINDOWS_CMAKE) -DBUILD_TESTING=ON -DTOE_LINUX_PROGRAM=$(abspath $(BUILD_DIR))/toe-transient
+	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
+	ctest --test-dir $(WINDOWS_BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize build-fuzz
+	rm -rf $(BUILD_DIR) build-sanitize build-fuzz $(WINDOWS_BUILD_DIR)

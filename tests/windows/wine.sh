@@ -4,7 +4,7 @@
 #   wine.sh WINE PREFIX PROGRAM [ARGS...]
 # The first run creates the prefix (wineboot), which takes a few seconds.
 set -u
-wine=$1 prefix=$2
+wine=$1 prefix=$(realpath -m "$2")  # Wine takes only an absolute prefix
 shift 2
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
@@ -21,4 +21,18 @@ if [ ! -f "$prefix/.ready" ]; then
   fi
   exec 9>&-
 fi
-exec "$wine" "$@"
+# Under a heavy parallel load Wine now and then fails to start a program: it exits with 1
+# before the program has written a byte or read one. None of our programs ends with 1 before
+# it has written something, and each writes before it reads, so such a run is simply started
+# again, once.
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
+"$wine" "$@" >"$output"
+status=$?
+if [ "$status" = 1 ] && [ ! -s "$output" ]; then
+  echo "wine.sh: Wine did not start $1; starting it again" >&2
+  "$wine" "$@" >"$output"
+  status=$?
+fi
+cat "$output"
+exit "$status"
