@@ -2,7 +2,9 @@
 # Runs a Windows program under Wine in this build's own prefix, with no display and no
 # debugging chatter:
 #   wine.sh WINE PREFIX PROGRAM [ARGS...]
-# The first run creates the prefix (wineboot), which takes a few seconds.
+#   wine.sh WINE PREFIX --prepare
+# The first run creates the prefix (wineboot), which takes a few seconds. --prepare does only
+# that, and starts Wine's server to stay a while, so that the runs after it start at once.
 set -u
 wine=$1 prefix=$(realpath -m "$2")  # Wine takes only an absolute prefix
 shift 2
@@ -20,6 +22,13 @@ if [ ! -f "$prefix/.ready" ]; then
     touch "$prefix/.ready"
   fi
   exec 9>&-
+fi
+if [ "${1-}" = --prepare ]; then
+  # Its output is not the test's: the server would hold the test open while it stays.
+  wineserver -p10 </dev/null >/dev/null 2>&1
+  # The first program after the server starts brings up Wine's own services; many programs
+  # starting at that moment wait for them, some for many seconds.
+  exec "$wine" cmd.exe /c exit 0 </dev/null >/dev/null 2>&1
 fi
 # Under a heavy parallel load Wine now and then fails to start a program: it exits with 1
 # before the program has written a byte or read one. None of our programs ends with 1 before
