@@ -247,6 +247,9 @@ TEST(ConsoleModes, AreChangedForTheRunAndGivenBack) {
   DWORD inputBefore = 0, outputBefore = 0, input = 0, output = 0;
   GetConsoleMode(testConsole().input, &inputBefore);
   GetConsoleMode(testConsole().output, &outputBefore);
+  // A console that does not wrap: the run switches wrapping on, and must switch it off again.
+  const DWORD outputNoWrap = outputBefore & ~static_cast<DWORD>(ENABLE_WRAP_AT_EOL_OUTPUT);
+  SetConsoleMode(testConsole().output, outputNoWrap);
   {
     WindowsConsole console(testConsole().inputFd, testConsole().outputFd);
     GetConsoleMode(testConsole().input, &input);
@@ -257,8 +260,9 @@ TEST(ConsoleModes, AreChangedForTheRunAndGivenBack) {
   }
   GetConsoleMode(testConsole().input, &input);
   GetConsoleMode(testConsole().output, &output);
+  SetConsoleMode(testConsole().output, outputBefore);
   EXPECT_EQ(input, inputBefore);
-  EXPECT_EQ(output, outputBefore);
+  EXPECT_EQ(output, outputNoWrap);
 }
 
 using ScreenOutput = OnTheConsole;
