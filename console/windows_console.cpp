@@ -72,16 +72,20 @@ WindowsConsole::~WindowsConsole() {
   SetConsoleMode(output_, savedOutputMode_);
 }
 
-void WindowsConsole::clearScreen() {
-  flush();
+void clearConsoleScreen(void* output) {
   CONSOLE_SCREEN_BUFFER_INFO screen;
-  if (!GetConsoleScreenBufferInfo(output_, &screen)) return;
+  if (!GetConsoleScreenBufferInfo(output, &screen)) return;
   const DWORD cells = static_cast<DWORD>(screen.dwSize.X) * static_cast<DWORD>(screen.dwSize.Y);
   const COORD origin{0, 0};
   DWORD done = 0;
-  FillConsoleOutputCharacterW(output_, L' ', cells, origin, &done);
-  FillConsoleOutputAttribute(output_, screen.wAttributes, cells, origin, &done);
-  SetConsoleCursorPosition(output_, origin);
+  FillConsoleOutputCharacterW(output, L' ', cells, origin, &done);
+  FillConsoleOutputAttribute(output, screen.wAttributes, cells, origin, &done);
+  SetConsoleCursorPosition(output, origin);
+}
+
+void WindowsConsole::clearScreen() {
+  flush();
+  clearConsoleScreen(output_);
 }
 
 void WindowsConsole::waitForKey() {

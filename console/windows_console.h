@@ -12,6 +12,10 @@
 
 namespace toe {
 
+// Blanks the whole screen buffer of a console's output handle (HANDLE) and puts the cursor at
+// the top-left corner, through the console's own calls, which every Windows console obeys.
+void clearConsoleScreen(void* output);
+
 class WindowsConsole final : public Console {
  public:
   // Both descriptors belong to the console: GetConsoleMode works on their handles.

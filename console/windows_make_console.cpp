@@ -9,10 +9,6 @@
 #include "console/windows_console.h"
 #include "console/windows_extended_precision.h"
 
-#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
-#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
-#endif
-
 namespace toe {
 namespace {
 
@@ -28,22 +24,18 @@ bool isConsole(HANDLE handle) {
   return GetConsoleMode(handle, &mode) != 0;
 }
 
-// Keys from a file or a pipe with the screen on a console. The plain stream clears the screen
-// with ESC [ H ESC [ 2 J, which a console obeys only while it processes terminal sequences,
-// so that is switched on for the run and the console's mode given back at the end.
+// Keys from a file or a pipe with the screen on a console: the plain stream, but its clear is
+// done by the console's own calls. The terminal sequence that clears a POSIX terminal is obeyed
+// only by consoles that process such sequences, which older Windows and Wine do not.
 class PlainStreamOnConsoleScreen final : public Console {
  public:
   explicit PlainStreamOnConsoleScreen(HANDLE output)
-      : output_(output), stream_(INPUT_FD, OUTPUT_FD, TextEncoding::fromLocale(), true) {
-    GetConsoleMode(output_, &savedMode_);
-    SetConsoleMode(output_, savedMode_ | ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT |
-                                ENABLE_VIRTUAL_TERMINAL_PROCESSING);
-  }
-  ~PlainStreamOnConsoleScreen() override { SetConsoleMode(output_, savedMode_); }
-  PlainStreamOnConsoleScreen(const PlainStreamOnConsoleScreen&) = delete;
-  PlainStreamOnConsoleScreen& operator=(const PlainStreamOnConsoleScreen&) = delete;
+      : output_(output), stream_(INPUT_FD, OUTPUT_FD, TextEncoding::fromLocale(), true) {}
 
-  void clearScreen() override { stream_.clearScreen(); }
+  void clearScreen() override {
+    stream_.flush();
+    clearConsoleScreen(output_);
+  }
   void waitForKey() override { stream_.waitForKey(); }
   std::optional<std::string> readLine() override { return stream_.readLine(); }
   void write(std::string_view text) override { stream_.write(text); }
@@ -51,7 +43,6 @@ class PlainStreamOnConsoleScreen final : public Console {
 
  private:
   HANDLE output_;
-  DWORD savedMode_ = 0;
   PlainStreamConsole stream_;
 };
 

@@ -293,7 +293,8 @@ struct ProgramRun {
   bool modesGivenBack = false;
 };
 
-ProgramRun runProgram(const Events& keys) {
+// The keys come as the console's key events, or, given `keysFile`, from that file.
+ProgramRun runProgram(const Events& keys, const std::string& keysFile = "") {
   ProgramRun run;
   FlushConsoleInputBuffer(testConsole().input);
   WindowsConsole(testConsole().inputFd, testConsole().outputFd).clearScreen();
@@ -304,12 +305,19 @@ ProgramRun runProgram(const Events& keys) {
   SetConsoleMode(testConsole().input, inputBefore & ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT));
   const DWORD inputAtStart = inputBefore & ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT);
   GetConsoleMode(testConsole().output, &outputBefore);
-  queueKeys(keys);
+  if (!keys.empty()) queueKeys(keys);
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = testConsole().input;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  if (!keysFile.empty()) {
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    file = CreateFileA(keysFile.c_str(), GENERIC_READ, FILE_SHARE_READ, &inheritable, OPEN_EXISTING,
+                       0, nullptr);
+    startup.hStdInput = file;
+  }
   startup.hStdOutput = testConsole().output;
   startup.hStdError = testConsole().output;
   std::wstring commandLine = L"\"" TOE_PROGRAM L"\"";
@@ -324,6 +332,7 @@ ProgramRun runProgram(const Events& keys) {
     ADD_FAILURE() << "the program did not end";
   }
   GetExitCodeProcess(process.hProcess, &run.status);
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
 
@@ -371,6 +380,15 @@ TEST(ProgramOnTheConsole, ShowsTheTranscriptsReport) {
     EXPECT_EQ(run.rows, lastPage(readFile(base + ".screen"))) << name;
     EXPECT_TRUE(run.modesGivenBack) << name;
   }
+}
+
+TEST(ProgramOnTheConsole, KeysFromAFileShowTheSameReport) {
+  // The plain stream on a console screen: the screen is cleared, not given a clear's bytes.
+  const std::string base = std::string(TOE_TRANSCRIPTS) + "/complex_roots_example";
+  const ProgramRun run = runProgram({}, base + ".keys");
+  EXPECT_EQ(run.status, 0u);
+  EXPECT_EQ(run.rows, lastPage(readFile(base + ".screen")));
+  EXPECT_TRUE(run.modesGivenBack);
 }
 
 TEST(ProgramOnTheConsole, CtrlCAtAPromptEndsTheRun) {
