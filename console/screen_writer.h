@@ -33,9 +33,13 @@ class ByteReader {
   explicit ByteReader(int fd) : fd_(fd) {}
 
   // The next byte, or -1 at end of input.
-  int next();
-  // The next byte if one arrives within `milliseconds`, else -1 (and nothing is lost).
-  int nextWithin(int milliseconds);
+  int next() { return nextWithin(-1); }
+  // The next byte if one arrives within `milliseconds` (-1: however long it takes), else -1
+  // (and nothing is lost).
+  int nextWithin(int milliseconds) {
+    if (begin_ == end_ && !fill(milliseconds)) return -1;
+    return buffer_[begin_++];
+  }
   // True when bytes already read wait in the buffer, so the next call will not wait.
   bool hasBuffered() const { return begin_ != end_; }
 

@@ -140,14 +140,4 @@ bool ByteReader::fill(int timeoutMilliseconds) {
   return false;
 }
 
-int ByteReader::next() {
-  if (begin_ == end_ && !fill(-1)) return -1;
-  return buffer_[begin_++];
-}
-
-int ByteReader::nextWithin(int milliseconds) {
-  if (begin_ == end_ && !fill(milliseconds)) return -1;
-  return buffer_[begin_++];
-}
-
 }  // namespace toe
