@@ -244,3 +244,23 @@ TEST_F(WithConsole, ZeroPhaseAngleLeavesTheAngleLineOpen) {
 
 }  // namespace
 }  // namespace toe
+
+namespace toe {
+namespace {
+
+// The kind of roots follows the stored discriminant: the complex example scaled down until
+// its discriminant (-0.4 times the scale squared) is too small for a Real48 is real.
+TEST_F(WithConsole, ADiscriminantTooSmallToStoreIsZeroAndReal) {
+  CircuitState s;
+  s.L = 1e-21L;
+  s.C = 1e-24L;
+  s.R1 = 10;
+  s.R2 = 100;
+  EXPECT_EQ(solveCharacteristicEquation(s), RootKind::Real);
+  EXPECT_EQ(value(s.D), 0.0L);
+  EXPECT_EQ(screen.screen.rfind("Корни уравнения действительные, дискреминант D=    0.000\r\n", 0),
+            0u);
+}
+
+}  // namespace
+}  // namespace toe
