@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "dialogue/run_stop.h"
+#include "dialogue/trigonometry.h"
 
 namespace toe {
 namespace {
@@ -52,12 +53,12 @@ Ext sqrt(Ext x) {
 
 Ext sin(Ext radians) {
   countStep();
-  return checked(std::sin(radians.value()));
+  return checked(sinExtended(radians.value()));
 }
 
 Ext cos(Ext radians) {
   countStep();
-  return checked(std::cos(radians.value()));
+  return checked(cosExtended(radians.value()));
 }
 
 Ext atan(Ext x) {
