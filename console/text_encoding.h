@@ -44,8 +44,6 @@ class CharacterDecoder {
 
   // The character (as UTF-8) that this byte completes, if any.
   std::optional<std::string> feed(unsigned char byte);
-  // True while a multi-byte character has been started but not finished.
-  bool inSequence() const { return !pending_.empty(); }
 
  private:
   TextEncoding encoding_;
