@@ -4,7 +4,7 @@
 #pragma once
 
 #include "circuit/phasor.h"
-#include "dialogue/real48.h"
+#include "numbers/real48.h"
 
 namespace toe {
 

@@ -1,6 +1,6 @@
 #include "circuit/initial_values.h"
 
-#include "dialogue/text_output.h"
+#include "report/text_output.h"
 
 namespace toe {
 namespace {

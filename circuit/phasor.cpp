@@ -1,6 +1,6 @@
 #include "circuit/phasor.h"
 
-#include "dialogue/text_output.h"
+#include "report/text_output.h"
 
 namespace toe {
 

@@ -3,8 +3,8 @@
 // reduced to a standard range.
 #pragma once
 
-#include "dialogue/extended.h"
-#include "dialogue/real48.h"
+#include "numbers/extended.h"
+#include "numbers/real48.h"
 
 namespace toe {
 

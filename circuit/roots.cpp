@@ -1,7 +1,7 @@
 #include "circuit/roots.h"
 
-#include "dialogue/run_stop.h"
-#include "dialogue/text_output.h"
+#include "numbers/run_stop.h"
+#include "report/text_output.h"
 
 namespace toe {
 namespace {

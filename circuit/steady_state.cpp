@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "dialogue/run_stop.h"
-#include "dialogue/text_output.h"
+#include "numbers/run_stop.h"
+#include "report/text_output.h"
 
 namespace toe {
 namespace {

@@ -11,8 +11,8 @@
 #include "transient_real/capacitor.h"
 #include "transient_real/current_i2.h"
 #include "transient_real/inductor.h"
-#include "dialogue/run_stop.h"
-#include "dialogue/text_output.h"
+#include "numbers/run_stop.h"
+#include "report/text_output.h"
 
 namespace toe {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "circuit/circuit_state.h"
 #include "console/console.h"
-#include "dialogue/number_input.h"
+#include "report/number_input.h"
 
 namespace toe {
 

@@ -1,4 +1,4 @@
-#include "dialogue/extended.h"
+#include "numbers/extended.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <functional>
 #include <limits>
 
-#include "dialogue/real48.h"
-#include "dialogue/run_stop.h"
+#include "numbers/real48.h"
+#include "numbers/run_stop.h"
 #include "support/stop_code.h"
 
 namespace toe {

@@ -1,4 +1,4 @@
-#include "dialogue/number_input.h"
+#include "report/number_input.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dialogue/real48.h"
+#include "numbers/real48.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dialogue/trigonometry.h"
+#include "numbers/trigonometry.h"
 
 #include <gtest/gtest.h>
 

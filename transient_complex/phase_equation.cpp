@@ -1,6 +1,6 @@
 #include "transient_complex/phase_equation.h"
 
-#include "dialogue/text_output.h"
+#include "report/text_output.h"
 
 namespace toe {
 

@@ -1,6 +1,6 @@
 #include "transient_real/aperiodic_line.h"
 
-#include "dialogue/text_output.h"
+#include "report/text_output.h"
 
 namespace toe {
 

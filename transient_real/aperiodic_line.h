@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "dialogue/extended.h"
+#include "numbers/extended.h"
 
 namespace toe {
 

@@ -1,8 +1,8 @@
 #include "transient_real/current_i2.h"
 
 #include "circuit/initial_values.h"
-#include "dialogue/run_stop.h"
-#include "dialogue/text_output.h"
+#include "numbers/run_stop.h"
+#include "report/text_output.h"
 
 namespace toe {
 

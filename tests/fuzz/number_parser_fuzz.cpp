@@ -9,7 +9,7 @@
 #include <regex>
 #include <string>
 
-#include "dialogue/number_parser.h"
+#include "numbers/number_parser.h"
 #include "tests/fuzz/exact_comparison.h"
 
 namespace {

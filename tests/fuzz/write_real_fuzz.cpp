@@ -9,7 +9,7 @@
 #include <regex>
 #include <string>
 
-#include "dialogue/number_format.h"
+#include "numbers/number_format.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "dialogue/run_stop.h"
+#include "numbers/run_stop.h"
 
 namespace toe::testing {
 

@@ -1,7 +1,7 @@
 // The Windows console layer on a real console: keys go in as the console's key events, and
 // what the user would see is read back from the console's screen buffer. Needs a console of
 // its own (under Wine: started on a pseudo-terminal, see in_console.sh).
-#include "console/windows_console.h"
+#include "console/windows/windows_console.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

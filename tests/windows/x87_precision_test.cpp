@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "console/make_console.h"
-#include "console/windows_extended_precision.h"
+#include "console/windows/extended_precision.h"
 
 namespace toe {
 namespace {

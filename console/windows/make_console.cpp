@@ -6,8 +6,8 @@
 #include "console/break_key.h"
 #include "console/make_console.h"
 #include "console/plain_stream_console.h"
-#include "console/windows_console.h"
-#include "console/windows_extended_precision.h"
+#include "console/windows/windows_console.h"
+#include "console/windows/extended_precision.h"
 
 namespace toe {
 namespace {

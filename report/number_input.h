@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "dialogue/extended.h"
+#include "numbers/extended.h"
 
 namespace toe {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "dialogue/extended.h"
+#include "numbers/extended.h"
 
 namespace toe {
 

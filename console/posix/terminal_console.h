@@ -8,7 +8,7 @@
 
 #include "console/console.h"
 #include "console/key_decoder.h"
-#include "console/raw_terminal_mode.h"
+#include "console/posix/raw_terminal_mode.h"
 #include "console/screen_writer.h"
 
 namespace toe {

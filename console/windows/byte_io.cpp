@@ -11,7 +11,7 @@
 #include "console/break_key.h"
 #include "console/console.h"
 #include "console/screen_writer.h"
-#include "console/windows_break_key.h"
+#include "console/windows/break_key_event.h"
 
 namespace toe {
 namespace {

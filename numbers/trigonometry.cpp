@@ -1,4 +1,4 @@
-#include "dialogue/trigonometry.h"
+#include "numbers/trigonometry.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "dialogue/two_over_pi.h"
+#include "numbers/two_over_pi.h"
 
 namespace toe {
 namespace {

@@ -1,7 +1,7 @@
-#include "dialogue/text_output.h"
+#include "report/text_output.h"
 
 #include "console/console.h"
-#include "dialogue/number_format.h"
+#include "numbers/number_format.h"
 
 namespace toe {
 

@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "dialogue/decimal_digits.h"
+#include "numbers/decimal_digits.h"
 
 namespace toe {
 

@@ -1,7 +1,7 @@
 // The break key on Windows: Ctrl-C and Ctrl-Break reach the program as console control
 // events, delivered on a thread of their own. The handler only raises the flag and wakes the
 // main thread; the console acts on the flag at its next key wait, line input or output.
-#include "console/windows_break_key.h"
+#include "console/windows/break_key_event.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "console/windows_extended_precision.h"
+#include "console/windows/extended_precision.h"
 
 #include <cstdint>
 

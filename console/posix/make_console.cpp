@@ -6,7 +6,7 @@
 
 #include "console/break_key.h"
 #include "console/plain_stream_console.h"
-#include "console/terminal_console.h"
+#include "console/posix/terminal_console.h"
 
 namespace toe {
 

@@ -1,4 +1,4 @@
-#include "dialogue/number_parser.h"
+#include "numbers/number_parser.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "dialogue/run_stop.h"
+#include "numbers/run_stop.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
-#include "dialogue/extended.h"
+#include "numbers/extended.h"
 
 #include <cmath>
 
-#include "dialogue/run_stop.h"
-#include "dialogue/trigonometry.h"
+#include "numbers/run_stop.h"
+#include "numbers/trigonometry.h"
 
 namespace toe {
 namespace {

@@ -1,8 +1,8 @@
-#include "dialogue/real48.h"
+#include "numbers/real48.h"
 
 #include <cmath>
 
-#include "dialogue/run_stop.h"
+#include "numbers/run_stop.h"
 
 namespace toe {
 namespace {

@@ -1,7 +1,7 @@
-#include "dialogue/number_input.h"
+#include "report/number_input.h"
 
-#include "dialogue/number_parser.h"
-#include "dialogue/run_stop.h"
+#include "numbers/number_parser.h"
+#include "numbers/run_stop.h"
 
 namespace toe {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/raw_terminal_mode.h"
+#include "console/posix/raw_terminal_mode.h"
 
 #include <termios.h>
 #include <unistd.h>

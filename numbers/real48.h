@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "dialogue/extended.h"
+#include "numbers/extended.h"
 
 namespace toe {
 

@@ -1,4 +1,4 @@
-#include "console/terminal_console.h"
+#include "console/posix/terminal_console.h"
 
 #include <sys/ioctl.h>
 

@@ -1,11 +1,11 @@
-#include "console/windows_console.h"
+#include "console/windows/windows_console.h"
 
 #include <io.h>
 #include <windows.h>
 
 #include "console/break_key.h"
 #include "console/line_buffer.h"
-#include "console/windows_break_key.h"
+#include "console/windows/break_key_event.h"
 
 namespace toe {
 namespace {
