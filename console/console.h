@@ -1,7 +1,7 @@
-// The text console the program talks through: bytes in, bytes out, and nothing about
-// numbers or circuits. One implementation is chosen at start: a terminal, with raw keys and
-// our own echo and editing, or a plain stream for pipes and files. Text is UTF-8 on this
-// side of the interface; each implementation converts at its edge.
+// The text console the program talks through: keys in, text out, and nothing about numbers
+// or circuits. One implementation is chosen at start by the platform: a terminal or a console
+// window, with our own echo and editing, or a plain stream for pipes and files. Text is UTF-8
+// on this side of the interface; each implementation converts at its edge.
 #pragma once
 
 #include <optional>
@@ -36,9 +36,5 @@ class Console {
   // Puts everything queued on the screen, in one write.
   virtual void flush() = 0;
 };
-
-// The console of this run, for the output operations that every report section uses.
-Console& console();
-void useConsole(Console& active);
 
 }  // namespace toe

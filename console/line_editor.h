@@ -1,17 +1,13 @@
-// The editing of one typed line on a terminal that does not echo: each key changes the stored
-// line and gives the bytes (UTF-8) that show the change on the screen. Nothing here touches
-// the terminal, so the rules can be checked key by key.
-//
-// Echo keeps the cursor where the terminal has it. A character takes one column. Erasing is
-// BS SP BS, except where the line has wrapped at the right edge: a terminal that has just
-// written its last column holds the cursor there until the next character, and BS does not
-// go back across a line start, so there the erased column is reached by absolute column
-// (and a line up) and cleared to the end of the line.
+// The rules of typing one line, the same on every console: a character is stored unless the
+// line is full or it is a control character, Backspace deletes the last character, Esc the
+// whole line, Enter ends the line, and the end-of-input key on an empty line ends the input.
+// How each change shows on the screen is the one thing that differs between consoles, so the
+// editor reports every change to an Echo that the console supplies.
 #pragma once
 
 #include <string>
 
-#include "console/key_decoder.h"
+#include "console/key.h"
 #include "console/line_buffer.h"
 
 namespace toe {
@@ -21,36 +17,36 @@ class LineEditor {
   enum class Outcome {
     Editing,     // the line goes on
     Entered,     // Enter: the line is done and its line end echoed
-    EndOfInput,  // Ctrl-D on an empty line: no more lines will come
+    EndOfInput,  // the end-of-input key on an empty line: no more lines will come
   };
 
-  // `column`: how many characters stand before the cursor since the last line end (the
-  // prompt); `width`: the terminal's width in columns, or 0 when it is not known.
-  LineEditor(int column, int width);
+  class Echo {
+   public:
+    // A character was stored at the end of the line.
+    virtual void stored(const std::string& character) = 0;
+    // The character at `index` (the last one) was deleted.
+    virtual void erased(int index) = 0;
+    // Enter ended the line.
+    virtual void entered() = 0;
 
-  // Applies one key; appends to `echo` what shows it. Ctrl-C is not a key of the line: the
-  // console acts on it before the line sees it.
-  Outcome apply(const Key& key, std::string& echo);
+   protected:
+    ~Echo() = default;
+  };
+
+  explicit LineEditor(Echo& echo) : echo_(echo) {}
+
+  // Applies one key. Ctrl-C is not a key of the line: the console acts on it before the line
+  // sees it.
+  Outcome apply(const Key& key);
 
   const std::string& text() const { return line_.text(); }
-  // Characters before the cursor since the last line end, as `column` in the constructor.
-  int column() const;
+  int length() const { return line_.length(); }
 
  private:
-  struct Place {
-    int row, column;
-  };
-  // Where the screen shows the character with this index of the line.
-  Place placeOf(int index) const;
-  void echoCharacter(const std::string& character, std::string& echo);
-  void eraseLast(std::string& echo);
+  void eraseLast();
 
+  Echo& echo_;
   LineBuffer line_;
-  int start_;  // characters before the line's first one, since the last line end
-  int width_;
-  int row_ = 0, column_ = 0;  // the cursor, the row counted from the line end's row
-  bool pendingWrap_ = false;  // the last column was just written; the cursor waits there
-  bool entered_ = false;
 };
 
 }  // namespace toe

@@ -1,4 +1,5 @@
-// Chooses the console for this run from what standard input and output are.
+// The console of this run, chosen by the platform from what standard input and output are.
+// Each platform folder supplies it.
 #pragma once
 
 #include <memory>

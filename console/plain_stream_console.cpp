@@ -5,10 +5,13 @@
 
 namespace toe {
 
-PlainStreamConsole::PlainStreamConsole(int inputFd, int outputFd, TextEncoding encoding,
+PlainStreamConsole::PlainStreamConsole(std::unique_ptr<ByteSource> input,
+                                       std::unique_ptr<ByteSink> output, TextEncoding encoding,
                                        bool outputIsTerminal)
-    : reader_(inputFd),
-      writer_(outputFd, encoding),
+    : input_(std::move(input)),
+      output_(std::move(output)),
+      reader_(*input_),
+      writer_(*output_, encoding),
       encoding_(encoding),
       outputIsTerminal_(outputIsTerminal) {}
 

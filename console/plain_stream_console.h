@@ -1,8 +1,11 @@
-// The console when standard input is not a terminal: a script, a file or a test feeds the
-// keys. Standard output then carries the same text that the screen would show, so each line
-// read is echoed as a terminal would echo it.
+// The console when standard input is not a person at a keyboard: a script, a file or a test
+// feeds the keys. Standard output then carries the same text that the screen would show, so
+// each line read is echoed as a terminal would echo it.
 #pragma once
 
+#include <memory>
+
+#include "console/byte_reader.h"
 #include "console/console.h"
 #include "console/screen_writer.h"
 
@@ -10,7 +13,8 @@ namespace toe {
 
 class PlainStreamConsole final : public Console {
  public:
-  PlainStreamConsole(int inputFd, int outputFd, TextEncoding encoding, bool outputIsTerminal);
+  PlainStreamConsole(std::unique_ptr<ByteSource> input, std::unique_ptr<ByteSink> output,
+                     TextEncoding encoding, bool outputIsTerminal);
 
   // A terminal on the output is cleared by its escape sequence; a file or pipe gets a form
   // feed, which marks the new page without filling the saved text with control sequences.
@@ -24,6 +28,8 @@ class PlainStreamConsole final : public Console {
   void flush() override { writer_.flush(); }
 
  private:
+  std::unique_ptr<ByteSource> input_;
+  std::unique_ptr<ByteSink> output_;
   ByteReader reader_;
   ScreenWriter writer_;
   TextEncoding encoding_;

@@ -1,6 +1,7 @@
 #include "console/text_encoding.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace toe {
 namespace {
@@ -8,6 +9,30 @@ namespace {
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 }  // namespace
+
+std::optional<CyrillicCharset> cyrillicCharsetNamed(std::string_view name) {
+  std::string key;
+  for (char c : name) {
+    if (c != '-' && c != '_') key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  if (key == "IBM866" || key == "CP866" || key == "866") return CyrillicCharset::Cp866;
+  if (key == "KOI8R") return CyrillicCharset::Koi8R;
+  if (key == "CP1251" || key == "WINDOWS1251") return CyrillicCharset::Cp1251;
+  if (key == "ISO88595") return CyrillicCharset::Iso8859_5;
+  return std::nullopt;
+}
+
+TextEncoding TextEncoding::singleByte(const ByteTable& toUtf8) {
+  auto tables = std::make_shared<Tables>();
+  for (std::size_t code = 0; code < toUtf8.size(); ++code) {
+    if (toUtf8[code].empty()) continue;
+    tables->fromUtf8.emplace(toUtf8[code], static_cast<char>(code));
+    tables->toUtf8[code] = toUtf8[code];
+  }
+  TextEncoding encoding;
+  encoding.tables_ = std::move(tables);
+  return encoding;
+}
 
 std::string TextEncoding::encode(std::string_view utf8) const {
   if (isUtf8()) return std::string(utf8);

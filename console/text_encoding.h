@@ -12,13 +12,20 @@
 
 namespace toe {
 
+// The single-byte Cyrillic sets that a console may use in place of UTF-8.
+enum class CyrillicCharset { Cp866, Koi8R, Cp1251, Iso8859_5 };
+
+// The set that a locale's or system's name stands for ("IBM866", "koi8-r", "windows-1251",
+// "ISO_8859-5"; compared without case, '-' or '_'), or nothing when it is none of them.
+std::optional<CyrillicCharset> cyrillicCharsetNamed(std::string_view name);
+
 class TextEncoding {
  public:
+  // Each byte of a single-byte set as UTF-8; empty where the set has no character.
+  using ByteTable = std::array<std::string, 256>;
+
   static TextEncoding utf8() { return TextEncoding(); }
-  // The set named by the locale's LC_CTYPE, which the caller has set from the environment.
-  static TextEncoding fromLocale();
-  // A single-byte set by its iconv name, or nothing when iconv does not know it.
-  static std::optional<TextEncoding> singleByte(const char* charset);
+  static TextEncoding singleByte(const ByteTable& toUtf8);
 
   bool isUtf8() const { return tables_ == nullptr; }
 
@@ -29,7 +36,7 @@ class TextEncoding {
 
  private:
   struct Tables {
-    std::array<std::string, 256> toUtf8;
+    ByteTable toUtf8;
     std::unordered_map<std::string, char> fromUtf8;
   };
   TextEncoding() = default;

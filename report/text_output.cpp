@@ -1,9 +1,17 @@
 #include "report/text_output.h"
 
-#include "console/console.h"
 #include "numbers/number_format.h"
 
 namespace toe {
+namespace {
+
+Console* activeConsole = nullptr;
+
+Console& console() { return *activeConsole; }
+
+}  // namespace
+
+void useConsole(Console& active) { activeConsole = &active; }
 
 void writeText(std::string_view text) { console().write(text); }
 

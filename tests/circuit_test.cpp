@@ -10,6 +10,7 @@
 #include "circuit/initial_values.h"
 #include "circuit/roots.h"
 #include "circuit/steady_state.h"
+#include "report/text_output.h"
 #include "support/fake_console.h"
 #include "support/stop_code.h"
 #include "transient_complex/capacitor.h"

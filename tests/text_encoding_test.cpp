@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/character_set.h"
 #include "console/line_buffer.h"
 
 namespace toe {
@@ -20,7 +21,7 @@ std::string decodeAll(const TextEncoding& encoding, const std::string& bytes) {
 }
 
 TEST(TextEncoding, Cp866RoundTripsTheCyrillicTexts) {
-  const auto cp866 = TextEncoding::singleByte("CP866");
+  const auto cp866 = cyrillicEncoding(CyrillicCharset::Cp866);
   ASSERT_TRUE(cp866);
   // "Решение" in code page 866.
   EXPECT_EQ(cp866->encode("Решение"), "\x90\xa5\xe8\xa5\xad\xa8\xa5");
@@ -30,10 +31,12 @@ TEST(TextEncoding, Cp866RoundTripsTheCyrillicTexts) {
 }
 
 TEST(TextEncoding, OtherCyrillicSetsAreKnown) {
-  for (const char* charset : {"KOI8-R", "CP1251", "ISO-8859-5"}) {
-    const auto encoding = TextEncoding::singleByte(charset);
-    ASSERT_TRUE(encoding) << charset;
-    EXPECT_EQ(encoding->encode("Ом").size(), 2u) << charset;
+  for (const char* name : {"KOI8-R", "CP1251", "ISO-8859-5"}) {
+    const auto charset = cyrillicCharsetNamed(name);
+    ASSERT_TRUE(charset) << name;
+    const auto encoding = cyrillicEncoding(*charset);
+    ASSERT_TRUE(encoding) << name;
+    EXPECT_EQ(encoding->encode("Ом").size(), 2u) << name;
   }
 }
 

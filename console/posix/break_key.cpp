@@ -1,15 +1,13 @@
-#include "console/break_key.h"
+#include "console/posix/break_key.h"
 
 #include <csignal>
 
-#include "console/console.h"
+#include "console/break_key.h"
 
 namespace toe {
 namespace {
 
-volatile std::sig_atomic_t breakPressed = 0;
-
-extern "C" void onInterrupt(int) { breakPressed = 1; }
+extern "C" void onInterrupt(int) { pressBreakKey(); }
 
 }  // namespace
 
@@ -19,15 +17,6 @@ void installBreakKeyHandler() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;
   sigaction(SIGINT, &action, nullptr);
-}
-
-void pressBreakKey() { breakPressed = 1; }
-
-void throwIfBreakKeyPressed() {
-  if (breakPressed) {
-    breakPressed = 0;
-    throw BreakKeyPressed{};
-  }
 }
 
 }  // namespace toe

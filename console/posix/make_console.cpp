@@ -1,29 +1,61 @@
+// Chooses the console on a POSIX system from what standard input and output are.
 #include "console/make_console.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <csignal>
 
-#include "console/break_key.h"
+#include "console/character_set.h"
 #include "console/plain_stream_console.h"
-#include "console/posix/terminal_console.h"
+#include "console/posix/break_key.h"
+#include "console/posix/byte_io.h"
+#include "console/posix/raw_terminal_mode.h"
+#include "console/terminal/terminal_console.h"
 
 namespace toe {
+namespace {
+
+// The run's terminal in raw mode, on standard input and output.
+class PosixTerminal final : public Terminal {
+ public:
+  explicit PosixTerminal(std::unique_ptr<RawTerminalMode> rawMode)
+      : rawMode_(std::move(rawMode)) {}
+
+  ByteSource& keys() override { return keys_; }
+  ByteSink& screen() override { return screen_; }
+  // Asked of the output first: the input may be another terminal, or the same one.
+  int width() const override {
+    for (int fd : {STDOUT_FILENO, STDIN_FILENO}) {
+      winsize size{};
+      if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    }
+    return 0;
+  }
+
+ private:
+  std::unique_ptr<RawTerminalMode> rawMode_;  // destroyed last: the settings come back
+  DescriptorSource keys_{STDIN_FILENO};
+  DescriptorSink screen_{STDOUT_FILENO};
+};
+
+}  // namespace
 
 std::unique_ptr<Console> makeConsole() {
   // A closed reader must end the run through a failed write, not kill it silently.
   std::signal(SIGPIPE, SIG_IGN);
   installBreakKeyHandler();
-  const TextEncoding encoding = TextEncoding::fromLocale();
+  const TextEncoding encoding = consoleEncoding();
   if (isatty(STDIN_FILENO)) {
     // Keys from a person at a terminal: raw keys with our own echo, when the terminal lets
     // its settings be changed.
     if (auto rawMode = RawTerminalMode::enter(STDIN_FILENO))
-      return std::make_unique<TerminalConsole>(std::move(rawMode), STDIN_FILENO, STDOUT_FILENO,
+      return std::make_unique<TerminalConsole>(std::make_unique<PosixTerminal>(std::move(rawMode)),
                                                encoding);
   }
-  return std::make_unique<PlainStreamConsole>(STDIN_FILENO, STDOUT_FILENO, encoding,
-                                              isatty(STDOUT_FILENO));
+  return std::make_unique<PlainStreamConsole>(std::make_unique<DescriptorSource>(STDIN_FILENO),
+                                              std::make_unique<DescriptorSink>(STDOUT_FILENO),
+                                              encoding, isatty(STDOUT_FILENO));
 }
 
 }  // namespace toe

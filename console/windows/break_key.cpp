@@ -1,17 +1,14 @@
-// The break key on Windows: Ctrl-C and Ctrl-Break reach the program as console control
-// events, delivered on a thread of their own. The handler only raises the flag and wakes the
-// main thread; the console acts on the flag at its next key wait, line input or output.
-#include "console/windows/break_key_event.h"
+// The handler only raises the flag and wakes the main thread; the console acts on the flag at
+// its next key wait, line input or output.
+#include "console/windows/break_key.h"
 
 #include <windows.h>
 
 #include "console/break_key.h"
-#include "console/console.h"
 
 namespace toe {
 namespace {
 
-volatile LONG breakPressed = 0;
 HANDLE pressedEvent = nullptr;
 HANDLE mainThread = nullptr;
 
@@ -24,9 +21,10 @@ BOOL WINAPI onControlEvent(DWORD event) {
   // Closing the window, logging off and shutting down keep their default: the process ends.
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
   pressBreakKey();
+  SetEvent(pressedEvent);
   // A read of a pipe or a file blocks inside the system; cancelling it lets the main thread
   // see the flag, as an interrupted read does on POSIX.
-  for (int attempt = 0; attempt < CANCEL_ATTEMPTS && breakPressed != 0; ++attempt) {
+  for (int attempt = 0; attempt < CANCEL_ATTEMPTS && breakKeyPending(); ++attempt) {
     CancelSynchronousIo(mainThread);
     Sleep(CANCEL_INTERVAL_MS);
   }
@@ -42,17 +40,6 @@ void installBreakKeyHandler() {
   SetConsoleCtrlHandler(onControlEvent, TRUE);
 }
 
-void pressBreakKey() {
-  InterlockedExchange(&breakPressed, 1);
-  if (pressedEvent != nullptr) SetEvent(pressedEvent);
-}
-
-void throwIfBreakKeyPressed() {
-  if (InterlockedExchange(&breakPressed, 0) != 0) throw BreakKeyPressed{};
-}
-
-void* breakKeyEvent() {
-  return pressedEvent;
-}
+void* breakKeyEvent() { return pressedEvent; }
 
 }  // namespace toe

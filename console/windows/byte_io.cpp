@@ -1,31 +1,16 @@
-// The shared output and input sides on Windows. A console gets its text through
-// WriteConsoleW, as UTF-16, so the Cyrillic texts show whatever the console's code page is;
-// a file or a pipe gets the same bytes as on POSIX. Reads go to the system directly, never
-// through the C runtime, whose text mode would turn CR LF into LF and stop at Ctrl-Z.
-#include <io.h>
-#include <windows.h>
+#include "console/windows/byte_io.h"
 
 #include <algorithm>
 #include <string>
 
 #include "console/break_key.h"
-#include "console/console.h"
-#include "console/screen_writer.h"
-#include "console/windows/break_key_event.h"
+#include "console/windows/break_key.h"
+#include "console/windows/handles.h"
 
 namespace toe {
 namespace {
 
-HANDLE handleOf(int fd) {
-  return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-}
-
-bool isConsole(HANDLE handle) {
-  DWORD mode;
-  return GetConsoleMode(handle, &mode) != 0;
-}
-
-std::wstring toUtf16(const std::string& utf8) {
+std::wstring toUtf16(std::string_view utf8) {
   if (utf8.empty()) return {};
   const int size = static_cast<int>(utf8.size());
   const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
@@ -37,6 +22,11 @@ std::wstring toUtf16(const std::string& utf8) {
 // Older consoles refuse one call of more than about 64 KiB; a flush is far smaller, but a
 // huge one goes in pieces that never split a surrogate pair.
 constexpr std::size_t CONSOLE_CHUNK = 8192;
+// WriteFile takes a 32-bit count; pieces of this size keep every call well within it.
+constexpr std::size_t FILE_CHUNK = std::size_t{1} << 20;
+// How long a console read that came back empty waits for the break key's handler, which runs
+// on a thread of its own.
+constexpr DWORD BREAK_HANDLER_GRACE_MS = 100;
 
 bool writeConsole(HANDLE console, const std::wstring& text) {
   std::size_t done = 0;
@@ -52,11 +42,11 @@ bool writeConsole(HANDLE console, const std::wstring& text) {
   return true;
 }
 
-bool writeBytes(HANDLE file, const std::string& bytes) {
+bool writeFile(HANDLE file, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     DWORD written = 0;
-    const DWORD count = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
+    const DWORD count = static_cast<DWORD>(std::min(bytes.size() - done, FILE_CHUNK));
     if (!WriteFile(file, bytes.data() + done, count, &written, nullptr)) {
       // The break key's handler cancels blocking I/O of the main thread; a write it caught is
       // simply carried on.
@@ -92,52 +82,36 @@ bool waitForInput(HANDLE input, int milliseconds) {
 
 }  // namespace
 
-void ScreenWriter::write(std::string_view text) {
-  throwIfBreakKeyPressed();
-  pending_ += text;
-}
+HandleSource::HandleSource(int fd) : handle_(handleOf(fd)) {}
 
-void ScreenWriter::flush() {
-  if (lost_) throw ConsoleLost{};
-  const HANDLE output = handleOf(fd_);
-  std::string text = std::move(pending_);
-  pending_.clear();
-  const bool written = isConsole(output) ? writeConsole(output, toUtf16(text))
-                                         : writeBytes(output, encoding_.encode(text));
-  if (!written) {
-    lost_ = true;
-    throw ConsoleLost{};
-  }
-}
-
-bool ByteReader::fill(int timeoutMilliseconds) {
-  const HANDLE input = handleOf(fd_);
-  while (!ended_) {
-    if (timeoutMilliseconds >= 0 && !waitForInput(input, timeoutMilliseconds)) return false;
+long HandleSource::read(unsigned char* buffer, std::size_t size, int timeoutMilliseconds) {
+  for (;;) {
+    if (timeoutMilliseconds >= 0 && !waitForInput(handle_, timeoutMilliseconds)) return 0;
     DWORD got = 0;
-    if (!ReadFile(input, buffer_, sizeof buffer_, &got, nullptr)) {
+    if (!ReadFile(handle_, buffer, static_cast<DWORD>(size), &got, nullptr)) {
       if (GetLastError() == ERROR_OPERATION_ABORTED) {
         throwIfBreakKeyPressed();
         continue;
       }
-      ended_ = true;  // a broken pipe or a read error: no more input
-      return false;
+      return END;
     }
     if (got == 0) {
-      // A console's line read comes back empty when Ctrl-C interrupts it; its handler runs on
-      // another thread and may not have raised the flag yet.
-      if (isConsole(input)) {
-        WaitForSingleObject(static_cast<HANDLE>(breakKeyEvent()), 100);
+      // A console's line read comes back empty when Ctrl-C interrupts it; its handler may not
+      // have raised the flag yet.
+      if (isConsole(handle_)) {
+        WaitForSingleObject(static_cast<HANDLE>(breakKeyEvent()), BREAK_HANDLER_GRACE_MS);
         throwIfBreakKeyPressed();
       }
-      ended_ = true;
-      return false;
+      return END;
     }
-    begin_ = 0;
-    end_ = got;
-    return true;
+    return static_cast<long>(got);
   }
-  return false;
+}
+
+HandleSink::HandleSink(int fd) : handle_(handleOf(fd)) {}
+
+bool HandleSink::write(std::string_view bytes) {
+  return isConsole(handle_) ? writeConsole(handle_, toUtf16(bytes)) : writeFile(handle_, bytes);
 }
 
 }  // namespace toe

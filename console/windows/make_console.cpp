@@ -1,13 +1,14 @@
 // Chooses the console on Windows, and readies the process for the run: this is the first
 // thing the program does, before any number is read or computed.
-#include <io.h>
-#include <windows.h>
-
-#include "console/break_key.h"
 #include "console/make_console.h"
+
+#include "console/character_set.h"
 #include "console/plain_stream_console.h"
-#include "console/windows/windows_console.h"
+#include "console/windows/break_key.h"
+#include "console/windows/byte_io.h"
 #include "console/windows/extended_precision.h"
+#include "console/windows/handles.h"
+#include "console/windows/windows_console.h"
 
 namespace toe {
 namespace {
@@ -15,13 +16,10 @@ namespace {
 constexpr int INPUT_FD = 0;
 constexpr int OUTPUT_FD = 1;
 
-HANDLE handleOf(int fd) {
-  return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-}
-
-bool isConsole(HANDLE handle) {
-  DWORD mode;
-  return GetConsoleMode(handle, &mode) != 0;
+std::unique_ptr<PlainStreamConsole> plainStream(bool outputIsConsole) {
+  return std::make_unique<PlainStreamConsole>(std::make_unique<HandleSource>(INPUT_FD),
+                                              std::make_unique<HandleSink>(OUTPUT_FD),
+                                              consoleEncoding(), outputIsConsole);
 }
 
 // Keys from a file or a pipe with the screen on a console: the plain stream, but its clear is
@@ -30,20 +28,20 @@ bool isConsole(HANDLE handle) {
 class PlainStreamOnConsoleScreen final : public Console {
  public:
   explicit PlainStreamOnConsoleScreen(HANDLE output)
-      : output_(output), stream_(INPUT_FD, OUTPUT_FD, TextEncoding::fromLocale(), true) {}
+      : output_(output), stream_(plainStream(true)) {}
 
   void clearScreen() override {
-    stream_.flush();
+    stream_->flush();
     clearConsoleScreen(output_);
   }
-  void waitForKey() override { stream_.waitForKey(); }
-  std::optional<std::string> readLine() override { return stream_.readLine(); }
-  void write(std::string_view text) override { stream_.write(text); }
-  void flush() override { stream_.flush(); }
+  void waitForKey() override { stream_->waitForKey(); }
+  std::optional<std::string> readLine() override { return stream_->readLine(); }
+  void write(std::string_view text) override { stream_->write(text); }
+  void flush() override { stream_->flush(); }
 
  private:
   HANDLE output_;
-  PlainStreamConsole stream_;
+  std::unique_ptr<PlainStreamConsole> stream_;
 };
 
 }  // namespace
@@ -57,8 +55,7 @@ std::unique_ptr<Console> makeConsole() {
     return std::make_unique<WindowsConsole>(INPUT_FD, OUTPUT_FD);
   }
   if (outputIsConsole) return std::make_unique<PlainStreamOnConsoleScreen>(handleOf(OUTPUT_FD));
-  return std::make_unique<PlainStreamConsole>(INPUT_FD, OUTPUT_FD, TextEncoding::fromLocale(),
-                                              false);
+  return plainStream(false);
 }
 
 }  // namespace toe

@@ -1,18 +1,11 @@
 #include "console/windows/windows_console.h"
 
-#include <io.h>
-#include <windows.h>
-
 #include "console/break_key.h"
-#include "console/line_buffer.h"
-#include "console/windows/break_key_event.h"
+#include "console/windows/break_key.h"
+#include "console/windows/handles.h"
 
 namespace toe {
 namespace {
-
-HANDLE handleOf(int fd) {
-  return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-}
 
 constexpr wchar_t CTRL_C = 0x03;
 constexpr wchar_t CTRL_Z = 0x1A;
@@ -46,7 +39,8 @@ std::string toUtf8(const wchar_t* text, int length) {
 WindowsConsole::WindowsConsole(int inputFd, int outputFd)
     : input_(handleOf(inputFd)),
       output_(handleOf(outputFd)),
-      writer_(outputFd, TextEncoding::utf8()) {
+      screen_(outputFd),
+      writer_(screen_, TextEncoding::utf8()) {
   DWORD mode = 0;
   GetConsoleMode(input_, &mode);
   savedInputMode_ = mode;
@@ -91,57 +85,66 @@ void WindowsConsole::clearScreen() {
 void WindowsConsole::waitForKey() {
   flush();
   throwIfBreakKeyPressed();
-  nextKey();
+  nextKeyEvent();
 }
 
 std::optional<std::string> WindowsConsole::readLine() {
   flush();
   throwIfBreakKeyPressed();
-  LineBuffer line;
+  LineEditor editor(*this);
   for (;;) {
-    const std::optional<Key> key = nextKey();
-    if (!key) return std::nullopt;
-    if (key->virtualKey == VK_RETURN || key->character == L'\r') {
-      write("\r\n");
-      flush();
-      return line.text();
-    }
-    if (key->virtualKey == VK_BACK || key->character == L'\b') {
-      if (line.eraseLast()) eraseCellBeforeCursor();
-      continue;
-    }
-    if (key->virtualKey == VK_ESCAPE) {
-      while (line.eraseLast()) eraseCellBeforeCursor();
-      continue;
-    }
-    if (key->character == CTRL_Z) {
-      if (line.length() == 0) return std::nullopt;
-      continue;
-    }
-    if (key->character == 0) continue;  // a cursor or function key: not part of a line
-
-    // A character beyond U+FFFF comes as two events, one per half of its surrogate pair.
-    std::string character;
-    if (IS_HIGH_SURROGATE(key->character)) {
-      highSurrogate_ = key->character;
-      continue;
-    }
-    if (IS_LOW_SURROGATE(key->character)) {
-      if (highSurrogate_ == 0) continue;
-      const wchar_t pair[2] = {highSurrogate_, key->character};
-      character = toUtf8(pair, 2);
-    } else {
-      character = toUtf8(&key->character, 1);
-    }
-    highSurrogate_ = 0;
-    if (line.add(character)) {
-      write(character);
-      flush();
+    const std::optional<KeyEvent> event = nextKeyEvent();
+    if (!event) return std::nullopt;
+    const std::optional<Key> key = lineKeyOf(*event);
+    if (!key) continue;
+    switch (editor.apply(*key)) {
+      case LineEditor::Outcome::Entered:
+        return editor.text();
+      case LineEditor::Outcome::EndOfInput:
+        return std::nullopt;
+      case LineEditor::Outcome::Editing:
+        break;
     }
   }
 }
 
-std::optional<WindowsConsole::Key> WindowsConsole::nextKey() {
+std::optional<Key> WindowsConsole::lineKeyOf(const KeyEvent& event) {
+  if (event.virtualKey == VK_RETURN || event.character == L'\r') return Key{Key::Kind::Enter, {}};
+  if (event.virtualKey == VK_BACK || event.character == L'\b') {
+    return Key{Key::Kind::Backspace, {}};
+  }
+  if (event.virtualKey == VK_ESCAPE) return Key{Key::Kind::Escape, {}};
+  if (event.character == CTRL_Z) return Key{Key::Kind::CtrlD, {}};
+  if (event.character == 0) return Key{Key::Kind::Other, {}};  // a cursor or function key
+
+  // A character beyond U+FFFF comes as two events, one per half of its surrogate pair.
+  if (IS_HIGH_SURROGATE(event.character)) {
+    highSurrogate_ = event.character;
+    return std::nullopt;
+  }
+  std::string character;
+  if (IS_LOW_SURROGATE(event.character)) {
+    if (highSurrogate_ == 0) return std::nullopt;
+    const wchar_t pair[2] = {highSurrogate_, event.character};
+    character = toUtf8(pair, 2);
+  } else {
+    character = toUtf8(&event.character, 1);
+  }
+  highSurrogate_ = 0;
+  return Key{Key::Kind::Character, std::move(character)};
+}
+
+void WindowsConsole::stored(const std::string& character) {
+  write(character);
+  flush();
+}
+
+void WindowsConsole::entered() {
+  write("\r\n");
+  flush();
+}
+
+std::optional<WindowsConsole::KeyEvent> WindowsConsole::nextKeyEvent() {
   // Without the break key's handler there is no event: the wait is then on the keys alone.
   const HANDLE waited[2] = {input_, breakKeyEvent()};
   const DWORD waitedCount = waited[1] != nullptr ? 2 : 1;
@@ -166,14 +169,15 @@ std::optional<WindowsConsole::Key> WindowsConsole::nextKey() {
     if (!altTyped && isModifierOnly(event.wVirtualKeyCode)) continue;
     if (character == CTRL_C || event.wVirtualKeyCode == VK_CANCEL) {
       pressBreakKey();
-      if (waited[1] != nullptr) ResetEvent(waited[1]);
       throwIfBreakKeyPressed();
     }
-    return Key{event.wVirtualKeyCode, character};
+    return KeyEvent{event.wVirtualKeyCode, character};
   }
 }
 
-void WindowsConsole::eraseCellBeforeCursor() {
+// Blanks the cell before the cursor, on the row above when the cursor stands in the first
+// column of a wrapped line, and moves the cursor there.
+void WindowsConsole::erased(int) {
   flush();
   CONSOLE_SCREEN_BUFFER_INFO screen;
   if (!GetConsoleScreenBufferInfo(output_, &screen)) return;

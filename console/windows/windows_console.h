@@ -8,7 +8,10 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/key.h"
+#include "console/line_editor.h"
 #include "console/screen_writer.h"
+#include "console/windows/byte_io.h"
 
 namespace toe {
 
@@ -16,7 +19,7 @@ namespace toe {
 // the top-left corner, through the console's own calls, which every Windows console obeys.
 void clearConsoleScreen(void* output);
 
-class WindowsConsole final : public Console {
+class WindowsConsole final : public Console, private LineEditor::Echo {
  public:
   // Both descriptors belong to the console: GetConsoleMode works on their handles.
   WindowsConsole(int inputFd, int outputFd);
@@ -36,20 +39,27 @@ class WindowsConsole final : public Console {
   void flush() override { writer_.flush(); }
 
  private:
-  struct Key {
+  struct KeyEvent {
     std::uint16_t virtualKey;
     wchar_t character;  // 0 for a key that types nothing
   };
   // The next key pressed down, or nothing when the console can no longer be read. Acts on
   // the break key, whether it comes as Ctrl-C among the keys or as a control event.
-  std::optional<Key> nextKey();
-  // Blanks the cell before the cursor, on the row above when the cursor stands in the first
-  // column of a wrapped line, and moves the cursor there.
-  void eraseCellBeforeCursor();
+  std::optional<KeyEvent> nextKeyEvent();
+  // The key of the line editor that a key event is, or nothing while a character beyond
+  // U+FFFF waits for the second half of its surrogate pair.
+  std::optional<Key> lineKeyOf(const KeyEvent& event);
+
+  // The echo goes straight to the console's screen buffer: a stored character is written,
+  // an erased one blanked by the console's calls.
+  void stored(const std::string& character) override;
+  void erased(int index) override;
+  void entered() override;
 
   void* input_;  // the console's handles (HANDLE)
   void* output_;
   unsigned long savedInputMode_ = 0, savedOutputMode_ = 0;
+  HandleSink screen_;
   ScreenWriter writer_;
   wchar_t highSurrogate_ = 0;  // the first half of a character beyond U+FFFF
 };

@@ -8,10 +8,11 @@
 #include <string>
 #include <utility>
 
+#include "console/character_set.h"
 #include "console/console.h"
-#include "console/key_decoder.h"
 #include "console/line_buffer.h"
-#include "console/line_editor.h"
+#include "console/terminal/key_decoder.h"
+#include "console/terminal/terminal_line_editor.h"
 #include "console/text_encoding.h"
 
 namespace {
@@ -114,10 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int prompt = data[1] % 100;
   const toe::TextEncoding encoding =
       data[2] % 2 ? toe::TextEncoding::utf8()
-                  : toe::TextEncoding::singleByte("CP866").value_or(toe::TextEncoding::utf8());
+                  : toe::cyrillicEncoding(toe::CyrillicCharset::Cp866).value_or(toe::TextEncoding::utf8());
 
   toe::KeyDecoder decoder(encoding);
-  toe::LineEditor editor(prompt, width);
+  toe::TerminalLineEditor editor(prompt, width);
   ModelTerminal screen(width, prompt);
   std::string echo;
   bool done = false;

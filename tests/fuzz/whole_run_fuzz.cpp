@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/plain_stream_console.h"
+#include "console/posix/byte_io.h"
 #include "dialogue/dialogue_flow.h"
 
 namespace {
@@ -38,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lseek(keys, 0, SEEK_SET);
   int status = 0;
   {
-    toe::PlainStreamConsole console(keys, screen, toe::TextEncoding::utf8(), false);
+    toe::PlainStreamConsole console(std::make_unique<toe::DescriptorSource>(keys),
+                                    std::make_unique<toe::DescriptorSink>(screen),
+                                    toe::TextEncoding::utf8(), false);
     status = toe::runDialogue(console);
   }
   const std::string text = readAll(screen);

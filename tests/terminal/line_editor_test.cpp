@@ -1,14 +1,15 @@
 // Key bytes in, key presses out; key presses in, the stored line and its echo out. No
 // terminal is involved: a pause (no byte in time after an ESC) is written as a cut between
 // two chunks of bytes.
-#include "console/line_editor.h"
+#include "console/terminal/terminal_line_editor.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/key_decoder.h"
+#include "console/character_set.h"
+#include "console/terminal/key_decoder.h"
 
 namespace toe {
 namespace {
@@ -108,7 +109,7 @@ struct Edited {
 
 // Types the chunks into one line; keys after its end are left for the next line.
 Edited edit(const TextEncoding& encoding, int column, int width, const Chunks& chunks) {
-  LineEditor editor(column, width);
+  TerminalLineEditor editor(column, width);
   Edited edited;
   std::string echo;
   decode(encoding, chunks, [&](const Key& key) {
@@ -121,7 +122,7 @@ Edited edit(const TextEncoding& encoding, int column, int width, const Chunks& c
 
 TEST(LineEditor, StoredLineAndEcho) {
   const TextEncoding utf8 = TextEncoding::utf8();
-  const std::optional<TextEncoding> cp866 = TextEncoding::singleByte("CP866");
+  const std::optional<TextEncoding> cp866 = cyrillicEncoding(CyrillicCharset::Cp866);
   ASSERT_TRUE(cp866);
   const std::string DEL = "\x7f", ESC = "\x1b", CTRL_D = "\x04";
   const std::string ones126(126, '1');
@@ -195,7 +196,7 @@ TEST(LineEditor, StoredLineAndEcho) {
 }
 
 TEST(LineEditor, ColumnAfterTheLineForTheNextOne) {
-  LineEditor editor(38, 80);
+  TerminalLineEditor editor(38, 80);
   std::string echo;
   editor.apply(Key{Key::Kind::Character, "1"}, echo);
   editor.apply(Key{Key::Kind::Character, "ж"}, echo);

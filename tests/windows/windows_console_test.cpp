@@ -16,8 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "console/break_key.h"
 #include "console/plain_stream_console.h"
+#include "console/windows/break_key.h"
+#include "console/windows/byte_io.h"
 
 namespace toe {
 namespace {
@@ -236,8 +237,10 @@ TEST_F(BreakKey, TheControlEventEndsAReadOfAnEmptyPipe) {
   installBreakKeyHandler();
   HANDLE readEnd = nullptr, writeEnd = nullptr;
   ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, nullptr, 0));
-  PlainStreamConsole stream(_open_osfhandle(reinterpret_cast<intptr_t>(readEnd), _O_RDONLY),
-                            testConsole().outputFd, TextEncoding::utf8(), true);
+  PlainStreamConsole stream(std::make_unique<HandleSource>(
+                                _open_osfhandle(reinterpret_cast<intptr_t>(readEnd), _O_RDONLY)),
+                            std::make_unique<HandleSink>(testConsole().outputFd),
+                            TextEncoding::utf8(), true);
   sendCtrlCEventSoon();
   EXPECT_THROW(stream.readLine(), BreakKeyPressed);
   CloseHandle(writeEnd);

@@ -3,31 +3,17 @@
 // ESC [ 1 5 ~), a letter as one or more bytes of the console's character set; each of these is
 // one key. The Esc key alone sends the same ESC byte that opens a sequence: only the time
 // before the next byte tells them apart, so the caller reports when no byte came in time.
+// CR and LF are Enter, and a CR LF pair, as a paste may bring, is one Enter; DEL and BS
+// (Ctrl-H) are Backspace.
 #pragma once
 
 #include <optional>
-#include <string>
 #include <vector>
 
+#include "console/key.h"
 #include "console/text_encoding.h"
 
 namespace toe {
-
-struct Key {
-  enum class Kind {
-    Character,  // a character that a line can hold
-    Enter,      // CR or LF; a CR LF pair, as a paste may bring, is one Enter
-    Backspace,  // DEL (127) or BS (8, Ctrl-H)
-    Escape,     // the Esc key alone
-    CtrlC,      // the break key, when the terminal delivers it as a byte
-    CtrlD,      // end of input on an empty line
-    Other,      // a cursor or function key, or a control code with no meaning here
-  };
-  Kind kind;
-  std::string character;  // Character only: the character as UTF-8
-
-  bool operator==(const Key&) const = default;
-};
 
 class KeyDecoder {
  public:

@@ -1,24 +1,25 @@
-// The console when standard input is a terminal: raw keys, with the program's own echo and
-// line editing, so that the title screen takes any one key unseen and a line is edited by
-// the keys the course's program always had (Backspace, Esc, Enter, at most 126 characters).
+// The console on a terminal that the program drives itself: raw keys, with the program's own
+// echo and line editing, so that the title screen takes any one key unseen and a line is
+// edited by the keys the course's program always had (Backspace, Esc, Enter, at most 126
+// characters).
 #pragma once
 
 #include <deque>
 #include <memory>
 
+#include "console/byte_reader.h"
 #include "console/console.h"
-#include "console/key_decoder.h"
-#include "console/posix/raw_terminal_mode.h"
 #include "console/screen_writer.h"
+#include "console/terminal/key_decoder.h"
+#include "console/terminal/terminal.h"
 
 namespace toe {
 
 class TerminalConsole final : public Console {
  public:
-  // Keys are read from `inputFd`, whose terminal `rawMode` has switched to raw keys.
-  TerminalConsole(std::unique_ptr<RawTerminalMode> rawMode, int inputFd, int outputFd,
-                  TextEncoding encoding);
-  // Puts the last text on the screen, then gives the terminal back its settings.
+  // `terminal` already sends its keys raw and echoes nothing itself.
+  TerminalConsole(std::unique_ptr<Terminal> terminal, TextEncoding encoding);
+  // Puts the last text on the screen, then gives the terminal back.
   ~TerminalConsole() override;
 
   void clearScreen() override;
@@ -35,9 +36,8 @@ class TerminalConsole final : public Console {
   // The next key typed, or nothing once the terminal has no more input.
   std::optional<Key> nextKey();
 
-  // Declared first, so the settings are given back after everything else is done.
-  std::unique_ptr<RawTerminalMode> rawMode_;
-  int inputFd_, outputFd_;
+  // Declared first, so the terminal is given back after everything else is done.
+  std::unique_ptr<Terminal> terminal_;
   ByteReader reader_;
   ScreenWriter writer_;
   KeyDecoder decoder_;

@@ -1,10 +1,8 @@
-#include "console/posix/terminal_console.h"
-
-#include <sys/ioctl.h>
+#include "console/terminal/terminal_console.h"
 
 #include "console/break_key.h"
 #include "console/line_buffer.h"
-#include "console/line_editor.h"
+#include "console/terminal/terminal_line_editor.h"
 
 namespace toe {
 namespace {
@@ -14,35 +12,23 @@ namespace {
 // the cost of the wait is only that a lone Esc acts this much later.
 constexpr int SEQUENCE_GAP_MILLISECONDS = 100;
 
-// The width of the terminal in columns, or 0 when neither side can tell it.
-int terminalWidth(int outputFd, int inputFd) {
-  for (int fd : {outputFd, inputFd}) {
-    winsize size{};
-    if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-  }
-  return 0;
-}
-
 bool startsCharacter(char byte) {
   return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
 }
 
 }  // namespace
 
-TerminalConsole::TerminalConsole(std::unique_ptr<RawTerminalMode> rawMode, int inputFd,
-                                 int outputFd, TextEncoding encoding)
-    : rawMode_(std::move(rawMode)),
-      inputFd_(inputFd),
-      outputFd_(outputFd),
-      reader_(inputFd),
-      writer_(outputFd, encoding),
+TerminalConsole::TerminalConsole(std::unique_ptr<Terminal> terminal, TextEncoding encoding)
+    : terminal_(std::move(terminal)),
+      reader_(terminal_->keys()),
+      writer_(terminal_->screen(), encoding),
       decoder_(encoding) {}
 
 TerminalConsole::~TerminalConsole() {
   try {
     writer_.flush();
   } catch (const ConsoleLost&) {
-    // Nobody can see the screen any more; the settings are given back all the same.
+    // Nobody can see the screen any more; the terminal is given back all the same.
   }
 }
 
@@ -81,7 +67,7 @@ std::optional<std::string> TerminalConsole::readLine() {
   flush();
   throwIfBreakKeyPressed();
   if (inputEnded_) return std::nullopt;
-  LineEditor editor(column_, terminalWidth(outputFd_, inputFd_));
+  TerminalLineEditor editor(column_, terminal_->width());
   for (;;) {
     std::optional<Key> key = nextKey();
     if (!key) {
