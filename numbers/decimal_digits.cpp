@@ -57,6 +57,18 @@ class DecimalInteger {
 
 }  // namespace
 
+bool addUnitInLastPlace(std::string& digits) {
+  for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
+    if (*digit != '9') {
+      ++*digit;
+      return false;
+    }
+    *digit = '0';
+  }
+  digits.insert(digits.begin(), '1');
+  return true;
+}
+
 DecimalDigits toDecimalDigits(long double x) {
   DecimalDigits result;
   x = std::fabs(x);
@@ -91,18 +103,9 @@ DecimalDigits toDecimalDigits(long double x) {
     const bool lastOdd = (exact[DecimalDigits::COUNT - 1] - '0') % 2 == 1;
     const bool roundUp = next > '5' || (next == '5' && (restNonZero || lastOdd));
     exact.resize(DecimalDigits::COUNT);
-    if (roundUp) {
-      int i = DecimalDigits::COUNT - 1;
-      for (; i >= 0 && exact[static_cast<std::size_t>(i)] == '9'; --i) {
-        exact[static_cast<std::size_t>(i)] = '0';
-      }
-      if (i < 0) {  // all nines: the value reached the next power of ten
-        exact.insert(exact.begin(), '1');
-        exact.resize(DecimalDigits::COUNT);
-        ++result.exponent;
-      } else {
-        ++exact[static_cast<std::size_t>(i)];
-      }
+    if (roundUp && addUnitInLastPlace(exact)) {  // all nines: the next power of ten
+      exact.resize(DecimalDigits::COUNT);
+      ++result.exponent;
     }
   }
   exact.resize(DecimalDigits::COUNT, '0');

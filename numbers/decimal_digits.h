@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 namespace toe {
 
@@ -17,5 +18,10 @@ struct DecimalDigits {
 // |x| to 18 significant digits. A tie between two 18-digit neighbours, which only a wide
 // integer can produce, goes to the even one, as the working precision rounds its ties.
 DecimalDigits toDecimalDigits(long double x);
+
+// Adds one unit in the last place of a string of decimal digits, carrying through nines. A
+// carry past the first digit makes a new leading 1, so the string grows by one digit; the
+// result tells whether it did. An empty string becomes "1".
+bool addUnitInLastPlace(std::string& digits);
 
 }  // namespace toe

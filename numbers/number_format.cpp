@@ -57,16 +57,7 @@ RoundedDecimal roundToDecimals(const DecimalDigits& value, int decimals) {
     if (result.digits.empty()) return {};
     return result;
   }
-  int i = retained - 1;
-  for (; i >= 0 && result.digits[static_cast<std::size_t>(i)] == '9'; --i) {
-    result.digits[static_cast<std::size_t>(i)] = '0';
-  }
-  if (i >= 0) {
-    ++result.digits[static_cast<std::size_t>(i)];
-  } else {  // carried past the first digit: a new leading 1
-    result.digits.insert(result.digits.begin(), '1');
-    ++result.exponent;
-  }
+  if (addUnitInLastPlace(result.digits)) ++result.exponent;  // a new leading 1
   return result;
 }
 

@@ -67,5 +67,23 @@ TEST(DecimalDigits, MatchesExactConversionAcrossTheRange) {
   }
 }
 
+TEST(DecimalDigits, AUnitInTheLastPlaceCarriesThroughNines) {
+  const struct {
+    const char* reason;
+    std::string digits, result;
+    bool grew;
+  } cases[] = {
+      {"no carry", "129", "130", false},
+      {"a carry through two nines", "1299", "1300", false},
+      {"all nines make a new leading 1", "999", "1000", true},
+      {"no digits: the unit itself", "", "1", true},
+  };
+  for (const auto& c : cases) {
+    std::string digits = c.digits;
+    EXPECT_EQ(addUnitInLastPlace(digits), c.grew) << c.reason;
+    EXPECT_EQ(digits, c.result) << c.reason;
+  }
+}
+
 }  // namespace
 }  // namespace toe
