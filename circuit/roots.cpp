@@ -1,6 +1,6 @@
 #include "circuit/roots.h"
 
-#include "numbers/run_stop.h"
+#include "report/program_unit.h"
 #include "report/text_output.h"
 
 namespace toe {

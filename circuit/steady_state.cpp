@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "numbers/run_stop.h"
+#include "report/program_unit.h"
 #include "report/text_output.h"
 
 namespace toe {

@@ -9,7 +9,7 @@ FaultAddress current;
 
 }  // namespace
 
-void enterUnit(Unit unit) { current = FaultAddress{static_cast<std::uint16_t>(unit), 0}; }
+void enterUnit(std::uint16_t unit) { current = FaultAddress{unit, 0}; }
 
 FaultAddress countStep() {
   ++current.step;

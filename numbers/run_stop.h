@@ -15,29 +15,16 @@ enum class StopCode : int {
   InvalidOperation = 207,
 };
 
-// The units of the program that compute or read numbers; the first group of the address.
-enum class Unit : std::uint16_t {
-  Dialogue = 1,
-  Roots = 2,
-  SteadyState = 3,
-  InductorReal = 4,
-  CapacitorReal = 5,
-  CurrentI2Real = 6,
-  InductorComplex = 7,
-  CapacitorComplex = 8,
-  CurrentI2Complex = 9,
-};
-
-// Where a fault happened: the unit, and the ordinal of the checked step (an arithmetic
-// operation, a store, a number read) within it. Each unit is straight-line code, so the
-// pair names one place in the program.
+// Where a fault happened: the unit of the program, and the ordinal of the checked step (an
+// arithmetic operation, a store, a number read) within it. Each unit is straight-line code,
+// so the pair names one place in the program.
 struct FaultAddress {
   std::uint16_t unit = 0;
   std::uint16_t step = 0;
 };
 
 // Starts counting the steps of a unit; called at the top of each unit's code.
-void enterUnit(Unit unit);
+void enterUnit(std::uint16_t unit);
 // Counts one checked step and returns its address.
 FaultAddress countStep();
 

@@ -8,6 +8,7 @@
 
 #include "numbers/real48.h"
 #include "numbers/run_stop.h"
+#include "report/program_unit.h"
 #include "support/stop_code.h"
 
 namespace toe {

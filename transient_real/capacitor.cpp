@@ -1,7 +1,7 @@
 #include "transient_real/capacitor.h"
 
 #include "circuit/initial_values.h"
-#include "numbers/run_stop.h"
+#include "report/program_unit.h"
 #include "report/text_output.h"
 #include "transient_real/aperiodic_line.h"
 

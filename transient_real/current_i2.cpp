@@ -1,7 +1,7 @@
 #include "transient_real/current_i2.h"
 
 #include "circuit/initial_values.h"
-#include "numbers/run_stop.h"
+#include "report/program_unit.h"
 #include "report/text_output.h"
 
 namespace toe {
