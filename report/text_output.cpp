@@ -23,4 +23,13 @@ void writeReal(Ext x, int width, int decimals) {
 
 void writeLineEnd() { console().write("\r\n"); }
 
+void writeNumberLine(std::string_view label, std::initializer_list<NumberThenText> pieces) {
+  writeText(label);
+  for (const NumberThenText& piece : pieces) {
+    writeReal(piece.number, piece.width, piece.decimals);
+    writeText(piece.text);
+  }
+  writeLineEnd();
+}
+
 }  // namespace toe

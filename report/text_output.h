@@ -2,6 +2,7 @@
 // line ends as a carriage return and a line feed, all onto the console of this run.
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 
 #include "console/console.h"
@@ -17,5 +18,17 @@ void writeChar(char c);
 // x in a field of `width` with `decimals` decimals; see formatReal.
 void writeReal(Ext x, int width, int decimals);
 void writeLineEnd();
+
+// One piece of a report line: a number in the w:d format, then the fixed text after it.
+struct NumberThenText {
+  Ext number;
+  int width;
+  int decimals;
+  std::string_view text;
+};
+
+// `label`, then each number followed by its text, then the line end. The numbers are formed
+// before anything of the line is written, in the order given.
+void writeNumberLine(std::string_view label, std::initializer_list<NumberThenText> pieces);
 
 }  // namespace toe

@@ -5,13 +5,7 @@
 namespace toe {
 
 void writePhaseEquation(const CircuitState& s) {
-  writeReal(s.eqLeft, 8, 3);
-  writeChar('=');
-  writeReal(s.eqDamp, 8, 3);
-  writeChar('+');
-  writeReal(s.eqCtg, 8, 3);
-  writeText("*ctg(fi)");
-  writeLineEnd();
+  writeNumberLine("", {{s.eqLeft, 8, 3, "="}, {s.eqDamp, 8, 3, "+"}, {s.eqCtg, 8, 3, "*ctg(fi)"}});
 }
 
 void solvePhaseEquation(const CircuitState& s, const Real48& forcedAtZero, Real48& fi,
@@ -34,29 +28,17 @@ void addFreeTerms(const Real48& sinFactor, const Real48& cosFactor, const Real48
 
 void writeFreeResponseLine(std::string_view label, const Real48& amplitude, const Real48& fi,
                            const Phasor& forced) {
-  writeText(label);
-  writeReal(amplitude, 10, 4);
-  writeText("*e(-bt)sin(wt+");
-  writeReal(fi * RAD_TO_DEG, 6, 2);
-  writeText(")+");
-  writeReal(forced.mag, 8, 3);
-  writeText("*sin(wt+");
-  writeReal(forced.deg, 8, 3);
-  writeChar(')');
-  writeLineEnd();
+  writeNumberLine(label, {{amplitude, 10, 4, "*e(-bt)sin(wt+"},
+                          {fi * RAD_TO_DEG, 6, 2, ")+"},
+                          {forced.mag, 8, 3, "*sin(wt+"},
+                          {forced.deg, 8, 3, ")"}});
 }
 
 void writeDampedLine(std::string_view label, const Phasor& free, Ext forcedMag, Ext forcedDeg) {
-  writeText(label);
-  writeReal(free.mag, 8, 3);
-  writeText("*e(-bt)*sin(wt+");
-  writeReal(free.deg, 6, 2);
-  writeText(")+");
-  writeReal(forcedMag, 8, 3);
-  writeText("*sin(wt+");
-  writeReal(forcedDeg, 8, 3);
-  writeChar(')');
-  writeLineEnd();
+  writeNumberLine(label, {{free.mag, 8, 3, "*e(-bt)*sin(wt+"},
+                          {free.deg, 6, 2, ")+"},
+                          {forcedMag, 8, 3, "*sin(wt+"},
+                          {forcedDeg, 8, 3, ")"}});
 }
 
 }  // namespace toe

@@ -3,7 +3,7 @@
 #include "circuit/initial_values.h"
 #include "report/program_unit.h"
 #include "report/text_output.h"
-#include "transient_real/aperiodic_line.h"
+#include "transient_real/aperiodic_scheme.h"
 
 namespace toe {
 
@@ -14,27 +14,13 @@ void reportCapacitorRealRoots(CircuitState& s) {
 
   reportInitialSourceCurrent(s);
 
-  // The forced voltage and current of C at t = 0.
-  s.ucpr_0 = s.Ucpr.mag * sin(s.Ucpr.deg * DEG_TO_RAD);
-  s.P1C = s.P1 * s.C;
-  s.P2C = s.P2 * s.C;
-  s.i1pr_0 = s.C * w * s.Ucpr.mag * cos(s.Ucpr.deg * DEG_TO_RAD);
-  // A1 + A2 + ucpr(0) = 0 and P1C*A1 + P2C*A2 + i1pr(0) = i1(0).
-  s.A2C = (-s.ucpr_0 * s.P1C + s.i1pr_0 - s.i1_0) / (-s.P2C + s.P1C);
-  s.A1C = -s.A2C - s.ucpr_0;
-  writeText("A1=");
-  writeReal(s.A1C, 9, 3);
-  writeLineEnd();
-  writeText("A2=");
-  writeReal(s.A2C, 9, 3);
-  writeLineEnd();
+  // The capacitor voltage from uc(0) = 0 and C*duc/dt(0) = i1(0).
+  const AperiodicElement capacitor{s.C,      s.Ucpr,   s.i1_0, s.ucpr_0, s.P1C,
+                                   s.P2C,    s.i1pr_0, s.A2C,  s.A1C};
+  solveAperiodicConstants(s, capacitor);
+  writeAperiodicFunctions(capacitor, "Uc(t)=", "i1(t)=");
 
-  writeAperiodicLine("Uc(t)=", s.A1C, s.A2C, s.Ucpr.mag, s.Ucpr.deg);
-  // i1 = C*duc/dt, printed from the unrounded products.
-  writeAperiodicLine("i1(t)=", s.P1C * s.A1C, s.P2C * s.A2C, s.Ucpr.mag * s.C * w,
-                     s.Ucpr.deg + 90);
-
-  // The same coefficients, rounded when stored, for the current I2.
+  // The coefficients of i1(t), rounded when stored, for the current I2.
   s.i1A1 = s.A1C * s.P1C;
   s.i1A2 = s.A2C * s.P2C;
 }

@@ -15,16 +15,10 @@ void reportCurrentI2RealRoots(CircuitState& s) {
   computeForcedCurrentI2(s);
 
   // This line has no "*" before its second exponential, and its forced term is 8:3.
-  writeText("I2(t)=");
-  writeReal(s.i1A1 - s.A1L, 9, 3);
-  writeText("*ep1t+");
-  writeReal(s.i1A2 - s.A2L, 9, 3);
-  writeText("ep2t+");
-  writeReal(s.I2f.mag, 8, 3);
-  writeText("*sin(wt+");
-  writeReal(s.I2f.deg, 8, 3);
-  writeChar(')');
-  writeLineEnd();
+  writeNumberLine("I2(t)=", {{s.i1A1 - s.A1L, 9, 3, "*ep1t+"},
+                             {s.i1A2 - s.A2L, 9, 3, "ep2t+"},
+                             {s.I2f.mag, 8, 3, "*sin(wt+"},
+                             {s.I2f.deg, 8, 3, ")"}});
 }
 
 }  // namespace toe
