@@ -1,6 +1,11 @@
 // The one record of a run: every input and every computed quantity, each stored as a
 // Real48. A report section reads what earlier sections stored and stores its own fields;
 // nothing is reset, and the fields of the path not taken are never written.
+//
+// Every formula that fills a field is part of the output, not only its value: the order of
+// its operations, their grouping and their count decide the last bits of what is stored and
+// the step that a stop's address names. So a formula is written as the solution writes it and
+// never refactored algebraically, not even into an equal expression.
 #pragma once
 
 #include "circuit/phasor.h"
