@@ -1,6 +1,5 @@
 #include "console/text_encoding.h"
 
-#include <algorithm>
 #include <cctype>
 
 namespace toe {
@@ -87,12 +86,6 @@ std::optional<std::string> CharacterDecoder::feed(unsigned char byte) {
   }
   pending_ = std::string(1, static_cast<char>(byte));
   return std::nullopt;
-}
-
-int countCharacters(std::string_view utf8) {
-  return static_cast<int>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-    return !isContinuation(static_cast<unsigned char>(c));
-  }));
 }
 
 std::size_t lastCharacterLength(std::string_view utf8) {

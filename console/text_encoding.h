@@ -59,8 +59,6 @@ class CharacterDecoder {
   unsigned char secondLow_ = 0x80, secondHigh_ = 0xBF;
 };
 
-// The number of characters in well-formed UTF-8 text.
-int countCharacters(std::string_view utf8);
 // The length in bytes of the last character of non-empty well-formed UTF-8 text.
 std::size_t lastCharacterLength(std::string_view utf8);
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "circuit/circuit_state.h"
 #include "circuit/roots.h"
 #include "circuit/steady_state.h"
 #include "transient_complex/capacitor.h"
@@ -12,6 +13,7 @@
 #include "transient_real/current_i2.h"
 #include "transient_real/inductor.h"
 #include "numbers/run_stop.h"
+#include "report/number_input.h"
 #include "report/program_unit.h"
 #include "report/text_output.h"
 
@@ -32,6 +34,10 @@ constexpr std::string_view SOLUTION_HEADER =
 constexpr std::string_view PAUSE_LINE = "Для продолжения нажмите inter";
 constexpr std::string_view CLOSING_LINE = "Для завершения работы нажмите inter";
 
+// The screen can no longer be written (sysexits' EX_IOERR).
+constexpr int EXIT_CONSOLE_LOST = 74;
+constexpr int EXIT_BREAK_KEY = 255;
+
 void writeLine(std::string_view text) {
   writeText(text);
   writeLineEnd();
@@ -48,6 +54,30 @@ void readInput(std::string_view prompt, Real48& field, NumberInput& input) {
   field = input.readReal();
   input.skipLine();
 }
+
+void showTitleScreen(Console& console) {
+  console.clearScreen();
+  writeEmptyLines(3);
+  for (std::string_view line : TITLE_LINES) writeLine(line);
+  writeEmptyLines(3);
+  writeLine(TITLE_PRESS_ANY_KEY);
+  console.waitForKey();
+  console.clearScreen();
+}
+
+void readInputs(CircuitState& s, NumberInput& input) {
+  enterUnit(Unit::Dialogue);
+  readInput("Введите значение индуктивности L, Гн  ", s.L, input);
+  readInput("Введите значение ёмкости C, Ф  ", s.C, input);
+  readInput("Введите значение сопротивления R1, Ом  ", s.R1, input);
+  readInput("Введите значение сопротивления R2, Ом  ", s.R2, input);
+  writeLine("Значение ЭДС представлено в след. виде: e(t)=A*sin(wt+B)");
+  readInput("Введите значение A для e(t)  ", s.A, input);
+  readInput("Введите значение B для e(t)  ", s.B, input);
+}
+
+// Waits for a whole new line (Enter) and discards what was typed on it.
+void waitForEnter(NumberInput& input) { input.skipLine(); }
 
 void runReport(Console& console) {
   CircuitState s;
@@ -91,29 +121,6 @@ int finishWith(Console& console, std::string_view text, int status) {
 }
 
 }  // namespace
-
-void showTitleScreen(Console& console) {
-  console.clearScreen();
-  writeEmptyLines(3);
-  for (std::string_view line : TITLE_LINES) writeLine(line);
-  writeEmptyLines(3);
-  writeLine(TITLE_PRESS_ANY_KEY);
-  console.waitForKey();
-  console.clearScreen();
-}
-
-void readInputs(CircuitState& s, NumberInput& input) {
-  enterUnit(Unit::Dialogue);
-  readInput("Введите значение индуктивности L, Гн  ", s.L, input);
-  readInput("Введите значение ёмкости C, Ф  ", s.C, input);
-  readInput("Введите значение сопротивления R1, Ом  ", s.R1, input);
-  readInput("Введите значение сопротивления R2, Ом  ", s.R2, input);
-  writeLine("Значение ЭДС представлено в след. виде: e(t)=A*sin(wt+B)");
-  readInput("Введите значение A для e(t)  ", s.A, input);
-  readInput("Введите значение B для e(t)  ", s.B, input);
-}
-
-void waitForEnter(NumberInput& input) { input.skipLine(); }
 
 int runDialogue(Console& console) {
   useConsole(console);

@@ -44,7 +44,7 @@ class DecimalInteger {
     std::string text = std::to_string(limbs_.back());
     for (auto limb = limbs_.rbegin() + 1; limb != limbs_.rend(); ++limb) {
       const std::string part = std::to_string(*limb);
-      text.append(9 - part.size(), '0');
+      text.append(DIGITS_PER_LIMB - part.size(), '0');
       text += part;
     }
     return text;
@@ -52,8 +52,13 @@ class DecimalInteger {
 
  private:
   static constexpr std::uint32_t BASE = 1'000'000'000;
+  static constexpr std::size_t DIGITS_PER_LIMB = 9;
   std::vector<std::uint32_t> limbs_;
 };
+
+// The largest powers of 2 and 5 whose product with a limb fits 64 bits: 2^29 and 5^13.
+constexpr std::uint32_t TWO_TO_THE_29 = 1u << 29;
+constexpr std::uint32_t FIVE_TO_THE_13 = 1'220'703'125u;
 
 }  // namespace
 
@@ -87,9 +92,9 @@ DecimalDigits toDecimalDigits(long double x) {
   DecimalInteger integer(significand);
   int decimalShift = 0;
   if (binaryExponent >= 0) {
-    integer.multiplyByPower(2, binaryExponent, 1u << 29, 29);
+    integer.multiplyByPower(2, binaryExponent, TWO_TO_THE_29, 29);
   } else {
-    integer.multiplyByPower(5, -binaryExponent, 1'220'703'125u, 13);  // 5^13
+    integer.multiplyByPower(5, -binaryExponent, FIVE_TO_THE_13, 13);
     decimalShift = binaryExponent;
   }
   std::string exact = integer.toString();

@@ -15,8 +15,6 @@ void useConsole(Console& active) { activeConsole = &active; }
 
 void writeText(std::string_view text) { console().write(text); }
 
-void writeChar(char c) { console().write(std::string_view(&c, 1)); }
-
 void writeReal(Ext x, int width, int decimals) {
   console().write(formatReal(x.value(), width, decimals));
 }

@@ -14,7 +14,6 @@ namespace toe {
 void useConsole(Console& active);
 
 void writeText(std::string_view text);
-void writeChar(char c);
 // x in a field of `width` with `decimals` decimals; see formatReal.
 void writeReal(Ext x, int width, int decimals);
 void writeLineEnd();

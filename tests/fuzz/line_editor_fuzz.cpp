@@ -107,6 +107,13 @@ class ModelTerminal {
   std::map<std::pair<int, int>, std::string> cells_;
 };
 
+// The number of characters in well-formed UTF-8 text: its bytes that are not continuations.
+int countCharacters(const std::string& utf8) {
+  int count = 0;
+  for (char byte : utf8) count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  return count;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -135,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const std::string& line = editor.text();
-  if (toe::countCharacters(line) > toe::MAX_LINE_CHARACTERS) std::abort();
+  if (countCharacters(line) > toe::MAX_LINE_CHARACTERS) std::abort();
   std::string rest = line;
   int index = 0;
   screen.play(echo);
