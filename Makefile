@@ -26,11 +26,10 @@ sanitize:
 
 # Each fuzz target for FUZZ_SECONDS, from the committed seeds; findings land in build-fuzz/.
 FUZZ_SECONDS ?= 20
-FUZZ_TARGETS = number_parser_fuzz write_real_fuzz whole_run_fuzz line_editor_fuzz
 fuzz:
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTOE_FUZZ=ON -DBUILD_TESTING=OFF
 	cmake --build build-fuzz -j $(JOBS)
-	@for target in $(FUZZ_TARGETS); do \
+	@for target in $$(tr ';' ' ' < build-fuzz/tests/fuzz/targets.txt); do \
 	  mkdir -p build-fuzz/corpus/$$target; \
 	  echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
 	  build-fuzz/tests/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 \
