@@ -20,9 +20,9 @@ struct CircuitState {
 
   // Discriminant of L*C*(R1 + R2)*p^2 + (C*R1*R2 + L)*p + R2 = 0 and its roots (1/s).
   Real48 D;
-  Real48 P1, P2;                    // real roots
-  Real48 P1re, P1im, P2re, P2im;    // complex roots
-  Real48 b, wfree;                  // damping and free angular frequency of complex roots
+  Real48 P1, P2;                  // real roots
+  Real48 P1re, P1im, P2re, P2im;  // complex roots
+  Real48 b, wfree;                // damping and free angular frequency of complex roots
 
   // Steady state. Section a-b is R2 in parallel with jwL; the input impedance adds R1 and
   // the capacitor's -jXc. The suffix pr marks a forced value.

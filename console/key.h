@@ -11,10 +11,10 @@ struct Key {
     Character,  // a character that a line can hold
     Enter,      // the end of the line
     Backspace,
-    Escape,     // the Esc key alone
-    CtrlC,      // the break key, when it arrives among the keys
-    CtrlD,      // end of input on an empty line (Ctrl-D on a terminal, Ctrl-Z on Windows)
-    Other,      // a cursor or function key, or a control code with no meaning here
+    Escape,  // the Esc key alone
+    CtrlC,   // the break key, when it arrives among the keys
+    CtrlD,   // end of input on an empty line (Ctrl-D on a terminal, Ctrl-Z on Windows)
+    Other,   // a cursor or function key, or a control code with no meaning here
   };
   Kind kind;
   std::string character;  // Character only: the character as UTF-8

@@ -9,8 +9,7 @@ bool isControlCharacter(std::string_view character) {
   if (character.empty()) return true;
   const auto first = static_cast<unsigned char>(character[0]);
   if (first < 0x20 || first == 0x7F) return true;
-  return first == 0xC2 && character.size() == 2 &&
-         static_cast<unsigned char>(character[1]) <= 0x9F;
+  return first == 0xC2 && character.size() == 2 && static_cast<unsigned char>(character[1]) <= 0x9F;
 }
 
 bool LineBuffer::add(std::string_view character) {

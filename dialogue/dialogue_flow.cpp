@@ -6,16 +6,16 @@
 #include "circuit/circuit_state.h"
 #include "circuit/roots.h"
 #include "circuit/steady_state.h"
+#include "numbers/run_stop.h"
+#include "report/number_input.h"
+#include "report/program_unit.h"
+#include "report/text_output.h"
 #include "transient_complex/capacitor.h"
 #include "transient_complex/current_i2.h"
 #include "transient_complex/inductor.h"
 #include "transient_real/capacitor.h"
 #include "transient_real/current_i2.h"
 #include "transient_real/inductor.h"
-#include "numbers/run_stop.h"
-#include "report/number_input.h"
-#include "report/program_unit.h"
-#include "report/text_output.h"
 
 namespace toe {
 namespace {

@@ -41,7 +41,7 @@ Real48 Real48::store(long double x) {
   constexpr int DROPPED_BITS = 64 - SIGNIFICANT_BITS;
   std::uint64_t kept = significand64 >> DROPPED_BITS;
   if ((significand64 >> (DROPPED_BITS - 1)) & 1) ++kept;  // only the 41st bit is looked at
-  if (kept >> SIGNIFICANT_BITS) {                          // carried out: 1.0 at the next power
+  if (kept >> SIGNIFICANT_BITS) {                         // carried out: 1.0 at the next power
     kept >>= 1;
     ++exponent;
   }
@@ -55,8 +55,8 @@ long double Real48::load() const {
   for (int i = 5; i >= 1; --i) fraction = (fraction << 8) | bytes_[static_cast<std::size_t>(i)];
   fraction &= FRACTION_MASK;
   const std::uint64_t significand = fraction | (std::uint64_t{1} << FRACTION_BITS);
-  const long double magnitude = std::ldexp(static_cast<long double>(significand),
-                                           bytes_[0] - EXPONENT_BIAS - FRACTION_BITS);
+  const long double magnitude =
+      std::ldexp(static_cast<long double>(significand), bytes_[0] - EXPONENT_BIAS - FRACTION_BITS);
   return (bytes_[5] & SIGN_BIT) ? -magnitude : magnitude;
 }
 

@@ -98,12 +98,8 @@ Pair series(const std::array<Pair, SERIES_TERMS>& terms, Pair square) {
   return sum;
 }
 
-Pair sinOfReduced(Pair r) {
-  return multiply(r, series(coefficients().sine, multiply(r, r)));
-}
-Pair cosOfReduced(Pair r) {
-  return series(coefficients().cosine, multiply(r, r));
-}
+Pair sinOfReduced(Pair r) { return multiply(r, series(coefficients().sine, multiply(r, r))); }
+Pair cosOfReduced(Pair r) { return series(coefficients().cosine, multiply(r, r)); }
 
 // |x| = r + quadrant * pi/2 + a multiple of 2*pi, with |r| <= pi/4.
 struct Reduced {

@@ -27,7 +27,8 @@ Ext NumberInput::readReal() {
   while (position_ < line_->size() && position_ - start < MAX_TOKEN_LENGTH &&
          !isSeparator((*line_)[position_]))
     ++position_;
-  const ParsedNumber number = parseNumber(std::string_view(*line_).substr(start, position_ - start));
+  const ParsedNumber number =
+      parseNumber(std::string_view(*line_).substr(start, position_ - start));
   if (number.error) runtimeStop(StopCode::InvalidNumber);
   return Ext(number.value);
 }

@@ -49,9 +49,12 @@ struct PolarCase {
 
 TEST(ToPolar, AngleByQuadrant) {
   const PolarCase cases[] = {
-      {3, 4, 5, 53.130102354155978703L},    {3, -4, 5, -53.130102354155978703L},
-      {-3, 4, 5, 126.869897645844021297L},  {-3, -4, 5, 233.130102354155978703L},
-      {-3, 0, 3, 180},                      {3, 0, 3, 0},
+      {3, 4, 5, 53.130102354155978703L},
+      {3, -4, 5, -53.130102354155978703L},
+      {-3, 4, 5, 126.869897645844021297L},
+      {-3, -4, 5, 233.130102354155978703L},
+      {-3, 0, 3, 180},
+      {3, 0, 3, 0},
   };
   for (const auto& c : cases) {
     Phasor p;
@@ -120,9 +123,12 @@ TEST_F(WithConsole, SteadyStateAgreesWithComplexArithmetic) {
       const char* name;
       const Phasor& phasor;
       Complex expected;
-    } rows[] = {{"Zab", s.Zab, zab},       {"Zvx", s.Zvx, zvx},
-                {"I1pr", s.I1pr, i1},      {"Ucpr", s.Ucpr, uc},
-                {"Ulpr", s.Ulpr, ul},      {"I2pr", s.I2pr, ul / value(s.R2)},
+    } rows[] = {{"Zab", s.Zab, zab},
+                {"Zvx", s.Zvx, zvx},
+                {"I1pr", s.I1pr, i1},
+                {"Ucpr", s.Ucpr, uc},
+                {"Ulpr", s.Ulpr, ul},
+                {"I2pr", s.I2pr, ul / value(s.R2)},
                 {"I3pr", s.I3pr, ul / Complex(0, wL)}};
     for (const auto& row : rows) {
       expectNearRelative(value(row.phasor.mag), std::abs(row.expected), std::abs(row.expected),
@@ -218,9 +224,9 @@ TEST_F(WithConsole, ConstantsSatisfyTheInitialConditionsOverManyCircuits) {
     CircuitState s = randomCircuit(random);
     RootKind kind{};
     if (!runReport(s, kind)) continue;
-    SCOPED_TRACE(::testing::Message() << "L=" << value(s.L) << " C=" << value(s.C) << " R1="
-                                      << value(s.R1) << " R2=" << value(s.R2) << " A="
-                                      << value(s.A) << " B=" << value(s.B));
+    SCOPED_TRACE(::testing::Message()
+                 << "L=" << value(s.L) << " C=" << value(s.C) << " R1=" << value(s.R1)
+                 << " R2=" << value(s.R2) << " A=" << value(s.A) << " B=" << value(s.B));
     if (kind == RootKind::Real) {
       checkRealConstants(s);
       ++realRuns;

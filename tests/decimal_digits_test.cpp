@@ -11,7 +11,9 @@
 namespace toe {
 namespace {
 
-std::string digitsOf(const DecimalDigits& d) { return std::string(d.digits.begin(), d.digits.end()); }
+std::string digitsOf(const DecimalDigits& d) {
+  return std::string(d.digits.begin(), d.digits.end());
+}
 
 // The C library's printf of an extended value is exact, with ties to even: an independent
 // source of the 18 correctly rounded digits.
@@ -50,7 +52,11 @@ TEST(DecimalDigits, MatchesExactConversionAcrossTheRange) {
       std::numeric_limits<long double>::max(),
       std::numeric_limits<long double>::min(),
       std::numeric_limits<long double>::denorm_min(),
-      1e36L, std::nextafter(1e36L, 0.0L), 0.0625L, 0.9996L, 123456.789L,
+      1e36L,
+      std::nextafter(1e36L, 0.0L),
+      0.0625L,
+      0.9996L,
+      123456.789L,
       1000000000000000005.0L,  // a tie at 18 digits, to even
       1000000000000000015.0L,
   };

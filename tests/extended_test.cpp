@@ -37,7 +37,12 @@ TEST(CheckedArithmetic, EachFaultStopsWithItsCode) {
       {"a quotient beyond the extended range", [] { Ext(MAX) / Ext(0.5L); }, StopCode::Overflow},
       {"underflow is no fault", [] { Ext(1e-4000L) * Ext(1e-4000L); }, std::nullopt},
       {"the square root of negative zero is no fault", [] { sqrt(Ext(-0.0L)); }, std::nullopt},
-      {"a store beyond the Real48 range", [] { Real48 r; r = Ext(1e39L); }, StopCode::Overflow},
+      {"a store beyond the Real48 range",
+       [] {
+         Real48 r;
+         r = Ext(1e39L);
+       },
+       StopCode::Overflow},
   };
   for (const auto& c : cases) EXPECT_EQ(stopCodeOf(c.action), c.code) << c.reason;
 }

@@ -70,9 +70,8 @@ TEST(Layers, EveryIncludeGoesToTheSameLayerOrALowerOne) {
         ++checked;
         const std::string target = folderOf(match[1]);
         EXPECT_TRUE(allowed.count(target))
-            << layer << "/" << entry.path().filename().string() << ":" << number
-            << " includes " << match[1] << ", from the layer " << target
-            << ", which is not below " << layer;
+            << layer << "/" << entry.path().filename().string() << ":" << number << " includes "
+            << match[1] << ", from the layer " << target << ", which is not below " << layer;
       }
     }
   }
@@ -91,9 +90,8 @@ TEST(Layers, EveryFolderOfTheProgramIsALayer) {
       if (entry.is_directory()) folders.push_back(entry.path());
       if (!entry.is_regular_file() || !isSource(entry.path())) continue;
       const std::string folder = fs::relative(folders[i], SOURCE_DIR).generic_string();
-      EXPECT_TRUE(LAYERS.count(folder))
-          << entry.path().generic_string() << " is in " << folder
-          << ", which the table of layers does not name";
+      EXPECT_TRUE(LAYERS.count(folder)) << entry.path().generic_string() << " is in " << folder
+                                        << ", which the table of layers does not name";
     }
   }
 }

@@ -2,14 +2,12 @@
 // every run must end in one of the defined ways within a time bound: a normal end after the
 // last line of a path, or a run-time stop whose message matches its exit status.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <sys/resource.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <random>
@@ -61,8 +59,8 @@ Outcome run(const std::string& keys) {
       }
     }
     if (count == 2 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
-      const ssize_t put = sent < keys.size() ? write(in[1], keys.data() + sent, keys.size() - sent)
-                                             : 0;
+      const ssize_t put =
+          sent < keys.size() ? write(in[1], keys.data() + sent, keys.size() - sent) : 0;
       if (put > 0) sent += static_cast<std::size_t>(put);
       if (put < 0 || sent == keys.size()) {  // all typed (or the program stopped reading)
         close(in[1]);
@@ -82,10 +80,13 @@ Outcome run(const std::string& keys) {
 
 // Pieces that typed input is made of: numbers of both paths, near-misses and junk.
 const std::vector<std::string> TOKENS = {
-    "0.01", "0.001", "10", "100", "30", "0.1", "0.0001", "1", "3", "0", "-5", "1e-40", "1e39",
-    "1e38", "1.7e38", "-1e38", "1e-38", "+.5", ".", "-.", "1E$A", "1,5", "12abc", "-", "1e5000",
-    "e5", "1.2.3", "999999", "1e-20", "2.5E+02", "ёмкость", "\t", "\x01", "\xff\xfe", "\r",
-    std::string(1, '\0'), "390", "-720", "1e4932", "0.5e-4951",
+    "0.01",    "0.001", "10",     "100",       "30",    "0.1",
+    "0.0001",  "1",     "3",      "0",         "-5",    "1e-40",
+    "1e39",    "1e38",  "1.7e38", "-1e38",     "1e-38", "+.5",
+    ".",       "-.",    "1E$A",   "1,5",       "12abc", "-",
+    "1e5000",  "e5",    "1.2.3",  "999999",    "1e-20", "2.5E+02",
+    "ёмкость", "\t",    "\x01",   "\xff\xfe",  "\r",    std::string(1, '\0'),
+    "390",     "-720",  "1e4932", "0.5e-4951",
 };
 
 std::string generateKeys(std::mt19937_64& random) {
@@ -130,7 +131,8 @@ std::string visible(const std::string& text) {
 TEST(Robustness, EveryRunEndsInADefinedWay) {
   const std::regex stopEnding("Runtime error (\\d{3}) at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n$");
   const std::string closingLine = "Для завершения работы нажмите inter\r\n";
-  const std::regex complexEnding("\r\nI2\\(t\\)=[^\r\n]*\\*e\\(-bt\\)\\*sin\\(wt\\+[^\r\n]*\\)\r\n$");
+  const std::regex complexEnding(
+      "\r\nI2\\(t\\)=[^\r\n]*\\*e\\(-bt\\)\\*sin\\(wt\\+[^\r\n]*\\)\r\n$");
   std::mt19937_64 random(7);
   for (int i = 0; i < 3000; ++i) {
     const std::string keys = generateKeys(random);
@@ -149,8 +151,8 @@ TEST(Robustness, EveryRunEndsInADefinedWay) {
     const bool realEnd =
         closing != std::string::npos &&
         outcome.screen.find("\r\n", closing + closingLine.size()) >= outcome.screen.size() - 2;
-    ASSERT_TRUE(realEnd || std::regex_search(outcome.screen, complexEnding))
-        << visible(outcome.screen.substr(outcome.screen.size() > 300 ? outcome.screen.size() - 300 : 0));
+    ASSERT_TRUE(realEnd || std::regex_search(outcome.screen, complexEnding)) << visible(
+        outcome.screen.substr(outcome.screen.size() > 300 ? outcome.screen.size() - 300 : 0));
   }
 }
 
@@ -169,8 +171,14 @@ Exit runOn(int input, int output) {
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
-    if (input >= 0) dup2(input, STDIN_FILENO); else close(STDIN_FILENO);
-    if (output >= 0) dup2(output, STDOUT_FILENO); else close(STDOUT_FILENO);
+    if (input >= 0)
+      dup2(input, STDIN_FILENO);
+    else
+      close(STDIN_FILENO);
+    if (output >= 0)
+      dup2(output, STDOUT_FILENO);
+    else
+      close(STDOUT_FILENO);
     execl(TOE_PROGRAM, TOE_PROGRAM, static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -27,7 +27,10 @@ TEST(TextEncoding, Cp866RoundTripsTheCyrillicTexts) {
   EXPECT_EQ(cp866->encode("Решение"), "\x90\xa5\xe8\xa5\xad\xa8\xa5");
   EXPECT_EQ(cp866->encode("ёЁ"), "\xf1\xf0");
   EXPECT_EQ(cp866->encode("a€b"), "a?b") << "a character the set lacks";
-  EXPECT_EQ(decodeAll(*cp866, "\x90\xf1" "5"), "Р|ё|5|");
+  EXPECT_EQ(decodeAll(*cp866,
+                      "\x90\xf1"
+                      "5"),
+            "Р|ё|5|");
 }
 
 TEST(TextEncoding, OtherCyrillicSetsAreKnown) {
@@ -47,11 +50,26 @@ TEST(CharacterDecoder, Utf8KeepsWholeCharactersAndDropsBrokenOnes) {
     std::string characters;
   } cases[] = {
       {"ASCII and Cyrillic", "a\xd1\x91", "a|ё|"},
-      {"a lone continuation byte", "\x80" "a", "a|"},
-      {"a sequence cut short by ASCII", "\xd1" "a", "a|"},
-      {"an overlong form", "\xc0\xaf" "a", "a|"},
-      {"a surrogate", "\xed\xa0\x80" "a", "a|"},
-      {"beyond U+10FFFF", "\xf4\x90\x80\x80" "a", "a|"},
+      {"a lone continuation byte",
+       "\x80"
+       "a",
+       "a|"},
+      {"a sequence cut short by ASCII",
+       "\xd1"
+       "a",
+       "a|"},
+      {"an overlong form",
+       "\xc0\xaf"
+       "a",
+       "a|"},
+      {"a surrogate",
+       "\xed\xa0\x80"
+       "a",
+       "a|"},
+      {"beyond U+10FFFF",
+       "\xf4\x90\x80\x80"
+       "a",
+       "a|"},
       {"four bytes", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80|"},
       {"NUL is a character; the line drops it", std::string(1, '\0'), std::string(1, '\0') + "|"},
   };

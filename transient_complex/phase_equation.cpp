@@ -19,8 +19,8 @@ void solvePhaseEquation(const CircuitState& s, const Real48& forcedAtZero, Real4
   writeLineEnd();
 }
 
-void addFreeTerms(const Real48& sinFactor, const Real48& cosFactor, const Real48& fi,
-                  Real48& re, Real48& im, Phasor& sum) {
+void addFreeTerms(const Real48& sinFactor, const Real48& cosFactor, const Real48& fi, Real48& re,
+                  Real48& im, Phasor& sum) {
   re = sinFactor * cos(fi) + cosFactor * cos((fi * RAD_TO_DEG + 90) * DEG_TO_RAD);
   im = sinFactor * sin(fi) + cosFactor * sin((fi * RAD_TO_DEG + 90) * DEG_TO_RAD);
   toPolar(sum, re, im);

@@ -22,8 +22,8 @@ void solvePhaseEquation(const CircuitState& s, const Real48& forcedAtZero, Real4
 
 // The free response of the derivative, e^(-b*t)*(sinFactor*sin(wfree*t + fi) +
 // cosFactor*cos(wfree*t + fi)), as the sum of two phasors at fi and at fi + 90 degrees.
-void addFreeTerms(const Real48& sinFactor, const Real48& cosFactor, const Real48& fi,
-                  Real48& re, Real48& im, Phasor& sum);
+void addFreeTerms(const Real48& sinFactor, const Real48& cosFactor, const Real48& fi, Real48& re,
+                  Real48& im, Phasor& sum);
 
 // "label" M 10:4 "*e(-bt)sin(wt+" fi 6:2 ")+" forced magnitude 8:3 "*sin(wt+" angle 8:3 ")"
 void writeFreeResponseLine(std::string_view label, const Real48& amplitude, const Real48& fi,

@@ -21,8 +21,8 @@ void solveAperiodicConstants(const CircuitState& s, const AperiodicElement& e) {
   e.P1E = s.P1 * e.element;
   e.P2E = s.P2 * e.element;
   e.forcedDerivativeAtZero = e.element * w * e.forced.mag * cos(e.forced.deg * DEG_TO_RAD);
-  e.A2 = (-e.forcedAtZero * e.P1E + e.forcedDerivativeAtZero - e.derivativeAtZero) /
-         (-e.P2E + e.P1E);
+  e.A2 =
+      (-e.forcedAtZero * e.P1E + e.forcedDerivativeAtZero - e.derivativeAtZero) / (-e.P2E + e.P1E);
   e.A1 = -e.A2 - e.forcedAtZero;
   writeNumberLine("A1=", {{e.A1, 9, 3, ""}});
   writeNumberLine("A2=", {{e.A2, 9, 3, ""}});

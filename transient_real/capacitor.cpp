@@ -15,8 +15,8 @@ void reportCapacitorRealRoots(CircuitState& s) {
   reportInitialSourceCurrent(s);
 
   // The capacitor voltage from uc(0) = 0 and C*duc/dt(0) = i1(0).
-  const AperiodicElement capacitor{s.C,      s.Ucpr,   s.i1_0, s.ucpr_0, s.P1C,
-                                   s.P2C,    s.i1pr_0, s.A2C,  s.A1C};
+  const AperiodicElement capacitor{s.C,   s.Ucpr,   s.i1_0, s.ucpr_0, s.P1C,
+                                   s.P2C, s.i1pr_0, s.A2C,  s.A1C};
   solveAperiodicConstants(s, capacitor);
   writeAperiodicFunctions(capacitor, "Uc(t)=", "i1(t)=");
 

@@ -19,8 +19,7 @@ namespace {
 // The run's terminal in raw mode, on standard input and output.
 class PosixTerminal final : public Terminal {
  public:
-  explicit PosixTerminal(std::unique_ptr<RawTerminalMode> rawMode)
-      : rawMode_(std::move(rawMode)) {}
+  explicit PosixTerminal(std::unique_ptr<RawTerminalMode> rawMode) : rawMode_(std::move(rawMode)) {}
 
   ByteSource& keys() override { return keys_; }
   ByteSink& screen() override { return screen_; }

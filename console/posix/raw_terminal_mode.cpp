@@ -52,9 +52,7 @@ void giveBackNow() {
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
-extern "C" void giveBackAtExit() {
-  giveBackNow();
-}
+extern "C" void giveBackAtExit() { giveBackNow(); }
 
 void installHandlers() {
   struct sigaction action {};

@@ -7,17 +7,11 @@ namespace {
 
 constexpr unsigned char ESC = 0x1B;
 
-Key keyOf(Key::Kind kind) {
-  return Key{kind, {}};
-}
+Key keyOf(Key::Kind kind) { return Key{kind, {}}; }
 
 // Parameter and intermediate bytes of a sequence, and the final byte that ends it.
-bool isSequenceMiddle(unsigned char byte) {
-  return byte >= 0x20 && byte <= 0x3F;
-}
-bool isSequenceFinal(unsigned char byte) {
-  return byte >= 0x40 && byte <= 0x7E;
-}
+bool isSequenceMiddle(unsigned char byte) { return byte >= 0x20 && byte <= 0x3F; }
+bool isSequenceFinal(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
 
 }  // namespace
 

@@ -12,9 +12,7 @@ namespace {
 // the cost of the wait is only that a lone Esc acts this much later.
 constexpr int SEQUENCE_GAP_MILLISECONDS = 100;
 
-bool startsCharacter(char byte) {
-  return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-}
+bool startsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
 
 }  // namespace
 

@@ -42,7 +42,7 @@ class TerminalLineEditor final : private LineEditor::Echo {
 
   LineEditor editor_{*this};
   std::string* echo_ = nullptr;  // where apply() collects the bytes
-  int start_;  // characters before the line's first one, since the last line end
+  int start_;                    // characters before the line's first one, since the last line end
   int width_;
   int row_ = 0, column_ = 0;  // the cursor, the row counted from the line end's row
   bool pendingWrap_ = false;  // the last column was just written; the cursor waits there

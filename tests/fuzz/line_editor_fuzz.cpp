@@ -121,8 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int width = data[0] % 4 == 0 ? 0 : 8 + data[0] % 73;  // 0: the width is not known
   const int prompt = data[1] % 100;
   const toe::TextEncoding encoding =
-      data[2] % 2 ? toe::TextEncoding::utf8()
-                  : toe::cyrillicEncoding(toe::CyrillicCharset::Cp866).value_or(toe::TextEncoding::utf8());
+      data[2] % 2
+          ? toe::TextEncoding::utf8()
+          : toe::cyrillicEncoding(toe::CyrillicCharset::Cp866).value_or(toe::TextEncoding::utf8());
 
   toe::KeyDecoder decoder(encoding);
   toe::TerminalLineEditor editor(prompt, width);

@@ -40,10 +40,10 @@ Binary decompose(long double x) {
 int compareWithMidpointAbove(const std::string& digits, int decimalExponent, long double x) {
   const Binary b = decompose(x);
   const unsigned __int128 twice = (static_cast<unsigned __int128>(b.significand) << 1) | 1;
-  return compareDecimalWithBinary(digits, decimalExponent,
-                                  BigUnsigned(static_cast<std::uint64_t>(twice >> 64),
-                                              static_cast<std::uint64_t>(twice)),
-                                  b.exponent - 1);
+  return compareDecimalWithBinary(
+      digits, decimalExponent,
+      BigUnsigned(static_cast<std::uint64_t>(twice >> 64), static_cast<std::uint64_t>(twice)),
+      b.exponent - 1);
 }
 
 long exponentValue(const std::string& decimal, const std::string& hex) {

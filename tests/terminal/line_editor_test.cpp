@@ -1,8 +1,6 @@
 // Key bytes in, key presses out; key presses in, the stored line and its echo out. No
 // terminal is involved: a pause (no byte in time after an ESC) is written as a cut between
 // two chunks of bytes.
-#include "console/terminal/terminal_line_editor.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +8,7 @@
 
 #include "console/character_set.h"
 #include "console/terminal/key_decoder.h"
+#include "console/terminal/terminal_line_editor.h"
 
 namespace toe {
 namespace {

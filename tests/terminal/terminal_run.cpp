@@ -162,9 +162,7 @@ std::string TerminalRun::end() {
   return rest;
 }
 
-void TerminalRun::sendSignal(int signal) const {
-  kill(child_, signal);
-}
+void TerminalRun::sendSignal(int signal) const { kill(child_, signal); }
 
 termios TerminalRun::settings() const {
   // On the master side, Linux reports the settings of the slave side, the program's

@@ -30,9 +30,7 @@ const std::string CLOSING_LINE = "Для завершения работы на�
 const std::string EXAMPLE_VALUES = "0.01\r0.001\r10\r10\r100\r30\r";
 
 // Longer than the wait that tells a lone Esc from the start of a key's sequence.
-void pause() {
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-}
+void pause() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
 
 void expectSettingsGivenBack(const TerminalRun& run) {
   const termios found = startSettings();
