@@ -58,4 +58,12 @@ std::unique_ptr<Console> makeConsole() {
   return plainStream(false);
 }
 
+bool consoleWindowClosesAtExit() {
+  if (!isConsole(handleOf(INPUT_FD)) || !isConsole(handleOf(OUTPUT_FD))) return false;
+  // cmd or PowerShell share the console and keep it open; a double click gives the program a
+  // console of its own, listed with this one process.
+  DWORD processes[2];
+  return GetConsoleProcessList(processes, 2) == 1;
+}
+
 }  // namespace toe
