@@ -7,7 +7,7 @@ CMAKE_ARGS ?=
 MAKEFLAGS += --no-print-directory
 INSTALL = tools/install-dependencies.sh
 
-.PHONY: all program run test sanitize fuzz windows test-windows clean
+.PHONY: all program run test sanitize fuzz bench windows test-windows clean
 
 all: program
 
@@ -52,6 +52,12 @@ fuzz:
 	    -artifact_prefix=build-fuzz/$$target- build-fuzz/corpus/$$target \
 	    tests/fuzz/corpus/$$target || exit 1; \
 	done
+
+# What a run costs, in instructions and in time, beside `cat` of the same keys; a benchmark to
+# run by hand, not a test.
+bench: program
+	@$(INSTALL) bench
+	bench/whole_run.sh $(BUILD_DIR)/toe-transient
 
 # The Windows program, cross-built with mingw-w64: build-windows/toe-transient.exe, one file
 # that needs no DLL. Its tests run under Wine, the transcripts byte for byte, and the report is
