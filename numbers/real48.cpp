@@ -25,6 +25,21 @@ Real48::Bytes pack(bool negative, int exponent, std::uint64_t fraction) {
   return bytes;
 }
 
+// A nonzero stored value is (-1)^negative * significand * 2^exponent.
+struct Unpacked {
+  bool negative;
+  std::uint64_t significand;  // the 40 bits, the hidden one set
+  int exponent;               // of the lowest bit
+};
+
+Unpacked unpack(const Real48::Bytes& bytes) {
+  std::uint64_t fraction = 0;
+  for (int i = 5; i >= 1; --i) fraction = (fraction << 8) | bytes[static_cast<std::size_t>(i)];
+  return {(bytes[5] & SIGN_BIT) != 0,
+          (fraction & FRACTION_MASK) | (std::uint64_t{1} << FRACTION_BITS),
+          bytes[0] - EXPONENT_BIAS - FRACTION_BITS};
+}
+
 }  // namespace
 
 Real48 Real48::store(long double x) {
@@ -58,6 +73,13 @@ long double Real48::load() const {
   const long double magnitude =
       std::ldexp(static_cast<long double>(significand), bytes_[0] - EXPONENT_BIAS - FRACTION_BITS);
   return (bytes_[5] & SIGN_BIT) ? -magnitude : magnitude;
+}
+
+double Real48::toDouble() const {
+  if (bytes_[0] == 0) return 0.0;
+  const Unpacked x = unpack(bytes_);
+  const double magnitude = std::ldexp(static_cast<double>(x.significand), x.exponent);
+  return x.negative ? -magnitude : magnitude;
 }
 
 }  // namespace toe
