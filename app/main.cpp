@@ -1,6 +1,5 @@
 // The calculator's entry point: the command line, a console for this run, then the dialogue.
 // The only place that ends the process.
-#include <clocale>
 #include <span>
 #include <string_view>
 
@@ -46,9 +45,6 @@ int run() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Only the character set comes from the environment: numbers are read and written by the
-  // program's own rules, never by the locale's.
-  std::setlocale(LC_CTYPE, "");
   const toe::CommandLine commandLine =
       toe::parseCommandLine(std::span<const char* const>(argv + 1, argv + argc));
   if (!commandLine.error.empty()) {

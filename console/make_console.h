@@ -8,7 +8,6 @@
 
 namespace toe {
 
-// Expects the locale's LC_CTYPE to have been set from the environment.
 std::unique_ptr<Console> makeConsole();
 
 // Whether the console's window goes away with the program: a Windows console that was opened

@@ -1,12 +1,11 @@
-// Chooses the console on Windows, and readies the process for the run: this is the first
-// thing the program does, before any number is read or computed.
+// Chooses the console on Windows, and readies the process for the run (the break key): this is
+// the first thing the program does, before any number is read.
 #include "console/make_console.h"
 
 #include "console/character_set.h"
 #include "console/plain_stream_console.h"
 #include "console/windows/break_key.h"
 #include "console/windows/byte_io.h"
-#include "console/windows/extended_precision.h"
 #include "console/windows/handles.h"
 #include "console/windows/windows_console.h"
 
@@ -47,7 +46,6 @@ class PlainStreamOnConsoleScreen final : public Console {
 }  // namespace
 
 std::unique_ptr<Console> makeConsole() {
-  useFullExtendedPrecision();
   installBreakKeyHandler();
   const bool inputIsConsole = isConsole(handleOf(INPUT_FD));
   const bool outputIsConsole = isConsole(handleOf(OUTPUT_FD));
