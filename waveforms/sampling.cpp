@@ -63,9 +63,9 @@ double fastestOscillation(const PerQuantity<TimeFunction>& functions) {
   return fastest;
 }
 
-// The samples that give each period of `omega` its share over `span`, ends included.
-double samplesNeeded(double span, double omega) {
-  return std::ceil(SAMPLES_PER_PERIOD * span * omega / (2 * std::numbers::pi)) + 1;
+// The steps that give each period of `omega` its share of samples over `span`.
+double intervalsNeeded(double span, double omega) {
+  return std::ceil(SAMPLES_PER_PERIOD * span * omega / (2 * std::numbers::pi));
 }
 
 }  // namespace
@@ -79,14 +79,14 @@ SampleGrid chooseSampleGrid(const PerQuantity<TimeFunction>& functions) {
   span = std::min(std::ceil(span / tick) * tick, longest);
 
   const double omega = fastestOscillation(functions);
-  const double mostSamples = static_cast<double>(MOST_SAMPLES);
-  if (samplesNeeded(span, omega) > mostSamples) {
-    span =
-        std::max(shortest, (mostSamples - 1) * 2 * std::numbers::pi / (SAMPLES_PER_PERIOD * omega));
+  const double mostIntervals = static_cast<double>(MOST_SAMPLES - 1);
+  if (intervalsNeeded(span, omega) > mostIntervals) {
+    span = std::max(shortest, mostIntervals * 2 * std::numbers::pi / (SAMPLES_PER_PERIOD * omega));
   }
-  const double needed =
-      std::clamp(samplesNeeded(span, omega), static_cast<double>(FEWEST_SAMPLES), mostSamples);
-  return {span, static_cast<std::size_t>(needed)};
+  const double rounding = static_cast<double>(INTERVALS_ROUNDED_TO);
+  const double intervals = std::clamp(std::ceil(intervalsNeeded(span, omega) / rounding) * rounding,
+                                      rounding, mostIntervals);
+  return {span, static_cast<std::size_t>(intervals) + 1};
 }
 
 TransientSamples sampleTransient(const PerQuantity<TimeFunction>& functions,

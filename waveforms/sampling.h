@@ -15,9 +15,12 @@ namespace toe {
 inline constexpr double SETTLED_FRACTION = 0.01;  // of the free response's size at t = 0
 inline constexpr double FEWEST_PERIODS = 2;       // of the source, whatever the free response
 inline constexpr double MOST_PERIODS = 1000;
-inline constexpr std::size_t FEWEST_SAMPLES = 1000;
 inline constexpr double SAMPLES_PER_PERIOD = 40;  // of the fastest oscillation
-inline constexpr std::size_t MOST_SAMPLES = 100000;
+// The span is divided into a whole number of thousands of steps, so that a span of round
+// milliseconds has a round step too.
+inline constexpr std::size_t INTERVALS_ROUNDED_TO = 1000;
+inline constexpr std::size_t FEWEST_SAMPLES = INTERVALS_ROUNDED_TO + 1;
+inline constexpr std::size_t MOST_SAMPLES = 100 * INTERVALS_ROUNDED_TO + 1;
 // The time axis is divided into about this many parts, and the span ends on one of them.
 inline constexpr int TIME_AXIS_INTERVALS = 8;
 
