@@ -2,7 +2,8 @@
 # What a whole run costs, beside programs that do almost nothing with the same input: the
 # instructions (callgrind: the same count on every run of the same binary and input) of a
 # real-root run, a complex-root run and a run that stops, of them the program's own code,
-# each with `cat` and `/bin/true` on the same keys; then the wall time of the real-root run against `cat`, in pairs.
+# each with `cat` and `/bin/true` on the same keys; then the wall time of the real-root run
+# against `cat`, in pairs.
 #   bench/whole_run.sh PROGRAM [PAIRS]
 set -euo pipefail
 program=$1 pairs=${2:-200}
