@@ -27,8 +27,9 @@ const std::map<std::string, std::vector<std::string>> LAYERS = {
     {"circuit", {"report"}},
     {"transient_real", {"circuit"}},
     {"transient_complex", {"circuit"}},
+    {"waveforms", {"circuit"}},
     {"dialogue", {"transient_real", "transient_complex"}},
-    {"app", {"dialogue", "console"}},
+    {"app", {"dialogue", "waveforms", "console"}},
 };
 
 // The layer itself and every layer below it.
