@@ -15,6 +15,7 @@
 
 #include "numbers/extended.h"
 #include "numbers/extended_arithmetic.h"
+#include "support/extended_operations.h"
 #include "support/extended_values.h"
 #include "support/stop_code.h"
 #include "support/x87.h"
@@ -315,46 +316,6 @@ std::vector<Ext> specialValues() {
   return values;
 }
 
-Ext software(Operation operation, Ext a, Ext b) {
-  switch (operation) {
-    case Operation::Add:
-      return extended::add(a, b);
-    case Operation::Subtract:
-      return extended::subtract(a, b);
-    case Operation::Multiply:
-      return extended::multiply(a, b);
-    case Operation::Divide:
-      return extended::divide(a, b);
-    case Operation::SquareRoot:
-      return extended::squareRoot(a);
-  }
-  return Ext(0);
-}
-
-Ext checked(Operation operation, Ext a, Ext b) {
-  switch (operation) {
-    case Operation::Add:
-      return a + b;
-    case Operation::Subtract:
-      return a - b;
-    case Operation::Multiply:
-      return a * b;
-    case Operation::Divide:
-      return a / b;
-    case Operation::SquareRoot:
-      return sqrt(a);
-  }
-  return Ext(0);
-}
-
-// The stop that the unit's flags call for: invalid before zero divide before overflow.
-std::optional<StopCode> stopOf(std::uint16_t flags) {
-  if (flags & x87::INVALID_FLAG) return StopCode::InvalidOperation;
-  if (flags & x87::ZERO_DIVIDE_FLAG) return StopCode::DivisionByZero;
-  if (flags & x87::OVERFLOW_FLAG) return StopCode::Overflow;
-  return std::nullopt;
-}
-
 bool isFinite(Ext x) { return !x.isNaN() && !x.isInfinity(); }
 
 std::string fields(Ext x) {
@@ -371,17 +332,15 @@ class Comparison {
   void check(const char* className, Ext a, Ext b) {
     ++pairs_;
     const x87::Flagged hardware = x87::withFlags(operation_, a, b);
-    const Ext ours = software(operation_, a, b);
-    const bool sameBits = ours.negative() == hardware.value.negative() &&
-                          ours.biasedExponent() == hardware.value.biasedExponent() &&
-                          ours.significand() == hardware.value.significand();
-    if (!sameBits) {
+    const Ext ours = testing::inSoftware(operation_, a, b);
+    if (!testing::sameBits(ours, hardware.value)) {
       report(className, a, b, "result " + fields(ours) + ", the unit's " + fields(hardware.value));
     }
     const bool operandsFinite = isFinite(a) && (operation_ == Operation::SquareRoot || isFinite(b));
     if (!operandsFinite) return;
-    const std::optional<StopCode> expected = stopOf(hardware.flags);
-    const std::optional<StopCode> stop = testing::stopCodeOf([&] { checked(operation_, a, b); });
+    const std::optional<StopCode> expected = x87::stopFor(hardware.flags);
+    const std::optional<StopCode> stop =
+        testing::stopCodeOf([&] { testing::checked(operation_, a, b); });
     if (stop != expected) {
       report(className, a, b,
              "stop " + std::to_string(stop ? static_cast<int>(*stop) : 0) +

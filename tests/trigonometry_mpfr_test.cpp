@@ -212,11 +212,6 @@ std::string fields(Ext x) {
   return text.str();
 }
 
-bool sameBits(Ext a, Ext b) {
-  return a.negative() == b.negative() && a.biasedExponent() == b.biasedExponent() &&
-         a.significand() == b.significand();
-}
-
 class AgainstMpfr : public ::testing::TestWithParam<FunctionCase> {
  protected:
   static void SetUpTestSuite() {
@@ -237,11 +232,12 @@ TEST_P(AgainstMpfr, CorrectlyRounded) {
       const Ext x = argumentClass.draw(from);
       ++arguments;
       const Ext ours = function.ours(x), reference = correctlyRounded(function.reference, x);
-      if (!sameBits(ours, reference) && ++differences <= 10) {
+      if (!testing::sameBits(ours, reference) && ++differences <= 10) {
         ADD_FAILURE() << argumentClass.name << ": " << function.name << " of " << fields(x)
                       << " is " << fields(ours) << ", correctly rounded " << fields(reference);
       }
-      if (function.hardware && !sameBits(function.hardware(x), reference)) ++hardwareMisses;
+      if (function.hardware && !testing::sameBits(function.hardware(x), reference))
+        ++hardwareMisses;
     }
     if (function.hardware) {
       std::printf("[ counted  ] the x87 unit's %s, %s: %d of %d not correctly rounded\n",

@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "numbers/extended.h"
+#include "numbers/run_stop.h"
 
 namespace toe::x87 {
 
@@ -103,6 +105,16 @@ inline Flagged withFlags(Operation operation, Ext a, Ext b) {
   std::uint16_t status;
   __asm__ volatile("fnstsw %0" : "=m"(status)::"memory");
   return {fromHardware(result), status};
+}
+
+// The stop that the flags of one operation call for: an invalid operation wins over a
+// division by zero, and that over an overflow; underflow, denormal operands and inexact
+// results stop nothing.
+inline std::optional<StopCode> stopFor(std::uint16_t flags) {
+  if (flags & INVALID_FLAG) return StopCode::InvalidOperation;
+  if (flags & ZERO_DIVIDE_FLAG) return StopCode::DivisionByZero;
+  if (flags & OVERFLOW_FLAG) return StopCode::Overflow;
+  return std::nullopt;
 }
 
 // fpatan: arctan(st1 / st0), here arctan(x / 1), as the C library's atanl does it on x86-64.
