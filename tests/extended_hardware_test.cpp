@@ -50,14 +50,15 @@ class Operands {
   Ext anyPattern() { return Ext::fromFields(oneIn(2), static_cast<std::uint16_t>(bits()), bits()); }
 
   // A normalized significand: all random, or a few leading bits then zeros (exact results
-  // and ties become likely), or ones with a few random bits below (carries run far).
+  // and ties become likely), or leading ones before random bits (carries run far).
   std::uint64_t significand() {
     const int kept = between(1, 64);
+    const std::uint64_t leading = ALL_ONES << (64 - kept);
     switch (between(0, 3)) {
       case 0:
-        return Ext::INTEGER_BIT | (bits() & ~(ALL_ONES >> kept));
+        return Ext::INTEGER_BIT | (bits() & leading);
       case 1:
-        return kept == 64 ? ALL_ONES : ~(bits() & (ALL_ONES >> kept));
+        return leading | bits();
       default:
         return Ext::INTEGER_BIT | bits();
     }
