@@ -20,11 +20,6 @@
 #include "support/stop_code.h"
 #include "support/x87.h"
 
-// Operand pairs of each class per operation; the sanitized build runs fewer.
-#ifndef TOE_HARDWARE_PAIRS_PER_CLASS
-#define TOE_HARDWARE_PAIRS_PER_CLASS (1 << 17)
-#endif
-
 namespace toe {
 namespace {
 
@@ -32,6 +27,7 @@ using extended::Unsigned128;
 using x87::Operation;
 using Pair = std::pair<Ext, Ext>;
 
+constexpr int PAIRS_PER_CLASS = 1 << 17;  // of each operation
 constexpr int BIAS = Ext::EXPONENT_BIAS;
 constexpr int TOP_EXPONENT = Ext::MAX_EXPONENT - 1;  // of the largest finite values
 constexpr std::uint64_t ALL_ONES = ~std::uint64_t{0};
@@ -382,7 +378,7 @@ TEST_P(AgainstTheUnit, BitForBitAndTheSameStop) {
   }
   Operands from(0x5EED0000u + static_cast<unsigned>(operation));
   for (const OperandClass& operandClass : CLASSES) {
-    for (int i = 0; i < TOE_HARDWARE_PAIRS_PER_CLASS; ++i) {
+    for (int i = 0; i < PAIRS_PER_CLASS; ++i) {
       const auto [a, b] = operandClass.draw(operation, from);
       comparison.check(operandClass.name, a, b);
     }

@@ -25,16 +25,12 @@
 #include "support/x87.h"
 #endif
 
-// Arguments of each class per function; the sanitized build runs fewer.
-#ifndef TOE_MPFR_ARGUMENTS_PER_CLASS
-#define TOE_MPFR_ARGUMENTS_PER_CLASS (1 << 15)
-#endif
-
 static_assert(ULONG_MAX >= UINT64_MAX, "a significand crosses to MPFR as an unsigned long");
 
 namespace toe {
 namespace {
 
+constexpr int ARGUMENTS_PER_CLASS = 1 << 15;  // of each function
 constexpr int BIAS = Ext::EXPONENT_BIAS;
 constexpr int TOP_EXPONENT = Ext::MAX_EXPONENT - 1;
 constexpr mpfr_prec_t PRECISION = 64;
@@ -228,7 +224,7 @@ TEST_P(AgainstMpfr, CorrectlyRounded) {
   int arguments = 0, differences = 0;
   for (const ArgumentClass& argumentClass : function.classes) {
     int hardwareMisses = 0;
-    for (int i = 0; i < TOE_MPFR_ARGUMENTS_PER_CLASS; ++i) {
+    for (int i = 0; i < ARGUMENTS_PER_CLASS; ++i) {
       const Ext x = argumentClass.draw(from);
       ++arguments;
       const Ext ours = function.ours(x), reference = correctlyRounded(function.reference, x);
@@ -241,7 +237,7 @@ TEST_P(AgainstMpfr, CorrectlyRounded) {
     }
     if (function.hardware) {
       std::printf("[ counted  ] the x87 unit's %s, %s: %d of %d not correctly rounded\n",
-                  function.name, argumentClass.name, hardwareMisses, TOE_MPFR_ARGUMENTS_PER_CLASS);
+                  function.name, argumentClass.name, hardwareMisses, ARGUMENTS_PER_CLASS);
     }
   }
   RecordProperty("arguments", arguments);
