@@ -27,8 +27,9 @@ const std::map<std::string, std::vector<std::string>> LAYERS = {
     {"circuit", {"report"}},
     {"transient_real", {"circuit"}},
     {"transient_complex", {"circuit"}},
+    {"waveforms", {"circuit"}},
     {"dialogue", {"transient_real", "transient_complex"}},
-    {"app", {"dialogue", "console"}},
+    {"app", {"dialogue", "waveforms", "console"}},
 };
 
 // The layer itself and every layer below it.
@@ -82,7 +83,9 @@ TEST(Layers, EveryFolderOfTheProgramIsALayer) {
   std::vector<fs::path> folders;
   for (const auto& entry : fs::directory_iterator(SOURCE_DIR)) {
     const std::string name = entry.path().filename().string();
-    if (entry.is_directory() && name != "tests" && name[0] != '.' && name.rfind("build", 0) != 0)
+    // The tests and the benchmarks are no part of the program.
+    if (entry.is_directory() && name != "tests" && name != "bench" && name[0] != '.' &&
+        name.rfind("build", 0) != 0)
       folders.push_back(entry.path());
   }
   for (std::size_t i = 0; i < folders.size(); ++i) {
