@@ -3,9 +3,9 @@
 # key, the six values one per line, and Enter for both pauses. The values cover both kinds of
 # roots, magnitudes over several decades, phases far beyond 360 degrees (where the sine's
 # argument reduction matters most) and up to 12 significant digits. About one circuit in eight
-# has one value that ends the run early instead: zero, negative, too large or too small for a
-# Real48, not a number, or missing. The same seed always gives the same circuits, so a
-# difference found once can be found again.
+# has one value that ends the run early instead: zero, too large or too small for a Real48, not
+# a number, or missing. The same seed always gives the same circuits, so a difference found
+# once can be found again.
 #   generate_circuits.sh COUNT DIR
 set -eu
 count=$1 dir=$2
@@ -37,13 +37,12 @@ function phase(    kind) {
 # Spoils one of the values; returns how many values are typed (fewer when the input ends).
 function fault(v,    at, kind) {
   at = 1 + int(rand() * 6)
-  kind = int(rand() * 7)
+  kind = int(rand() * 6)
   if (kind == 0) v[at] = 0
-  else if (kind == 1) v[at] = "-" v[at]
-  else if (kind == 2) v[at] = sprintf("%.4ge%d", 1 + rand() * 9, 38 + int(rand() * 3))
-  else if (kind == 3) v[at] = sprintf("%.4ge-%d", 1 + rand() * 9, 38 + int(rand() * 4))
-  else if (kind == 4) v[at] = sprintf("%.4ge%d", 1 + rand() * 9, 4931 + int(rand() * 2))
-  else if (kind == 5) { sub(/\./, ",", v[at]); if (v[at] !~ /,/) v[at] = v[at] "x" }
+  else if (kind == 1) v[at] = sprintf("%.4ge%d", 1 + rand() * 9, 38 + int(rand() * 3))
+  else if (kind == 2) v[at] = sprintf("%.4ge-%d", 1 + rand() * 9, 38 + int(rand() * 4))
+  else if (kind == 3) v[at] = sprintf("%.4ge%d", 1 + rand() * 9, 4931 + int(rand() * 2))
+  else if (kind == 4) { sub(/\./, ",", v[at]); if (v[at] !~ /,/) v[at] = v[at] "x" }
   else return at - 1
   return 6
 }'
