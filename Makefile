@@ -7,7 +7,7 @@ CMAKE_ARGS ?=
 MAKEFLAGS += --no-print-directory
 INSTALL = tools/install-dependencies.sh
 
-.PHONY: all program run test sanitize fuzz bench windows test-windows clean
+.PHONY: all program run test sanitize fuzz bench windows test-windows test-cross clean
 
 all: program
 
@@ -77,5 +77,20 @@ test-windows: program
 	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
 	ctest --test-dir $(WINDOWS_BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS)
 
+# The program for two machines unlike x86-64, 64-bit ARM and the big-endian s390x, cross-built
+# and linked statically (build-aarch64/, build-s390x/). Their tests run under qemu-user: the
+# unit tests, the transcripts byte for byte, and the report against the x86-64 build's on
+# generated circuits.
+CROSS_MACHINES = aarch64 s390x
+test-cross: program
+	@$(INSTALL) cross
+	@set -e; for machine in $(CROSS_MACHINES); do \
+	  echo "== $$machine, under qemu-$$machine"; \
+	  cmake -S . -B build-$$machine -DCMAKE_TOOLCHAIN_FILE=cmake/$$machine-linux-gnu.cmake \
+	    -DTOE_LINUX_PROGRAM=$(abspath $(BUILD_DIR))/toe-transient; \
+	  cmake --build build-$$machine -j $(JOBS); \
+	  JOBS=$(JOBS) ctest --test-dir build-$$machine --output-on-failure --no-tests=error -j $(JOBS); \
+	done
+
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize build-fuzz $(WINDOWS_BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-sanitize build-fuzz $(WINDOWS_BUILD_DIR) $(CROSS_MACHINES:%=build-%)

@@ -24,7 +24,7 @@ windows | wine64                       | pkg                           | running
 cross   | g++-aarch64-linux-gnu        | aarch64-linux-gnu-g++         | the 64-bit ARM cross compiler
 cross   | g++-s390x-linux-gnu          | s390x-linux-gnu-g++           | the big-endian s390x cross compiler
 cross   | googletest                   | pkg                           | GoogleTest sources, built for the other machines
-cross   | qemu-user                    | qemu-aarch64                  | running the other machines programs
+cross   | qemu-user                    | qemu-aarch64                  | running the builds for the other machines
 web     | emscripten                   | emcc                          | compiling to WebAssembly
 web     | chromium                     | chromium                      | the browser tests
 fuzz    | clang                        | clang++                       | libFuzzer and the clang build
