@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -69,9 +70,11 @@ ProgramRun runProgram(const fs::path& keys, const std::vector<std::string>& argu
   return run;
 }
 
-// A fresh empty folder for one test.
+// A fresh empty folder for one test, of this process alone, so that two runs of the suite
+// at once (two build folders) do not write into each other's files.
 fs::path workFolder(const std::string& name) {
-  const fs::path folder = fs::temp_directory_path() / ("toe-transient-files-" + name);
+  const fs::path folder = fs::temp_directory_path() / ("toe-transient-files-" + name + "-" +
+                                                       std::to_string(getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;
