@@ -23,6 +23,7 @@ const std::map<std::string, std::vector<std::string>> LAYERS = {
     {"console/terminal", {"console"}},
     {"console/posix", {"console", "console/terminal"}},
     {"console/windows", {"console"}},
+    {"console/browser", {"console", "console/terminal"}},
     {"report", {"numbers", "console"}},
     {"circuit", {"report"}},
     {"transient_real", {"circuit"}},
@@ -82,7 +83,9 @@ TEST(Layers, EveryFolderOfTheProgramIsALayer) {
   std::vector<fs::path> folders;
   for (const auto& entry : fs::directory_iterator(SOURCE_DIR)) {
     const std::string name = entry.path().filename().string();
-    if (entry.is_directory() && name != "tests" && name[0] != '.' && name.rfind("build", 0) != 0)
+    // Not the program's: the tests, hidden folders, build folders and the installed node packages.
+    if (entry.is_directory() && name != "tests" && name[0] != '.' && name.rfind("build", 0) != 0 &&
+        name != "node_modules")
       folders.push_back(entry.path());
   }
   for (std::size_t i = 0; i < folders.size(); ++i) {
