@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test sanitize fuzz windows test-windows clean
+.PHONY: all build run test sanitize fuzz windows test-windows web test-web bench-web clean
 
 all: build
 
@@ -51,5 +51,31 @@ test-windows: build
 	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
 	ctest --test-dir $(WINDOWS_BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS)
 
+# The web page, built with Debian's emscripten: build-web/toe-transient.html, one file with the
+# program's WebAssembly, the terminal widget and the page inside. Its tests open it in headless
+# Chromium and compare what it saves with the transcripts and with the Linux build's reports.
+WEB_BUILD_DIR ?= build-web
+WEB_CMAKE = cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+WEB_PAGE = $(WEB_BUILD_DIR)/toe-transient.html
+
+# The pinned node packages (the widget, and the browser driver of the tests), installed when
+# missing or when the lock file has changed.
+node_modules/.package-lock.json: package.json package-lock.json
+	npm ci --no-audit --no-fund
+
+web: node_modules/.package-lock.json
+	$(WEB_CMAKE)
+	cmake --build $(WEB_BUILD_DIR) -j $(JOBS) --target toe-transient-page
+
+WEB_TEST_ENV = TOE_PAGE=$(WEB_PAGE) TOE_LINUX_PROGRAM=$(BUILD_DIR)/toe-transient \
+  TOE_SCREENSHOTS=$(WEB_BUILD_DIR)/screenshots
+test-web: build web
+	$(WEB_TEST_ENV) node --test --test-concurrency=2 tests/web/*.test.mjs
+
+# The page's size, the time to its title screen and the time to a full report.
+bench-web: web
+	TOE_PAGE=$(WEB_PAGE) node tests/web/page_benchmark.mjs
+
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize build-fuzz $(WINDOWS_BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-sanitize build-fuzz $(WINDOWS_BUILD_DIR) $(WEB_BUILD_DIR)
