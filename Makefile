@@ -1,32 +1,48 @@
-# The two everyday commands: `make run` and `make test`.
+# The two everyday commands: `make run` and `make test`. Each installs what it needs first.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Extra options for the configure step, e.g. CMAKE_ARGS=-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON.
+CMAKE_ARGS ?=
+# The build's progress, without make's own chatter about directories.
+MAKEFLAGS += --no-print-directory
+INSTALL = tools/install-dependencies.sh
 
-.PHONY: all build run test sanitize fuzz windows test-windows web test-web bench-web clean
+.PHONY: all program run test sanitize fuzz bench windows test-windows web test-web bench-web clean
 
-all: build
+all: program
 
-$(BUILD_DIR)/CMakeCache.txt:
-	cmake -S . -B $(BUILD_DIR)
+# Configured once; keyed on the generator's own output, so that a configure that failed (a
+# package missing) is simply run again next time.
+$(BUILD_DIR)/Makefile:
+	cmake -S . -B $(BUILD_DIR) -G "Unix Makefiles" $(CMAKE_ARGS)
 
-build: $(BUILD_DIR)/CMakeCache.txt
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+# The program alone: no test and nothing that only the tests need.
+program:
+	@$(INSTALL) run
+	@$(MAKE) $(BUILD_DIR)/Makefile
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target toe-transient
 
-run: build
+run: program
 	./$(BUILD_DIR)/toe-transient
 
-test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+# Configured again, so that GoogleTest is found once it has been installed.
+test:
+	@$(INSTALL) test
+	cmake -S . -B $(BUILD_DIR) -G "Unix Makefiles" $(CMAKE_ARGS)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+	ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS)
 
 # The whole test suite on a build with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTOE_SANITIZE=ON
+	@$(INSTALL) test
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTOE_SANITIZE=ON $(CMAKE_ARGS)
 	cmake --build build-sanitize -j $(JOBS)
-	ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
+	ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j $(JOBS)
 
 # Each fuzz target for FUZZ_SECONDS, from the committed seeds; findings land in build-fuzz/.
 FUZZ_SECONDS ?= 20
 fuzz:
+	@$(INSTALL) fuzz
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTOE_FUZZ=ON -DBUILD_TESTING=OFF
 	cmake --build build-fuzz -j $(JOBS)
 	@for target in $$(tr ';' ' ' < build-fuzz/tests/fuzz/targets.txt); do \
@@ -37,16 +53,24 @@ fuzz:
 	    tests/fuzz/corpus/$$target || exit 1; \
 	done
 
+# What a run costs, in instructions and in time, beside `cat` of the same keys; a benchmark to
+# run by hand, not a test.
+bench: program
+	@$(INSTALL) bench
+	bench/whole_run.sh $(BUILD_DIR)/toe-transient
+
 # The Windows program, cross-built with mingw-w64: build-windows/toe-transient.exe, one file
 # that needs no DLL. Its tests run under Wine, the transcripts byte for byte, and the report is
 # compared with the Linux build's on generated circuits.
 WINDOWS_BUILD_DIR ?= build-windows
 WINDOWS_CMAKE = cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 windows:
+	@$(INSTALL) run windows
 	$(WINDOWS_CMAKE) -DBUILD_TESTING=OFF
 	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS) --target toe-transient
 
-test-windows: build
+test-windows: program
+	@$(INSTALL) windows
 	$(WINDOWS_CMAKE) -DBUILD_TESTING=ON -DTOE_LINUX_PROGRAM=$(abspath $(BUILD_DIR))/toe-transient
 	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
 	ctest --test-dir $(WINDOWS_BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS)
@@ -65,12 +89,13 @@ node_modules/.package-lock.json: package.json package-lock.json
 	npm ci --no-audit --no-fund
 
 web: node_modules/.package-lock.json
+	@$(INSTALL) web
 	$(WEB_CMAKE)
 	cmake --build $(WEB_BUILD_DIR) -j $(JOBS) --target toe-transient-page
 
 WEB_TEST_ENV = TOE_PAGE=$(WEB_PAGE) TOE_LINUX_PROGRAM=$(BUILD_DIR)/toe-transient \
   TOE_SCREENSHOTS=$(WEB_BUILD_DIR)/screenshots
-test-web: build web
+test-web: program web
 	$(WEB_TEST_ENV) node --test --test-concurrency=2 tests/web/*.test.mjs
 
 # The page's size, the time to its title screen and the time to a full report.

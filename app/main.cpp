@@ -1,13 +1,65 @@
-// The calculator's entry point: a console for this run, then the dialogue.
-#include <clocale>
+// The calculator's entry point: the command line, a console for this run, then the dialogue.
+// The only place that ends the process.
+#include <span>
+#include <string_view>
 
+#include "app/command_line.h"
+#include "console/character_set.h"
 #include "console/make_console.h"
+#include "console/screen_writer.h"
+#include "console/standard_streams.h"
 #include "dialogue/dialogue_flow.h"
 
-int main() {
-  // Only the character set comes from the environment: numbers are read and written by the
-  // program's own rules, never by the locale's.
-  std::setlocale(LC_CTYPE, "");
-  auto console = toe::makeConsole();
-  return toe::runDialogue(*console);
+namespace {
+
+// Text for the person on the output or error stream, in the console's character set. Nothing
+// is to be done if that stream is closed.
+void tell(toe::StandardStream stream, std::string_view text) {
+  const auto sink = toe::standardSink(stream);
+  toe::ScreenWriter writer(*sink, toe::consoleEncoding());
+  try {
+    writer.write(text);
+    writer.flush();
+  } catch (const toe::ConsoleLost&) {
+  }
+}
+
+int run() {
+  toe::RunOutcome outcome;
+  {
+    const auto console = toe::makeConsole();
+    outcome = toe::runDialogue(*console);
+    const bool quitByBreakKey = outcome.lastWords == "^C";
+    if (!outcome.endedWaitingForEnter && !quitByBreakKey && toe::consoleWindowClosesAtExit()) {
+      toe::holdTheLastScreen(*console);
+    }
+  }  // the console gives the terminal back here
+  // The report went into a file: the person at the terminal still learns why the run stopped.
+  if (!outcome.lastWords.empty() && !toe::isTerminal(toe::StandardStream::Output) &&
+      toe::isTerminal(toe::StandardStream::Error)) {
+    tell(toe::StandardStream::Error, outcome.lastWords + "\n");
+  }
+  return outcome.status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const toe::CommandLine commandLine =
+      toe::parseCommandLine(std::span<const char* const>(argv + 1, argv + argc));
+  if (!commandLine.error.empty()) {
+    tell(toe::StandardStream::Error, commandLine.error + "\n");
+    return toe::EXIT_USAGE;
+  }
+  switch (commandLine.action) {
+    case toe::CommandLine::Action::ShowHelp:
+      tell(toe::StandardStream::Output, toe::helpText());
+      return 0;
+    case toe::CommandLine::Action::ShowVersion:
+      tell(toe::StandardStream::Output, toe::versionText());
+      return 0;
+    case toe::CommandLine::Action::Run:
+      break;
+  }
+  return run();
 }

@@ -15,9 +15,10 @@ struct Phasor {
 
 // The source's angular frequency in rad/s: exactly 314, not 100*pi.
 inline constexpr Ext w = 314;
-// The extended values nearest to 180/pi and pi/180.
-inline constexpr Ext RAD_TO_DEG = 57.2957795130823208767L;
-inline constexpr Ext DEG_TO_RAD = 0.0174532925199432957691L;
+// The extended values nearest to 180/pi (57.2957795130823208767...) and pi/180
+// (0.0174532925199432957691...), as their fields: sign, biased exponent, significand.
+inline constexpr Ext RAD_TO_DEG = Ext::fromFields(false, 0x4004, 0xe52ee0d31e0fbdc3);
+inline constexpr Ext DEG_TO_RAD = Ext::fromFields(false, 0x3ff9, 0x8efa351294e9c8ae);
 
 // Fills `result` from rectangular parts in four stores: the magnitude; the angle in
 // radians, arctan(im / re); that angle in degrees; and, for a negative real part, a

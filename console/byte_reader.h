@@ -19,6 +19,11 @@ class ByteReader {
     if (begin_ == end_ && !fill(milliseconds)) return -1;
     return buffer_[begin_++];
   }
+  // The next byte without taking it, or -1 at end of input.
+  int peek() {
+    if (begin_ == end_ && !fill(-1)) return -1;
+    return buffer_[begin_];
+  }
   // True when bytes already read wait in the buffer, so the next call will not wait.
   bool hasBuffered() const { return begin_ != end_; }
 

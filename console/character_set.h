@@ -8,8 +8,8 @@
 
 namespace toe {
 
-// The set that the user's console shows: UTF-8, unless its locale names one of the
-// single-byte Cyrillic sets. Expects LC_CTYPE to have been set from the environment.
+// The set that the user's console shows: UTF-8, unless the locale of the environment uses
+// one of the single-byte Cyrillic sets.
 TextEncoding consoleEncoding();
 // The byte tables of a single-byte Cyrillic set, or nothing when the system lacks them.
 std::optional<TextEncoding> cyrillicEncoding(CyrillicCharset charset);

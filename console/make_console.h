@@ -8,7 +8,11 @@
 
 namespace toe {
 
-// Expects the locale's LC_CTYPE to have been set from the environment.
 std::unique_ptr<Console> makeConsole();
+
+// Whether the console's window goes away with the program: a Windows console that was opened
+// for the program alone, as a double click does. Its last screen must then wait for a key,
+// or the person never sees it.
+bool consoleWindowClosesAtExit();
 
 }  // namespace toe

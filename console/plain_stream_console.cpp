@@ -22,7 +22,12 @@ void PlainStreamConsole::waitForKey() {
   throwIfBreakKeyPressed();
   CharacterDecoder decoder(encoding_);
   for (int byte = reader_.next(); byte >= 0; byte = reader_.next()) {
-    if (decoder.feed(static_cast<unsigned char>(byte))) return;
+    const std::optional<std::string> character = decoder.feed(static_cast<unsigned char>(byte));
+    if (!character) continue;
+    // Enter typed into a file on Windows is CR LF: one key, as on a keyboard, so the LF does
+    // not become an empty first line.
+    if (*character == "\r" && reader_.peek() == '\n') reader_.next();
+    return;
   }
 }
 

@@ -19,7 +19,7 @@ class PlainStreamConsole final : public Console {
   // A terminal on the output is cleared by its escape sequence; a file or pipe gets a form
   // feed, which marks the new page without filling the saved text with control sequences.
   void clearScreen() override;
-  // Consumes one character of input.
+  // Consumes one character of input; a CR LF pair is one key, Enter.
   void waitForKey() override;
   // A line ends at LF (so CR LF too); other control characters are dropped and characters
   // past the 126th are ignored. The stored line is echoed with CR LF.

@@ -79,7 +79,8 @@ void readInputs(CircuitState& s, NumberInput& input) {
 // Waits for a whole new line (Enter) and discards what was typed on it.
 void waitForEnter(NumberInput& input) { input.skipLine(); }
 
-void runReport(Console& console) {
+// Returns whether the run ended waiting for Enter.
+bool runReport(Console& console) {
   CircuitState s;
   NumberInput input(console);
   showTitleScreen(console);
@@ -96,44 +97,55 @@ void runReport(Console& console) {
     reportCurrentI2RealRoots(s);
     writeLine(CLOSING_LINE);
     waitForEnter(input);
-  } else {
-    // The oscillatory report ends with its last line: no closing prompt, no wait.
-    reportInductorComplexRoots(s);
-    reportCapacitorComplexRoots(s);
-    reportCurrentI2ComplexRoots(s);
+    return true;
   }
+  // The oscillatory report ends with its last line: no closing prompt, no wait.
+  reportInductorComplexRoots(s);
+  reportCapacitorComplexRoots(s);
+  reportCurrentI2ComplexRoots(s);
+  return false;
 }
 
 // Puts the last words of a stopped run on the screen, whatever else happens meanwhile.
-int finishWith(Console& console, std::string_view text, int status) {
+RunOutcome finishWith(Console& console, std::string lastWords, int status) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     try {
-      console.write(text);
+      console.write(lastWords + "\r\n");
       console.flush();
-      return status;
+      break;
     } catch (const BreakKeyPressed&) {
       // Pressed again while ending: the run is ending anyway, so write the text once more.
     } catch (const ConsoleLost&) {
-      return EXIT_CONSOLE_LOST;
+      return RunOutcome{EXIT_CONSOLE_LOST, {}, false};
     }
   }
-  return status;
+  return RunOutcome{status, std::move(lastWords), false};
 }
 
 }  // namespace
 
-int runDialogue(Console& console) {
+void holdTheLastScreen(Console& console) {
+  try {
+    console.write("Для выхода нажмите любую клавишу");
+    console.waitForKey();
+  } catch (const BreakKeyPressed&) {
+    // The person wants out: that is what the key was waited for.
+  } catch (const ConsoleLost&) {
+  }
+}
+
+RunOutcome runDialogue(Console& console) {
   useConsole(console);
   try {
-    runReport(console);
+    const bool endedWaitingForEnter = runReport(console);
     console.flush();
-    return 0;
+    return RunOutcome{0, {}, endedWaitingForEnter};
   } catch (const RunStop& stop) {
-    return finishWith(console, stopMessage(stop) + "\r\n", static_cast<int>(stop.code));
+    return finishWith(console, stopMessage(stop), static_cast<int>(stop.code));
   } catch (const BreakKeyPressed&) {
-    return finishWith(console, "^C\r\n", EXIT_BREAK_KEY);
+    return finishWith(console, "^C", EXIT_BREAK_KEY);
   } catch (const ConsoleLost&) {
-    return EXIT_CONSOLE_LOST;
+    return RunOutcome{EXIT_CONSOLE_LOST, {}, false};
   }
 }
 

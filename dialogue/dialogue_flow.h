@@ -2,13 +2,28 @@
 // path that the roots choose, the pauses, and how the run ends.
 #pragma once
 
+#include <string>
+
 #include "console/console.h"
 
 namespace toe {
 
-// Runs the whole dialogue on `console` and returns the exit status: 0 after a normal run,
-// the stop's code after a run-time stop, 255 after the break key, and 74 when the screen can
-// no longer be written.
-int runDialogue(Console& console);
+struct RunOutcome {
+  // The exit status: 0 after a normal run, the stop's code after a run-time stop, 255 after
+  // the break key, and 74 when the screen can no longer be written.
+  int status = 0;
+  // The line that ended a stopped run, without its line end: "Runtime error 200 at
+  // 0004:000C." or "^C". Empty after a normal run.
+  std::string lastWords;
+  // The run ended waiting for Enter, so the person has had the time to read its last screen.
+  bool endedWaitingForEnter = false;
+};
+
+// Runs the whole dialogue on `console`.
+RunOutcome runDialogue(Console& console);
+
+// Keeps the last screen of a run until a key is pressed, for a console window that closes when
+// the program ends.
+void holdTheLastScreen(Console& console);
 
 }  // namespace toe

@@ -1,33 +1,36 @@
 #include "numbers/decimal_digits.h"
 
-#include <cmath>
+#include <bit>
 #include <cstdint>
-#include <string>
-#include <vector>
 
 namespace toe {
 namespace {
 
-// An unsigned integer of any size in base 10^9 limbs, least significant first: enough to
-// hold the exact decimal value of any extended number.
+// An unsigned integer in base 10^9 limbs, least significant first, in storage reserved once
+// for the largest exact decimal value of any bit pattern: the smallest denormal's odd
+// significand times 5^16445, 64 + 16445 * log2(5) = 38249 bits, which is 1280 limbs.
 class DecimalInteger {
  public:
+  static constexpr std::uint32_t BASE = 1'000'000'000;
+  static constexpr int DIGITS_PER_LIMB = 9;
+  static constexpr int CAPACITY = 1280;
+
   explicit DecimalInteger(std::uint64_t value) {
     do {
-      limbs_.push_back(static_cast<std::uint32_t>(value % BASE));
+      limbs_[size_++] = static_cast<std::uint32_t>(value % BASE);
       value /= BASE;
     } while (value != 0);
   }
 
   void multiply(std::uint32_t factor) {
     std::uint64_t carry = 0;
-    for (auto& limb : limbs_) {
-      const std::uint64_t product = std::uint64_t{limb} * factor + carry;
-      limb = static_cast<std::uint32_t>(product % BASE);
+    for (int i = 0; i < size_; ++i) {
+      const std::uint64_t product = std::uint64_t{limbs_[i]} * factor + carry;
+      limbs_[i] = static_cast<std::uint32_t>(product % BASE);
       carry = product / BASE;
     }
-    while (carry != 0) {
-      limbs_.push_back(static_cast<std::uint32_t>(carry % BASE));
+    while (carry != 0 && size_ < CAPACITY) {
+      limbs_[size_++] = static_cast<std::uint32_t>(carry % BASE);
       carry /= BASE;
     }
   }
@@ -40,29 +43,34 @@ class DecimalInteger {
     multiply(rest);
   }
 
-  std::string toString() const {
-    std::string text = std::to_string(limbs_.back());
-    for (auto limb = limbs_.rbegin() + 1; limb != limbs_.rend(); ++limb) {
-      const std::string part = std::to_string(*limb);
-      text.append(DIGITS_PER_LIMB - part.size(), '0');
-      text += part;
-    }
-    return text;
-  }
+  int size() const { return size_; }
+  std::uint32_t limb(int i) const { return limbs_[i]; }  // 0 is the least significant
 
  private:
-  static constexpr std::uint32_t BASE = 1'000'000'000;
-  static constexpr std::size_t DIGITS_PER_LIMB = 9;
-  std::vector<std::uint32_t> limbs_;
+  std::uint32_t limbs_[CAPACITY];
+  int size_ = 0;
 };
 
 // The largest powers of 2 and 5 whose product with a limb fits 64 bits: 2^29 and 5^13.
 constexpr std::uint32_t TWO_TO_THE_29 = 1u << 29;
 constexpr std::uint32_t FIVE_TO_THE_13 = 1'220'703'125u;
 
+// The decimal digits of one limb, most significant first: all nine, or without the leading
+// zeros for the top limb. Returns how many were written.
+int writeLimb(std::uint32_t limb, bool leadingZeros, char* out) {
+  char reversed[DecimalInteger::DIGITS_PER_LIMB];
+  int count = 0;
+  do {
+    reversed[count++] = static_cast<char>('0' + limb % 10);
+    limb /= 10;
+  } while (leadingZeros ? count < DecimalInteger::DIGITS_PER_LIMB : limb != 0);
+  for (int i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
+  return count;
+}
+
 }  // namespace
 
-bool addUnitInLastPlace(std::string& digits) {
+bool carryThroughNines(std::span<char> digits) {
   for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
     if (*digit != '9') {
       ++*digit;
@@ -70,23 +78,27 @@ bool addUnitInLastPlace(std::string& digits) {
     }
     *digit = '0';
   }
+  return true;
+}
+
+bool addUnitInLastPlace(std::string& digits) {
+  if (!carryThroughNines(digits)) return false;
   digits.insert(digits.begin(), '1');
   return true;
 }
 
-DecimalDigits toDecimalDigits(long double x) {
+DecimalDigits toDecimalDigits(Ext x) {
   DecimalDigits result;
-  x = std::fabs(x);
-  if (x == 0) return result;
+  std::uint64_t significand = x.significand();
+  if (significand == 0) return result;
 
-  // x = significand * 2^binaryExponent exactly, with an odd significand.
-  int binaryExponent = 0;
-  auto significand = static_cast<std::uint64_t>(std::ldexp(std::frexp(x, &binaryExponent), 64));
-  binaryExponent -= 64;
-  while ((significand & 1) == 0) {
-    significand >>= 1;
-    ++binaryExponent;
-  }
+  // x = significand * 2^binaryExponent exactly, with an odd significand; a denormal's
+  // exponent is that of the smallest normals.
+  const int biased = x.biasedExponent() == 0 ? 1 : x.biasedExponent();
+  int binaryExponent = biased - Ext::EXPONENT_BIAS - 63;
+  const int trailingZeros = std::countr_zero(significand);
+  significand >>= trailingZeros;
+  binaryExponent += trailingZeros;
 
   // Exactly: x = integer * 10^decimalShift, since 2^-k = 5^k * 10^-k.
   DecimalInteger integer(significand);
@@ -97,25 +109,35 @@ DecimalDigits toDecimalDigits(long double x) {
     integer.multiplyByPower(5, -binaryExponent, FIVE_TO_THE_13, 13);
     decimalShift = binaryExponent;
   }
-  std::string exact = integer.toString();
-  result.exponent = static_cast<int>(exact.size()) - 1 + decimalShift;
-  result.zero = false;
 
-  if (exact.size() > DecimalDigits::COUNT) {
-    const char next = exact[DecimalDigits::COUNT];
-    const bool restNonZero =
-        exact.find_first_not_of('0', DecimalDigits::COUNT + 1) != std::string::npos;
-    const bool lastOdd = (exact[DecimalDigits::COUNT - 1] - '0') % 2 == 1;
-    const bool roundUp = next > '5' || (next == '5' && (restNonZero || lastOdd));
-    exact.resize(DecimalDigits::COUNT);
-    if (roundUp && addUnitInLastPlace(exact)) {  // all nines: the next power of ten
-      exact.resize(DecimalDigits::COUNT);
+  // The leading digits, one limb at a time until the digit after the 18th is there; of the
+  // rest only whether any is nonzero matters.
+  constexpr int WANTED = DecimalDigits::COUNT + 1;
+  char leading[WANTED + DecimalInteger::DIGITS_PER_LIMB];
+  int top = integer.size() - 1;
+  int count = writeLimb(integer.limb(top), false, leading);
+  const int totalDigits = count + DecimalInteger::DIGITS_PER_LIMB * top;
+  int next = top - 1;
+  for (; count < WANTED && next >= 0; --next) count += writeLimb(integer.limb(next), true, leading + count);
+  bool restNonZero = false;
+  for (int i = WANTED; i < count; ++i) restNonZero = restNonZero || leading[i] != '0';
+  for (; next >= 0 && !restNonZero; --next) restNonZero = integer.limb(next) != 0;
+
+  result.exponent = totalDigits - 1 + decimalShift;
+  result.zero = false;
+  for (int i = count; i < DecimalDigits::COUNT; ++i) leading[i] = '0';
+  const std::span<char> kept(leading, DecimalDigits::COUNT);
+  if (count > DecimalDigits::COUNT) {
+    const char digit = leading[DecimalDigits::COUNT];
+    const bool lastOdd = (kept.back() - '0') % 2 == 1;
+    const bool roundUp = digit > '5' || (digit == '5' && (restNonZero || lastOdd));
+    if (roundUp && carryThroughNines(kept)) {  // all nines: the next power of ten
+      kept.front() = '1';
       ++result.exponent;
     }
   }
-  exact.resize(DecimalDigits::COUNT, '0');
   for (int i = 0; i < DecimalDigits::COUNT; ++i) {
-    result.digits[static_cast<std::size_t>(i)] = exact[static_cast<std::size_t>(i)];
+    result.digits[static_cast<std::size_t>(i)] = kept[static_cast<std::size_t>(i)];
   }
   return result;
 }

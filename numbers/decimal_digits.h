@@ -3,7 +3,10 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
+
+#include "numbers/extended.h"
 
 namespace toe {
 
@@ -17,11 +20,16 @@ struct DecimalDigits {
 
 // |x| to 18 significant digits. A tie between two 18-digit neighbours, which only a wide
 // integer can produce, goes to the even one, as the working precision rounds its ties.
-DecimalDigits toDecimalDigits(long double x);
+// Every bit pattern has digits and the conversion ends for each: the fields are read as
+// significand * 2^(exponent - 16383 - 63) whatever they are, so an infinity reads as 2^16384.
+DecimalDigits toDecimalDigits(Ext x);
 
 // Adds one unit in the last place of a string of decimal digits, carrying through nines. A
-// carry past the first digit makes a new leading 1, so the string grows by one digit; the
-// result tells whether it did. An empty string becomes "1".
+// carry past the first digit leaves all zeros; the result tells whether it happened.
+bool carryThroughNines(std::span<char> digits);
+
+// The same on a string that may grow: a carry past the first digit makes a new leading 1, and
+// the result tells whether it did. An empty string becomes "1".
 bool addUnitInLastPlace(std::string& digits);
 
 }  // namespace toe

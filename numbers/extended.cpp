@@ -1,7 +1,6 @@
 #include "numbers/extended.h"
 
-#include <cmath>
-
+#include "numbers/extended_arithmetic.h"
 #include "numbers/run_stop.h"
 #include "numbers/trigonometry.h"
 
@@ -10,65 +9,63 @@ namespace {
 
 // Operands are always finite (a fault never lets a value through), so a NaN result is an
 // invalid operation and an infinite one an overflow of the extended range.
-Ext checked(long double result) {
-  if (std::isnan(result)) runtimeStop(StopCode::InvalidOperation);
-  if (std::isinf(result)) runtimeStop(StopCode::Overflow);
-  return Ext(result);
+Ext checked(Ext result) {
+  if (result.isNaN()) runtimeStop(StopCode::InvalidOperation);
+  if (result.isInfinity()) runtimeStop(StopCode::Overflow);
+  return result;
 }
 
 }  // namespace
 
 Ext operator+(Ext a, Ext b) {
   countStep();
-  return checked(a.value() + b.value());
+  return checked(extended::add(a, b));
 }
 
 Ext operator-(Ext a, Ext b) {
   countStep();
-  return checked(a.value() - b.value());
+  return checked(extended::subtract(a, b));
 }
 
 Ext operator*(Ext a, Ext b) {
   countStep();
-  return checked(a.value() * b.value());
+  return checked(extended::multiply(a, b));
 }
 
 Ext operator/(Ext a, Ext b) {
   countStep();
-  if (b.value() == 0) {
-    runtimeStop(a.value() == 0 ? StopCode::InvalidOperation : StopCode::DivisionByZero);
-  }
-  return checked(a.value() / b.value());
+  if (b.isZero()) runtimeStop(a.isZero() ? StopCode::InvalidOperation : StopCode::DivisionByZero);
+  return checked(extended::divide(a, b));
 }
 
 Ext operator-(Ext a) {
   countStep();
-  return Ext(-a.value());
+  return extended::negate(a);
 }
 
 Ext sqrt(Ext x) {
   countStep();
-  return checked(std::sqrt(x.value()));
+  return checked(extended::squareRoot(x));
 }
 
 Ext sin(Ext radians) {
   countStep();
-  return checked(sinExtended(radians.value()));
+  return checked(sinExtended(radians));
 }
 
 Ext cos(Ext radians) {
   countStep();
-  return checked(cosExtended(radians.value()));
+  return checked(cosExtended(radians));
 }
 
 Ext atan(Ext x) {
   countStep();
-  return checked(std::atan(x.value()));
+  return checked(atanExtended(x));
 }
 
 Ext abs(Ext x) {
   countStep();
-  return Ext(std::fabs(x.value()));
+  return extended::magnitude(x);
 }
 
 }  // namespace toe

@@ -1,6 +1,5 @@
 #include "numbers/number_format.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -61,9 +60,9 @@ RoundedDecimal roundToDecimals(const DecimalDigits& value, int decimals) {
   return result;
 }
 
-std::string formatReal(long double x, int width, int decimals) {
+std::string formatReal(Ext x, int width, int decimals) {
   if (decimals > MAX_DECIMALS) decimals = MAX_DECIMALS;
-  const bool negative = std::signbit(x);
+  const bool negative = x.negative();
   const DecimalDigits value = toDecimalDigits(x);
   const std::string text = !value.zero && value.exponent >= SCIENTIFIC_FROM_EXPONENT
                                ? scientific(negative, value)

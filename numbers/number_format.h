@@ -26,6 +26,6 @@ struct RoundedDecimal {
 // Digit n = exponent + 1 + decimals alone decides, with a carry through nines.
 RoundedDecimal roundToDecimals(const DecimalDigits& value, int decimals);
 
-std::string formatReal(long double x, int width, int decimals);
+std::string formatReal(Ext x, int width, int decimals);
 
 }  // namespace toe

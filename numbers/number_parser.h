@@ -15,12 +15,14 @@
 #include <optional>
 #include <string_view>
 
+#include "numbers/extended.h"
+
 namespace toe {
 
 enum class NumberError { Syntax, ExponentOutOfBounds, BeyondExtendedRange };
 
 struct ParsedNumber {
-  long double value = 0;  // rounded to nearest, the sign applied last
+  Ext value = 0;  // rounded to nearest, ties to even, the sign applied last
   std::optional<NumberError> error;
 };
 

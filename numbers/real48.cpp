@@ -1,7 +1,6 @@
 #include "numbers/real48.h"
 
-#include <cmath>
-
+#include "numbers/extended_arithmetic.h"
 #include "numbers/run_stop.h"
 
 namespace toe {
@@ -14,6 +13,8 @@ constexpr int LARGEST_EXPONENT = 255 - EXPONENT_BIAS;  // of the leading bit, 2^
 constexpr int SMALLEST_EXPONENT = 1 - EXPONENT_BIAS;   // 2^-128
 constexpr std::uint64_t FRACTION_MASK = (std::uint64_t{1} << FRACTION_BITS) - 1;
 constexpr std::uint8_t SIGN_BIT = 0x80;
+// The extended significand's bits below the 40 kept ones.
+constexpr int DROPPED_BITS = 64 - SIGNIFICANT_BITS;
 
 Real48::Bytes pack(bool negative, int exponent, std::uint64_t fraction) {
   Real48::Bytes bytes{};
@@ -27,37 +28,34 @@ Real48::Bytes pack(bool negative, int exponent, std::uint64_t fraction) {
 
 }  // namespace
 
-Real48 Real48::store(long double x) {
+Real48 Real48::store(Ext x) {
   countStep();
-  const long double magnitude = std::fabs(x);
-  if (!(magnitude >= std::ldexp(1.0L, SMALLEST_EXPONENT))) return Real48();
+  // Zero, and a NaN, which is not at least 2^-128 either (the program never makes one).
+  if (x.isZero() || x.isNaN()) return Real48();
+  // |x| = significand64 * 2^(exponent - 63), with the leading bit of significand64 set.
+  const extended::Unpacked u = extended::unpack(x);
+  int exponent = u.exponent - Ext::EXPONENT_BIAS;
+  if (exponent < SMALLEST_EXPONENT) return Real48();
 
-  // magnitude = significand64 * 2^(exponent - 63), with the leading bit of significand64 set.
-  int exponent = 0;
-  const long double mantissa = std::frexp(magnitude, &exponent);  // in [0.5, 1)
-  --exponent;
-  const auto significand64 = static_cast<std::uint64_t>(std::ldexp(mantissa, 64));
-
-  constexpr int DROPPED_BITS = 64 - SIGNIFICANT_BITS;
-  std::uint64_t kept = significand64 >> DROPPED_BITS;
-  if ((significand64 >> (DROPPED_BITS - 1)) & 1) ++kept;  // only the 41st bit is looked at
+  std::uint64_t kept = u.significand >> DROPPED_BITS;
+  if ((u.significand >> (DROPPED_BITS - 1)) & 1) ++kept;  // only the 41st bit is looked at
   if (kept >> SIGNIFICANT_BITS) {                         // carried out: 1.0 at the next power
     kept >>= 1;
     ++exponent;
   }
   if (exponent > LARGEST_EXPONENT) runtimeStop(StopCode::Overflow);
-  return Real48(pack(std::signbit(x), exponent, kept & FRACTION_MASK));
+  return Real48(pack(u.negative, exponent, kept & FRACTION_MASK));
 }
 
-long double Real48::load() const {
-  if (bytes_[0] == 0) return 0.0L;
+Ext Real48::load() const {
+  if (bytes_[0] == 0) return Ext(0);
   std::uint64_t fraction = 0;
   for (int i = 5; i >= 1; --i) fraction = (fraction << 8) | bytes_[static_cast<std::size_t>(i)];
   fraction &= FRACTION_MASK;
   const std::uint64_t significand = fraction | (std::uint64_t{1} << FRACTION_BITS);
-  const long double magnitude =
-      std::ldexp(static_cast<long double>(significand), bytes_[0] - EXPONENT_BIAS - FRACTION_BITS);
-  return (bytes_[5] & SIGN_BIT) ? -magnitude : magnitude;
+  const int exponent = bytes_[0] - EXPONENT_BIAS + Ext::EXPONENT_BIAS;
+  return Ext::fromFields((bytes_[5] & SIGN_BIT) != 0, static_cast<std::uint16_t>(exponent),
+                         significand << DROPPED_BITS);
 }
 
 }  // namespace toe

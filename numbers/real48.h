@@ -20,14 +20,14 @@ class Real48 {
   // The store rule: values below 2^-128 in magnitude become zero (no rounding first);
   // otherwise the leading 40 bits are kept and the 41st alone rounds them, away from zero
   // on a tie; a result of 2^127 or more stops the run with the overflow stop.
-  static Real48 store(long double x);
+  static Real48 store(Ext x);
   static constexpr Real48 fromBytes(const Bytes& bytes) { return Real48(bytes); }
 
-  Real48& operator=(Ext x) { return *this = store(x.value()); }
+  Real48& operator=(Ext x) { return *this = store(x); }
 
   // Loading is exact; a stored zero loads as +0.
-  long double load() const;
-  operator Ext() const { return Ext(load()); }
+  Ext load() const;
+  operator Ext() const { return load(); }
 
   constexpr const Bytes& bytes() const { return bytes_; }
 

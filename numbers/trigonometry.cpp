@@ -2,150 +2,211 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
+#include <bit>
 #include <cstdint>
 #include <iterator>
-#include <vector>
 
+#include "numbers/extended_arithmetic.h"
 #include "numbers/two_over_pi.h"
 
 namespace toe {
 namespace {
 
-__extension__ typedef unsigned __int128 Unsigned128;
+using extended::Unsigned128;
+using extended::Unpacked;
 
-// A value carried as the unevaluated sum hi + lo, |lo| at most half a unit of hi's last
-// place: twice the precision of one extended value, with exact error terms (Dekker, Knuth).
-struct Pair {
-  long double hi, lo;
+constexpr int BIAS = Ext::EXPONENT_BIAS;
+
+constexpr Unsigned128 wide(std::uint64_t hi, std::uint64_t lo) {
+  return (Unsigned128{hi} << 64) | lo;
+}
+
+// A value carried with 128 significant bits, in the rounding exit's terms:
+// (-1)^negative * significand / 2^127 * 2^(exponent - 16383), the significand's top bit set.
+struct Wide {
+  bool negative;
+  int exponent;
+  Unsigned128 significand;
 };
 
-Pair quickTwoSum(long double a, long double b) {  // |a| >= |b|
-  const long double sum = a + b;
-  return {sum, b - (sum - a)};
+Ext rounded(Wide x) { return extended::roundAndPack(x.negative, x.exponent, x.significand); }
+
+Wide normalized(bool negative, int exponent, Unsigned128 significand) {
+  const int shift = extended::countLeadingZeros(significand);
+  return {negative, exponent - shift, significand << shift};
 }
 
-Pair twoSum(long double a, long double b) {
-  const long double sum = a + b;
-  const long double bPart = sum - a;
-  return {sum, (a - (sum - bPart)) + (b - bPart)};
+Wide fromExtended(Ext x) {
+  const Unpacked u = extended::unpack(x);
+  return {u.negative, u.exponent, Unsigned128{u.significand} << 64};
 }
 
-// Splits a 64-bit significand into two halves of 32 bits, whose products are exact.
-Pair split(long double a) {
-  constexpr long double SPLITTER = 4294967297.0L;  // 2^32 + 1
-  const long double scaled = SPLITTER * a;
-  const long double hi = scaled - (scaled - a);
-  return {hi, a - hi};
+// The top 128 bits of a 256-bit product.
+Unsigned128 multiplyHigh(Unsigned128 a, Unsigned128 b) {
+  const auto a1 = static_cast<std::uint64_t>(a >> 64), a0 = static_cast<std::uint64_t>(a);
+  const auto b1 = static_cast<std::uint64_t>(b >> 64), b0 = static_cast<std::uint64_t>(b);
+  const Unsigned128 low = Unsigned128{a0} * b0, cross1 = Unsigned128{a0} * b1,
+                    cross2 = Unsigned128{a1} * b0;
+  const Unsigned128 middle = (low >> 64) + static_cast<std::uint64_t>(cross1) +
+                             static_cast<std::uint64_t>(cross2);
+  return Unsigned128{a1} * b1 + (cross1 >> 64) + (cross2 >> 64) + (middle >> 64);
 }
 
-Pair twoProduct(long double a, long double b) {
-  const long double product = a * b;
-  const Pair x = split(a), y = split(b);
-  return {product, ((x.hi * y.hi - product) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
-}
-
-Pair add(Pair x, Pair y) {
-  Pair sum = twoSum(x.hi, y.hi);
-  const Pair low = twoSum(x.lo, y.lo);
-  sum = quickTwoSum(sum.hi, sum.lo + low.hi);
-  return quickTwoSum(sum.hi, sum.lo + low.lo);
-}
-
-Pair multiply(Pair x, Pair y) {
-  const Pair product = twoProduct(x.hi, y.hi);
-  return quickTwoSum(product.hi, product.lo + (x.hi * y.lo + x.lo * y.hi));
-}
-
-Pair divide(Pair x, long double divisor) {
-  const long double first = x.hi / divisor;
-  const Pair back = twoProduct(first, divisor);
-  const Pair rest = add(x, {-back.hi, -back.lo});
-  return quickTwoSum(first, rest.hi / divisor);
-}
-
-// pi/2 as a pair: the extended value nearest to it and the remainder.
-constexpr Pair PI_OVER_2 = {0xc90fdaa22168c235p-63L, -0xece675d1fc8f8cbbp-129L};
-
-// Enough terms that the first one left out is below 2^-130 of the sum for |r| <= pi/4.
-constexpr int SERIES_TERMS = 18;
-
-struct SeriesCoefficients {
-  std::array<Pair, SERIES_TERMS> sine;    // (-1)^j / (2j + 1)!
-  std::array<Pair, SERIES_TERMS> cosine;  // (-1)^j / (2j)!
-};
-
-const SeriesCoefficients& coefficients() {
-  static const SeriesCoefficients table = [] {
-    SeriesCoefficients c{};
-    Pair inverseFactorial{1, 0};  // 1/n!
-    for (int n = 0; n < 2 * SERIES_TERMS; ++n) {
-      if (n > 0) inverseFactorial = divide(inverseFactorial, static_cast<long double>(n));
-      const Pair signed_ =
-          (n / 2) % 2 ? Pair{-inverseFactorial.hi, -inverseFactorial.lo} : inverseFactorial;
-      (n % 2 ? c.sine : c.cosine)[static_cast<std::size_t>(n / 2)] = signed_;
-    }
-    return c;
-  }();
-  return table;
-}
-
-Pair series(const std::array<Pair, SERIES_TERMS>& terms, Pair square) {
-  Pair sum = terms.back();
-  for (auto term = terms.rbegin() + 1; term != terms.rend(); ++term) {
-    sum = add(multiply(sum, square), *term);
+// a / b for nonzero a and b below 2^127, truncated to 128 significant bits, with a sticky
+// bit: the quotient's bits one at a time.
+Wide quotient(Unsigned128 a, Unsigned128 b) {
+  const int aShift = extended::countLeadingZeros(a) - 1;
+  const int bShift = extended::countLeadingZeros(b) - 1;
+  Unsigned128 remainder = a << aShift;  // both with the top bit at 126
+  const Unsigned128 divisor = b << bShift;
+  int exponent = BIAS + bShift - aShift;
+  if (remainder < divisor) {  // a quotient of [1, 2) from here on
+    remainder <<= 1;
+    --exponent;
   }
+  Unsigned128 bits = 0;
+  for (int i = 0; i < 128; ++i) {
+    bits <<= 1;
+    if (remainder >= divisor) {
+      remainder -= divisor;
+      bits |= 1;
+    }
+    remainder <<= 1;
+  }
+  return {false, exponent, bits | (remainder != 0 ? 1 : 0)};
+}
+
+// Series in 128-bit fixed point: a coefficient c is floor(c * 2^127), and the sum
+// c0 - v * (c1 - v * (c2 - ...)) with 0 <= v < 1 in units of 2^-128. Every partial sum is
+// positive, since each coefficient outweighs v times the next.
+template <std::size_t N>
+using Coefficients = std::array<Unsigned128, N>;
+
+template <std::size_t N>
+Unsigned128 alternatingSeries(const Coefficients<N>& c, Unsigned128 v) {
+  Unsigned128 sum = c[N - 1];
+  for (std::size_t j = N - 1; j-- > 0;) sum = c[j] - multiplyHigh(v, sum);
   return sum;
 }
 
-Pair sinOfReduced(Pair r) { return multiply(r, series(coefficients().sine, multiply(r, r))); }
-Pair cosOfReduced(Pair r) { return series(coefficients().cosine, multiply(r, r)); }
+constexpr Unsigned128 ONE = Unsigned128{1} << 127;
+
+// 1/n! for n = first, first + 2, ... (first 0 or 1): floor(floor(2^127 / (n-1)!) / n) is
+// floor(2^127 / n!).
+template <std::size_t N>
+constexpr Coefficients<N> inverseFactorials(int first) {
+  Coefficients<N> c{};
+  c[0] = ONE;  // 1/0! or 1/1!
+  Unsigned128 inverse = ONE;
+  for (int n = 2, j = 1; j < static_cast<int>(N); ++n) {
+    inverse /= static_cast<unsigned>(n);
+    if (n % 2 == first) c[static_cast<std::size_t>(j++)] = inverse;
+  }
+  return c;
+}
+
+// Enough terms that the first one left out is below 2^-130 for |r| <= pi/4.
+constexpr int TRIGONOMETRIC_TERMS = 18;
+constexpr Coefficients<TRIGONOMETRIC_TERMS> SINE = inverseFactorials<TRIGONOMETRIC_TERMS>(1);
+constexpr Coefficients<TRIGONOMETRIC_TERMS> COSINE = inverseFactorials<TRIGONOMETRIC_TERMS>(0);
+
+// 1/(2j + 1); enough terms that the first one left out is below 2^-130 for |u| <= 1/32.
+constexpr int ARCTANGENT_TERMS = 13;
+constexpr Coefficients<ARCTANGENT_TERMS> ARCTANGENT = [] {
+  Coefficients<ARCTANGENT_TERMS> c{};
+  c[0] = ONE;
+  for (std::size_t j = 1; j < c.size(); ++j) c[j] = ONE / (2 * j + 1);
+  return c;
+}();
+
+// r^2 for |r| < 1, in units of 2^-128.
+Unsigned128 square(const Wide& r) {
+  const int shift = 2 * (BIAS - r.exponent) - 2;  // r^2 = high(R * R) * 2^-126 * 2^(2(e - BIAS))
+  if (shift >= 128) return 0;
+  return multiplyHigh(r.significand, r.significand) >> shift;
+}
+
+// r * (c0 - r^2 c1 + r^4 c2 - ...), for the odd series of sine and arctangent.
+template <std::size_t N>
+Wide oddSeries(const Coefficients<N>& c, const Wide& r) {
+  const Unsigned128 sum = alternatingSeries(c, square(r));
+  return normalized(r.negative, r.exponent + 1, multiplyHigh(r.significand, sum));
+}
+
+Wide sinOfReduced(const Wide& r) { return oddSeries(SINE, r); }
+Wide cosOfReduced(const Wide& r) {
+  return normalized(false, BIAS, alternatingSeries(COSINE, square(r)));
+}
+
+// pi/2 to 128 bits, 0x1.921fb54442d18469898cc51701b839a2...
+constexpr Unsigned128 PI_OVER_2 = wide(0xc90fdaa22168c234, 0xc4c6628b80dc1cd1);
 
 // |x| = r + quadrant * pi/2 + a multiple of 2*pi, with |r| <= pi/4.
 struct Reduced {
-  Pair r;
+  Wide r;
   int quadrant;
 };
 
-constexpr int FRACTION_BITS = 384;  // enough for the closest approach of any extended value
-                                    // to a multiple of pi/2, with 128 bits to spare
+constexpr int FRACTION_WORDS = 6;  // 384 bits: enough for the closest approach of any
+                                   // extended value to a multiple of pi/2, with 128 to spare
+constexpr int FRACTION_BITS = 64 * FRACTION_WORDS;
+// Below this the argument is its own reduction: the extended value nearest to 0.785.
+constexpr Ext UNREDUCED_UP_TO = Ext::fromFields(false, 0x3FFE, 0xc8f5c28f5c28f5c3);
 
-Reduced reduce(long double magnitude) {
-  if (magnitude <= 0.785L) return {{magnitude, 0}, 0};
+// The products of the significand with the words of 2/pi that reach the fraction, summed
+// exactly in 32-bit words, least significant first.
+class TurnsSum {
+ public:
+  // 19 words of 2/pi at most reach the fraction, each product spans 3 words, and a carry may
+  // run 3 further.
+  static constexpr int WORDS = 25;
+
+  TurnsSum(std::uint64_t m, int first, int last) {
+    for (int i = first; i <= last; ++i) {
+      // m * word, 96 bits, added at word offset (last - i).
+      Unsigned128 carry = Unsigned128{m} * detail::TWO_OVER_PI_WORDS[i];
+      for (int at = last - i; carry != 0 && at < WORDS; ++at) {
+        carry += words_[static_cast<std::size_t>(at)];
+        words_[static_cast<std::size_t>(at)] = static_cast<std::uint32_t>(carry);
+        carry >>= 32;
+      }
+    }
+  }
+
+  // The 64 bits from bit `lowest` (of weight 2^(lowest bit's weight + lowest)) up.
+  std::uint64_t bitsFrom(int lowest) const {
+    const int at = lowest / 32;
+    auto word = [&](int i) -> Unsigned128 {
+      return i < WORDS ? words_[static_cast<std::size_t>(i)] : 0;
+    };
+    const Unsigned128 window = word(at) | (word(at + 1) << 32) | (word(at + 2) << 64);
+    return static_cast<std::uint64_t>(window >> (lowest % 32));
+  }
+
+ private:
+  std::array<std::uint32_t, WORDS> words_{};
+};
+
+Reduced reduce(Ext magnitude) {
+  if (magnitude <= UNREDUCED_UP_TO) return {fromExtended(magnitude), 0};
 
   // magnitude = m * 2^e exactly; then magnitude * 2/pi is the sum over the words of 2/pi of
   // m * word * 2^(e - 32(i+1)). Words whose every bit lands at 2^2 or above add whole turns
   // and are skipped; words far below the fraction's last bit cannot reach it.
-  int exponent = 0;
-  const auto m = static_cast<std::uint64_t>(std::ldexp(std::frexp(magnitude, &exponent), 64));
-  const int e = exponent - 64;
+  const Unpacked u = extended::unpack(magnitude);
+  const int e = u.exponent - BIAS - 63;
   const int first = std::max(0, (e - 2) / 32);
   const int last = std::min(static_cast<int>(std::size(detail::TWO_OVER_PI_WORDS)) - 1,
                             (e + 96 + FRACTION_BITS + 64) / 32 + 1);
-  // A fixed-point sum, little-endian words, whose lowest bit weighs 2^lowest.
-  const int lowest = e - 32 * (last + 1);
-  // Room for the 96-bit products and their carries; what would carry past the top is whole
-  // turns.
-  std::vector<std::uint32_t> sum(static_cast<std::size_t>(last - first + 6), 0);
-  for (int i = first; i <= last; ++i) {
-    // m * word, 96 bits, added at word offset (last - i).
-    Unsigned128 carry = static_cast<Unsigned128>(m) * detail::TWO_OVER_PI_WORDS[i];
-    for (std::size_t at = static_cast<std::size_t>(last - i); carry != 0 && at < sum.size(); ++at) {
-      carry += sum[at];
-      sum[at] = static_cast<std::uint32_t>(carry);
-      carry >>= 32;
-    }
-  }
-  auto bit = [&](int index) {  // the bit of weight 2^(lowest + index)
-    return (sum[static_cast<std::size_t>(index / 32)] >> (index % 32)) & 1u;
-  };
-  const int unitBit = -lowest;  // weight 2^0
-  int quadrant = static_cast<int>(bit(unitBit) | (bit(unitBit + 1) << 1));
+  const TurnsSum sum(u.significand, first, last);
+  // The sum's lowest bit weighs 2^(e - 32(last + 1)); the bit of weight 2^0:
+  const int unitBit = 32 * (last + 1) - e;
+  int quadrant = static_cast<int>(sum.bitsFrom(unitBit) & 3);
 
-  // The fraction, 384 bits from 2^-1 down, in 64-bit words from the top.
-  std::array<std::uint64_t, FRACTION_BITS / 64> fraction{};
-  for (int k = 0; k < FRACTION_BITS; ++k) {
-    if (bit(unitBit - 1 - k)) fraction[static_cast<std::size_t>(k / 64)] |= 1ULL << (63 - k % 64);
+  // The fraction, 384 bits from 2^-1 down, 64 at a time.
+  std::array<std::uint64_t, FRACTION_WORDS> fraction{};
+  for (int w = 0; w < FRACTION_WORDS; ++w) {
+    fraction[static_cast<std::size_t>(w)] = sum.bitsFrom(unitBit - 64 * (w + 1));
   }
   // From half a quadrant on, the nearer multiple of pi/2 is the next one: r is negative.
   const bool negative = fraction[0] >> 63;
@@ -158,62 +219,145 @@ Reduced reduce(long double magnitude) {
       borrow = borrow && *word == 0;
     }
   }
-  // The leading 128 bits of the fraction as a pair, then times pi/2.
+  // The leading 128 bits of the fraction, then times pi/2.
   int leading = 0;
-  while (leading < FRACTION_BITS &&
-         !((fraction[static_cast<std::size_t>(leading / 64)] >> (63 - leading % 64)) & 1))
-    ++leading;
-  auto bitsFrom = [&](int start) {  // 64 bits of the fraction from bit `start` down
-    std::uint64_t value = 0;
-    for (int k = start; k < start + 64; ++k) {
-      const bool set =
-          k < FRACTION_BITS && ((fraction[static_cast<std::size_t>(k / 64)] >> (63 - k % 64)) & 1);
-      value = (value << 1) | (set ? 1 : 0);
-    }
-    return value;
+  while (leading < FRACTION_BITS && fraction[static_cast<std::size_t>(leading / 64)] == 0) {
+    leading += 64;
+  }
+  if (leading < FRACTION_BITS) {
+    leading += std::countl_zero(fraction[static_cast<std::size_t>(leading / 64)]);
+  }
+  auto fractionWord = [&](int i) -> std::uint64_t {
+    return i < FRACTION_WORDS ? fraction[static_cast<std::size_t>(i)] : 0;
   };
-  const long double hi = std::ldexp(static_cast<long double>(bitsFrom(leading)), -leading - 64);
-  const long double lo =
-      std::ldexp(static_cast<long double>(bitsFrom(leading + 64)), -leading - 128);
-  Pair r = multiply(quickTwoSum(hi, lo), PI_OVER_2);
-  if (negative) r = {-r.hi, -r.lo};
+  auto bitsFrom = [&](int start) {  // 64 bits of the fraction from bit `start` down
+    const int at = start / 64, shift = start % 64;
+    if (shift == 0) return fractionWord(at);
+    return (fractionWord(at) << shift) | (fractionWord(at + 1) >> (64 - shift));
+  };
+  const Unsigned128 leadingBits = wide(bitsFrom(leading), bitsFrom(leading + 64));
+  // fraction = leadingBits * 2^(-leading - 128), pi/2 = PI_OVER_2 * 2^-127.
+  const Wide r = normalized(negative, BIAS - leading, multiplyHigh(leadingBits, PI_OVER_2));
   return {r, quadrant % 4};
+}
+
+// atan(k/16) for k = 0 to 16, in units of 2^-128.
+constexpr Unsigned128 ARCTANGENT_OF_SIXTEENTHS[] = {
+    wide(0x0000000000000000, 0x0000000000000000), wide(0x0ffaaddb967ef4e3, 0x6cb2792dc0e2e0d5),
+    wide(0x1fd5ba9aac2f6dc6, 0x5912f313e7d111df), wide(0x2f72f6979cb6044d, 0x1ec2d3e207271d22),
+    wide(0x3eb6ebf25901bac5, 0x5b71e7bd7de885f9), wide(0x4d89dcdc1faf2f34, 0xe2d5da4c693d7994),
+    wide(0x5bd86507937bc239, 0xc55190916e7f2242), wide(0x6993bb0f308ff2db, 0x213e4af4800f389b),
+    wide(0x76b19c1586ed3da2, 0xb7f222f65e1d4682), wide(0x832bf4a6d9867e2a, 0x4b6a09cb61a515c1),
+    wide(0x8f005d5ef7f59f9b, 0x5c835e1665c43748), wide(0x9a2f80e671bdda20, 0x4226f8e2204ff3bd),
+    wide(0xa4bc7d1934f70924, 0x19a87f2a457dac9f), wide(0xaeac4c38b4d8c080, 0x14725e2f3e52070a),
+    wide(0xb8053e2bc2319e73, 0xcb2da55210a4443d), wide(0xc0ce85b8ac526640, 0x89dd62c46e92fa25),
+    wide(0xc90fdaa22168c234, 0xc4c6628b80dc1cd1),
+};
+
+// A value below 1 in units of 2^-128, truncated.
+Unsigned128 toFixed(const Wide& x) {
+  const int shift = BIAS - 1 - x.exponent;
+  return shift >= 128 ? 0 : x.significand >> shift;
+}
+
+// atan(x) = atan(k/16) + atan(u) with u = (x - k/16) / (1 + x k/16), |u| <= 1/32, for x
+// within [1/32, 1]; over 1, atan(x) = pi/2 - atan(1/x). The numerator and denominator of u,
+// multiplied by 2^(63 - e), are integers, so that u is one exact division away.
+Ext atanOfMagnitude(const Unpacked& x) {
+  const int e = x.exponent - BIAS;  // x = significand * 2^(e - 63)
+  const Unsigned128 m = x.significand;
+  if (e <= -6) {  // below 1/32: the series of x itself
+    return rounded(oddSeries(ARCTANGENT, Wide{false, x.exponent, m << 64}));
+  }
+  Unsigned128 angle = 0;  // atan(x) or atan(1/x), in units of 2^-128
+  if (e >= 5) {           // at or over 32: 1/x is at most 1/32
+    angle = toFixed(oddSeries(ARCTANGENT, [&] {
+      Wide inverse = quotient(Unsigned128{1} << 63, m);
+      inverse.exponent -= e;
+      return inverse;
+    }()));
+  } else {
+    const Unsigned128 unit = Unsigned128{1} << (63 - e);  // 1, times 2^(63 - e)
+    const bool below1 = e < 0;
+    // The table's k nearest to 16x, or to 16/x.
+    const auto k = static_cast<unsigned>(below1 ? (16 * m + unit / 2) / unit
+                                                : (32 * unit + m) / (2 * m));
+    const Unsigned128 numeratorPlus = below1 ? 16 * m : 16 * unit;
+    const Unsigned128 numeratorMinus = below1 ? k * unit : k * m;
+    const Unsigned128 denominator = below1 ? 16 * unit + k * m : 16 * m + k * unit;
+    angle = ARCTANGENT_OF_SIXTEENTHS[k];
+    if (numeratorPlus != numeratorMinus) {
+      const bool uNegative = numeratorPlus < numeratorMinus;
+      Wide u = quotient(uNegative ? numeratorMinus - numeratorPlus : numeratorPlus - numeratorMinus,
+                        denominator);
+      const Unsigned128 atanU = toFixed(oddSeries(ARCTANGENT, u));
+      angle = uNegative ? angle - atanU : angle + atanU;
+    }
+    if (below1) return rounded(normalized(false, BIAS - 1, angle));
+  }
+  // pi/2 - angle, in units of 2^-127.
+  return rounded(normalized(false, BIAS, PI_OVER_2 - (angle >> 1)));
 }
 
 }  // namespace
 
-long double sinExtended(long double x) {
-  const Reduced reduced = reduce(std::fabs(x));
-  long double value = 0;
+Ext sinExtended(Ext x) {
+  if (x.isNaN()) return extended::add(x, x);  // the NaN, quiet
+  if (x.isInfinity()) return extended::DEFAULT_NAN;
+  if (x.isZero()) return x;
+  const Reduced reduced = reduce(extended::magnitude(x));
+  Wide value{};
   switch (reduced.quadrant) {
     case 0:
-      value = sinOfReduced(reduced.r).hi;
+      value = sinOfReduced(reduced.r);
       break;
     case 1:
-      value = cosOfReduced(reduced.r).hi;
+      value = cosOfReduced(reduced.r);
       break;
     case 2:
-      value = -sinOfReduced(reduced.r).hi;
+      value = sinOfReduced(reduced.r);
+      value.negative = !value.negative;
       break;
     default:
-      value = -cosOfReduced(reduced.r).hi;
+      value = cosOfReduced(reduced.r);
+      value.negative = !value.negative;
       break;
   }
-  return std::signbit(x) ? -value : value;
+  if (x.negative()) value.negative = !value.negative;
+  return rounded(value);
 }
 
-long double cosExtended(long double x) {
-  const Reduced reduced = reduce(std::fabs(x));
+Ext cosExtended(Ext x) {
+  if (x.isNaN()) return extended::add(x, x);  // the NaN, quiet
+  if (x.isInfinity()) return extended::DEFAULT_NAN;
+  if (x.isZero()) return Ext(1);
+  const Reduced reduced = reduce(extended::magnitude(x));
+  Wide value{};
   switch (reduced.quadrant) {
     case 0:
-      return cosOfReduced(reduced.r).hi;
+      value = cosOfReduced(reduced.r);
+      break;
     case 1:
-      return -sinOfReduced(reduced.r).hi;
+      value = sinOfReduced(reduced.r);
+      value.negative = !value.negative;
+      break;
     case 2:
-      return -cosOfReduced(reduced.r).hi;
+      value = cosOfReduced(reduced.r);
+      value.negative = true;
+      break;
     default:
-      return sinOfReduced(reduced.r).hi;
+      value = sinOfReduced(reduced.r);
+      break;
   }
+  return rounded(value);
+}
+
+Ext atanExtended(Ext x) {
+  if (x.isNaN()) return extended::add(x, x);  // the NaN, quiet
+  if (x.isZero()) return x;
+  if (x.isInfinity()) return rounded(Wide{x.negative(), BIAS, PI_OVER_2});
+  const Ext angle = atanOfMagnitude(extended::unpack(extended::magnitude(x)));
+  return x.negative() ? extended::negate(angle) : angle;
 }
 
 }  // namespace toe

@@ -1,13 +1,18 @@
-// Sine and cosine of an extended value, computed by the program itself so that every
-// platform prints the same digits (the C libraries differ in the last bit). The argument is
-// reduced to |r| <= pi/4 with as many digits of 2/pi as the largest extended value needs,
-// and the series is summed in a pair of extended values (about 128 bits), so the result is
-// the correctly rounded value except in cases rarer than one in 2^50.
+// Sine, cosine and arctangent of an extended value, computed by the program itself so that
+// every platform prints the same digits (the C libraries and the x87 unit differ in the last
+// bit). The argument of sine and cosine is reduced to |r| <= pi/4 with as many digits of 2/pi
+// as the largest extended value needs; the arctangent's, to |u| <= 1/32 by a table of
+// arctangents. The series are summed in 128-bit fixed point, so the result is the correctly
+// rounded value except in cases rarer than one in 2^50. None of them counts a step or stops
+// the run: a NaN or an infinite argument gives what the hardware would give.
 #pragma once
+
+#include "numbers/extended.h"
 
 namespace toe {
 
-long double sinExtended(long double x);
-long double cosExtended(long double x);
+Ext sinExtended(Ext x);
+Ext cosExtended(Ext x);
+Ext atanExtended(Ext x);
 
 }  // namespace toe

@@ -30,7 +30,7 @@ Ext NumberInput::readReal() {
   const ParsedNumber number =
       parseNumber(std::string_view(*line_).substr(start, position_ - start));
   if (number.error) runtimeStop(StopCode::InvalidNumber);
-  return Ext(number.value);
+  return number.value;
 }
 
 void NumberInput::skipLine() {

@@ -11,6 +11,7 @@
 #include "circuit/roots.h"
 #include "circuit/steady_state.h"
 #include "report/text_output.h"
+#include "support/extended_values.h"
 #include "support/fake_console.h"
 #include "support/stop_code.h"
 #include "transient_complex/capacitor.h"
@@ -24,11 +25,12 @@
 namespace toe {
 namespace {
 
+using testing::ext;
 using testing::FakeConsole;
 using testing::stopCodeOf;
 using Complex = std::complex<long double>;
 
-long double value(const Real48& r) { return r.load(); }
+long double value(const Real48& r) { return testing::ld(r.load()); }
 
 // EXPECT_NEAR works in double; these checks need the extended format.
 void expectWithin(long double actual, long double expected, long double tolerance,
@@ -58,7 +60,7 @@ TEST(ToPolar, AngleByQuadrant) {
   };
   for (const auto& c : cases) {
     Phasor p;
-    toPolar(p, Real48::store(c.re), Real48::store(c.im));
+    toPolar(p, Real48::store(ext(c.re)), Real48::store(ext(c.im)));
     EXPECT_EQ(value(p.mag), c.mag) << c.re << "," << c.im;
     expectWithin(value(p.deg), c.deg, 1e-9L, "angle");
   }
@@ -73,8 +75,8 @@ TEST(ToPolar, ZeroRealPartStopsAfterTheMagnitude) {
 
 TEST_F(WithConsole, ReactanceUsesOmegaOf314) {
   CircuitState s;
-  s.L = 0.01L;
-  s.C = 0.001L;
+  s.L = ext(0.01L);
+  s.C = ext(0.001L);
   s.R1 = 10;
   s.R2 = 10;
   s.A = 100;
@@ -87,7 +89,7 @@ TEST_F(WithConsole, ReactanceUsesOmegaOf314) {
 CircuitState randomCircuit(std::mt19937_64& random) {
   auto logUniform = [&](long double low, long double high) {
     std::uniform_real_distribution<double> u(0, 1);
-    return low * std::pow(high / low, static_cast<long double>(u(random)));
+    return ext(low * std::pow(high / low, static_cast<long double>(u(random))));
   };
   CircuitState s;
   s.L = logUniform(1e-3L, 1);
@@ -95,7 +97,7 @@ CircuitState randomCircuit(std::mt19937_64& random) {
   s.R1 = logUniform(1, 1000);
   s.R2 = logUniform(1, 1000);
   s.A = logUniform(1, 1000);
-  s.B = std::uniform_real_distribution<double>(-400, 400)(random);
+  s.B = ext(std::uniform_real_distribution<double>(-400, 400)(random));
   return s;
 }
 
@@ -259,8 +261,8 @@ namespace {
 // its discriminant (-0.4 times the scale squared) is too small for a Real48 is real.
 TEST_F(WithConsole, ADiscriminantTooSmallToStoreIsZeroAndReal) {
   CircuitState s;
-  s.L = 1e-21L;
-  s.C = 1e-24L;
+  s.L = ext(1e-21L);
+  s.C = ext(1e-24L);
   s.R1 = 10;
   s.R2 = 100;
   EXPECT_EQ(solveCharacteristicEquation(s), RootKind::Real);

@@ -2,21 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
-#include <limits>
 
 #include "numbers/real48.h"
 #include "numbers/run_stop.h"
 #include "report/program_unit.h"
+#include "support/extended_values.h"
 #include "support/stop_code.h"
 
 namespace toe {
 namespace {
 
+using testing::ext;
 using testing::stopCodeOf;
 
-const long double MAX = std::numeric_limits<long double>::max();
+const Ext MAX = testing::EXTENDED_MAX;
 
 struct FaultCase {
   const char* reason;
@@ -27,20 +27,20 @@ struct FaultCase {
 TEST(CheckedArithmetic, EachFaultStopsWithItsCode) {
   const FaultCase cases[] = {
       {"a nonzero number divided by zero", [] { Ext(1) / Ext(0); }, StopCode::DivisionByZero},
-      {"a negative number divided by negative zero", [] { Ext(-1) / Ext(-0.0L); },
+      {"a negative number divided by negative zero", [] { Ext(-1) / ext(-0.0L); },
        StopCode::DivisionByZero},
       {"zero divided by zero is invalid, which wins", [] { Ext(0) / Ext(0); },
        StopCode::InvalidOperation},
       {"square root of a negative number", [] { sqrt(Ext(-1)); }, StopCode::InvalidOperation},
-      {"a product beyond the extended range", [] { Ext(MAX) * Ext(2); }, StopCode::Overflow},
-      {"a sum beyond the extended range", [] { Ext(MAX) + Ext(MAX); }, StopCode::Overflow},
-      {"a quotient beyond the extended range", [] { Ext(MAX) / Ext(0.5L); }, StopCode::Overflow},
-      {"underflow is no fault", [] { Ext(1e-4000L) * Ext(1e-4000L); }, std::nullopt},
-      {"the square root of negative zero is no fault", [] { sqrt(Ext(-0.0L)); }, std::nullopt},
+      {"a product beyond the extended range", [] { MAX * Ext(2); }, StopCode::Overflow},
+      {"a sum beyond the extended range", [] { MAX + MAX; }, StopCode::Overflow},
+      {"a quotient beyond the extended range", [] { MAX / ext(0.5L); }, StopCode::Overflow},
+      {"underflow is no fault", [] { ext(1e-4000L) * ext(1e-4000L); }, std::nullopt},
+      {"the square root of negative zero is no fault", [] { sqrt(ext(-0.0L)); }, std::nullopt},
       {"a store beyond the Real48 range",
        [] {
          Real48 r;
-         r = Ext(1e39L);
+         r = ext(1e39L);
        },
        StopCode::Overflow},
   };

@@ -5,8 +5,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "support/extended_values.h"
+
 namespace toe {
 namespace {
+
+using testing::ext;
 
 struct FormatCase {
   const char* reason;
@@ -48,7 +52,7 @@ const FormatCase CASES[] = {
 
 TEST(FormatReal, FixedPointByTheRoundingRules) {
   for (const auto& c : CASES) {
-    EXPECT_EQ(formatReal(c.x, c.width, c.decimals), c.text) << c.reason;
+    EXPECT_EQ(formatReal(ext(c.x), c.width, c.decimals), c.text) << c.reason;
   }
 }
 
@@ -62,8 +66,8 @@ TEST(FormatReal, DiffersFromPrintfWhereTheRulesSaySo) {
 }
 
 TEST(RoundToDecimals, ValueShowsAsZeroWhenNothingIsRetained) {
-  EXPECT_TRUE(roundToDecimals(toDecimalDigits(0.00004L), 3).digits.empty());
-  const RoundedDecimal up = roundToDecimals(toDecimalDigits(0.0005L), 3);
+  EXPECT_TRUE(roundToDecimals(toDecimalDigits(ext(0.00004L)), 3).digits.empty());
+  const RoundedDecimal up = roundToDecimals(toDecimalDigits(ext(0.0005L)), 3);
   EXPECT_EQ(up.digits, "1");
   EXPECT_EQ(up.exponent, -3);
 }

@@ -2,30 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include "support/extended_values.h"
 #include "support/fake_console.h"
 #include "support/stop_code.h"
 
 namespace toe {
 namespace {
 
+using testing::ext;
 using testing::FakeConsole;
 using testing::stopCodeOf;
 
 TEST(ReadReal, SkipsSpacesAndEmptyLinesThenReadsOneToken) {
   FakeConsole console({"", "   ", "  -1.5e2 rest of line"});
   NumberInput input(console);
-  EXPECT_EQ(input.readReal().value(), -150.0L);
+  EXPECT_EQ(input.readReal(), ext(-150.0L));
   EXPECT_EQ(console.linesLeft(), 0);
 }
 
 TEST(ReadReal, LeavesTheRestOfTheLineForSkipLine) {
   FakeConsole console({"5 7", "9"});
   NumberInput input(console);
-  EXPECT_EQ(input.readReal().value(), 5.0L);
-  EXPECT_EQ(input.readReal().value(), 7.0L) << "the rest of the line is still there";
+  EXPECT_EQ(input.readReal(), ext(5.0L));
+  EXPECT_EQ(input.readReal(), ext(7.0L)) << "the rest of the line is still there";
   input.skipLine();
   EXPECT_EQ(console.linesLeft(), 1) << "skipLine discards the current line, reads no new one";
-  EXPECT_EQ(input.readReal().value(), 9.0L);
+  EXPECT_EQ(input.readReal(), ext(9.0L));
 }
 
 TEST(SkipLine, WithNoLinePendingWaitsForAWholeNewLine) {
@@ -34,7 +36,7 @@ TEST(SkipLine, WithNoLinePendingWaitsForAWholeNewLine) {
   input.readReal();
   input.skipLine();
   input.skipLine();  // the pause
-  EXPECT_EQ(input.readReal().value(), 2.0L);
+  EXPECT_EQ(input.readReal(), ext(2.0L));
   input.skipLine();
   input.skipLine();  // at end of input the pause just goes on
 }
@@ -43,7 +45,7 @@ TEST(ReadReal, ATokenIsAtMost64Characters) {
   // 64 digits form the token; the 65th character stays in the line.
   FakeConsole console({std::string(64, '1') + "x"});
   NumberInput input(console);
-  EXPECT_EQ(input.readReal().value(), 1.11111111111111111111e63L);
+  EXPECT_EQ(input.readReal(), ext(1.11111111111111111111e63L));
   EXPECT_EQ(stopCodeOf([&] { input.readReal(); }), StopCode::InvalidNumber);
 }
 

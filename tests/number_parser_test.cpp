@@ -4,8 +4,12 @@
 
 #include <cmath>
 
+#include "support/extended_values.h"
+
 namespace toe {
 namespace {
+
+using testing::ext;
 
 struct Accepted {
   const char* token;
@@ -65,8 +69,8 @@ TEST(ParseNumber, AcceptsTheListedForms) {
   for (const auto& c : ACCEPTED) {
     const ParsedNumber parsed = parseNumber(c.token);
     EXPECT_FALSE(parsed.error) << c.token;
-    EXPECT_EQ(parsed.value, c.value) << c.token;
-    EXPECT_EQ(std::signbit(parsed.value), std::signbit(c.value)) << c.token;
+    EXPECT_EQ(parsed.value, ext(c.value)) << c.token;
+    EXPECT_EQ(parsed.value.negative(), std::signbit(c.value)) << c.token;
   }
 }
 

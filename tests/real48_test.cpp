@@ -5,11 +5,14 @@
 #include <cmath>
 #include <random>
 
+#include "support/extended_values.h"
 #include "support/stop_code.h"
 
 namespace toe {
 namespace {
 
+using testing::ext;
+using testing::ld;
 using testing::stopCodeOf;
 using Bytes = Real48::Bytes;
 
@@ -28,7 +31,7 @@ const StoreCase STORE_CASES[] = {
     {"lowest fraction bit in byte 1", 1.0L + std::ldexp(1.0L, -39), {0x81, 1, 0, 0, 0, 0}},
     {"the smallest magnitude is kept", SMALLEST, {0x01, 0, 0, 0, 0, 0}},
     {"just below 2^-128 is zero, although it would round up to it",
-     std::nextafter(SMALLEST, 0.0L),
+     ld(testing::nextTowardZero(ext(SMALLEST))),
      {}},
     {"2^-129 is zero", std::ldexp(1.0L, -129), {}},
     {"a tiny negative value is zero, with no sign", -1e-40L, {}},
@@ -59,7 +62,7 @@ const StoreCase STORE_CASES[] = {
 
 TEST(Real48Store, RoundsAndLaysOutBytes) {
   for (const auto& c : STORE_CASES) {
-    EXPECT_EQ(Real48::store(c.x).bytes(), c.bytes) << c.reason;
+    EXPECT_EQ(Real48::store(ext(c.x)).bytes(), c.bytes) << c.reason;
   }
 }
 
@@ -71,18 +74,19 @@ TEST(Real48Store, OverflowsFromTheRoundedThresholdUp) {
       1e39L,
   };
   for (long double x : cases) {
-    EXPECT_EQ(stopCodeOf([x] { Real48::store(x); }), StopCode::Overflow) << static_cast<double>(x);
+    EXPECT_EQ(stopCodeOf([x] { Real48::store(ext(x)); }), StopCode::Overflow)
+        << static_cast<double>(x);
   }
 }
 
 TEST(Real48Load, IsExactAndZeroIsPositive) {
-  EXPECT_EQ(Real48::fromBytes({0x81, 0, 0, 0, 0, 0xC0}).load(), -1.5L);
+  EXPECT_EQ(Real48::fromBytes({0x81, 0, 0, 0, 0, 0xC0}).load(), ext(-1.5L));
   EXPECT_EQ(Real48::fromBytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}).load(),
-            (2.0L - std::ldexp(1.0L, -39)) * TWO_POW_126);
-  const long double zero = Real48::fromBytes({0, 1, 2, 3, 4, 0x85}).load();
-  EXPECT_EQ(zero, 0.0L);
-  EXPECT_FALSE(std::signbit(zero));
-  EXPECT_FALSE(std::signbit(Real48::store(-1e-40L).load()));
+            ext((2.0L - std::ldexp(1.0L, -39)) * TWO_POW_126));
+  const Ext zero = Real48::fromBytes({0, 1, 2, 3, 4, 0x85}).load();
+  EXPECT_EQ(zero, ext(0.0L));
+  EXPECT_FALSE(zero.negative());
+  EXPECT_FALSE(Real48::store(ext(-1e-40L)).load().negative());
 }
 
 // Over random values across the whole range: the stored value is within half a unit of the
@@ -97,13 +101,13 @@ TEST(Real48Store, RoundsHalfAwayFromZeroOverTheRange) {
     const int exponent = exponents(random);
     const long double x = std::ldexp(i % 2 ? -mantissa : mantissa, exponent);
     const long double unit = std::ldexp(1.0L, exponent - 39);
-    const long double stored = Real48::store(x).load();
+    const long double stored = ld(Real48::store(ext(x)).load());
     const long double error = std::fabs(stored - x);
     ASSERT_LE(error, unit / 2) << "x = " << static_cast<double>(x);
     if (error == unit / 2) {
       ASSERT_GT(std::fabs(stored), std::fabs(x));
     }
-    ASSERT_EQ(Real48::store(stored).load(), stored) << "a stored value stores as itself";
+    ASSERT_EQ(ld(Real48::store(ext(stored)).load()), stored) << "a stored value stores as itself";
   }
 }
 

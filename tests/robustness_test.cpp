@@ -116,9 +116,10 @@ std::string generateKeys(std::mt19937_64& random) {
 
 std::string visible(const std::string& text) {
   std::string out;
-  for (unsigned char c : text) {
+  for (const char byte : text) {
+    const auto c = static_cast<unsigned char>(byte);
     if (c >= 32 && c < 127) {
-      out += static_cast<char>(c);
+      out += byte;
     } else {
       char code[8];
       std::snprintf(code, sizeof code, "\\x%02x", c);

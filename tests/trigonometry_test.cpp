@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <random>
 
+#include "support/extended_values.h"
+
 namespace toe {
 namespace {
+
+using testing::ext;
+using testing::ld;
 
 struct Case {
   const char* reason;
@@ -25,38 +31,39 @@ const Case CASES[] = {
 
 TEST(Trigonometry, CorrectlyRoundedValues) {
   for (const auto& c : CASES) {
-    EXPECT_EQ(sinExtended(c.x), c.sine) << c.reason;
-    EXPECT_EQ(cosExtended(c.x), c.cosine) << c.reason;
-    EXPECT_EQ(sinExtended(-c.x), -c.sine) << c.reason << ": sine is odd";
-    EXPECT_EQ(cosExtended(-c.x), c.cosine) << c.reason << ": cosine is even";
+    EXPECT_EQ(sinExtended(ext(c.x)), ext(c.sine)) << c.reason;
+    EXPECT_EQ(cosExtended(ext(c.x)), ext(c.cosine)) << c.reason;
+    EXPECT_EQ(sinExtended(ext(-c.x)), ext(-c.sine)) << c.reason << ": sine is odd";
+    EXPECT_EQ(cosExtended(ext(-c.x)), ext(c.cosine)) << c.reason << ": cosine is even";
   }
 }
 
 // Arguments at which a C library's result is one unit off; here the nearest value.
 TEST(Trigonometry, WhereLibrariesAreOneUnitOff) {
-  EXPECT_EQ(sinExtended(0xc.9dfbd6f05c5e38bp-2L), -0xcfe15f54939591a0p-70L);
-  EXPECT_EQ(cosExtended(0xc.bd3033c26f87ad6p-3L), -0xb0c6a33227967452p-69L);
-  EXPECT_EQ(cosExtended(0xc.95e3575b6aeba41p-3L), -0x9cb59d610a982820p-72L);
-  EXPECT_EQ(cosExtended(0xc.1b229fd22db891cp-3L), 0xeb94c7f314ee92b5p-68L);
+  EXPECT_EQ(sinExtended(ext(0xc.9dfbd6f05c5e38bp-2L)), ext(-0xcfe15f54939591a0p-70L));
+  EXPECT_EQ(cosExtended(ext(0xc.bd3033c26f87ad6p-3L)), ext(-0xb0c6a33227967452p-69L));
+  EXPECT_EQ(cosExtended(ext(0xc.95e3575b6aeba41p-3L)), ext(-0x9cb59d610a982820p-72L));
+  EXPECT_EQ(cosExtended(ext(0xc.1b229fd22db891cp-3L)), ext(0xeb94c7f314ee92b5p-68L));
 }
 
 TEST(Trigonometry, ZeroKeepsItsSign) {
-  EXPECT_TRUE(std::signbit(sinExtended(-0.0L)));
-  EXPECT_EQ(cosExtended(-0.0L), 1.0L);
+  EXPECT_TRUE(sinExtended(ext(-0.0L)).negative());
+  EXPECT_EQ(cosExtended(ext(-0.0L)), ext(1.0L));
 }
 
 // Over the angles a report meets, within one unit of the GNU C library's value, which is
-// accurate to within a unit. (Other libraries, as the one for Windows, can be units off.)
+// accurate to within a unit. (Other libraries, as the one for Windows, can be units off; where
+// long double is not the extended format, the library's units are other ones.)
 TEST(Trigonometry, WithinOneUnitOfTheLibrary) {
-#if !defined(__GLIBC__)
+#if !defined(__GLIBC__) || LDBL_MANT_DIG != 64
   GTEST_SKIP() << "no C library accurate enough to compare with";
 #endif
   std::mt19937_64 random(3);
   for (int i = 0; i < 100000; ++i) {
     const int exponent = static_cast<int>(random() % 9) - 66;  // |x| from 2^-3 to 2^6
     const long double x = std::ldexp(static_cast<long double>(random() | (1ULL << 63)), exponent);
-    for (const auto& [ours, library] :
-         {std::pair{sinExtended(x), std::sin(x)}, std::pair{cosExtended(x), std::cos(x)}}) {
+    for (const auto& [ours, library] : {std::pair{ld(sinExtended(ext(x))), std::sin(x)},
+                                        std::pair{ld(cosExtended(ext(x))), std::cos(x)}}) {
       const long double unit = std::nextafter(std::fabs(library), 10.0L) - std::fabs(library);
       ASSERT_LE(std::fabs(ours - library), unit) << static_cast<double>(x);
     }
@@ -68,12 +75,12 @@ TEST(Trigonometry, WithinOneUnitOfTheLibrary) {
 TEST(Trigonometry, HugeArgumentsAreReducedExactly) {
   const long double huge[] = {1e10L, 1e30L, 3e36L, 1e300L, 1e4000L, 0x1p16383L};
   for (long double x : huge) {
-    const long double s = sinExtended(x), c = cosExtended(x);
+    const long double s = ld(sinExtended(ext(x))), c = ld(cosExtended(ext(x)));
     EXPECT_LE(std::fabs(s * s + c * c - 1), 1e-18L) << static_cast<double>(x);
   }
   // The values that the C library's own exact reduction gives too.
-  EXPECT_EQ(sinExtended(1e10L), -0xf.99a63c4b5271a66p-5L);
-  EXPECT_EQ(cosExtended(1e30L), 0xe.139806596ed9f94p-4L);
+  EXPECT_EQ(sinExtended(ext(1e10L)), ext(-0xf.99a63c4b5271a66p-5L));
+  EXPECT_EQ(cosExtended(ext(1e30L)), ext(0xe.139806596ed9f94p-4L));
 }
 
 }  // namespace

@@ -8,7 +8,6 @@ set(UNIT_TEST_SOURCES
   ${CMAKE_SOURCE_DIR}/tests/number_input_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/extended_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/text_encoding_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/recording_console_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/circuit_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/trigonometry_test.cpp
 )

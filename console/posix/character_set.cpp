@@ -5,8 +5,33 @@
 #include <iconv.h>
 #include <langinfo.h>
 
+#include <clocale>
+#include <cstdlib>
+#include <string_view>
+
 namespace toe {
 namespace {
+
+// The locale that decides the character set, as the C library picks it from the environment.
+std::string_view ctypeLocaleName() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "C";
+}
+
+// A locale whose name says UTF-8, or the C locale: the set is known without reading the
+// locale's files, which costs more than a whole run. Any other locale may be a Cyrillic one,
+// even without a set in its name (ru_RU alone is ISO-8859-5).
+bool isUtf8OrPlain(std::string_view locale) {
+  if (locale == "C" || locale == "POSIX") return true;
+  const std::size_t dot = locale.find('.');
+  if (dot == std::string_view::npos) return false;
+  std::string_view charset = locale.substr(dot + 1);
+  charset = charset.substr(0, charset.find('@'));
+  return charset == "UTF-8" || charset == "utf8" || charset == "UTF8" || charset == "utf-8";
+}
 
 const char* iconvName(CyrillicCharset charset) {
   switch (charset) {
@@ -25,6 +50,10 @@ const char* iconvName(CyrillicCharset charset) {
 }  // namespace
 
 TextEncoding consoleEncoding() {
+  if (isUtf8OrPlain(ctypeLocaleName())) return TextEncoding::utf8();
+  // Only the character set comes from the locale: numbers are read and written by the
+  // program's own rules, never by the locale's.
+  std::setlocale(LC_CTYPE, "");
   const auto charset = cyrillicCharsetNamed(nl_langinfo(CODESET));
   if (!charset) return TextEncoding::utf8();
   return cyrillicEncoding(*charset).value_or(TextEncoding::utf8());

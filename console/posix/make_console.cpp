@@ -57,4 +57,7 @@ std::unique_ptr<Console> makeConsole() {
                                               encoding, isatty(STDOUT_FILENO));
 }
 
+// A terminal outlives the program: the shell's prompt follows the report.
+bool consoleWindowClosesAtExit() { return false; }
+
 }  // namespace toe

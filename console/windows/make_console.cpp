@@ -1,12 +1,11 @@
-// Chooses the console on Windows, and readies the process for the run: this is the first
-// thing the program does, before any number is read or computed.
+// Chooses the console on Windows, and readies the process for the run (the break key): this is
+// the first thing the program does, before any number is read.
 #include "console/make_console.h"
 
 #include "console/character_set.h"
 #include "console/plain_stream_console.h"
 #include "console/windows/break_key.h"
 #include "console/windows/byte_io.h"
-#include "console/windows/extended_precision.h"
 #include "console/windows/handles.h"
 #include "console/windows/windows_console.h"
 
@@ -47,7 +46,6 @@ class PlainStreamOnConsoleScreen final : public Console {
 }  // namespace
 
 std::unique_ptr<Console> makeConsole() {
-  useFullExtendedPrecision();
   installBreakKeyHandler();
   const bool inputIsConsole = isConsole(handleOf(INPUT_FD));
   const bool outputIsConsole = isConsole(handleOf(OUTPUT_FD));
@@ -56,6 +54,14 @@ std::unique_ptr<Console> makeConsole() {
   }
   if (outputIsConsole) return std::make_unique<PlainStreamOnConsoleScreen>(handleOf(OUTPUT_FD));
   return plainStream(false);
+}
+
+bool consoleWindowClosesAtExit() {
+  if (!isConsole(handleOf(INPUT_FD)) || !isConsole(handleOf(OUTPUT_FD))) return false;
+  // cmd or PowerShell share the console and keep it open; a double click gives the program a
+  // console of its own, listed with this one process.
+  DWORD processes[2];
+  return GetConsoleProcessList(processes, 2) == 1;
 }
 
 }  // namespace toe

@@ -11,6 +11,7 @@
 
 #include "numbers/number_parser.h"
 #include "tests/fuzz/exact_comparison.h"
+#include "tests/support/x87.h"
 
 namespace {
 
@@ -91,8 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (parsed.error) std::abort();
-  if (std::signbit(parsed.value) != (parts[1].str() == "-")) std::abort();
-  const long double value = std::fabs(parsed.value);
+  if (parsed.value.negative() != (parts[1].str() == "-")) std::abort();
+  const long double value = std::fabs(toe::x87::toHardware(parsed.value));
   if (digits.empty()) {
     if (value != 0) std::abort();
     return 0;

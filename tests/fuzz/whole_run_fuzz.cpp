@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     toe::PlainStreamConsole console(std::make_unique<toe::DescriptorSource>(keys),
                                     std::make_unique<toe::DescriptorSink>(screen),
                                     toe::TextEncoding::utf8(), false);
-    status = toe::runDialogue(console);
+    status = toe::runDialogue(console).status;
   }
   const std::string text = readAll(screen);
   close(keys);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "numbers/number_format.h"
+#include "tests/support/x87.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memcpy(&x, data, 10);  // the 80 bits of the extended format
   if (!std::isfinite(x)) return 0;
   const Field field = FIELDS[data[10] % (sizeof FIELDS / sizeof FIELDS[0])];
-  const std::string text = toe::formatReal(x, field.width, field.decimals);
+  const std::string text = toe::formatReal(toe::x87::fromHardware(x), field.width, field.decimals);
 
   if (static_cast<int>(text.size()) < field.width) std::abort();
   const std::size_t start = text.find_first_not_of(' ');

@@ -1,6 +1,7 @@
 #include "tests/terminal/terminal_run.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -58,19 +59,30 @@ termios startSettings() {
   return settings;
 }
 
-TerminalRun::TerminalRun(std::vector<std::string> environment) {
+TerminalRun::TerminalRun(std::vector<std::string> environment)
+    : TerminalRun(std::move(environment), {}) {}
+
+TerminalRun::TerminalRun(std::vector<std::string> environment,
+                         std::vector<std::string> arguments, const std::string& outputFile) {
   environment.push_back("TERM=xterm");
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(TOE_PROGRAM), nullptr};
+  std::vector<char*> argv{const_cast<char*>(TOE_PROGRAM)};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   termios settings = startSettings();
   winsize size{};
   size.ws_row = 40;
   size.ws_col = 100;
   child_ = forkpty(&master_, nullptr, &settings, &size);
   if (child_ == 0) {
-    execve(TOE_PROGRAM, argv, envp.data());
+    if (!outputFile.empty()) {
+      const int output = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (output < 0 || dup2(output, STDOUT_FILENO) < 0) _exit(126);
+      close(output);
+    }
+    execve(TOE_PROGRAM, argv.data(), envp.data());
     _exit(127);
   }
   if (child_ < 0) ADD_FAILURE() << "forkpty failed";

@@ -23,6 +23,10 @@ class TerminalRun {
   // Starts the program with these environment entries ("NAME=value") and nothing else of
   // the test's environment, on a terminal of 100 columns and 40 rows.
   explicit TerminalRun(std::vector<std::string> environment = {"LC_ALL=C.UTF-8"});
+  // The same with command-line arguments, and with standard output sent to the file
+  // `outputFile` instead of the terminal when it is not empty.
+  TerminalRun(std::vector<std::string> environment, std::vector<std::string> arguments,
+              const std::string& outputFile = {});
   ~TerminalRun();
   TerminalRun(const TerminalRun&) = delete;
   TerminalRun& operator=(const TerminalRun&) = delete;

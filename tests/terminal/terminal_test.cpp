@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -29,8 +30,10 @@ const std::string CLOSING_LINE = "Для завершения работы на�
 // The standard example with real roots.
 const std::string EXAMPLE_VALUES = "0.01\r0.001\r10\r10\r100\r30\r";
 
-// Longer than the wait that tells a lone Esc from the start of a key's sequence.
-void pause() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+// By default longer than the wait that tells a lone Esc from the start of a key's sequence.
+void pause(int milliseconds = 300) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 
 void expectSettingsGivenBack(const TerminalRun& run) {
   const termios found = startSettings();
@@ -176,6 +179,61 @@ TEST(Ending, RawKeysOnlyWhileTheProgramRuns) {
   run.type("\x03");
   run.end();
   expectSettingsGivenBack(run);
+}
+
+TEST(CommandLine, AtATerminal) {
+  const struct {
+    const char* argument;
+    const char* shown;  // the start of what the terminal shows
+    const char* ending;
+  } cases[] = {
+      {"--help", "toe-transient — переходный процесс", "exit 0"},
+      {"--version", "toe-transient ", "exit 0"},
+      {"--frobnicate", "toe-transient: неизвестный параметр «--frobnicate»", "exit 64"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    TerminalRun run({"LC_ALL=C.UTF-8"}, {c.argument});
+    const std::string screen = run.end();
+    EXPECT_EQ(screen.rfind(c.shown, 0), 0u) << screen;
+    EXPECT_EQ(screen.find(CLEAR), std::string::npos) << "no dialogue starts";
+    EXPECT_EQ(run.ending(), c.ending);
+    expectSettingsGivenBack(run);
+  }
+}
+
+// With the report going into a file, the terminal still shows why a run stopped: the stop's
+// line, or "^C", comes on standard error once the terminal is given back.
+TEST(ReportIntoAFile, AStopStillReachesThePerson) {
+  const std::string report = TOE_BUILD_DIR "/report.txt";
+  const struct {
+    const char* reason;
+    const char* keys;
+    const char* shown;
+    const char* ending;
+  } cases[] = {
+      {"a comma for the decimal point", "x1,5\r", "Runtime error 106 at 0001:0001.\r\n",
+       "exit 106"},
+      {"the break key", "x\x03", "^C\r\n", "exit 255"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    TerminalRun run({"LC_ALL=C.UTF-8"}, {}, report);
+    // Nothing shows on the terminal to wait for: the keys go in once it is in raw mode.
+    for (int tries = 0; tries < 500 && (run.settings().c_lflag & ECHO); ++tries) pause(10);
+    run.type(c.keys);
+    EXPECT_EQ(run.end(), c.shown) << "only the stop's line, on the terminal";
+    EXPECT_EQ(run.ending(), c.ending);
+    expectSettingsGivenBack(run);
+    std::FILE* file = std::fopen(report.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::string written;
+    for (int byte; (byte = std::fgetc(file)) != EOF;) written += static_cast<char>(byte);
+    std::fclose(file);
+    const std::string shown = c.shown;
+    EXPECT_EQ(written.substr(written.size() - shown.size()), shown)
+        << "the report keeps its last line as well";
+  }
 }
 
 // Text in code page 866, as a terminal in that character set shows and sends it.

@@ -163,21 +163,21 @@ class StringTerminal final : public Terminal {
   StringSink screen_{shown_};
 };
 
-struct RunOutcome {
+struct RecordedRun {
   std::string text;
   int status;
 };
 
-RunOutcome throughThePlainStream(const std::string& keys) {
+RecordedRun throughThePlainStream(const std::string& keys) {
   std::string text;
   PlainStreamConsole console(std::make_unique<StringSource>(keys),
                              std::make_unique<StringSink>(text), TextEncoding::utf8(), false);
-  const int status = runDialogue(console);
+  const int status = runDialogue(console).status;
   return {text, status};
 }
 
 // The keys as typed at a terminal, where the user ends the input with Ctrl-D.
-RunOutcome recordedAtATerminal(const std::string& keys) {
+RecordedRun recordedAtATerminal(const std::string& keys) {
   std::string record;
   int status = 0;
   {
@@ -185,7 +185,7 @@ RunOutcome recordedAtATerminal(const std::string& keys) {
         std::make_unique<TerminalConsole>(std::make_unique<StringTerminal>(keys + "\x04"),
                                           TextEncoding::utf8()),
         std::make_unique<StringSink>(record));
-    status = runDialogue(console);
+    status = runDialogue(console).status;
   }
   return {record, status};
 }
@@ -200,8 +200,8 @@ void PrintTo(const WholeRunCase& wholeRun, std::ostream* out) { *out << wholeRun
 class RecordOfATerminalRun : public ::testing::TestWithParam<WholeRunCase> {};
 
 TEST_P(RecordOfATerminalRun, IsWhatThePlainStreamWritesForTheSameKeys) {
-  const RunOutcome plain = throughThePlainStream(GetParam().keys);
-  const RunOutcome recorded = recordedAtATerminal(GetParam().keys);
+  const RecordedRun plain = throughThePlainStream(GetParam().keys);
+  const RecordedRun recorded = recordedAtATerminal(GetParam().keys);
   EXPECT_EQ(recorded.text, plain.text) << GetParam().reason;
   EXPECT_EQ(recorded.status, plain.status) << GetParam().reason;
 }

@@ -1,0 +1,28 @@
+// What the command line asks of a run. The program itself takes no input but the keyboard's;
+// the options are those of any command-line tool.
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace toe {
+
+// The status of a command line that the program does not understand (sysexits' EX_USAGE).
+inline constexpr int EXIT_USAGE = 64;
+
+struct CommandLine {
+  enum class Action { Run, ShowHelp, ShowVersion };
+  Action action = Action::Run;
+  // Set when an argument is not one of ours: the one line that says so, without a line end.
+  std::string error;
+};
+
+// The arguments after the program's name.
+CommandLine parseCommandLine(std::span<const char* const> arguments);
+
+// The text of --help, in Russian and in English.
+std::string helpText();
+// The text of --version.
+std::string versionText();
+
+}  // namespace toe

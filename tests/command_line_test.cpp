@@ -1,0 +1,119 @@
+// The command line: its reading, and the built program given options through pipes, as a
+// script would start it (the same at a terminal is in the terminal tests).
+#include "app/command_line.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace toe {
+namespace {
+
+TEST(CommandLine, ReadsTheOptionsAndRefusesTheRest) {
+  using Action = CommandLine::Action;
+  const struct {
+    const char* reason;
+    std::vector<const char*> arguments;
+    Action action;
+    bool refused;
+  } cases[] = {
+      {"no arguments: the dialogue", {}, Action::Run, false},
+      {"help", {"--help"}, Action::ShowHelp, false},
+      {"version", {"--version"}, Action::ShowVersion, false},
+      {"help wins over version, in either order", {"--version", "--help"}, Action::ShowHelp,
+       false},
+      {"an unknown option", {"--plain"}, Action::Run, true},
+      {"a single dash", {"-h"}, Action::Run, true},
+      {"an argument that is not an option", {"keys.txt"}, Action::Run, true},
+      {"a wrong one after a right one", {"--help", "--x"}, Action::ShowHelp, true},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = parseCommandLine(c.arguments);
+    if (!c.refused) {
+      EXPECT_EQ(line.action, c.action) << c.reason;
+    }
+    EXPECT_EQ(!line.error.empty(), c.refused) << c.reason;
+    if (c.refused) {
+      EXPECT_EQ(line.error.find('\n'), std::string::npos) << c.reason << ": one line";
+      EXPECT_NE(line.error.find(c.arguments.back()), std::string::npos)
+          << c.reason << ": the line names the argument";
+    }
+  }
+}
+
+struct ProgramRun {
+  int status = -1;
+  std::string output, error;
+};
+
+std::string readAll(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  return text;
+}
+
+// The program with `arguments`, its input an empty pipe's end and its outputs pipes.
+ProgramRun runProgram(std::vector<std::string> arguments) {
+  int in[2], out[2], err[2];
+  if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
+  close(in[1]);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+  std::vector<char*> argv{const_cast<char*>(TOE_PROGRAM)};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  pid_t child = -1;
+  const int spawned =
+      posix_spawn(&child, TOE_PROGRAM, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  ProgramRun run;
+  if (spawned == 0) {
+    run.output = readAll(out[0]);
+    run.error = readAll(err[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  close(out[0]);
+  close(err[0]);
+  return run;
+}
+
+TEST(CommandLine, ThroughPipes) {
+  const ProgramRun help = runProgram({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.output.find("Использование: toe-transient"), std::string::npos) << help.output;
+  EXPECT_NE(help.output.find("Usage: toe-transient"), std::string::npos) << help.output;
+  EXPECT_NE(help.output.find("106"), std::string::npos) << "the exit statuses are listed";
+  EXPECT_EQ(help.error, "");
+
+  const ProgramRun version = runProgram({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output.rfind("toe-transient ", 0), 0u) << version.output;
+  EXPECT_EQ(version.output.back(), '\n');
+
+  const ProgramRun unknown = runProgram({"--colour"});
+  EXPECT_EQ(unknown.status, 64);
+  EXPECT_EQ(unknown.output, "") << "nothing of the dialogue starts";
+  EXPECT_NE(unknown.error.find("--colour"), std::string::npos) << unknown.error;
+  EXPECT_EQ(unknown.error.find('\n'), unknown.error.size() - 1) << "one line: " << unknown.error;
+}
+
+}  // namespace
+}  // namespace toe
