@@ -116,13 +116,22 @@
           columns: () => terminal.cols,
         },
       });
-      status = await program.ccall('main', 'number', ['number', 'number'], [0, 0],
-                                   { async: true });
+      status = await program.ccall('main', 'number', ['number', 'number'],
+                                   [1, programArguments(program)], { async: true });
     } catch (failure) {
       console.error(failure);
     }
     runKeys = null;
     showRunEnd(status, report);
+  }
+
+  // argv as a C program gets it: the program's name, and no option.
+  function programArguments(program) {
+    const POINTER_BYTES = 4;
+    const argv = program._malloc(2 * POINTER_BYTES);
+    program.setValue(argv, program.allocateUTF8('toe-transient'), 'i32');
+    program.setValue(argv + POINTER_BYTES, 0, 'i32');
+    return argv;
   }
 
   function describeExitStatus(status) {

@@ -34,4 +34,7 @@ std::unique_ptr<Console> makeConsole() {
       std::make_unique<PageReport>());
 }
 
+// The widget stays on the page after the run, with the panel that tells how it ended.
+bool consoleWindowClosesAtExit() { return false; }
+
 }  // namespace toe
