@@ -54,9 +54,11 @@ export class PageSession {
       behavior: 'allow',
       browserContextId: context.id,
       downloadPath: downloads,
+      eventsEnabled: true,
     });
     await page.setViewport({ width, height });
     const session = new PageSession(context, page, downloads);
+    session.#followDownloads(cdp);
     page.on('pageerror', (error) => session.errors.push(error.message));
     page.on('console', (message) => {
       if (message.type() === 'error') session.errors.push(message.text());
@@ -70,6 +72,22 @@ export class PageSession {
     this.page = page;
     this.downloads = downloads;
     this.errors = [];
+  }
+
+  #frameId = null;
+  #downloadsOfThisPage = new Set();
+  #finishedDownloads = new Set();
+
+  // Chromium reserves a download's name with an empty file at once and writes the bytes later,
+  // so a download is done when Chromium says so, not when its file appears. The events may
+  // come for the other pages' downloads too: this page's are known by its frame.
+  #followDownloads(cdp) {
+    cdp.on('Browser.downloadWillBegin', ({ frameId, guid }) => {
+      if (frameId === this.#frameId) this.#downloadsOfThisPage.add(guid);
+    });
+    cdp.on('Browser.downloadProgress', ({ guid, state }) => {
+      if (state === 'completed') this.#finishedDownloads.add(guid);
+    });
   }
 
   async load() {
@@ -130,13 +148,30 @@ export class PageSession {
     await this.page.click('#new-run');
   }
 
+  // A run that has not yet read a key: the page's first, or a new one after the last has ended.
+  async startFreshRun() {
+    if (!(await this.runHasEnded())) return;
+    await this.startNewRun();
+    await this.page.waitForSelector('#run-end[hidden]', { timeout: WAIT_MILLISECONDS });
+  }
+
+  #finishedOfThisPage() {
+    return [...this.#downloadsOfThisPage].filter((guid) => this.#finishedDownloads.has(guid)).length;
+  }
+
   // Presses the save button and returns the downloaded file's bytes.
   async saveReport() {
     const file = join(this.downloads, REPORT_FILE_NAME);
     rmSync(file, { force: true });
+    const pageProtocol = await this.page.createCDPSession();
+    this.#frameId = (await pageProtocol.send('Page.getFrameTree')).frameTree.frame.id;
+    await pageProtocol.detach();
+    const finishedBefore = this.#finishedOfThisPage();
     await this.page.click('#save-report');
-    // Chromium writes the download under a temporary name and gives it its own name last.
-    await waitUntil(() => existsSync(file), `${REPORT_FILE_NAME} to be downloaded`);
+    await waitUntil(
+      () => this.#finishedOfThisPage() > finishedBefore && existsSync(file),
+      `${REPORT_FILE_NAME} to be downloaded`,
+    );
     const bytes = readFileSync(file);
     rmSync(file);
     return bytes;
