@@ -45,7 +45,8 @@ export async function closeBrowser(browser) {
 // One window onto the page, with a browser context and a download folder of its own, so that
 // pages used side by side never see each other's files.
 export class PageSession {
-  static async open(browser, { width = 1280, height = 800 } = {}) {
+  // `beforeLoad`: a function to run in the page before its own scripts, each time it loads.
+  static async open(browser, { width = 1280, height = 800, beforeLoad = null } = {}) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     const downloads = mkdtempSync(join(tmpdir(), 'toe-downloads-'));
@@ -57,6 +58,7 @@ export class PageSession {
       eventsEnabled: true,
     });
     await page.setViewport({ width, height });
+    if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
     const session = new PageSession(context, page, downloads);
     session.#followDownloads(cdp);
     page.on('pageerror', (error) => session.errors.push(error.message));
