@@ -2,10 +2,10 @@
 // sheets and scripts written into it, the terminal widget from node_modules, then the program
 // (its WebAssembly already inside its script), then the page's own script.
 //   node web/build_page.mjs PROGRAM.js OUTPUT.html
-import { readFileSync, writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import {readFileSync, writeFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
+import {dirname, join} from 'node:path';
+import {fileURLToPath} from 'node:url';
 
 const [programScript, output] = process.argv.slice(2);
 if (!programScript || !output) {
@@ -26,9 +26,7 @@ function packageFile(name) {
   }
 }
 
-function read(path) {
-  return readFileSync(path, 'utf8');
-}
+function read(path) { return readFileSync(path, 'utf8'); }
 
 // The widget's licence asks for its notice in every copy.
 function notice(packageName, licenceFile) {
@@ -47,9 +45,7 @@ function inlineable(text, tag, from) {
 }
 
 // Source-map comments would send the browser's tools looking for files that are not there.
-function withoutSourceMap(script) {
-  return script.replace(/^\/\/# sourceMappingURL=.*$/gm, '');
-}
+function withoutSourceMap(script) { return script.replace(/^\/\/# sourceMappingURL=.*$/gm, ''); }
 
 const styles = [
   packageFile('@xterm/xterm/css/xterm.css'),
@@ -65,9 +61,9 @@ const scripts = [
     path: packageFile('@xterm/addon-fit/lib/addon-fit.js'),
     before: notice('@xterm/addon-fit', '@xterm/addon-fit/LICENSE'),
   },
-  { path: programScript, before: '' },
-  { path: join(webDir, 'page.js'), before: '' },
-].map(({ path, before }) => {
+  {path: programScript, before: ''},
+  {path: join(webDir, 'page.js'), before: ''},
+].map(({path, before}) => {
   const script = inlineable(withoutSourceMap(read(path)), 'script', path);
   return `<script>\n${before}${script}\n</script>`;
 });
@@ -80,7 +76,6 @@ for (const marker of ['<!-- styles -->', '<!-- scripts -->']) {
   }
 }
 // Functions as replacements, so that no "$" in the inlined text is taken as a pattern.
-const page = template
-  .replace('<!-- styles -->', () => styles.join('\n'))
-  .replace('<!-- scripts -->', () => scripts.join('\n'));
+const page = template.replace('<!-- styles -->', () => styles.join('\n'))
+                 .replace('<!-- scripts -->', () => scripts.join('\n'));
 writeFileSync(output, page);

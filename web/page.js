@@ -8,9 +8,8 @@
 (() => {
   // Monospace fonts with Cyrillic letters: the usual one of each system, then the generic
   // family, which on every system that has Cyrillic at all has it too.
-  const FONT_FAMILY =
-    '"DejaVu Sans Mono", "Cascadia Mono", Consolas, Menlo, "Liberation Mono", ' +
-    '"Noto Sans Mono", "Droid Sans Mono", "Roboto Mono", "Courier New", monospace';
+  const FONT_FAMILY = '"DejaVu Sans Mono", "Cascadia Mono", Consolas, Menlo, "Liberation Mono", ' +
+      '"Noto Sans Mono", "Droid Sans Mono", "Roboto Mono", "Courier New", monospace';
   const NARROW_WINDOW = 480;  // px: a phone held upright
   const REPORT_FILE_NAME = 'toe-report.txt';
 
@@ -35,7 +34,7 @@
     fontSize: fontSizeForWindow(),
     cursorBlink: true,
     scrollback: 10000,
-    theme: { background: '#0d1117', foreground: '#e6edf3', cursor: '#e6edf3' },
+    theme: {background: '#0d1117', foreground: '#e6edf3', cursor: '#e6edf3'},
   });
   const fitAddon = new FitAddon.FitAddon();
   terminal.loadAddon(fitAddon);
@@ -43,14 +42,12 @@
 
   // The program clears the screen only to begin a new page, so a clear of the whole screen
   // takes the lines that have scrolled off with it; the widget then erases the screen itself.
-  terminal.parser.registerCsiHandler({ final: 'J' }, (params) => {
+  terminal.parser.registerCsiHandler({final: 'J'}, (params) => {
     if (params[0] === 2) terminal.clear();
     return false;
   });
 
-  function fontSizeForWindow() {
-    return window.innerWidth <= NARROW_WINDOW ? 13 : 16;
-  }
+  function fontSizeForWindow() { return window.innerWidth <= NARROW_WINDOW ? 13 : 16; }
 
   function fitToWindow() {
     const fontSize = fontSizeForWindow();
@@ -116,8 +113,8 @@
           columns: () => terminal.cols,
         },
       });
-      status = await program.ccall('main', 'number', ['number', 'number'],
-                                   [1, programArguments(program)], { async: true });
+      status = await program.ccall(
+          'main', 'number', ['number', 'number'], [1, programArguments(program)], {async: true});
     } catch (failure) {
       console.error(failure);
     }
@@ -142,7 +139,7 @@
 
   function showRunEnd(status, report) {
     terminal.write('\x1b[?25l');  // no cursor: the terminal takes no more keys
-    savedReport = new Blob(report, { type: 'text/plain' });
+    savedReport = new Blob(report, {type: 'text/plain'});
     exitStatus.textContent = describeExitStatus(status);
     runEnd.hidden = false;
   }

@@ -5,12 +5,16 @@
 //
 // The times are the page's own clock: from the start of the navigation, and from the Enter key's
 // event, to the moment the terminal's rows hold the awaited text.
-import { statSync } from 'node:fs';
+import {statSync} from 'node:fs';
 
-import { closeBrowser, launchBrowser, PAGE_FILE, PageSession } from './page_driver.mjs';
+import {closeBrowser, launchBrowser, PAGE_FILE, PageSession} from './page_driver.mjs';
 
 const RUNS = Number(process.env.TOE_BENCH_RUNS ?? 10);
-const AIMS = { sizeBytes: 1.5 * 1024 * 1024, titleMilliseconds: 1000, reportMilliseconds: 50 };
+const AIMS = {
+  sizeBytes: 1.5 * 1024 * 1024,
+  titleMilliseconds: 1000,
+  reportMilliseconds: 50
+};
 
 // Installed in the page before its own scripts: notes when each Enter goes down and when the
 // rows of the terminal first hold the text in `window.awaitedText`.
@@ -18,11 +22,11 @@ function watchThePage() {
   window.enterTimes = [];
   window.shownTimes = new Map();
   document.addEventListener(
-    'keydown',
-    (event) => {
-      if (event.key === 'Enter') window.enterTimes.push(event.timeStamp);
-    },
-    true,
+      'keydown',
+      (event) => {
+        if (event.key === 'Enter') window.enterTimes.push(event.timeStamp);
+      },
+      true,
   );
   window.awaitedText = ['нажмите любую клавишу'];
   new MutationObserver(() => {
@@ -34,7 +38,7 @@ function watchThePage() {
         window.shownTimes.set(wanted, performance.now());
       }
     }
-  }).observe(document, { subtree: true, childList: true, characterData: true });
+  }).observe(document, {subtree: true, childList: true, characterData: true});
 }
 
 const VALUES = ['0.01', '0.001', '10', '10', '100', '30'];
@@ -48,12 +52,12 @@ async function shownAt(session, text) {
 }
 
 async function measureOneRun(browser) {
-  const session = await PageSession.open(browser, { beforeLoad: watchThePage });
+  const session = await PageSession.open(browser, {beforeLoad: watchThePage});
   try {
     const title = await shownAt(session, 'нажмите любую клавишу');
     await session.page.evaluate(
-      (texts) => window.awaitedText.push(...texts),
-      [AFTER_THE_VALUES, AFTER_THE_PAUSE],
+        (texts) => window.awaitedText.push(...texts),
+        [AFTER_THE_VALUES, AFTER_THE_PAUSE],
     );
     await session.typeKeys(`\n${VALUES.join('\n')}\n`);
     const solution = await shownAt(session, AFTER_THE_VALUES);
@@ -62,7 +66,7 @@ async function measureOneRun(browser) {
     const enters = await session.page.evaluate(() => window.enterTimes);
     const lastValueEnter = enters[VALUES.length];
     const pauseEnter = enters[VALUES.length + 1];
-    return { title, reports: [solution - lastValueEnter, rest - pauseEnter] };
+    return {title, reports: [solution - lastValueEnter, rest - pauseEnter]};
   } finally {
     await session.close();
   }
@@ -72,7 +76,7 @@ function summary(times) {
   const sorted = [...times].sort((a, b) => a - b);
   const median = sorted[Math.floor(sorted.length / 2)];
   const worst = sorted.at(-1);
-  return { worst, text: `median ${median.toFixed(1)} ms, worst ${worst.toFixed(1)} ms` };
+  return {worst, text: `median ${median.toFixed(1)} ms, worst ${worst.toFixed(1)} ms`};
 }
 
 const size = statSync(PAGE_FILE).size;
@@ -82,7 +86,7 @@ const reports = [];
 try {
   await measureOneRun(browser);  // the first start of the browser's engine is not the page's
   for (let i = 0; i < RUNS; ++i) {
-    const { title, reports: times } = await measureOneRun(browser);
+    const {title, reports: times} = await measureOneRun(browser);
     titles.push(title);
     reports.push(...times);
   }

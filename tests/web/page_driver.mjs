@@ -2,10 +2,10 @@
 // the screen read from the terminal widget as the browser shows it, the buttons clicked, and
 // the report saved as a download. Every wait has a time limit, so a page that hangs fails the
 // test that waits for it rather than blocking the run.
-import { mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { pathToFileURL } from 'node:url';
+import {existsSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join, resolve} from 'node:path';
+import {pathToFileURL} from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 export const PAGE_FILE = resolve(process.env.TOE_PAGE ?? 'build-web/toe-transient.html');
@@ -28,7 +28,7 @@ export async function launchBrowser() {
     `--user-data-dir=${profile}`,
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args });
+  const browser = await puppeteer.launch({executablePath: CHROMIUM, headless: true, args});
   profiles.set(browser, profile);
   return browser;
 }
@@ -39,14 +39,14 @@ const profiles = new WeakMap();
 export async function closeBrowser(browser) {
   if (!browser) return;
   await browser.close();
-  rmSync(profiles.get(browser), { recursive: true, force: true, maxRetries: 3 });
+  rmSync(profiles.get(browser), {recursive: true, force: true, maxRetries: 3});
 }
 
 // One window onto the page, with a browser context and a download folder of its own, so that
 // pages used side by side never see each other's files.
 export class PageSession {
   // `beforeLoad`: a function to run in the page before its own scripts, each time it loads.
-  static async open(browser, { width = 1280, height = 800, beforeLoad = null } = {}) {
+  static async open(browser, {width = 1280, height = 800, beforeLoad = null} = {}) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     const downloads = mkdtempSync(join(tmpdir(), 'toe-downloads-'));
@@ -57,7 +57,7 @@ export class PageSession {
       downloadPath: downloads,
       eventsEnabled: true,
     });
-    await page.setViewport({ width, height });
+    await page.setViewport({width, height});
     if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
     const session = new PageSession(context, page, downloads);
     session.#followDownloads(cdp);
@@ -84,21 +84,19 @@ export class PageSession {
   // so a download is done when Chromium says so, not when its file appears. The events may
   // come for the other pages' downloads too: this page's are known by its frame.
   #followDownloads(cdp) {
-    cdp.on('Browser.downloadWillBegin', ({ frameId, guid }) => {
+    cdp.on('Browser.downloadWillBegin', ({frameId, guid}) => {
       if (frameId === this.#frameId) this.#downloadsOfThisPage.add(guid);
     });
-    cdp.on('Browser.downloadProgress', ({ guid, state }) => {
+    cdp.on('Browser.downloadProgress', ({guid, state}) => {
       if (state === 'completed') this.#finishedDownloads.add(guid);
     });
   }
 
-  async load() {
-    await this.page.goto(pathToFileURL(PAGE_FILE).href);
-  }
+  async load() { await this.page.goto(pathToFileURL(PAGE_FILE).href); }
 
   async close() {
     await this.context.close();
-    rmSync(this.downloads, { recursive: true, force: true });
+    rmSync(this.downloads, {recursive: true, force: true});
   }
 
   // The rows that the terminal shows, as the browser has drawn them. A row that the widget
@@ -109,18 +107,16 @@ export class PageSession {
 
   async waitForScreen(text) {
     await this.page.waitForFunction(
-      (wanted) => {
-        const rows = [...document.querySelectorAll('.xterm-rows > div')];
-        return rows.map((row) => row.textContent).join('').includes(wanted);
-      },
-      { timeout: WAIT_MILLISECONDS, polling: 'mutation' },
-      text,
+        (wanted) => {
+          const rows = [...document.querySelectorAll('.xterm-rows > div')];
+          return rows.map((row) => row.textContent).join('').includes(wanted);
+        },
+        {timeout: WAIT_MILLISECONDS, polling: 'mutation'},
+        text,
     );
   }
 
-  async waitForTitleScreen() {
-    await this.waitForScreen('нажмите любую клавишу');
-  }
+  async waitForTitleScreen() { await this.waitForScreen('нажмите любую клавишу'); }
 
   // Types the keys of a transcript file as a person at the keyboard would send the same
   // bytes (see keyPresses).
@@ -128,9 +124,7 @@ export class PageSession {
     for (const press of keyPresses(keys)) await press(this.page.keyboard);
   }
 
-  async pressControl(letter) {
-    await pressControl(this.page.keyboard, letter);
-  }
+  async pressControl(letter) { await pressControl(this.page.keyboard, letter); }
 
   // The end of the run as the page tells it: the exit status in words, with its code.
   async waitForRunEnd() {
@@ -139,40 +133,38 @@ export class PageSession {
     });
     const words = await panel.$eval('#exit-status', (element) => element.textContent);
     const code = /\(код (\d+)\)/.exec(words);
-    return { words, status: code ? Number(code[1]) : null };
+    return {words, status: code ? Number(code[1]) : null};
   }
 
-  async runHasEnded() {
-    return this.page.$eval('#run-end', (panel) => !panel.hidden);
-  }
+  async runHasEnded() { return this.page.$eval('#run-end', (panel) => !panel.hidden); }
 
-  async startNewRun() {
-    await this.page.click('#new-run');
-  }
+  async startNewRun() { await this.page.click('#new-run'); }
 
   // A run that has not yet read a key: the page's first, or a new one after the last has ended.
   async startFreshRun() {
     if (!(await this.runHasEnded())) return;
     await this.startNewRun();
-    await this.page.waitForSelector('#run-end[hidden]', { timeout: WAIT_MILLISECONDS });
+    await this.page.waitForSelector('#run-end[hidden]', {timeout: WAIT_MILLISECONDS});
   }
 
   #finishedOfThisPage() {
-    return [...this.#downloadsOfThisPage].filter((guid) => this.#finishedDownloads.has(guid)).length;
+    return [...this.#downloadsOfThisPage]
+        .filter((guid) => this.#finishedDownloads.has(guid))
+        .length;
   }
 
   // Presses the save button and returns the downloaded file's bytes.
   async saveReport() {
     const file = join(this.downloads, REPORT_FILE_NAME);
-    rmSync(file, { force: true });
+    rmSync(file, {force: true});
     const pageProtocol = await this.page.createCDPSession();
     this.#frameId = (await pageProtocol.send('Page.getFrameTree')).frameTree.frame.id;
     await pageProtocol.detach();
     const finishedBefore = this.#finishedOfThisPage();
     await this.page.click('#save-report');
     await waitUntil(
-      () => this.#finishedOfThisPage() > finishedBefore && existsSync(file),
-      `${REPORT_FILE_NAME} to be downloaded`,
+        () => this.#finishedOfThisPage() > finishedBefore && existsSync(file),
+        `${REPORT_FILE_NAME} to be downloaded`,
     );
     const bytes = readFileSync(file);
     rmSync(file);
@@ -241,7 +233,8 @@ export function firstDifference(expected, actual) {
   const actualLines = actual.split('\n');
   for (let i = 0; i < Math.max(expectedLines.length, actualLines.length); ++i) {
     if (expectedLines[i] !== actualLines[i]) {
-      return `line ${i + 1}:\n  expected ${show(expectedLines[i])}\n  actual   ${show(actualLines[i])}`;
+      return `line ${i + 1}:\n  expected ${show(expectedLines[i])}\n  actual   ${
+          show(actualLines[i])}`;
     }
   }
   return 'no line differs';

@@ -6,21 +6,28 @@
 // The pages run side by side, and each goes on to its next circuit with "Новый расчёт", as a
 // student working through a list would.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import {execFileSync} from 'node:child_process';
+import {mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {after, before, describe, it} from 'node:test';
 
-import { runWithBreakAfter, runWithKeys } from './linux_program.mjs';
-import { closeBrowser, firstDifference, launchBrowser, PageSession } from './page_driver.mjs';
+import {runWithBreakAfter, runWithKeys} from './linux_program.mjs';
+import {closeBrowser, firstDifference, launchBrowser, PageSession} from './page_driver.mjs';
 
 const CIRCUIT_COUNT = Number(process.env.TOE_CIRCUITS ?? 200);
 const PAGES_SIDE_BY_SIDE = 4;
 
 // The lines of a keys file: the title key (an empty line), L, C, R1, R2, A and B, then the
 // Enter of each pause.
-const VALUE_LINE = { L: 1, C: 2, R1: 3, R2: 4, A: 5, B: 6 };
+const VALUE_LINE = {
+  L: 1,
+  C: 2,
+  R1: 3,
+  R2: 4,
+  A: 5,
+  B: 6
+};
 const VALUE_NAMES = Object.keys(VALUE_LINE);
 const TITLE_AND_VALUES = 7;
 
@@ -60,14 +67,14 @@ function circuitCase(i, generatedKeys) {
   const name = `circuit ${String(i).padStart(4, '0')}`;
   if (i % 4 === 2) {
     const [why, stop] = STOPS[n % STOPS.length];
-    return { name: `${name}, ${why}`, keys: keysOf(stop(lines, Math.floor(n / STOPS.length))) };
+    return {name: `${name}, ${why}`, keys: keysOf(stop(lines, Math.floor(n / STOPS.length)))};
   }
   if (i % 4 === 3) {
     const [why, keysBefore] = BREAKS[n % BREAKS.length];
     const keys = keysBefore(lines, Math.floor(n / BREAKS.length));
-    return { name: `${name}, ${why}`, keys, breakKey: true };
+    return {name: `${name}, ${why}`, keys, breakKey: true};
   }
-  return { name: `${name}, as generated`, keys: generatedKeys };
+  return {name: `${name}, as generated`, keys: generatedKeys};
 }
 
 function generatedCircuits(count) {
@@ -75,23 +82,23 @@ function generatedCircuits(count) {
   try {
     execFileSync('tests/generate_circuits.sh', [String(count), folder]);
     return readdirSync(folder)
-      .filter((file) => file.endsWith('.keys'))
-      .sort()
-      .map((file, i) => circuitCase(i, readFileSync(join(folder, file), 'utf8')));
+        .filter((file) => file.endsWith('.keys'))
+        .sort()
+        .map((file, i) => circuitCase(i, readFileSync(join(folder, file), 'utf8')));
   } finally {
-    rmSync(folder, { recursive: true, force: true });
+    rmSync(folder, {recursive: true, force: true});
   }
 }
 
 // One run in the page: the keys, then Ctrl-C for the break key, or Ctrl-D where the keys end
 // (which a run that has ended, or that never reads it, does not notice).
-async function runInPage(session, { keys, breakKey }) {
+async function runInPage(session, {keys, breakKey}) {
   await session.startFreshRun();
   await session.waitForTitleScreen();
   await session.typeKeys(keys);
   await session.pressControl(breakKey ? 'C' : 'D');
-  const { status } = await session.waitForRunEnd();
-  return { report: await session.saveReport(), status };
+  const {status} = await session.waitForRunEnd();
+  return {report: await session.saveReport(), status};
 }
 
 describe('generated circuits: the page against the Linux build', () => {
@@ -111,12 +118,11 @@ describe('generated circuits: the page against the Linux build', () => {
     assert.equal(cases.length, CIRCUIT_COUNT);
   });
 
-  describe('each circuit', { concurrency: PAGES_SIDE_BY_SIDE }, () => {
+  describe('each circuit', {concurrency: PAGES_SIDE_BY_SIDE}, () => {
     for (const circuit of cases) {
       it(circuit.name, async () => {
-        const linux = circuit.breakKey
-          ? await runWithBreakAfter(circuit.keys)
-          : runWithKeys(circuit.keys);
+        const linux =
+            circuit.breakKey ? await runWithBreakAfter(circuit.keys) : runWithKeys(circuit.keys);
         const session = idleSessions.pop();
         let page;
         try {
@@ -132,9 +138,9 @@ describe('generated circuits: the page against the Linux build', () => {
         const keys = JSON.stringify(circuit.keys);
         assert.equal(page.status, linux.status, `exit status for the keys ${keys}`);
         assert.ok(
-          page.report.equals(linux.report),
-          `the page's report differs from the Linux build's for the keys ${keys} at ` +
-            firstDifference(linux.report.toString('utf8'), page.report.toString('utf8')),
+            page.report.equals(linux.report),
+            `the page's report differs from the Linux build's for the keys ${keys} at ` +
+                firstDifference(linux.report.toString('utf8'), page.report.toString('utf8')),
         );
       });
     }

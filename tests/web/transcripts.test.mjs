@@ -6,19 +6,19 @@
 // user ends the input with Ctrl-D on an empty line, as at a terminal. It is pressed after every
 // file: a run that has ended takes no more keys, and one that ends by itself never reads it.
 import assert from 'node:assert/strict';
-import { readdirSync, readFileSync } from 'node:fs';
-import { join, resolve } from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import {readdirSync, readFileSync} from 'node:fs';
+import {join, resolve} from 'node:path';
+import {after, before, describe, it} from 'node:test';
 
-import { closeBrowser, firstDifference, launchBrowser, PageSession } from './page_driver.mjs';
+import {closeBrowser, firstDifference, launchBrowser, PageSession} from './page_driver.mjs';
 
 const TRANSCRIPTS = resolve(process.env.TOE_TRANSCRIPTS ?? 'tests/transcripts');
 const names = readdirSync(TRANSCRIPTS)
-  .filter((file) => file.endsWith('.keys'))
-  .map((file) => file.slice(0, -'.keys'.length))
-  .sort();
+                  .filter((file) => file.endsWith('.keys'))
+                  .map((file) => file.slice(0, -'.keys'.length))
+                  .sort();
 
-describe('transcripts typed into the page', { concurrency: 4 }, () => {
+describe('transcripts typed into the page', {concurrency: 4}, () => {
   let browser;
   before(async () => {
     browser = await launchBrowser();
@@ -43,13 +43,13 @@ describe('transcripts typed into the page', { concurrency: 4 }, () => {
         await session.waitForTitleScreen();
         await session.typeKeys(keys);
         await session.pressControl('D');
-        const { status } = await session.waitForRunEnd();
+        const {status} = await session.waitForRunEnd();
         const report = await session.saveReport();
         assert.equal(status, expectedStatus, 'exit status');
         assert.ok(
-          report.equals(expectedScreen),
-          `the saved report differs from ${name}.screen at ` +
-            firstDifference(expectedScreen.toString('utf8'), report.toString('utf8')),
+            report.equals(expectedScreen),
+            `the saved report differs from ${name}.screen at ` +
+                firstDifference(expectedScreen.toString('utf8'), report.toString('utf8')),
         );
         assert.deepEqual(session.errors, [], 'errors on the page');
       } finally {
