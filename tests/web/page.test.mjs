@@ -126,22 +126,42 @@ describe('the page as a person uses it', {concurrency: 4}, () => {
        assertSameReport(await session.saveReport(), linux.report, 'the second run\'s report');
      }));
 
-  it('runs from disk without asking the network for anything', async () => {
-    const session = await PageSession.open(browser);
-    const requests = [];
-    session.page.on('request', (request) => {
-      if (!/^(file|data|blob):/.test(request.url())) requests.push(request.url());
-    });
-    try {
-      await session.load();
-      await session.waitForTitleScreen();
-      await session.typeKeys(REAL_ROOTS);
-      await session.waitForRunEnd();
-      assert.deepEqual(requests, []);
-    } finally {
-      await session.close();
-    }
-  });
+  it('runs from disk with the network off, and asks it for nothing',
+     () => onPage({}, async (session) => {
+       const requests = [];
+       session.page.on('request', (request) => {
+         if (!/^(file|data|blob):/.test(request.url())) requests.push(request.url());
+       });
+       await session.page.setOfflineMode(true);
+       await session.load();
+       await session.waitForTitleScreen();
+       await session.typeKeys(REAL_ROOTS);
+       const {status} = await session.waitForRunEnd();
+       assert.deepEqual(requests, []);
+       const linux = runWithKeys(REAL_ROOTS);
+       assert.equal(status, linux.status);
+       assertSameReport(await session.saveReport(), linux.report, 'the report');
+     }));
+
+  // A phone's keyboard gives text as text input, not as key presses; it appears when the
+  // terminal is tapped.
+  it('takes the text of a phone\'s on-screen keyboard once the terminal is tapped',
+     () => onPage({width: 360, height: 740, phone: true}, async (session) => {
+       await session.waitForTitleScreen();
+       await session.page.evaluate(() => document.activeElement.blur());
+       await session.page.tap('#terminal');
+       const focused = await session.page.evaluate(
+           () => document.getElementById('terminal').contains(document.activeElement));
+       assert.ok(focused, 'a tap does not give the terminal the focus');
+       for (const line of REAL_ROOTS.split('\n').slice(0, -1)) {
+         for (const character of line) await session.page.keyboard.sendCharacter(character);
+         await session.page.keyboard.press('Enter');
+       }
+       const {status} = await session.waitForRunEnd();
+       const linux = runWithKeys(REAL_ROOTS);
+       assert.equal(status, linux.status);
+       assertSameReport(await session.saveReport(), linux.report, 'the report');
+     }));
 
   // A phone held upright, and a laptop.
   for (const [width, height] of [[360, 740], [1280, 800], ]) {

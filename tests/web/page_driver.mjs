@@ -46,7 +46,8 @@ export async function closeBrowser(browser) {
 // pages used side by side never see each other's files.
 export class PageSession {
   // `beforeLoad`: a function to run in the page before its own scripts, each time it loads.
-  static async open(browser, {width = 1280, height = 800, beforeLoad = null} = {}) {
+  // `phone`: a touch screen and a phone's way of laying out the page.
+  static async open(browser, {width = 1280, height = 800, phone = false, beforeLoad = null} = {}) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     const downloads = mkdtempSync(join(tmpdir(), 'toe-downloads-'));
@@ -57,7 +58,7 @@ export class PageSession {
       downloadPath: downloads,
       eventsEnabled: true,
     });
-    await page.setViewport({width, height});
+    await page.setViewport({width, height, isMobile: phone, hasTouch: phone});
     if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
     const session = new PageSession(context, page, downloads);
     session.#followDownloads(cdp);
