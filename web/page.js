@@ -99,6 +99,7 @@
   async function startRun() {
     runEnd.hidden = true;
     terminal.reset();
+    terminal.write('\x1b[?25h');  // a reset leaves the cursor as hidden as the last run's end
     const keys = new KeyQueue();
     const report = [];
     runKeys = keys;

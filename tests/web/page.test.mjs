@@ -118,6 +118,8 @@ describe('the page as a person uses it', {concurrency: 4}, () => {
        await session.waitForTitleScreen();
        assert.doesNotMatch(
            await screenText(session), /комплексные/, 'the last run still shows');
+       const cursors = await session.page.$$('.xterm-rows .xterm-cursor');
+       assert.equal(cursors.length, 1, 'the new run shows no cursor');
        await session.typeKeys(REAL_ROOTS);
        const {status} = await session.waitForRunEnd();
        assert.equal(await session.page.evaluate(() => window.sameDocument), true, 'reloaded');
