@@ -81,10 +81,9 @@ function generatedCircuits(count) {
   const folder = mkdtempSync(join(tmpdir(), 'toe-circuits-'));
   try {
     execFileSync('tests/generate_circuits.sh', [String(count), folder]);
-    return readdirSync(folder)
-        .filter((file) => file.endsWith('.keys'))
-        .sort()
-        .map((file, i) => circuitCase(i, readFileSync(join(folder, file), 'utf8')));
+    const files = readdirSync(folder).filter((file) => file.endsWith('.keys')).sort();
+    if (files.length !== count) throw new Error(`asked for ${count} circuits, got ${files.length}`);
+    return files.map((file, i) => circuitCase(i, readFileSync(join(folder, file), 'utf8')));
   } finally {
     rmSync(folder, {recursive: true, force: true});
   }
@@ -112,10 +111,6 @@ describe('generated circuits: the page against the Linux build', () => {
   after(async () => {
     for (const session of idleSessions) await session.close();
     await closeBrowser(browser);
-  });
-
-  it('has every case it was asked for', () => {
-    assert.equal(cases.length, CIRCUIT_COUNT);
   });
 
   describe('each circuit', {concurrency: PAGES_SIDE_BY_SIDE}, () => {

@@ -17,6 +17,8 @@ const names = readdirSync(TRANSCRIPTS)
                   .filter((file) => file.endsWith('.keys'))
                   .map((file) => file.slice(0, -'.keys'.length))
                   .sort();
+// A wrong folder would otherwise pass with nothing compared.
+if (names.length === 0) throw new Error(`no .keys file in ${TRANSCRIPTS}`);
 
 describe('transcripts typed into the page', {concurrency: 4}, () => {
   let browser;
@@ -25,10 +27,6 @@ describe('transcripts typed into the page', {concurrency: 4}, () => {
   });
   after(async () => {
     await closeBrowser(browser);
-  });
-
-  it('finds the transcripts', () => {
-    assert.ok(names.length > 0, `no .keys file in ${TRANSCRIPTS}`);
   });
 
   for (const name of names) {
