@@ -30,6 +30,8 @@ const std::map<std::string, std::vector<std::string>> LAYERS = {
     {"transient_complex", {"circuit"}},
     {"dialogue", {"transient_real", "transient_complex"}},
     {"app", {"dialogue", "console"}},
+    // The page around the program in a browser: its scripts hold no C++ include of their own.
+    {"web", {"app"}},
 };
 
 // The layer itself and every layer below it.
