@@ -6,24 +6,55 @@ namespace toe {
 namespace {
 
 constexpr std::string_view PROGRAM = "toe-transient";
-constexpr std::string_view SYNOPSIS = "toe-transient [--help] [--version]";
+constexpr std::string_view SYNOPSIS =
+    "toe-transient [--help] [--version] [--plot FILE.svg] [--csv FILE.csv]";
+
+std::string usageError(std::string_view what) {
+  return std::string(PROGRAM) + ": " + std::string(what) +
+         "; использование: " + std::string(SYNOPSIS);
+}
+
+// An option that names a file, given as "--plot FILE" or "--plot=FILE".
+struct FileOption {
+  std::string_view name;
+  std::string CommandLine::*path;
+};
+constexpr FileOption FILE_OPTIONS[] = {{"--plot", &CommandLine::plotPath},
+                                       {"--csv", &CommandLine::csvPath}};
 
 }  // namespace
 
 CommandLine parseCommandLine(std::span<const char* const> arguments) {
   CommandLine result;
-  for (const std::string_view argument : arguments) {
-    if (argument == "--help") {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    const FileOption* fileOption = nullptr;
+    std::string_view file;
+    for (const FileOption& option : FILE_OPTIONS) {
+      if (argument == option.name) {
+        fileOption = &option;
+        if (i + 1 < arguments.size()) file = arguments[++i];
+      } else if (argument.starts_with(option.name) && argument[option.name.size()] == '=') {
+        fileOption = &option;
+        file = argument.substr(option.name.size() + 1);
+      }
+    }
+    if (fileOption != nullptr) {
+      if (file.empty()) {
+        result.error = usageError("после «" + std::string(fileOption->name) + "» нужно имя файла");
+        return result;
+      }
+      result.*(fileOption->path) = std::string(file);
+    } else if (argument == "--help") {
       result.action = CommandLine::Action::ShowHelp;
     } else if (argument == "--version") {
       if (result.action != CommandLine::Action::ShowHelp) {
         result.action = CommandLine::Action::ShowVersion;
       }
     } else {
-      const std::string_view kind = argument.starts_with("-") ? "неизвестный параметр"
-                                                               : "лишний аргумент";
-      result.error = std::string(PROGRAM) + ": " + std::string(kind) + " «" +
-                     std::string(argument) + "»; использование: " + std::string(SYNOPSIS);
+      const std::string_view kind =
+          argument.starts_with("-") ? "неизвестный параметр" : "лишний аргумент";
+      result.error = usageError(std::string(kind) + " «" + std::string(argument) + "»");
       return result;
     }
   }
@@ -34,41 +65,58 @@ std::string helpText() {
   return std::string(R"(toe-transient — переходный процесс в цепи R1, C, R2 || L после включения
 источника e(t) = A*sin(wt + B), w = 314 рад/с, классическим методом, по шагам.
 
-Использование: )") + std::string(SYNOPSIS) + R"(
+Использование: )") +
+         std::string(SYNOPSIS) + R"(
 
-  --help     эта справка
-  --version  название и версия программы
+  --help            эта справка
+  --version         название и версия программы
+  --plot FILE.svg   после полного отчёта записать графики токов и напряжений
+                    (SVG)
+  --csv FILE.csv    после полного отчёта записать их таблицу (CSV для Excel и
+                    LibreOffice: разделитель «;», десятичная запятая)
 
 В терминале программа ведёт диалог: после заставки нажмите любую клавишу, затем
 введите L (Гн), C (Ф), R1 и R2 (Ом), A и B (градусы), каждое число в своей строке.
 Клавиши можно подать из файла, а отчёт записать в файл:
   toe-transient < keys.txt > report.txt
+  toe-transient --plot graph.svg --csv table.csv < keys.txt > report.txt
 В keys.txt первая строка — «любая клавиша» заставки, дальше по числу в строке,
-затем пустые строки для пауз.
+затем пустые строки для пауз. Графики и таблицу программа пишет только после
+полного отчёта; при остановке она их не пишет и говорит об этом в потоке ошибок.
 
 Коды завершения: 0 — обычное завершение; 106 — введено не число; 200 — деление
 на ноль; 205 — переполнение; 207 — недопустимая операция; 255 — прервано Ctrl-C;
-74 — вывод закрыт или оборван; 64 — неверная командная строка.
+74 — вывод закрыт или оборван; 73 — файл --plot или --csv не записан (после
+полного отчёта); 64 — неверная командная строка.
 
 toe-transient: the transient in the circuit R1, C, R2 || L after the source
 e(t) = A*sin(wt + B), w = 314 rad/s, is switched on, solved step by step by the
 classical method.
 
-Usage: )" + std::string(SYNOPSIS) + R"(
+Usage: )" +
+         std::string(SYNOPSIS) + R"(
 
-  --help     this help
-  --version  the program's name and version
+  --help            this help
+  --version         the program's name and version
+  --plot FILE.svg   after a complete report, write the graphs of the currents
+                    and voltages (SVG)
+  --csv FILE.csv    after a complete report, write their table (CSV for a
+                    spreadsheet set up for Russian: ";" between fields, a
+                    decimal comma)
 
 At a terminal the program holds a dialogue: press any key after the title screen,
 then type L (H), C (F), R1 and R2 (ohm), A and B (degrees), one number per line.
 The keys may come from a file, and the report may go to one:
   toe-transient < keys.txt > report.txt
+  toe-transient --plot graph.svg --csv table.csv < keys.txt > report.txt
 In keys.txt the first line is the title screen's "any key", then one number per
-line, then empty lines for the pauses.
+line, then empty lines for the pauses. The graphs and the table are written only
+after a complete report; after a stop they are not, and the error stream says so.
 
 Exit statuses: 0 normal end; 106 a typed text is not a number; 200 division by
 zero; 205 overflow; 207 invalid operation; 255 ended by Ctrl-C; 74 the output was
-closed or broken; 64 a wrong command line.
+closed or broken; 73 a file of --plot or --csv could not be written (after the
+complete report); 64 a wrong command line.
 )";
 }
 

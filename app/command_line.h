@@ -1,5 +1,6 @@
 // What the command line asks of a run. The program itself takes no input but the keyboard's;
-// the options are those of any command-line tool.
+// the options are those of any command-line tool, and the files of the transient's graph and
+// table that a complete report leaves behind.
 #pragma once
 
 #include <span>
@@ -13,6 +14,8 @@ inline constexpr int EXIT_USAGE = 64;
 struct CommandLine {
   enum class Action { Run, ShowHelp, ShowVersion };
   Action action = Action::Run;
+  // Where the graph (SVG) and the table (CSV) go; empty when not asked for.
+  std::string plotPath, csvPath;
   // Set when an argument is not one of ours: the one line that says so, without a line end.
   std::string error;
 };

@@ -1,9 +1,11 @@
-// The calculator's entry point: the command line, a console for this run, then the dialogue.
-// The only place that ends the process.
+// The calculator's entry point: the command line, a console for this run, the dialogue, then
+// the files of the transient that were asked for. The only place that ends the process.
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "app/command_line.h"
+#include "app/transient_output.h"
 #include "console/character_set.h"
 #include "console/make_console.h"
 #include "console/screen_writer.h"
@@ -24,7 +26,7 @@ void tell(toe::StandardStream stream, std::string_view text) {
   }
 }
 
-int run() {
+int run(const toe::CommandLine& commandLine) {
   toe::RunOutcome outcome;
   {
     const auto console = toe::makeConsole();
@@ -39,7 +41,12 @@ int run() {
       toe::isTerminal(toe::StandardStream::Error)) {
     tell(toe::StandardStream::Error, outcome.lastWords + "\n");
   }
-  return outcome.status;
+  // Only now, so that whatever befalls the files, the report is already whole on the screen.
+  const toe::FilesOutcome files = toe::writeTransientFiles(commandLine, outcome);
+  for (const std::string& message : files.messages) {
+    tell(toe::StandardStream::Error, message + "\n");
+  }
+  return files.status;
 }
 
 }  // namespace
@@ -61,5 +68,5 @@ int main(int argc, char** argv) {
     case toe::CommandLine::Action::Run:
       break;
   }
-  return run();
+  return run(commandLine);
 }

@@ -79,19 +79,19 @@ void readInputs(CircuitState& s, NumberInput& input) {
 // Waits for a whole new line (Enter) and discards what was typed on it.
 void waitForEnter(NumberInput& input) { input.skipLine(); }
 
-// Returns whether the run ended waiting for Enter.
-bool runReport(Console& console) {
-  CircuitState s;
+// Fills `report` as the report goes; returns whether the run ended waiting for Enter.
+bool runReport(Console& console, FinishedReport& report) {
+  CircuitState& s = report.state;
   NumberInput input(console);
   showTitleScreen(console);
   readInputs(s, input);
   writeLine(SOLUTION_HEADER);
-  const RootKind roots = solveCharacteristicEquation(s);
+  report.roots = solveCharacteristicEquation(s);
   computeSteadyState(s);
   writeLine(PAUSE_LINE);
   waitForEnter(input);
 
-  if (roots == RootKind::Real) {
+  if (report.roots == RootKind::Real) {
     reportInductorRealRoots(s);
     reportCapacitorRealRoots(s);
     reportCurrentI2RealRoots(s);
@@ -116,10 +116,10 @@ RunOutcome finishWith(Console& console, std::string lastWords, int status) {
     } catch (const BreakKeyPressed&) {
       // Pressed again while ending: the run is ending anyway, so write the text once more.
     } catch (const ConsoleLost&) {
-      return RunOutcome{EXIT_CONSOLE_LOST, {}, false};
+      return RunOutcome{EXIT_CONSOLE_LOST, {}, false, {}};
     }
   }
-  return RunOutcome{status, std::move(lastWords), false};
+  return RunOutcome{status, std::move(lastWords), false, {}};
 }
 
 }  // namespace
@@ -137,15 +137,16 @@ void holdTheLastScreen(Console& console) {
 RunOutcome runDialogue(Console& console) {
   useConsole(console);
   try {
-    const bool endedWaitingForEnter = runReport(console);
+    FinishedReport report;
+    const bool endedWaitingForEnter = runReport(console, report);
     console.flush();
-    return RunOutcome{0, {}, endedWaitingForEnter};
+    return RunOutcome{0, {}, endedWaitingForEnter, std::move(report)};
   } catch (const RunStop& stop) {
     return finishWith(console, stopMessage(stop), static_cast<int>(stop.code));
   } catch (const BreakKeyPressed&) {
     return finishWith(console, "^C", EXIT_BREAK_KEY);
   } catch (const ConsoleLost&) {
-    return RunOutcome{EXIT_CONSOLE_LOST, {}, false};
+    return RunOutcome{EXIT_CONSOLE_LOST, {}, false, {}};
   }
 }
 

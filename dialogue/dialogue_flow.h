@@ -2,11 +2,20 @@
 // path that the roots choose, the pauses, and how the run ends.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "circuit/circuit_state.h"
+#include "circuit/roots.h"
 #include "console/console.h"
 
 namespace toe {
+
+// The record of a run whose report was printed to its end, and the path its roots chose.
+struct FinishedReport {
+  CircuitState state;
+  RootKind roots = RootKind::Real;
+};
 
 struct RunOutcome {
   // The exit status: 0 after a normal run, the stop's code after a run-time stop, 255 after
@@ -17,6 +26,8 @@ struct RunOutcome {
   std::string lastWords;
   // The run ended waiting for Enter, so the person has had the time to read its last screen.
   bool endedWaitingForEnter = false;
+  // Only after a normal run: what the report was printed from.
+  std::optional<FinishedReport> report;
 };
 
 // Runs the whole dialogue on `console`.

@@ -55,17 +55,23 @@ class DecimalInteger {
 constexpr std::uint32_t TWO_TO_THE_29 = 1u << 29;
 constexpr std::uint32_t FIVE_TO_THE_13 = 1'220'703'125u;
 
-// The decimal digits of one limb, most significant first: all nine, or without the leading
-// zeros for the top limb. Returns how many were written.
-int writeLimb(std::uint32_t limb, bool leadingZeros, char* out) {
-  char reversed[DecimalInteger::DIGITS_PER_LIMB];
-  int count = 0;
-  do {
-    reversed[count++] = static_cast<char>('0' + limb % 10);
-    limb /= 10;
-  } while (leadingZeros ? count < DecimalInteger::DIGITS_PER_LIMB : limb != 0);
-  for (int i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
+// How many decimal digits a limb has without its leading zeros (one for zero).
+int digitCount(std::uint32_t limb) {
+  int count = 1;
+  for (std::uint32_t bound = 10; count < DecimalInteger::DIGITS_PER_LIMB && limb >= bound;
+       bound *= 10) {
+    ++count;
+  }
   return count;
+}
+
+// The lowest `width` decimal digits of a limb, most significant first, written from the last
+// place back so that no digit is moved twice.
+void writeLimb(std::uint32_t limb, int width, char* out) {
+  for (int i = width - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + limb % 10);
+    limb /= 10;
+  }
 }
 
 }  // namespace
@@ -115,10 +121,14 @@ DecimalDigits toDecimalDigits(Ext x) {
   constexpr int WANTED = DecimalDigits::COUNT + 1;
   char leading[WANTED + DecimalInteger::DIGITS_PER_LIMB];
   int top = integer.size() - 1;
-  int count = writeLimb(integer.limb(top), false, leading);
+  int count = digitCount(integer.limb(top));
+  writeLimb(integer.limb(top), count, leading);
   const int totalDigits = count + DecimalInteger::DIGITS_PER_LIMB * top;
   int next = top - 1;
-  for (; count < WANTED && next >= 0; --next) count += writeLimb(integer.limb(next), true, leading + count);
+  for (; count < WANTED && next >= 0; --next) {
+    writeLimb(integer.limb(next), DecimalInteger::DIGITS_PER_LIMB, leading + count);
+    count += DecimalInteger::DIGITS_PER_LIMB;
+  }
   bool restNonZero = false;
   for (int i = WANTED; i < count; ++i) restNonZero = restNonZero || leading[i] != '0';
   for (; next >= 0 && !restNonZero; --next) restNonZero = integer.limb(next) != 0;

@@ -16,22 +16,28 @@ Unsigned128 shiftRightSticky(Unsigned128 value, int count) {
   return (value >> count) | (lost ? 1 : 0);
 }
 
-// A NaN operand comes back quiet; of two, the one with the larger significand, as on the x87
-// unit. An operand that the unit refuses (an unnormal, a pseudo-infinity or pseudo-NaN) makes
-// the default NaN.
+// A NaN operand comes back quiet. Of two NaNs, as on the x87 unit: a quiet one wins over a
+// signaling one, then the larger significand, then the positive sign. An operand that the unit
+// refuses (an unnormal, a pseudo-infinity or pseudo-NaN) makes the default NaN, even beside a
+// NaN.
 bool isQuietableNaN(Ext x) {
   return x.biasedExponent() == Ext::MAX_EXPONENT && (x.significand() & Ext::INTEGER_BIT) != 0 &&
          x.significand() != Ext::INTEGER_BIT;
 }
+bool isRefused(Ext x) { return x.isNaN() && !isQuietableNaN(x); }
+bool isQuiet(Ext x) { return (x.significand() & QUIET_BIT) != 0; }
 Ext quiet(Ext x) {
   return Ext::fromFields(x.negative(), x.biasedExponent(), x.significand() | QUIET_BIT);
 }
 Ext nanResult(Ext a, Ext b) {
+  if (isRefused(a) || isRefused(b)) return DEFAULT_NAN;
   const bool aNaN = isQuietableNaN(a), bNaN = isQuietableNaN(b);
-  if (aNaN && bNaN) return quiet((a.significand() | QUIET_BIT) >= (b.significand() | QUIET_BIT) ? a : b);
-  if (aNaN) return quiet(a);
-  if (bNaN) return quiet(b);
-  return DEFAULT_NAN;
+  if (aNaN && bNaN) {
+    if (isQuiet(a) != isQuiet(b)) return quiet(isQuiet(a) ? a : b);
+    if (a.significand() != b.significand()) return quiet(a.significand() > b.significand() ? a : b);
+    return quiet(a.negative() ? b : a);
+  }
+  return quiet(aNaN ? a : b);
 }
 
 // A finite value rounded again: the denormals stay, a pseudo-denormal becomes the normal it

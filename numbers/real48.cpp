@@ -1,5 +1,7 @@
 #include "numbers/real48.h"
 
+#include <cmath>
+
 #include "numbers/extended_arithmetic.h"
 #include "numbers/run_stop.h"
 
@@ -26,6 +28,21 @@ Real48::Bytes pack(bool negative, int exponent, std::uint64_t fraction) {
   return bytes;
 }
 
+// A nonzero stored value is (-1)^negative * significand * 2^(exponent - FRACTION_BITS).
+struct StoredFields {
+  bool negative;
+  std::uint64_t significand;  // the 40 bits, the hidden one set
+  int exponent;               // of the leading bit
+};
+
+StoredFields unpackStored(const Real48::Bytes& bytes) {
+  std::uint64_t fraction = 0;
+  for (int i = 5; i >= 1; --i) fraction = (fraction << 8) | bytes[static_cast<std::size_t>(i)];
+  return {(bytes[5] & SIGN_BIT) != 0,
+          (fraction & FRACTION_MASK) | (std::uint64_t{1} << FRACTION_BITS),
+          bytes[0] - EXPONENT_BIAS};
+}
+
 }  // namespace
 
 Real48 Real48::store(Ext x) {
@@ -49,13 +66,17 @@ Real48 Real48::store(Ext x) {
 
 Ext Real48::load() const {
   if (bytes_[0] == 0) return Ext(0);
-  std::uint64_t fraction = 0;
-  for (int i = 5; i >= 1; --i) fraction = (fraction << 8) | bytes_[static_cast<std::size_t>(i)];
-  fraction &= FRACTION_MASK;
-  const std::uint64_t significand = fraction | (std::uint64_t{1} << FRACTION_BITS);
-  const int exponent = bytes_[0] - EXPONENT_BIAS + Ext::EXPONENT_BIAS;
-  return Ext::fromFields((bytes_[5] & SIGN_BIT) != 0, static_cast<std::uint16_t>(exponent),
-                         significand << DROPPED_BITS);
+  const StoredFields x = unpackStored(bytes_);
+  return Ext::fromFields(x.negative, static_cast<std::uint16_t>(x.exponent + Ext::EXPONENT_BIAS),
+                         x.significand << DROPPED_BITS);
+}
+
+double Real48::toDouble() const {
+  if (bytes_[0] == 0) return 0.0;
+  const StoredFields x = unpackStored(bytes_);
+  const double magnitude =
+      std::ldexp(static_cast<double>(x.significand), x.exponent - FRACTION_BITS);
+  return x.negative ? -magnitude : magnitude;
 }
 
 }  // namespace toe

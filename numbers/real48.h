@@ -28,6 +28,9 @@ class Real48 {
   // Loading is exact; a stored zero loads as +0.
   Ext load() const;
   operator Ext() const { return load(); }
+  // Also exact: 40 significant bits and powers of two from -128 to 126 fit a double. For
+  // work that needs the stored values but not the extended format, such as a graph's samples.
+  double toDouble() const;
 
   constexpr const Bytes& bytes() const { return bytes_; }
 

@@ -52,8 +52,33 @@ Unsigned128 multiplyHigh(Unsigned128 a, Unsigned128 b) {
   return Unsigned128{a1} * b1 + (cross1 >> 64) + (cross2 >> 64) + (middle >> 64);
 }
 
+// One 64-bit digit of a long division in base 2^64: floor(r * 2^64 / d) and what remains,
+// for a divisor with its top bit set and r below it. The estimate from the divisor's top word
+// is at most two too large, and the exact 192-bit product corrects it.
+struct QuotientDigit {
+  std::uint64_t digit;
+  Unsigned128 remainder;
+};
+QuotientDigit nextQuotientDigit(Unsigned128 r, Unsigned128 d) {
+  const auto d1 = static_cast<std::uint64_t>(d >> 64), d0 = static_cast<std::uint64_t>(d);
+  std::uint64_t q = static_cast<std::uint64_t>(r >> 64) >= d1
+                        ? ~std::uint64_t{0}
+                        : static_cast<std::uint64_t>(r / d1);
+  // q * d as 192 bits, (productHigh, productLow), against r * 2^64, which is (r, 0).
+  const Unsigned128 low = Unsigned128{q} * d0;
+  Unsigned128 productHigh = Unsigned128{q} * d1 + (low >> 64);
+  auto productLow = static_cast<std::uint64_t>(low);
+  while (productHigh > r || (productHigh == r && productLow != 0)) {
+    --q;
+    const bool borrow = productLow < d0;
+    productLow -= d0;
+    productHigh -= Unsigned128{d1} + (borrow ? 1 : 0);
+  }
+  return {q, ((r - productHigh) << 64) - productLow};  // below d, so exact modulo 2^128
+}
+
 // a / b for nonzero a and b below 2^127, truncated to 128 significant bits, with a sticky
-// bit: the quotient's bits one at a time.
+// bit: two digits of a long division in base 2^64.
 Wide quotient(Unsigned128 a, Unsigned128 b) {
   const int aShift = extended::countLeadingZeros(a) - 1;
   const int bShift = extended::countLeadingZeros(b) - 1;
@@ -64,16 +89,10 @@ Wide quotient(Unsigned128 a, Unsigned128 b) {
     remainder <<= 1;
     --exponent;
   }
-  Unsigned128 bits = 0;
-  for (int i = 0; i < 128; ++i) {
-    bits <<= 1;
-    if (remainder >= divisor) {
-      remainder -= divisor;
-      bits |= 1;
-    }
-    remainder <<= 1;
-  }
-  return {false, exponent, bits | (remainder != 0 ? 1 : 0)};
+  // remainder / divisor * 2^127 = remainder * 2^128 / (2 * divisor), whose top bit is set.
+  const QuotientDigit high = nextQuotientDigit(remainder, divisor << 1);
+  const QuotientDigit low = nextQuotientDigit(high.remainder, divisor << 1);
+  return {false, exponent, wide(high.digit, low.digit) | (low.remainder != 0 ? 1 : 0)};
 }
 
 // Series in 128-bit fixed point: a coefficient c is floor(c * 2^127), and the sum

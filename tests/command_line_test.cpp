@@ -23,21 +23,38 @@ TEST(CommandLine, ReadsTheOptionsAndRefusesTheRest) {
     std::vector<const char*> arguments;
     Action action;
     bool refused;
+    std::string plot = {}, csv = {};
   } cases[] = {
       {"no arguments: the dialogue", {}, Action::Run, false},
       {"help", {"--help"}, Action::ShowHelp, false},
       {"version", {"--version"}, Action::ShowVersion, false},
-      {"help wins over version, in either order", {"--version", "--help"}, Action::ShowHelp,
-       false},
+      {"help wins over version, in either order", {"--version", "--help"}, Action::ShowHelp, false},
       {"an unknown option", {"--plain"}, Action::Run, true},
       {"a single dash", {"-h"}, Action::Run, true},
       {"an argument that is not an option", {"keys.txt"}, Action::Run, true},
       {"a wrong one after a right one", {"--help", "--x"}, Action::ShowHelp, true},
+      {"the graph's file", {"--plot", "g.svg"}, Action::Run, false, "g.svg"},
+      {"both files, one with an equals sign",
+       {"--csv=t.csv", "--plot", "g.svg"},
+       Action::Run,
+       false,
+       "g.svg",
+       "t.csv"},
+      {"a file name that looks like an option",
+       {"--csv", "--help"},
+       Action::Run,
+       false,
+       "",
+       "--help"},
+      {"an option without its file", {"--plot"}, Action::Run, true},
+      {"an option of ours with more letters", {"--plots"}, Action::Run, true},
   };
   for (const auto& c : cases) {
     const CommandLine line = parseCommandLine(c.arguments);
     if (!c.refused) {
       EXPECT_EQ(line.action, c.action) << c.reason;
+      EXPECT_EQ(line.plotPath, c.plot) << c.reason;
+      EXPECT_EQ(line.csvPath, c.csv) << c.reason;
     }
     EXPECT_EQ(!line.error.empty(), c.refused) << c.reason;
     if (c.refused) {
@@ -76,8 +93,7 @@ ProgramRun runProgram(std::vector<std::string> arguments) {
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   pid_t child = -1;
-  const int spawned =
-      posix_spawn(&child, TOE_PROGRAM, &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&child, TOE_PROGRAM, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(in[0]);
   close(out[1]);
@@ -101,6 +117,9 @@ TEST(CommandLine, ThroughPipes) {
   EXPECT_NE(help.output.find("Использование: toe-transient"), std::string::npos) << help.output;
   EXPECT_NE(help.output.find("Usage: toe-transient"), std::string::npos) << help.output;
   EXPECT_NE(help.output.find("106"), std::string::npos) << "the exit statuses are listed";
+  EXPECT_NE(help.output.find("73"), std::string::npos) << "with that of an unwritten file";
+  EXPECT_NE(help.output.find("--plot FILE.svg"), std::string::npos) << help.output;
+  EXPECT_NE(help.output.find("--csv FILE.csv"), std::string::npos) << help.output;
   EXPECT_EQ(help.error, "");
 
   const ProgramRun version = runProgram({"--version"});

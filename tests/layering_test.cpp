@@ -28,8 +28,9 @@ const std::map<std::string, std::vector<std::string>> LAYERS = {
     {"circuit", {"report"}},
     {"transient_real", {"circuit"}},
     {"transient_complex", {"circuit"}},
+    {"waveforms", {"circuit"}},
     {"dialogue", {"transient_real", "transient_complex"}},
-    {"app", {"dialogue", "console"}},
+    {"app", {"dialogue", "waveforms", "console"}},
     // The page around the program in a browser: its scripts hold no C++ include of their own.
     {"web", {"app"}},
 };
@@ -85,9 +86,9 @@ TEST(Layers, EveryFolderOfTheProgramIsALayer) {
   std::vector<fs::path> folders;
   for (const auto& entry : fs::directory_iterator(SOURCE_DIR)) {
     const std::string name = entry.path().filename().string();
-    // Not the program's: the tests, hidden folders, build folders and the installed node packages.
-    if (entry.is_directory() && name != "tests" && name[0] != '.' && name.rfind("build", 0) != 0 &&
-        name != "node_modules")
+    // The tests, the benchmarks and the installed node packages are no part of the program.
+    if (entry.is_directory() && name != "tests" && name != "bench" && name != "node_modules" &&
+        name[0] != '.' && name.rfind("build", 0) != 0)
       folders.push_back(entry.path());
   }
   for (std::size_t i = 0; i < folders.size(); ++i) {

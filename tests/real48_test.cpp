@@ -111,5 +111,32 @@ TEST(Real48Store, RoundsHalfAwayFromZeroOverTheRange) {
   }
 }
 
+// Every stored value is a double: the conversion keeps each bit, whatever the exponent.
+TEST(Real48ToDouble, IsExact) {
+  const struct {
+    const char* reason;
+    Bytes bytes;
+    double value;
+  } cases[] = {
+      {"one", {0x81, 0, 0, 0, 0, 0}, 1.0},
+      {"the sign bit, and the fraction's top bit below it", {0x81, 0, 0, 0, 0, 0xC0}, -1.5},
+      {"the lowest fraction bit", {0x81, 1, 0, 0, 0, 0}, 1.0 + std::ldexp(1.0, -39)},
+      {"every fraction bit", {0x81, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, 2.0 - std::ldexp(1.0, -39)},
+      {"bytes in their order, lowest first",
+       {0x84, 0x01, 0x02, 0x03, 0x04, 0x05},
+       std::ldexp(static_cast<double>(0x8504030201ULL), -36)},
+      {"the smallest magnitude", {0x01, 0, 0, 0, 0, 0}, std::ldexp(1.0, -128)},
+      {"the largest value",
+       {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F},
+       std::ldexp(2.0 - std::ldexp(1.0, -39), 126)},
+      {"a zero exponent byte is zero, whatever the other bytes", {0, 1, 2, 3, 4, 0x85}, 0.0},
+  };
+  for (const auto& c : cases) {
+    const double converted = Real48::fromBytes(c.bytes).toDouble();
+    EXPECT_EQ(converted, c.value) << c.reason;
+    EXPECT_EQ(std::signbit(converted), std::signbit(c.value)) << c.reason;
+  }
+}
+
 }  // namespace
 }  // namespace toe

@@ -10,4 +10,5 @@ set(UNIT_TEST_SOURCES
   ${CMAKE_SOURCE_DIR}/tests/text_encoding_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/circuit_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/trigonometry_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/waveforms_test.cpp
 )

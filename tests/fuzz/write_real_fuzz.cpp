@@ -1,7 +1,8 @@
 // Fuzzes the fixed-point output over arbitrary extended values and the field pairs in use:
 // the text has the layout of the format (field, sign, digits, point, decimals, or the
 // scientific form) and reads back to the value within half a unit of its last decimal (plus
-// the 18-digit first rounding).
+// the 18-digit first rounding). The first stage, the 18 digits, must end for every bit
+// pattern, infinities, NaNs and the patterns the hardware refuses included.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <regex>
 #include <string>
 
+#include "numbers/decimal_digits.h"
 #include "numbers/number_format.h"
 #include "tests/support/x87.h"
 
@@ -25,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 11) return 0;
   long double x = 0;
   std::memcpy(&x, data, 10);  // the 80 bits of the extended format
+  const toe::DecimalDigits digits = toe::toDecimalDigits(toe::x87::fromHardware(x));
+  if (!digits.zero && (digits.digits[0] < '1' || digits.digits[0] > '9')) std::abort();
   if (!std::isfinite(x)) return 0;
   const Field field = FIELDS[data[10] % (sizeof FIELDS / sizeof FIELDS[0])];
   const std::string text = toe::formatReal(toe::x87::fromHardware(x), field.width, field.decimals);

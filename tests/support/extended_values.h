@@ -49,6 +49,12 @@ inline long double ld(Ext x) {
   return x.negative() ? -magnitude : magnitude;
 }
 
+// The same fields: unlike ==, tells the zeros apart and compares NaNs.
+inline bool sameBits(Ext a, Ext b) {
+  return a.negative() == b.negative() && a.biasedExponent() == b.biasedExponent() &&
+         a.significand() == b.significand();
+}
+
 // The format's limits, whatever the host's long double is.
 inline constexpr Ext EXTENDED_MAX = extended::LARGEST;
 inline constexpr Ext EXTENDED_MIN_NORMAL = Ext::fromFields(false, 1, Ext::INTEGER_BIT);

@@ -1,0 +1,67 @@
+#include "app/transient_output.h"
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "app/whole_file.h"
+#include "waveforms/transient_files.h"
+
+namespace toe {
+namespace {
+
+struct RequestedFile {
+  const std::string& path;
+  std::string TransientFiles::*content;
+};
+
+std::string inGuillemets(std::string_view path) { return "«" + std::string(path) + "»"; }
+
+std::string notWritten(std::string_view path, std::string_view reason) {
+  return "toe-transient: файл " + inGuillemets(path) + " не записан: " + std::string(reason);
+}
+
+// One line for all the files: the report they would be drawn from is not complete.
+std::string noneWritten(const std::vector<RequestedFile>& files, int status) {
+  std::string names;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (i > 0) names += " и ";
+    names += inGuillemets(files[i].path);
+  }
+  const std::string_view noun = files.size() == 1 ? "файл " : "файлы ";
+  const std::string_view verb = files.size() == 1 ? " не записан" : " не записаны";
+  return "toe-transient: " + std::string(noun) + names + std::string(verb) +
+         ": отчёт не завершён (код " + std::to_string(status) + ")";
+}
+
+}  // namespace
+
+FilesOutcome writeTransientFiles(const CommandLine& commandLine, const RunOutcome& run) {
+  std::vector<RequestedFile> files;
+  if (!commandLine.plotPath.empty()) files.push_back({commandLine.plotPath, &TransientFiles::svg});
+  if (!commandLine.csvPath.empty()) files.push_back({commandLine.csvPath, &TransientFiles::csv});
+  FilesOutcome outcome{run.status, {}};
+  if (files.empty()) return outcome;
+  if (!run.report) {
+    outcome.messages.push_back(noneWritten(files, run.status));
+    return outcome;
+  }
+
+  const std::optional<TransientFiles> made =
+      makeTransientFiles(run.report->state, run.report->roots);
+  for (const RequestedFile& file : files) {
+    std::optional<std::string> failure;
+    if (!made) {
+      failure = "значения переходного процесса растут без предела";
+    } else {
+      failure = writeWholeFile(std::filesystem::path(file.path), (*made).*(file.content));
+    }
+    if (failure) {
+      outcome.messages.push_back(notWritten(file.path, *failure));
+      outcome.status = EXIT_FILE_NOT_WRITTEN;
+    }
+  }
+  return outcome;
+}
+
+}  // namespace toe

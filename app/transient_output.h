@@ -1,0 +1,26 @@
+// The files of the transient that the command line asks for: the graph and the table, written
+// after a complete report, never after a stop; what became of them is told in lines for the
+// error stream.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "dialogue/dialogue_flow.h"
+
+namespace toe {
+
+// A file of --plot or --csv could not be written (sysexits' EX_CANTCREAT).
+inline constexpr int EXIT_FILE_NOT_WRITTEN = 73;
+
+struct FilesOutcome {
+  // The run's status, or EXIT_FILE_NOT_WRITTEN when the report was complete but a file failed.
+  int status = 0;
+  // Lines for the error stream, each without its line end.
+  std::vector<std::string> messages;
+};
+
+FilesOutcome writeTransientFiles(const CommandLine& commandLine, const RunOutcome& run);
+
+}  // namespace toe

@@ -1,0 +1,267 @@
+// Sine, cosine and arctangent against MPFR's correctly rounded values at the extended format's
+// precision and exponent range, denormals included: over the phases that the report turns
+// into radians, arguments near the multiples of pi/2, huge and tiny ones. On x86-64 the x87
+// unit's fpatan, which an arctangent by the hardware would use, is counted against the same
+// values.
+#include <gtest/gtest.h>
+#include <mpfr.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <span>
+#include <sstream>
+#include <string>
+
+#include "circuit/phasor.h"
+#include "numbers/extended.h"
+#include "numbers/extended_arithmetic.h"
+#include "numbers/real48.h"
+#include "numbers/trigonometry.h"
+#include "support/extended_values.h"
+#if defined(__x86_64__)
+#include "support/x87.h"
+#endif
+
+static_assert(ULONG_MAX >= UINT64_MAX, "a significand crosses to MPFR as an unsigned long");
+
+namespace toe {
+namespace {
+
+constexpr int ARGUMENTS_PER_CLASS = 1 << 15;  // of each function
+constexpr int BIAS = Ext::EXPONENT_BIAS;
+constexpr int TOP_EXPONENT = Ext::MAX_EXPONENT - 1;
+constexpr mpfr_prec_t PRECISION = 64;
+
+// An MPFR number of its own precision, freed at the end of its scope.
+class Number {
+ public:
+  explicit Number(mpfr_prec_t precision = PRECISION) { mpfr_init2(value_, precision); }
+  ~Number() { mpfr_clear(value_); }
+  Number(const Number&) = delete;
+  Number& operator=(const Number&) = delete;
+  mpfr_ptr get() { return value_; }
+
+ private:
+  mpfr_t value_;
+};
+
+// x exactly, for a finite x.
+void set(mpfr_ptr out, Ext x) {
+  const int exponent = x.biasedExponent() == 0 ? 1 : x.biasedExponent();
+  mpfr_set_ui_2exp(out, x.significand(), exponent - BIAS - 63, MPFR_RNDN);
+  if (x.negative()) mpfr_neg(out, out, MPFR_RNDN);
+}
+
+// A value of 64 bits or fewer (a denormal has fewer), by its fields.
+Ext fromNumber(mpfr_ptr y) {
+  const bool negative = mpfr_signbit(y) != 0;
+  if (mpfr_zero_p(y)) return Ext::fromFields(negative, 0, 0);
+  const mpfr_exp_t exponent = mpfr_get_exp(y);  // y = 0.1xxx (binary) * 2^exponent
+  Number scaled;
+  mpfr_mul_2si(scaled.get(), y, 64 - exponent, MPFR_RNDN);  // an integer of 64 bits
+  mpfr_abs(scaled.get(), scaled.get(), MPFR_RNDN);
+  std::uint64_t significand = mpfr_get_ui(scaled.get(), MPFR_RNDN);
+  long biased = exponent - 1 + BIAS;
+  if (biased <= 0) {  // a denormal: its last place is that of the smallest normals
+    significand >>= 1 - biased;
+    biased = 0;
+  }
+  return Ext::fromFields(negative, static_cast<std::uint16_t>(biased), significand);
+}
+
+using MpfrFunction = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
+
+// The correctly rounded extended value of f(x): MPFR's exponent range is set to the
+// format's, so that one rounding gives the denormals their own last place.
+Ext correctlyRounded(MpfrFunction f, Ext x) {
+  Number argument, result;
+  set(argument.get(), x);
+  int inexact = f(result.get(), argument.get(), MPFR_RNDN);
+  inexact = mpfr_check_range(result.get(), inexact, MPFR_RNDN);
+  mpfr_subnormalize(result.get(), inexact, MPFR_RNDN);
+  return fromNumber(result.get());
+}
+
+class Arguments {
+ public:
+  explicit Arguments(std::uint64_t seed) : random_(seed) {}
+
+  std::uint64_t bits() { return random_(); }
+  int between(int low, int high) {
+    return low + static_cast<int>(random_() % static_cast<std::uint64_t>(high - low + 1));
+  }
+  bool oneIn(int n) { return random_() % static_cast<std::uint64_t>(n) == 0; }
+
+  // A random significand of either sign at 2^(biasedExponent - BIAS); below the normals, a
+  // denormal.
+  Ext at(int biasedExponent) {
+    const std::uint64_t significand = Ext::INTEGER_BIT | bits();
+    if (biasedExponent >= 1) {
+      return Ext::fromFields(oneIn(2), static_cast<std::uint16_t>(biasedExponent), significand);
+    }
+    const int shift = 1 - biasedExponent;
+    return Ext::fromFields(oneIn(2), 0, shift >= 64 ? 1 : significand >> shift);
+  }
+  // Magnitudes spread evenly over the binades from 2^low to 2^high.
+  Ext spread(int low, int high) { return at(BIAS + between(low, high)); }
+
+ private:
+  std::mt19937_64 random_;
+};
+
+// The next value away from zero of a finite x.
+Ext nextAwayFromZero(Ext x) {
+  if (x.significand() == ~std::uint64_t{0}) {
+    return Ext::fromFields(x.negative(), static_cast<std::uint16_t>(x.biasedExponent() + 1),
+                           Ext::INTEGER_BIT);
+  }
+  const std::uint64_t above = x.significand() + 1;
+  // The largest denormal steps up into the smallest normal.
+  const bool normal = x.biasedExponent() != 0 || (above & Ext::INTEGER_BIT) != 0;
+  return Ext::fromFields(x.negative(), normal ? std::max<std::uint16_t>(x.biasedExponent(), 1) : 0,
+                         above);
+}
+
+// A phase as the report keeps it, a stored field in degrees, in radians as its formulas
+// convert it.
+Ext reportPhase(Arguments& from) {
+  Ext degrees(0);
+  switch (from.between(0, 2)) {
+    case 0:  // whole and hundredths of degrees, as a phase is typed or printed
+      degrees = extended::divide(Ext(from.between(-36'000'000, 36'000'000)), Ext(100));
+      break;
+    case 1:  // any stored value up to a million degrees
+      degrees = from.spread(-10, 19);
+      break;
+    default:  // a computed angle with a quarter turn added
+      degrees = extended::add(from.spread(-10, 9), Ext(90));
+      break;
+  }
+  return extended::multiply(Real48::store(degrees).load(), DEG_TO_RAD);
+}
+
+// The extended value nearest to k * pi/2, moved by up to three units in the last place.
+Ext nearMultipleOfHalfPi(Arguments& from) {
+  const bool huge = from.oneIn(4);
+  const std::uint64_t k =
+      huge ? from.bits() | 1 : static_cast<std::uint64_t>(from.between(1, 1'000'000));
+  Number halfPi(320), multiple(320), nearest;
+  mpfr_const_pi(halfPi.get(), MPFR_RNDN);
+  mpfr_div_2ui(halfPi.get(), halfPi.get(), 1, MPFR_RNDN);
+  mpfr_mul_ui(multiple.get(), halfPi.get(), k, MPFR_RNDN);
+  mpfr_set(nearest.get(), multiple.get(), MPFR_RNDN);
+  Ext x = fromNumber(nearest.get());
+  for (int step = from.between(-3, 3); step != 0; step += step < 0 ? 1 : -1) {
+    x = step < 0 ? testing::nextTowardZero(x) : nextAwayFromZero(x);
+  }
+  return from.oneIn(2) ? extended::negate(x) : x;
+}
+
+struct ArgumentClass {
+  const char* name;
+  Ext (*draw)(Arguments&);
+};
+
+const ArgumentClass SINE_AND_COSINE[] = {
+    {"phases of the report, in radians", reportPhase},
+    {"near multiples of pi/2", nearMultipleOfHalfPi},
+    {"moderate arguments", [](Arguments& from) { return from.spread(-10, 10); }},
+    {"large arguments", [](Arguments& from) { return from.spread(10, TOP_EXPONENT - BIAS); }},
+    {"tiny arguments and denormals", [](Arguments& from) { return from.spread(-BIAS - 64, -20); }},
+};
+
+const ArgumentClass ARCTANGENT[] = {
+    // What the report takes the arctangent of: a quotient of two stored parts.
+    {"quotients of the report",
+     [](Arguments& from) {
+       return extended::divide(Real48::store(from.spread(-20, 20)).load(),
+                               Real48::store(from.spread(-20, 20)).load());
+     }},
+    {"near the table's sixteenths",
+     [](Arguments& from) {
+       Ext x = extended::divide(Ext(from.between(1, 16)), Ext(16));
+       for (int step = from.between(0, 3); step > 0; --step) {
+         x = from.oneIn(2) ? testing::nextTowardZero(x) : nextAwayFromZero(x);
+       }
+       return from.oneIn(2) ? extended::negate(x) : x;
+     }},
+    {"moderate arguments", [](Arguments& from) { return from.spread(-6, 6); }},
+    {"large arguments", [](Arguments& from) { return from.spread(5, TOP_EXPONENT - BIAS); }},
+    {"tiny arguments and denormals", [](Arguments& from) { return from.spread(-BIAS - 64, -5); }},
+};
+
+struct FunctionCase {
+  const char* name;
+  Ext (*ours)(Ext);
+  MpfrFunction reference;
+  std::span<const ArgumentClass> classes;
+  Ext (*hardware)(Ext) = nullptr;  // the x87 unit's, whose misses are counted, not judged
+};
+void PrintTo(const FunctionCase& c, std::ostream* out) { *out << c.name; }
+
+std::string fields(Ext x) {
+  std::ostringstream text;
+  PrintTo(x, &text);
+  return text.str();
+}
+
+class AgainstMpfr : public ::testing::TestWithParam<FunctionCase> {
+ protected:
+  static void SetUpTestSuite() {
+    // 2^-16445, the smallest denormal, is 0.1 (binary) * 2^-16444; the largest finite value
+    // is below 2^16384.
+    mpfr_set_emin(-16444);
+    mpfr_set_emax(16384);
+  }
+};
+
+TEST_P(AgainstMpfr, CorrectlyRounded) {
+  const FunctionCase& function = GetParam();
+  Arguments from(0x3A7B + static_cast<std::uint64_t>(function.name[0]));
+  int arguments = 0, differences = 0;
+  for (const ArgumentClass& argumentClass : function.classes) {
+    int hardwareMisses = 0;
+    for (int i = 0; i < ARGUMENTS_PER_CLASS; ++i) {
+      const Ext x = argumentClass.draw(from);
+      ++arguments;
+      const Ext ours = function.ours(x), reference = correctlyRounded(function.reference, x);
+      if (!testing::sameBits(ours, reference) && ++differences <= 10) {
+        ADD_FAILURE() << argumentClass.name << ": " << function.name << " of " << fields(x)
+                      << " is " << fields(ours) << ", correctly rounded " << fields(reference);
+      }
+      if (function.hardware && !testing::sameBits(function.hardware(x), reference))
+        ++hardwareMisses;
+    }
+    if (function.hardware) {
+      std::printf("[ counted  ] the x87 unit's %s, %s: %d of %d not correctly rounded\n",
+                  function.name, argumentClass.name, hardwareMisses, ARGUMENTS_PER_CLASS);
+    }
+  }
+  RecordProperty("arguments", arguments);
+  std::printf("[ compared ] %s: %d arguments against MPFR, %d differing\n", function.name,
+              arguments, differences);
+  // The series carry 128 bits, so that a difference would need a value within about 2^-60 of
+  // its last place's half-way point: none is expected among a few hundred thousand.
+  EXPECT_EQ(differences, 0);
+}
+
+// fpatan, as the C library's atanl uses it on x86-64.
+#if defined(__x86_64__)
+Ext (*const HARDWARE_ARCTANGENT)(Ext) = x87::arctangent;
+#else
+Ext (*const HARDWARE_ARCTANGENT)(Ext) = nullptr;
+#endif
+
+INSTANTIATE_TEST_SUITE_P(
+    Functions, AgainstMpfr,
+    ::testing::Values(FunctionCase{"sine", sinExtended, mpfr_sin, SINE_AND_COSINE},
+                      FunctionCase{"cosine", cosExtended, mpfr_cos, SINE_AND_COSINE},
+                      FunctionCase{"arctangent", atanExtended, mpfr_atan, ARCTANGENT,
+                                   HARDWARE_ARCTANGENT}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
+}  // namespace toe

@@ -1,0 +1,24 @@
+// Numbers as a Russian reader writes them, with a decimal comma, for the graph's labels and
+// the table's cells. Locale-independent: the digits come from std::to_chars.
+#pragma once
+
+#include <string>
+
+namespace toe {
+
+// x with `decimals` decimals: "-0,25", "12". A value that rounds to zero has no sign.
+std::string fixedText(double x, int decimals);
+
+// x with `digits` significant digits in exponent form: "-3,44312345678E+00".
+std::string exponentText(double x, int digits);
+
+// x in at most `digits` significant digits, trailing zeros dropped, as a mantissa and a power
+// of ten: 0.01 is {"0,01", 0} and 0.000015 is {"1,5", -5}. The power is zero from 1e-4 up to
+// below 10^digits, where plain decimals read best.
+struct DecimalParts {
+  std::string mantissa;
+  int exponent = 0;
+};
+DecimalParts shortestParts(double x, int digits);
+
+}  // namespace toe

@@ -1,0 +1,78 @@
+#include "waveforms/time_functions.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace toe {
+namespace {
+
+// A report angle in degrees, as radians. The whole turns go first, exactly, so that an angle
+// of many turns keeps its digits.
+double radiansOf(double degrees) { return std::fmod(degrees, 360.0) * (std::numbers::pi / 180); }
+
+double value(const Real48& field) { return field.toDouble(); }
+
+ForcedSinusoid forced(double magnitude, double degrees) { return {magnitude, radiansOf(degrees)}; }
+
+ForcedSinusoid forced(const Phasor& phasor) { return forced(value(phasor.mag), value(phasor.deg)); }
+
+// The lines "i3(t)=", "ul(t)=", "Uc(t)=", "i1(t)=" and "I2(t)=" of real roots: two
+// coefficients of e^(P1*t) and e^(P2*t), then the forced term.
+PerQuantity<TimeFunction> realRootFunctions(const CircuitState& s) {
+  const double P1 = value(s.P1), P2 = value(s.P2);
+  const auto aperiodic = [&](double A1, double A2) { return AperiodicResponse{A1, P1, A2, P2}; };
+  PerQuantity<TimeFunction> f;
+  f[Quantity::I3] = {aperiodic(value(s.A1L), value(s.A2L)), forced(s.I3pr)};
+  // ul = L*di3/dt: the coefficients times their roots, printed unrounded.
+  f[Quantity::Ul] = {aperiodic(value(s.P1L) * value(s.A1L), value(s.P2L) * value(s.A2L)),
+                     forced(value(s.I3pr.mag) * value(s.L) * SOURCE_OMEGA, value(s.I3pr.deg) + 90)};
+  f[Quantity::Uc] = {aperiodic(value(s.A1C), value(s.A2C)), forced(s.Ucpr)};
+  // i1 = C*duc/dt, in the same way.
+  f[Quantity::I1] = {aperiodic(value(s.P1C) * value(s.A1C), value(s.P2C) * value(s.A2C)),
+                     forced(value(s.Ucpr.mag) * value(s.C) * SOURCE_OMEGA, value(s.Ucpr.deg) + 90)};
+  // i2 = i1 - i3, from the stored coefficients of i1.
+  f[Quantity::I2] = {aperiodic(value(s.i1A1) - value(s.A1L), value(s.i1A2) - value(s.A2L)),
+                     forced(s.I2f)};
+  return f;
+}
+
+// The same lines of complex roots: an amplitude and an angle of e^(-b*t)*sin(wfree*t + angle)
+// (the report writes the free term with "wt" too), then the forced term. The angles fiL and
+// fiC are stored in radians, every other angle in degrees.
+PerQuantity<TimeFunction> complexRootFunctions(const CircuitState& s) {
+  const double b = value(s.b), wfree = value(s.wfree);
+  const auto damped = [&](double M, double theta) { return DampedOscillation{M, b, wfree, theta}; };
+  const auto dampedPhasor = [&](const Phasor& free) {
+    return damped(value(free.mag), radiansOf(value(free.deg)));
+  };
+  PerQuantity<TimeFunction> f;
+  f[Quantity::I3] = {damped(value(s.Afree), value(s.fiL)), forced(s.I3pr)};
+  f[Quantity::Ul] = {dampedPhasor(s.UlFree), forced(value(s.UlfMag), value(s.I3pr.deg) + 90)};
+  f[Quantity::Uc] = {damped(value(s.Bfree), value(s.fiC)), forced(s.Ucpr)};
+  f[Quantity::I1] = {dampedPhasor(s.I1Free), forced(value(s.I1fMag), value(s.Ucpr.deg) + 90)};
+  f[Quantity::I2] = {dampedPhasor(s.I2Free), forced(s.I2f)};
+  return f;
+}
+
+}  // namespace
+
+double TimeFunction::freeAt(double t) const {
+  if (const auto* a = std::get_if<AperiodicResponse>(&free)) {
+    return a->A1 * std::exp(a->P1 * t) + a->A2 * std::exp(a->P2 * t);
+  }
+  const auto& d = std::get<DampedOscillation>(free);
+  return d.M * std::exp(-d.b * t) * std::sin(d.wfree * t + d.theta);
+}
+
+double TimeFunction::forcedAt(double t) const {
+  return forced.Xm * std::sin(SOURCE_OMEGA * t + forced.psi);
+}
+
+PerQuantity<TimeFunction> transientFunctions(const CircuitState& s, RootKind roots) {
+  PerQuantity<TimeFunction> f =
+      roots == RootKind::Real ? realRootFunctions(s) : complexRootFunctions(s);
+  f[Quantity::E] = {AperiodicResponse{}, forced(value(s.A), value(s.B))};
+  return f;
+}
+
+}  // namespace toe

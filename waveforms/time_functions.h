@@ -1,0 +1,49 @@
+// The report's time functions as functions of t. Each is the formula of its printed line,
+// over the stored values that the line prints (the roots or b and wfree, the constants, the
+// forced magnitudes and angles), so that a curve drawn from it is the printed formula.
+//
+// The values are doubles: a stored value converts to a double exactly, and a graph or a
+// table of 12 digits needs neither the extended format's precision nor its range, while
+// thousands of samples in the extended arithmetic would be slow for nothing.
+#pragma once
+
+#include <variant>
+
+#include "circuit/circuit_state.h"
+#include "circuit/roots.h"
+#include "waveforms/quantity.h"
+
+namespace toe {
+
+// The source's angular frequency, rad/s.
+inline constexpr double SOURCE_OMEGA = 314;
+
+// A1*e^(P1*t) + A2*e^(P2*t): the free response with real roots.
+struct AperiodicResponse {
+  double A1 = 0, P1 = 0, A2 = 0, P2 = 0;
+};
+
+// M*e^(-b*t)*sin(wfree*t + theta), theta in radians: the free response with complex roots.
+struct DampedOscillation {
+  double M = 0, b = 0, wfree = 0, theta = 0;
+};
+
+// Xm*sin(w*t + psi) at the source's frequency, psi in radians.
+struct ForcedSinusoid {
+  double Xm = 0, psi = 0;
+};
+
+struct TimeFunction {
+  std::variant<AperiodicResponse, DampedOscillation> free;
+  ForcedSinusoid forced;
+
+  double freeAt(double t) const;
+  double forcedAt(double t) const;
+  double at(double t) const { return freeAt(t) + forcedAt(t); }
+};
+
+// The time functions of a finished report on the path its roots took, and the source's
+// e(t) = A*sin(wt + B), which has no free part.
+PerQuantity<TimeFunction> transientFunctions(const CircuitState& s, RootKind roots);
+
+}  // namespace toe
