@@ -69,9 +69,10 @@ ProgramRun runProgram(const fs::path& keys, const std::vector<std::string>& argu
   return run;
 }
 
-// A fresh empty folder for one test.
+// A fresh empty folder for one test, in this build's folder: another build's tests may run at
+// the same time, with the same names.
 fs::path workFolder(const std::string& name) {
-  const fs::path folder = fs::temp_directory_path() / ("toe-transient-files-" + name);
+  const fs::path folder = fs::path(TOE_BINARY_DIR) / "transient-files" / name;
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;
