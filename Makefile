@@ -7,7 +7,8 @@ CMAKE_ARGS ?=
 MAKEFLAGS += --no-print-directory
 INSTALL = tools/install-dependencies.sh
 
-.PHONY: all program run test sanitize fuzz bench windows test-windows test-cross clean
+.PHONY: all program run test sanitize fuzz bench windows test-windows test-cross web test-web \
+  bench-web clean
 
 all: program
 
@@ -92,5 +93,33 @@ test-cross: program
 	  JOBS=$(JOBS) ctest --test-dir build-$$machine --output-on-failure --no-tests=error -j $(JOBS); \
 	done
 
+# The web page, built with Debian's emscripten: build-web/toe-transient.html, one file with the
+# program's WebAssembly, the terminal widget and the page inside. Its tests open it in headless
+# Chromium and compare what it saves with the transcripts and with the Linux build's reports.
+WEB_BUILD_DIR ?= build-web
+WEB_CMAKE = cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+WEB_PAGE = $(WEB_BUILD_DIR)/toe-transient.html
+
+# The pinned node packages (the widget, and the browser driver of the tests), installed when
+# missing or when the lock file has changed.
+node_modules/.package-lock.json: package.json package-lock.json
+	npm ci --no-audit --no-fund
+
+web: node_modules/.package-lock.json
+	@$(INSTALL) web
+	$(WEB_CMAKE)
+	cmake --build $(WEB_BUILD_DIR) -j $(JOBS) --target toe-transient-page
+
+WEB_TEST_ENV = TOE_PAGE=$(WEB_PAGE) TOE_LINUX_PROGRAM=$(BUILD_DIR)/toe-transient \
+  TOE_SCREENSHOTS=$(WEB_BUILD_DIR)/screenshots
+test-web: program web
+	$(WEB_TEST_ENV) node --test --test-concurrency=2 tests/web/*.test.mjs
+
+# The page's size, the time to its title screen and the time to a full report.
+bench-web: web
+	TOE_PAGE=$(WEB_PAGE) node tests/web/page_benchmark.mjs
+
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize build-fuzz $(WINDOWS_BUILD_DIR) $(CROSS_MACHINES:%=build-%)
+	rm -rf $(BUILD_DIR) build-sanitize build-fuzz $(WINDOWS_BUILD_DIR) $(CROSS_MACHINES:%=build-%) \
+	  $(WEB_BUILD_DIR)

@@ -8,7 +8,6 @@
 #include <compare>
 #include <concepts>
 #include <cstdint>
-#include <utility>
 
 namespace toe {
 
@@ -70,11 +69,10 @@ class Ext {
 // The order of the magnitudes of two numbers (neither a NaN): the exponent, a denormal's being
 // that of the smallest normals, then the significand.
 constexpr std::strong_ordering compareMagnitudes(Ext a, Ext b) {
-  auto key = [](Ext x) {
-    const std::uint16_t exponent = x.biasedExponent() == 0 ? 1 : x.biasedExponent();
-    return std::pair{exponent, x.significand()};
-  };
-  return key(a) <=> key(b);
+  auto exponent = [](Ext x) -> int { return x.biasedExponent() == 0 ? 1 : x.biasedExponent(); };
+  // Compared field by field: emscripten's C++ library has no three-way comparison of pairs.
+  if (exponent(a) != exponent(b)) return exponent(a) <=> exponent(b);
+  return a.significand() <=> b.significand();
 }
 
 constexpr std::partial_ordering operator<=>(Ext a, Ext b) {

@@ -23,6 +23,7 @@ const std::map<std::string, std::vector<std::string>> LAYERS = {
     {"console/terminal", {"console"}},
     {"console/posix", {"console", "console/terminal"}},
     {"console/windows", {"console"}},
+    {"console/browser", {"console", "console/terminal"}},
     {"report", {"numbers", "console"}},
     {"circuit", {"report"}},
     {"transient_real", {"circuit"}},
@@ -30,6 +31,8 @@ const std::map<std::string, std::vector<std::string>> LAYERS = {
     {"waveforms", {"circuit"}},
     {"dialogue", {"transient_real", "transient_complex"}},
     {"app", {"dialogue", "waveforms", "console"}},
+    // The page around the program in a browser: its scripts hold no C++ include of their own.
+    {"web", {"app"}},
 };
 
 // The layer itself and every layer below it.
@@ -83,9 +86,9 @@ TEST(Layers, EveryFolderOfTheProgramIsALayer) {
   std::vector<fs::path> folders;
   for (const auto& entry : fs::directory_iterator(SOURCE_DIR)) {
     const std::string name = entry.path().filename().string();
-    // The tests and the benchmarks are no part of the program.
-    if (entry.is_directory() && name != "tests" && name != "bench" && name[0] != '.' &&
-        name.rfind("build", 0) != 0)
+    // The tests, the benchmarks and the installed node packages are no part of the program.
+    if (entry.is_directory() && name != "tests" && name != "bench" && name != "node_modules" &&
+        name[0] != '.' && name.rfind("build", 0) != 0)
       folders.push_back(entry.path());
   }
   for (std::size_t i = 0; i < folders.size(); ++i) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -70,11 +69,10 @@ ProgramRun runProgram(const fs::path& keys, const std::vector<std::string>& argu
   return run;
 }
 
-// A fresh empty folder for one test, of this process alone, so that two runs of the suite
-// at once (two build folders) do not write into each other's files.
+// A fresh empty folder for one test, in this build's folder: another build's tests may run at
+// the same time, with the same names.
 fs::path workFolder(const std::string& name) {
-  const fs::path folder = fs::temp_directory_path() / ("toe-transient-files-" + name + "-" +
-                                                       std::to_string(getpid()));
+  const fs::path folder = fs::path(TOE_BINARY_DIR) / "transient-files" / name;
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;

@@ -2,7 +2,14 @@
 // round tick values, numbers with a decimal comma, and markup that stays markup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "waveforms/decimal_text.h"
@@ -82,6 +89,64 @@ TEST(SvgDocument, EscapesMarkupAndClosesWhatIsOpen) {
   EXPECT_EQ(svgNumber(12.5), "12.5");
   EXPECT_EQ(svgNumber(-0.001), "0");
   EXPECT_EQ(svgNumber(3.14159), "3.14");
+}
+
+TEST(SvgDocument, NumbersAreTheShortestThatReadBackPlainOnATie) {
+  const struct {
+    double x;
+    const char* text;
+  } cases[] = {
+      {120, "120"},       // not 1.2e+02
+      {10000, "10000"},   // a tie with 1e+04
+      {100000, "1e+05"},  // shorter than 100000
+      {0.07, "0.07"},     // not 7e-02
+      {-1234567.89, "-1234567.89"},
+      {1e20, "1e+20"},
+      {2305843009213693952.0, "2305843009213693952"},  // 2^61: a whole number with all its digits
+  };
+  for (const auto& c : cases) EXPECT_EQ(svgNumber(c.x), c.text) << c.x;
+}
+
+// The numbers are written with printf's conversions, since std::to_chars for floating point is
+// missing from some C++ libraries; where it is there, it is the reference for every digit.
+std::string toChars(double x, std::chars_format format, int precision, bool comma) {
+  char buffer[64];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, x, format, precision);
+  std::string text(buffer, error == std::errc() ? end : buffer);
+  if (comma) std::replace(text.begin(), text.end(), '.', ',');
+  return text;
+}
+
+TEST(DecimalText, EveryDigitAsStdToCharsWritesIt) {
+  std::mt19937_64 random(20240611);
+  for (int i = 0; i < 20000; ++i) {
+    // Values over a wide range of magnitudes, and bit patterns of every kind.
+    const double scale = std::pow(10.0, static_cast<int>(random() % 40) - 20);
+    double x = std::ldexp(static_cast<double>(random() >> 11), -53) * scale;
+    if (i % 2) {
+      const std::uint64_t bits = random();
+      std::memcpy(&x, &bits, sizeof x);
+      if (!std::isfinite(x)) continue;
+    }
+    const int precision = static_cast<int>(random() % 14);
+    std::string fixed = toChars(x, std::chars_format::fixed, precision, true);
+    if (fixed.starts_with('-') && fixed.find_first_not_of("0,", 1) == std::string::npos)
+      fixed.erase(0, 1);
+    EXPECT_EQ(fixedText(x, precision), fixed) << x;
+    std::string exponent = toChars(x, std::chars_format::scientific, precision, true);
+    std::replace(exponent.begin(), exponent.end(), 'e', 'E');
+    EXPECT_EQ(exponentText(x, precision + 1), exponent) << x;
+    const std::string general = toChars(x, std::chars_format::general, precision + 1, true);
+    const std::size_t e = general.find('e');
+    const DecimalParts parts = shortestParts(x, precision + 1);
+    EXPECT_EQ(parts.mantissa, general.substr(0, e)) << x;
+    EXPECT_EQ(parts.exponent, e == std::string::npos ? 0 : std::atoi(general.c_str() + e + 1)) << x;
+    const double rounded = std::round(x * 100) / 100;
+    char shortest[64];
+    const auto end =
+        std::to_chars(shortest, shortest + sizeof shortest, rounded == 0 ? 0.0 : rounded).ptr;
+    EXPECT_EQ(svgNumber(x), std::string(shortest, end)) << x;
+  }
 }
 
 }  // namespace

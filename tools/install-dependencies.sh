@@ -27,6 +27,7 @@ cross   | googletest                   | pkg                           | GoogleT
 cross   | qemu-user                    | qemu-aarch64                  | running the builds for the other machines
 web     | emscripten                   | emcc                          | compiling to WebAssembly
 web     | chromium                     | chromium                      | the browser tests
+web     | nodejs                       | node                          | building the page and running its tests
 fuzz    | clang                        | clang++                       | libFuzzer and the clang build
 fuzz    | libclang-rt-dev              | pkg                           | libFuzzer and the sanitizers runtime for clang
 bench   | valgrind                     | valgrind                      | counting instructions

@@ -1,5 +1,5 @@
 // Numbers as a Russian reader writes them, with a decimal comma, for the graph's labels and
-// the table's cells. Locale-independent: the digits come from std::to_chars.
+// the table's cells. Locale-independent: the digits are the C locale's conversions.
 #pragma once
 
 #include <string>

@@ -1,0 +1,230 @@
+// The page as a person meets it: the keys that only a keyboard has (Backspace, Esc, Ctrl-C),
+// a new run without reloading, the cleared screen, the focus, no network, and how the page
+// looks on a phone and on a laptop (the pictures are kept in the build folder to look at).
+import assert from 'node:assert/strict';
+import {mkdirSync} from 'node:fs';
+import {join, resolve} from 'node:path';
+import {after, before, describe, it} from 'node:test';
+
+import {runWithBreakAfter, runWithKeys} from './linux_program.mjs';
+import {closeBrowser, firstDifference, launchBrowser, PageSession} from './page_driver.mjs';
+
+const SCREENSHOTS = resolve(process.env.TOE_SCREENSHOTS ?? 'build-web/screenshots');
+const REAL_ROOTS = '\n0.01\n0.001\n10\n10\n100\n30\n\n\n';
+const COMPLEX_ROOTS = '\n0.1\n0.0001\n10\n100\n100\n30\n\n';
+
+function assertSameReport(page, linux, what) {
+  assert.ok(
+      page.equals(linux),
+      `${what} differs from the Linux build's at ` +
+          firstDifference(linux.toString('utf8'), page.toString('utf8')),
+  );
+}
+
+async function screenText(session) { return (await session.screenRows()).join('\n'); }
+
+describe('the page as a person uses it', {concurrency: 4}, () => {
+  let browser;
+  before(async () => {
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await closeBrowser(browser);
+  });
+
+  // Each case on a page of its own, closed whatever happens.
+  async function onPage(options, use) {
+    const session = await PageSession.open(browser, options);
+    try {
+      await use(session);
+      assert.deepEqual(session.errors, [], 'errors on the page');
+    } finally {
+      await session.close();
+    }
+  }
+
+  it('takes the keys with the focus already in the terminal',
+     () => onPage({}, async (session) => {
+       await session.waitForTitleScreen();
+       const focused = await session.page.evaluate(
+           () => document.getElementById('terminal').contains(document.activeElement),
+       );
+       assert.ok(focused, 'the focus is not in the terminal');
+     }));
+
+  it('edits a line with Backspace and Esc, on the screen and in the report',
+     () => onPage({}, async (session) => {
+       const keyboard = session.page.keyboard;
+       await session.waitForTitleScreen();
+       await session.typeKeys('\n0.0x');
+       await keyboard.press('Backspace');
+       await session.typeKeys('1');
+       await session.waitForScreen('Гн  0.01');
+       await session.typeKeys('\n');
+       await session.typeKeys('123Жъ');
+       await keyboard.press('Escape');
+       await session.typeKeys('0.001\n');
+       await session.waitForScreen('Ф  0.001');
+       await session.typeKeys(REAL_ROOTS.split('\n').slice(3).join('\n'));
+       const {status} = await session.waitForRunEnd();
+       const screen = await screenText(session);
+       assert.doesNotMatch(screen, /0\.0x|123|Ж/, 'erased characters still show');
+       const linux = runWithKeys(REAL_ROOTS);
+       assert.equal(status, linux.status);
+       assertSameReport(await session.saveReport(), linux.report, 'the report');
+     }));
+
+  it('ends the run at Ctrl-C with ^C, and says so below the terminal',
+     () => onPage({}, async (session) => {
+       await session.waitForTitleScreen();
+       await session.typeKeys('\n0.01\n12');
+       await session.waitForScreen('Ф  12');
+       await session.pressControl('C');
+       const {words, status} = await session.waitForRunEnd();
+       assert.equal(words, 'Расчёт прерван клавишей Ctrl-C (код 255).');
+       await session.waitForScreen('Ф  12^C');
+       const linux = await runWithBreakAfter('\n0.01\n12');
+       assert.equal(status, linux.status);
+       assertSameReport(await session.saveReport(), linux.report, 'the report');
+     }));
+
+  // A window too low for the report, so that the lines above the visible ones are there to
+  // scroll back to.
+  it('clears the terminal where the program clears the screen, lines above included',
+     () => onPage({height: 300}, async (session) => {
+       await session.waitForTitleScreen();
+       await session.typeKeys(REAL_ROOTS.split('\n').slice(0, 7).join('\n') + '\n');
+       await session.waitForScreen('Для продолжения');
+       await session.page.hover('#terminal');
+       for (let i = 0; i < 50; ++i) await session.page.mouse.wheel({deltaY: -500});
+       await session.page.evaluate(() => new Promise((drawn) => requestAnimationFrame(drawn)));
+       const rows = await session.screenRows();
+       assert.match(
+           rows[0], /^Введите значение индуктивности/,
+           'the top of what was kept');
+       assert.doesNotMatch(rows.join('\n'), /Программа расчёта/);
+     }));
+
+  it('starts a fresh run with "Новый расчёт", without reloading the page',
+     () => onPage({}, async (session) => {
+       await session.page.evaluate(() => {
+         window.sameDocument = true;
+       });
+       await session.waitForTitleScreen();
+       await session.typeKeys(COMPLEX_ROOTS);
+       await session.pressControl('D');
+       await session.waitForRunEnd();
+       await session.startFreshRun();
+       await session.waitForTitleScreen();
+       assert.doesNotMatch(
+           await screenText(session), /комплексные/, 'the last run still shows');
+       const cursors = await session.page.$$('.xterm-rows .xterm-cursor');
+       assert.equal(cursors.length, 1, 'the new run shows no cursor');
+       await session.typeKeys(REAL_ROOTS);
+       const {status} = await session.waitForRunEnd();
+       assert.equal(await session.page.evaluate(() => window.sameDocument), true, 'reloaded');
+       const linux = runWithKeys(REAL_ROOTS);
+       assert.equal(status, linux.status);
+       assertSameReport(await session.saveReport(), linux.report, 'the second run\'s report');
+     }));
+
+  it('runs from disk with the network off, and asks it for nothing',
+     () => onPage({}, async (session) => {
+       const requests = [];
+       session.page.on('request', (request) => {
+         if (!/^(file|data|blob):/.test(request.url())) requests.push(request.url());
+       });
+       await session.page.setOfflineMode(true);
+       await session.load();
+       await session.waitForTitleScreen();
+       await session.typeKeys(REAL_ROOTS);
+       const {status} = await session.waitForRunEnd();
+       assert.deepEqual(requests, []);
+       const linux = runWithKeys(REAL_ROOTS);
+       assert.equal(status, linux.status);
+       assertSameReport(await session.saveReport(), linux.report, 'the report');
+     }));
+
+  // A phone's keyboard gives text as text input, not as key presses; it appears when the
+  // terminal is tapped.
+  it('takes the text of a phone\'s on-screen keyboard once the terminal is tapped',
+     () => onPage({width: 360, height: 740, phone: true}, async (session) => {
+       await session.waitForTitleScreen();
+       await session.page.evaluate(() => document.activeElement.blur());
+       await session.page.tap('#terminal');
+       const focused = await session.page.evaluate(
+           () => document.getElementById('terminal').contains(document.activeElement));
+       assert.ok(focused, 'a tap does not give the terminal the focus');
+       for (const line of REAL_ROOTS.split('\n').slice(0, -1)) {
+         for (const character of line) await session.page.keyboard.sendCharacter(character);
+         await session.page.keyboard.press('Enter');
+       }
+       const {status} = await session.waitForRunEnd();
+       const linux = runWithKeys(REAL_ROOTS);
+       assert.equal(status, linux.status);
+       assertSameReport(await session.saveReport(), linux.report, 'the report');
+     }));
+
+  // A phone held upright, and a laptop.
+  for (const [width, height] of [[360, 740], [1280, 800], ]) {
+    it(`fits a window ${width} px wide, Cyrillic and all`,
+       () => onPage({width, height}, async (session) => {
+         await session.waitForTitleScreen();
+         await session.typeKeys(REAL_ROOTS);
+         await session.waitForRunEnd();
+         mkdirSync(SCREENSHOTS, {recursive: true});
+         await session.page.screenshot({path: join(SCREENSHOTS, `page-${width}.png`)});
+
+         const layout = await session.page.evaluate(() => {
+           const box = (selector) => {
+             const {left, top, right, bottom} =
+                 document.querySelector(selector).getBoundingClientRect();
+             return {left, top, right, bottom};
+           };
+           // The terminal's font must have the Cyrillic letters itself: a letter taken from a
+           // fallback font would be of another width than the Latin ones of the grid.
+           const rows = document.querySelector('.xterm-rows');
+           const context = document.createElement('canvas').getContext('2d');
+           context.font = `${getComputedStyle(rows).fontSize} ${getComputedStyle(rows).fontFamily}`;
+           return {
+             pageWidth: document.documentElement.scrollWidth,
+             windowWidth: window.innerWidth,
+             windowHeight: window.innerHeight,
+             header: box('header'),
+             terminal: box('#terminal'),
+             grid: box('.xterm-screen'),
+             panel: box('#run-end'),
+             buttons: [...document.querySelectorAll('#run-end button')].map((button) => {
+               const {left, top, right, bottom} = button.getBoundingClientRect();
+               return {left, top, right, bottom};
+             }),
+             latinWidth: context.measureText('M').width,
+             cyrillicWidths: [...'ЖжЩщЁёЮю'].map((letter) => context.measureText(letter).width),
+           };
+         });
+         const overlap = (a, b) =>
+             a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+         const inside = (inner, outer) => inner.left >= outer.left - 0.5 &&
+             inner.right <= outer.right + 0.5 && inner.top >= outer.top - 0.5 &&
+             inner.bottom <= outer.bottom + 0.5;
+         const windowBox =
+             {left: 0, top: 0, right: layout.windowWidth, bottom: layout.windowHeight};
+
+         assert.ok(layout.pageWidth <= layout.windowWidth, 'the page scrolls sideways');
+         assert.ok(inside(layout.grid, layout.terminal), 'the text runs out of the terminal');
+         for (const part of [layout.header, layout.terminal, layout.panel, ...layout.buttons]) {
+           assert.ok(inside(part, windowBox), `${JSON.stringify(part)} is not in the window`);
+         }
+         assert.ok(!overlap(layout.header, layout.terminal), 'the title covers the terminal');
+         assert.ok(!overlap(layout.terminal, layout.panel), 'the panel covers the terminal');
+         assert.ok(!overlap(layout.buttons[0], layout.buttons[1]), 'the buttons overlap');
+         for (const cyrillicWidth of layout.cyrillicWidths) {
+           assert.ok(
+               Math.abs(cyrillicWidth - layout.latinWidth) < 0.01,
+               'the terminal font has no Cyrillic letters of its own',
+           );
+         }
+         assert.match(await screenText(session), /Расчёт U и I на ёмкости/);
+       }));
+  }
+});

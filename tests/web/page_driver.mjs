@@ -1,0 +1,242 @@
+// The built page in a real Chromium, used as a person uses it: keys typed on the keyboard,
+// the screen read from the terminal widget as the browser shows it, the buttons clicked, and
+// the report saved as a download. Every wait has a time limit, so a page that hangs fails the
+// test that waits for it rather than blocking the run.
+import {existsSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join, resolve} from 'node:path';
+import {pathToFileURL} from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+export const PAGE_FILE = resolve(process.env.TOE_PAGE ?? 'build-web/toe-transient.html');
+const CHROMIUM = process.env.TOE_CHROMIUM ?? '/usr/bin/chromium';
+const WAIT_MILLISECONDS = 20000;
+const REPORT_FILE_NAME = 'toe-report.txt';
+
+// Chromium as the machine allows it: headless, no network of its own, a profile of its own.
+// As root it runs only without its sandbox.
+export async function launchBrowser() {
+  const profile = mkdtempSync(join(tmpdir(), 'toe-chromium-'));
+  const args = [
+    '--headless',
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    `--user-data-dir=${profile}`,
+  ];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({executablePath: CHROMIUM, headless: true, args});
+  profiles.set(browser, profile);
+  return browser;
+}
+
+const profiles = new WeakMap();
+
+// Closes the browser, then removes its profile, which it writes to until it has exited.
+export async function closeBrowser(browser) {
+  if (!browser) return;
+  await browser.close();
+  rmSync(profiles.get(browser), {recursive: true, force: true, maxRetries: 3});
+}
+
+// One window onto the page, with a browser context and a download folder of its own, so that
+// pages used side by side never see each other's files.
+export class PageSession {
+  // `beforeLoad`: a function to run in the page before its own scripts, each time it loads.
+  // `phone`: a touch screen and a phone's way of laying out the page.
+  static async open(browser, {width = 1280, height = 800, phone = false, beforeLoad = null} = {}) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    const downloads = mkdtempSync(join(tmpdir(), 'toe-downloads-'));
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', {
+      behavior: 'allow',
+      browserContextId: context.id,
+      downloadPath: downloads,
+      eventsEnabled: true,
+    });
+    await page.setViewport({width, height, isMobile: phone, hasTouch: phone});
+    if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
+    const session = new PageSession(context, page, downloads);
+    session.#followDownloads(cdp);
+    page.on('pageerror', (error) => session.errors.push(error.message));
+    page.on('console', (message) => {
+      if (message.type() === 'error') session.errors.push(message.text());
+    });
+    await session.load();
+    return session;
+  }
+
+  constructor(context, page, downloads) {
+    this.context = context;
+    this.page = page;
+    this.downloads = downloads;
+    this.errors = [];
+  }
+
+  #frameId = null;
+  #downloadsOfThisPage = new Set();
+  #finishedDownloads = new Set();
+
+  // Chromium reserves a download's name with an empty file at once and writes the bytes later,
+  // so a download is done when Chromium says so, not when its file appears. The events may
+  // come for the other pages' downloads too: this page's are known by its frame.
+  #followDownloads(cdp) {
+    cdp.on('Browser.downloadWillBegin', ({frameId, guid}) => {
+      if (frameId === this.#frameId) this.#downloadsOfThisPage.add(guid);
+    });
+    cdp.on('Browser.downloadProgress', ({guid, state}) => {
+      if (state === 'completed') this.#finishedDownloads.add(guid);
+    });
+  }
+
+  async load() { await this.page.goto(pathToFileURL(PAGE_FILE).href); }
+
+  async close() {
+    await this.context.close();
+    rmSync(this.downloads, {recursive: true, force: true});
+  }
+
+  // The rows that the terminal shows, as the browser has drawn them. A row that the widget
+  // wrapped at the right edge runs on into the next, so the text is read with the rows joined.
+  async screenRows() {
+    return this.page.$$eval('.xterm-rows > div', (rows) => rows.map((row) => row.textContent));
+  }
+
+  async waitForScreen(text) {
+    await this.page.waitForFunction(
+        (wanted) => {
+          const rows = [...document.querySelectorAll('.xterm-rows > div')];
+          return rows.map((row) => row.textContent).join('').includes(wanted);
+        },
+        {timeout: WAIT_MILLISECONDS, polling: 'mutation'},
+        text,
+    );
+  }
+
+  async waitForTitleScreen() { await this.waitForScreen('нажмите любую клавишу'); }
+
+  // Types the keys of a transcript file as a person at the keyboard would send the same
+  // bytes (see keyPresses).
+  async typeKeys(keys) {
+    for (const press of keyPresses(keys)) await press(this.page.keyboard);
+  }
+
+  async pressControl(letter) { await pressControl(this.page.keyboard, letter); }
+
+  // The end of the run as the page tells it: the exit status in words, with its code.
+  async waitForRunEnd() {
+    const panel = await this.page.waitForSelector('#run-end:not([hidden])', {
+      timeout: WAIT_MILLISECONDS,
+    });
+    const words = await panel.$eval('#exit-status', (element) => element.textContent);
+    const code = /\(код (\d+)\)/.exec(words);
+    return {words, status: code ? Number(code[1]) : null};
+  }
+
+  async runHasEnded() { return this.page.$eval('#run-end', (panel) => !panel.hidden); }
+
+  async startNewRun() { await this.page.click('#new-run'); }
+
+  // A run that has not yet read a key: the page's first, or a new one after the last has ended.
+  async startFreshRun() {
+    if (!(await this.runHasEnded())) return;
+    await this.startNewRun();
+    await this.page.waitForSelector('#run-end[hidden]', {timeout: WAIT_MILLISECONDS});
+  }
+
+  #finishedOfThisPage() {
+    return [...this.#downloadsOfThisPage]
+        .filter((guid) => this.#finishedDownloads.has(guid))
+        .length;
+  }
+
+  // Presses the save button and returns the downloaded file's bytes.
+  async saveReport() {
+    const file = join(this.downloads, REPORT_FILE_NAME);
+    rmSync(file, {force: true});
+    const pageProtocol = await this.page.createCDPSession();
+    this.#frameId = (await pageProtocol.send('Page.getFrameTree')).frameTree.frame.id;
+    await pageProtocol.detach();
+    const finishedBefore = this.#finishedOfThisPage();
+    await this.page.click('#save-report');
+    await waitUntil(
+        () => this.#finishedOfThisPage() > finishedBefore && existsSync(file),
+        `${REPORT_FILE_NAME} to be downloaded`,
+    );
+    const bytes = readFileSync(file);
+    rmSync(file);
+    return bytes;
+  }
+}
+
+async function waitUntil(condition, what) {
+  const deadline = Date.now() + WAIT_MILLISECONDS;
+  while (!condition()) {
+    if (Date.now() > deadline) throw new Error(`gave up waiting for ${what}`);
+    await new Promise((wake) => setTimeout(wake, 20));
+  }
+}
+
+// The key presses that make the terminal widget send the bytes of a keys file: Enter for a
+// line end (the widget sends CR, which the program takes as Enter, as it takes LF); the LF of
+// a CR LF pair as Ctrl-J, which sends it, so the pair really arrives; Tab as Tab; another
+// control code as Ctrl and its letter (BEL as Ctrl-G); every other character typed as it is,
+// a Cyrillic letter through the same text input as a phone's keyboard. A byte that a terminal
+// reads as a key of its own (Ctrl-C, Ctrl-D, Backspace, Esc) means something else in a file,
+// where it is only dropped, so it has no key press here.
+const KEYS_WITH_A_MEANING = new Map([
+  [0x03, 'Ctrl-C'],
+  [0x04, 'Ctrl-D'],
+  [0x08, 'Backspace'],
+  [0x1b, 'Esc'],
+  [0x7f, 'Backspace'],
+]);
+
+export function keyPresses(keys) {
+  const presses = [];
+  let previous = '';
+  for (const character of keys) {
+    const code = character.codePointAt(0);
+    if (KEYS_WITH_A_MEANING.has(code)) {
+      throw new Error(`the byte ${code} is ${KEYS_WITH_A_MEANING.get(code)} at a terminal`);
+    }
+    if (character === '\r' || (character === '\n' && previous !== '\r')) {
+      presses.push((keyboard) => keyboard.press('Enter'));
+    } else if (character === '\t') {
+      presses.push((keyboard) => keyboard.press('Tab'));
+    } else if (code >= 0x01 && code <= 0x1a) {
+      const letter = String.fromCharCode(code + 0x40);
+      presses.push((keyboard) => pressControl(keyboard, letter));
+    } else if (code < 0x20) {
+      throw new Error(`the control code ${code} has no Ctrl and letter`);
+    } else {
+      presses.push((keyboard) => keyboard.type(character));
+    }
+    previous = character;
+  }
+  return presses;
+}
+
+export async function pressControl(keyboard, letter) {
+  await keyboard.down('Control');
+  await keyboard.press(`Key${letter.toUpperCase()}`);
+  await keyboard.up('Control');
+}
+
+// The first line where two texts differ, with CR and form feed shown, for a failure message.
+export function firstDifference(expected, actual) {
+  const show = (line) => (line ?? '(nothing)').replaceAll('\r', '\\r').replaceAll('\f', '\\f');
+  const expectedLines = expected.split('\n');
+  const actualLines = actual.split('\n');
+  for (let i = 0; i < Math.max(expectedLines.length, actualLines.length); ++i) {
+    if (expectedLines[i] !== actualLines[i]) {
+      return `line ${i + 1}:\n  expected ${show(expectedLines[i])}\n  actual   ${
+          show(actualLines[i])}`;
+    }
+  }
+  return 'no line differs';
+}

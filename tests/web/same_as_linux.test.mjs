@@ -1,0 +1,143 @@
+// Generated circuits typed into the page: the saved report and the exit status must be the
+// Linux build's for the same keys, byte for byte. The circuits come from generate_circuits.sh
+// (both kinds of roots, many decades, large phases); some are changed into a run-time stop or
+// end with the break key, so that every way a run ends is compared.
+//
+// The pages run side by side, and each goes on to its next circuit with "Новый расчёт", as a
+// student working through a list would.
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import {mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {after, before, describe, it} from 'node:test';
+
+import {runWithBreakAfter, runWithKeys} from './linux_program.mjs';
+import {closeBrowser, firstDifference, launchBrowser, PageSession} from './page_driver.mjs';
+
+const CIRCUIT_COUNT = Number(process.env.TOE_CIRCUITS ?? 200);
+const PAGES_SIDE_BY_SIDE = 4;
+
+// The lines of a keys file: the title key (an empty line), L, C, R1, R2, A and B, then the
+// Enter of each pause.
+const VALUE_LINE = {
+  L: 1,
+  C: 2,
+  R1: 3,
+  R2: 4,
+  A: 5,
+  B: 6
+};
+const VALUE_NAMES = Object.keys(VALUE_LINE);
+const TITLE_AND_VALUES = 7;
+
+const withValue = (lines, name, value) => lines.with(VALUE_LINE[name], value);
+const keysOf = (lines) => lines.join('\n');
+
+// Ways to stop the run: the n-th circuit of this kind takes the n-th of them, in turn.
+const STOPS = [
+  ['no inductance: a division by zero', (lines) => withValue(lines, 'L', '0')],
+  ['no R2: a division by zero', (lines) => withValue(lines, 'R2', '0')],
+  ['no source: an invalid operation', (lines) => withValue(lines, 'A', '0')],
+  ['a value too large to store', (lines, n) => withValue(lines, VALUE_NAMES[n % 6], '1e39')],
+  ['a word for a number', (lines, n) => withValue(lines, VALUE_NAMES[n % 6], 'x')],
+  ['the input ends at a prompt', (lines, n) => [...lines.slice(0, 1 + (n % 6)), '']],
+];
+
+// Where the break key comes: the keys typed before it.
+const BREAKS = [
+  ['Ctrl-C at the title screen', () => ''],
+  ['Ctrl-C at a prompt', (lines, n) => keysOf(lines.slice(0, 1 + (n % 6))) + '\n'],
+  [
+    'Ctrl-C in the middle of a value',
+    (lines, n) => {
+      const line = 1 + (n % 6);
+      const value = lines[line];
+      return keysOf(lines.slice(0, line)) + '\n' + value.slice(0, Math.ceil(value.length / 2));
+    },
+  ],
+  ['Ctrl-C at the pause', (lines) => keysOf(lines.slice(0, TITLE_AND_VALUES)) + '\n'],
+  ['Ctrl-C at the closing line', (lines) => keysOf(lines.slice(0, TITLE_AND_VALUES + 1)) + '\n'],
+];
+
+// Circuit i as a case: half as generated, a quarter stopped, a quarter broken off.
+function circuitCase(i, generatedKeys) {
+  const lines = generatedKeys.split('\n');
+  const n = Math.floor(i / 4);
+  const name = `circuit ${String(i).padStart(4, '0')}`;
+  if (i % 4 === 2) {
+    const [why, stop] = STOPS[n % STOPS.length];
+    return {name: `${name}, ${why}`, keys: keysOf(stop(lines, Math.floor(n / STOPS.length)))};
+  }
+  if (i % 4 === 3) {
+    const [why, keysBefore] = BREAKS[n % BREAKS.length];
+    const keys = keysBefore(lines, Math.floor(n / BREAKS.length));
+    return {name: `${name}, ${why}`, keys, breakKey: true};
+  }
+  return {name: `${name}, as generated`, keys: generatedKeys};
+}
+
+function generatedCircuits(count) {
+  const folder = mkdtempSync(join(tmpdir(), 'toe-circuits-'));
+  try {
+    execFileSync('tests/generate_circuits.sh', [String(count), folder]);
+    const files = readdirSync(folder).filter((file) => file.endsWith('.keys')).sort();
+    if (files.length !== count) throw new Error(`asked for ${count} circuits, got ${files.length}`);
+    return files.map((file, i) => circuitCase(i, readFileSync(join(folder, file), 'utf8')));
+  } finally {
+    rmSync(folder, {recursive: true, force: true});
+  }
+}
+
+// One run in the page: the keys, then Ctrl-C for the break key, or Ctrl-D where the keys end
+// (which a run that has ended, or that never reads it, does not notice).
+async function runInPage(session, {keys, breakKey}) {
+  await session.startFreshRun();
+  await session.waitForTitleScreen();
+  await session.typeKeys(keys);
+  await session.pressControl(breakKey ? 'C' : 'D');
+  const {status} = await session.waitForRunEnd();
+  return {report: await session.saveReport(), status};
+}
+
+describe('generated circuits: the page against the Linux build', () => {
+  const cases = generatedCircuits(CIRCUIT_COUNT);
+  let browser;
+  const idleSessions = [];
+  before(async () => {
+    browser = await launchBrowser();
+    for (let i = 0; i < PAGES_SIDE_BY_SIDE; ++i) idleSessions.push(await PageSession.open(browser));
+  });
+  after(async () => {
+    for (const session of idleSessions) await session.close();
+    await closeBrowser(browser);
+  });
+
+  describe('each circuit', {concurrency: PAGES_SIDE_BY_SIDE}, () => {
+    for (const circuit of cases) {
+      it(circuit.name, async () => {
+        const linux =
+            circuit.breakKey ? await runWithBreakAfter(circuit.keys) : runWithKeys(circuit.keys);
+        const session = idleSessions.pop();
+        let page;
+        try {
+          page = await runInPage(session, circuit);
+          assert.deepEqual(session.errors, [], 'errors on the page');
+        } catch (failure) {
+          await session.load();  // the next circuit starts on a page in a known state
+          throw failure;
+        } finally {
+          session.errors.length = 0;
+          idleSessions.push(session);
+        }
+        const keys = JSON.stringify(circuit.keys);
+        assert.equal(page.status, linux.status, `exit status for the keys ${keys}`);
+        assert.ok(
+            page.report.equals(linux.report),
+            `the page's report differs from the Linux build's for the keys ${keys} at ` +
+                firstDifference(linux.report.toString('utf8'), page.report.toString('utf8')),
+        );
+      });
+    }
+  });
+});

@@ -1,0 +1,81 @@
+// Builds the page as one file that works straight from disk: the HTML template with the style
+// sheets and scripts written into it, the terminal widget from node_modules, then the program
+// (its WebAssembly already inside its script), then the page's own script.
+//   node web/build_page.mjs PROGRAM.js OUTPUT.html
+import {readFileSync, writeFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
+import {dirname, join} from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+const [programScript, output] = process.argv.slice(2);
+if (!programScript || !output) {
+  console.error('usage: node web/build_page.mjs PROGRAM.js OUTPUT.html');
+  process.exit(2);
+}
+
+const webDir = dirname(fileURLToPath(import.meta.url));
+// Packages are found as Node finds them from here: in the node_modules of the repository.
+const require = createRequire(import.meta.url);
+
+function packageFile(name) {
+  try {
+    return require.resolve(name);
+  } catch {
+    console.error(`build_page: ${name} is missing; run "npm ci" in the repository first`);
+    process.exit(1);
+  }
+}
+
+function read(path) { return readFileSync(path, 'utf8'); }
+
+// The widget's licence asks for its notice in every copy.
+function notice(packageName, licenceFile) {
+  return `/*! ${packageName}\n${read(packageFile(licenceFile)).trim()}\n*/\n`;
+}
+
+// A script or style inside the page ends at the first "</script" or "</style"; inside a
+// script "<\/" means the same as "</" wherever that can stand (strings, regular expressions,
+// comments). An HTML comment opener could change how the rest is parsed, so none may stand.
+function inlineable(text, tag, from) {
+  if (text.includes('<!--')) {
+    console.error(`build_page: ${from} holds "<!--", which cannot be inlined safely`);
+    process.exit(1);
+  }
+  return text.replace(new RegExp(`</(${tag})`, 'gi'), '<\\/$1');
+}
+
+// Source-map comments would send the browser's tools looking for files that are not there.
+function withoutSourceMap(script) { return script.replace(/^\/\/# sourceMappingURL=.*$/gm, ''); }
+
+const styles = [
+  packageFile('@xterm/xterm/css/xterm.css'),
+  join(webDir, 'page.css'),
+].map((path) => `<style>\n${inlineable(read(path), 'style', path)}\n</style>`);
+
+const scripts = [
+  {
+    path: packageFile('@xterm/xterm/lib/xterm.js'),
+    before: notice('@xterm/xterm', '@xterm/xterm/LICENSE'),
+  },
+  {
+    path: packageFile('@xterm/addon-fit/lib/addon-fit.js'),
+    before: notice('@xterm/addon-fit', '@xterm/addon-fit/LICENSE'),
+  },
+  {path: programScript, before: ''},
+  {path: join(webDir, 'page.js'), before: ''},
+].map(({path, before}) => {
+  const script = inlineable(withoutSourceMap(read(path)), 'script', path);
+  return `<script>\n${before}${script}\n</script>`;
+});
+
+const template = read(join(webDir, 'index.html'));
+for (const marker of ['<!-- styles -->', '<!-- scripts -->']) {
+  if (!template.includes(marker)) {
+    console.error(`build_page: the template has no ${marker}`);
+    process.exit(1);
+  }
+}
+// Functions as replacements, so that no "$" in the inlined text is taken as a pattern.
+const page = template.replace('<!-- styles -->', () => styles.join('\n'))
+                 .replace('<!-- scripts -->', () => scripts.join('\n'));
+writeFileSync(output, page);
