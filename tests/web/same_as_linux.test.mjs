@@ -60,11 +60,13 @@ const BREAKS = [
   ['Ctrl-C at the closing line', (lines) => keysOf(lines.slice(0, TITLE_AND_VALUES + 1)) + '\n'],
 ];
 
-// Circuit i as a case: half as generated, a quarter stopped, a quarter broken off.
+// Circuit i as a case: half as generated, a quarter stopped, a quarter broken off. A circuit
+// that the generator already cut short (a missing value) stays as generated.
 function circuitCase(i, generatedKeys) {
   const lines = generatedKeys.split('\n');
   const n = Math.floor(i / 4);
   const name = `circuit ${String(i).padStart(4, '0')}`;
+  if (lines.length <= TITLE_AND_VALUES) return {name: `${name}, as generated`, keys: generatedKeys};
   if (i % 4 === 2) {
     const [why, stop] = STOPS[n % STOPS.length];
     return {name: `${name}, ${why}`, keys: keysOf(stop(lines, Math.floor(n / STOPS.length)))};
