@@ -1,24 +1,30 @@
 #include "waveforms/decimal_text.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdlib>
+#include <cstddef>
+
+#include "waveforms/decimal_rounding.h"
 
 namespace toe {
 namespace {
 
-std::string toChars(double x, std::chars_format format, int precision) {
-  char buffer[64];
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, x, format, precision);
-  std::string text(buffer, error == std::errc() ? end : buffer);
-  std::replace(text.begin(), text.end(), '.', ',');
-  return text;
+constexpr char DECIMAL_COMMA = ',';
+
+// The digit of `r` at the place 10^place, 0 beyond its digits.
+char digitAt(const RoundedDecimal& r, int place) {
+  const int index = r.exponent - place;
+  return index >= 0 && index < static_cast<int>(r.digits.size())
+             ? r.digits[static_cast<std::size_t>(index)]
+             : '0';
 }
 
-// "-0,000" and the like: a value that shows as zero is written as zero.
-std::string withoutSignOfZero(std::string text) {
-  if (text.starts_with('-') && text.find_first_not_of("0,", 1) == std::string::npos) {
-    text.erase(0, 1);
+// r in plain decimals, `decimals` of them; a zero without its sign.
+std::string plainText(const RoundedDecimal& r, int decimals) {
+  std::string text = r.negative && !r.isZero() ? "-" : "";
+  for (int place = std::max(r.exponent, 0); place >= 0; --place) text += digitAt(r, place);
+  if (decimals > 0) {
+    text += DECIMAL_COMMA;
+    for (int place = -1; place >= -decimals; --place) text += digitAt(r, place);
   }
   return text;
 }
@@ -26,21 +32,35 @@ std::string withoutSignOfZero(std::string text) {
 }  // namespace
 
 std::string fixedText(double x, int decimals) {
-  return withoutSignOfZero(toChars(x, std::chars_format::fixed, decimals));
+  return plainText(roundedToDecimals(x, decimals), decimals);
 }
 
 std::string exponentText(double x, int digits) {
-  std::string text = toChars(x == 0 ? 0.0 : x, std::chars_format::scientific, digits - 1);
-  std::transform(text.begin(), text.end(), text.begin(), [](char c) { return c == 'e' ? 'E' : c; });
+  const RoundedDecimal r = roundedToDigits(x, digits);
+  std::string text = r.negative && !r.isZero() ? "-" : "";
+  text += digitAt(r, r.exponent);
+  text += DECIMAL_COMMA;
+  for (int place = r.exponent - 1; place > r.exponent - digits; --place) text += digitAt(r, place);
+  // The power of ten with its sign and at least two digits, as "E+05" or "E-123".
+  const int power = r.isZero() ? 0 : r.exponent;
+  const int magnitude = power < 0 ? -power : power;
+  text += power < 0 ? "E-" : "E+";
+  if (magnitude < 10) text += '0';
+  text += std::to_string(magnitude);
   return text;
 }
 
 DecimalParts shortestParts(double x, int digits) {
-  // The general format chooses between the two forms just as wanted and drops trailing zeros.
-  std::string text = toChars(x == 0 ? 0.0 : x, std::chars_format::general, digits);
-  const std::size_t e = text.find('e');
-  if (e == std::string::npos) return {text, 0};
-  return {text.substr(0, e), std::atoi(text.c_str() + e + 1)};
+  RoundedDecimal r = roundedToDigits(x, digits);
+  while (!r.digits.empty() && r.digits.back() == '0') r.digits.pop_back();
+  // Plain decimals from 10^-4 up to below 10^digits, as the general format of printf chooses.
+  if (r.isZero() || (r.exponent >= -4 && r.exponent < digits)) {
+    const int decimals = std::max(0, static_cast<int>(r.digits.size()) - 1 - r.exponent);
+    return {plainText(r, decimals), 0};
+  }
+  const int power = r.exponent;
+  r.exponent = 0;
+  return {plainText(r, static_cast<int>(r.digits.size()) - 1), power};
 }
 
 }  // namespace toe

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <utility>
 
+#include "waveforms/double_functions.h"
 #include "waveforms/nice_scale.h"
 
 namespace toe {
@@ -15,7 +16,7 @@ constexpr double INFINITE = std::numeric_limits<double>::infinity();
 constexpr double SOURCE_PERIOD = 2 * std::numbers::pi / SOURCE_OMEGA;
 
 // e^(rate*t) falls to the settled fraction at this t.
-double settledAfter(double rate) { return std::log(SETTLED_FRACTION) / rate; }
+double settledAfter(double rate) { return LOG_SETTLED_FRACTION / rate; }
 
 double settlingTime(const DampedOscillation& d) {
   if (d.M == 0) return 0;
@@ -36,7 +37,7 @@ double settlingTime(const AperiodicResponse& a) {
   const auto envelope = [&](double t) {
     double sum = 0;
     for (const auto& [coefficient, root] : terms) {
-      if (coefficient != 0) sum += std::fabs(coefficient) * std::exp(root * t);
+      if (coefficient != 0) sum += std::fabs(coefficient) * exponential(root * t);
     }
     return sum;
   };

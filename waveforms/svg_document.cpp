@@ -1,7 +1,8 @@
 #include "waveforms/svg_document.h"
 
-#include <charconv>
-#include <cmath>
+#include <cstdlib>
+
+#include "waveforms/double_functions.h"
 
 namespace toe {
 namespace {
@@ -31,12 +32,18 @@ void appendEscaped(std::string& out, std::string_view text) {
 }  // namespace
 
 std::string svgNumber(double x) {
-  const double rounded = std::round(x * 100) / 100;
-  char buffer[32];
-  // The shortest text that reads back as the rounded value: "12.5", not "12.50".
-  const auto [end, error] =
-      std::to_chars(buffer, buffer + sizeof buffer, rounded == 0 ? 0.0 : rounded);
-  return error == std::errc() ? std::string(buffer, end) : std::string("0");
+  // Whole hundredths, written as an integer with the point put in and the zeros after it
+  // dropped: "12.5", not "12.50". A number beyond any picture's size is written as 0.
+  const double hundredths = nearestWhole(x * 100);
+  if (!(hundredths > -1e18 && hundredths < 1e18) || hundredths == 0) return "0";
+  std::string digits = std::to_string(std::llabs(static_cast<long long>(hundredths)));
+  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+  std::string text = hundredths < 0 ? "-" : "";
+  text.append(digits, 0, digits.size() - 2);
+  std::string decimals = digits.substr(digits.size() - 2);
+  while (!decimals.empty() && decimals.back() == '0') decimals.pop_back();
+  if (!decimals.empty()) text += '.' + decimals;
+  return text;
 }
 
 SvgDocument::SvgDocument(double width, double height) {
