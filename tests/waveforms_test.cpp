@@ -164,7 +164,7 @@ TEST(DoubleFunctions, NearestWholeTakesHalvesAwayFromZero) {
       {-0.5, -1},
       {2.5, 3},
       {-2.5, -3},
-      {0.49999999999999994, 0},
+      {0.49999999999999994, 0},  // x + 0.5 would round up to 1 (as mingw-w64's round does)
       {-1.4999999999999998, -1},
       {4503599627370495.5, 4503599627370496},
       {9007199254740991.0, 9007199254740991.0},
@@ -172,7 +172,6 @@ TEST(DoubleFunctions, NearestWholeTakesHalvesAwayFromZero) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(nearestWhole(c.x), c.whole) << std::hexfloat << c.x;
-    EXPECT_EQ(nearestWhole(c.x), std::round(c.x)) << std::hexfloat << c.x;
   }
   EXPECT_TRUE(std::signbit(nearestWhole(-0.25))) << "as the C library keeps the sign";
   EXPECT_EQ(nearestInteger(-7.5), -8);
