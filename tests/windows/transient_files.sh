@@ -7,6 +7,7 @@
 set -u
 transcripts=$1 linux=$2
 shift 2
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -30,6 +31,23 @@ for example in real_roots_example complex_roots_example; do
   leftovers=$(ls | grep -v -x -e g.svg -e t.csv -e linux.csv -e linux.svg -e screen -e errors)
   [ -z "$leftovers" ] || fail "$example: files left behind: $leftovers"
   rm -f g.svg t.csv
+done
+
+# Generated circuits, magnitudes over decades and phases of many turns: the same files, or
+# the same refusal.
+mkdir circuits
+"$here/../generate_circuits.sh" 40 circuits
+for keys in circuits/*.keys; do
+  "$linux" --plot linux.svg --csv linux.csv <"$keys" >/dev/null 2>&1
+  linux_status=$?
+  "$@" --plot g.svg --csv t.csv <"$keys" >/dev/null 2>&1
+  status=$?
+  [ "$status" = "$linux_status" ] || fail "$(basename "$keys"): status $status, on Linux $linux_status"
+  if [ "$status" = 0 ]; then
+    cmp -s linux.csv t.csv || fail "$(basename "$keys"): the table differs from the Linux build's"
+    cmp -s linux.svg g.svg || fail "$(basename "$keys"): the graph differs from the Linux build's"
+  fi
+  rm -f linux.svg linux.csv g.svg t.csv
 done
 
 "$@" --csv no-such-folder/t.csv <"$transcripts/real_roots_example.keys" >screen 2>errors
