@@ -83,8 +83,8 @@ int compareWithDecimal(double x, std::uint64_t half, int power) {
 // x's 18 correctly rounded digits cut to the first `kept` of them, or to none for kept <= 0.
 // The 18th digit is already rounded, so the tail "5000..." alone cannot tell which way to
 // go: then the exact value is compared with the tie itself.
-RoundedDecimal roundedAt(double x, const DecimalDigits& d, int kept) {
-  RoundedDecimal result;
+ExactlyRounded roundedAt(double x, const DecimalDigits& d, int kept) {
+  ExactlyRounded result;
   result.negative = x < 0;
   constexpr int COUNT = DecimalDigits::COUNT;
   if (d.zero || kept < 0) return result;  // below a tenth of the unit: rounds to zero
@@ -119,14 +119,14 @@ RoundedDecimal roundedAt(double x, const DecimalDigits& d, int kept) {
 
 }  // namespace
 
-RoundedDecimal roundedToDigits(double x, int count) {
-  RoundedDecimal result = roundedAt(x, toDecimalDigits(extendedOf(x)), count);
+ExactlyRounded exactlyRoundedDigits(double x, int count) {
+  ExactlyRounded result = roundedAt(x, toDecimalDigits(extendedOf(x)), count);
   // A carry into a new place leaves a zero beyond the count.
   if (result.digits.size() > static_cast<std::size_t>(count)) result.digits.pop_back();
   return result;
 }
 
-RoundedDecimal roundedToDecimals(double x, int decimals) {
+ExactlyRounded exactlyRoundedDecimals(double x, int decimals) {
   const DecimalDigits d = toDecimalDigits(extendedOf(x));
   return roundedAt(x, d, d.exponent + 1 + decimals);
 }

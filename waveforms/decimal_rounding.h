@@ -7,7 +7,7 @@
 namespace toe {
 
 // (-1)^negative * d0.d1d2... * 10^exponent, d0 not 0; zero has no digits.
-struct RoundedDecimal {
+struct ExactlyRounded {
   bool negative = false;
   std::string digits;
   int exponent = 0;
@@ -16,10 +16,10 @@ struct RoundedDecimal {
 };
 
 // x to `count` significant digits, 1 to 18.
-RoundedDecimal roundedToDigits(double x, int count);
+ExactlyRounded exactlyRoundedDigits(double x, int count);
 
 // x to a whole multiple of 10^-decimals. Digits beyond the 18th significant one, which no
 // graph label has, are written as zeros.
-RoundedDecimal roundedToDecimals(double x, int decimals);
+ExactlyRounded exactlyRoundedDecimals(double x, int decimals);
 
 }  // namespace toe

@@ -11,7 +11,7 @@ namespace {
 constexpr char DECIMAL_COMMA = ',';
 
 // The digit of `r` at the place 10^place, 0 beyond its digits.
-char digitAt(const RoundedDecimal& r, int place) {
+char digitAt(const ExactlyRounded& r, int place) {
   const int index = r.exponent - place;
   return index >= 0 && index < static_cast<int>(r.digits.size())
              ? r.digits[static_cast<std::size_t>(index)]
@@ -19,7 +19,7 @@ char digitAt(const RoundedDecimal& r, int place) {
 }
 
 // r in plain decimals, `decimals` of them; a zero without its sign.
-std::string plainText(const RoundedDecimal& r, int decimals) {
+std::string plainText(const ExactlyRounded& r, int decimals) {
   std::string text = r.negative && !r.isZero() ? "-" : "";
   for (int place = std::max(r.exponent, 0); place >= 0; --place) text += digitAt(r, place);
   if (decimals > 0) {
@@ -32,11 +32,11 @@ std::string plainText(const RoundedDecimal& r, int decimals) {
 }  // namespace
 
 std::string fixedText(double x, int decimals) {
-  return plainText(roundedToDecimals(x, decimals), decimals);
+  return plainText(exactlyRoundedDecimals(x, decimals), decimals);
 }
 
 std::string exponentText(double x, int digits) {
-  const RoundedDecimal r = roundedToDigits(x, digits);
+  const ExactlyRounded r = exactlyRoundedDigits(x, digits);
   std::string text = r.negative && !r.isZero() ? "-" : "";
   text += digitAt(r, r.exponent);
   text += DECIMAL_COMMA;
@@ -51,7 +51,7 @@ std::string exponentText(double x, int digits) {
 }
 
 DecimalParts shortestParts(double x, int digits) {
-  RoundedDecimal r = roundedToDigits(x, digits);
+  ExactlyRounded r = exactlyRoundedDigits(x, digits);
   while (!r.digits.empty() && r.digits.back() == '0') r.digits.pop_back();
   // Plain decimals from 10^-4 up to below 10^digits, as the general format of printf chooses.
   if (r.isZero() || (r.exponent >= -4 && r.exponent < digits)) {
