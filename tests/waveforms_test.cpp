@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -175,6 +176,22 @@ TEST(DoubleFunctions, NearestWholeTakesHalvesAwayFromZero) {
   }
   EXPECT_TRUE(std::signbit(nearestWhole(-0.25))) << "as the C library keeps the sign";
   EXPECT_EQ(nearestInteger(-7.5), -8);
+}
+
+TEST(DoubleFunctions, WholeNumbersAboveAndBelowAreTheLibrarys) {
+  std::mt19937_64 random(9);
+  std::vector<double> samples = {0.0,    -0.0,         0.5,           -0.5,   1.0,
+                                 -1.0,   0x1p52 - 0.5, -0x1p52 + 0.5, 0x1p52, 1e300,
+                                 -1e300, 4.9e-324,     -4.9e-324};
+  for (int i = 0; i < 100'000; ++i) {
+    samples.push_back(std::ldexp(std::uniform_real_distribution<double>(-1, 1)(random),
+                                 std::uniform_int_distribution(-5, 60)(random)));
+  }
+  const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+  for (const double x : samples) {
+    ASSERT_EQ(bits(wholeAtOrBelow(x)), bits(std::floor(x))) << std::hexfloat << x;
+    ASSERT_EQ(bits(wholeAtOrAbove(x)), bits(std::ceil(x))) << std::hexfloat << x;
+  }
 }
 
 TEST(DoubleFunctions, RemainderIsExactlyTheLibrarys) {

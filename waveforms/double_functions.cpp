@@ -16,6 +16,11 @@ constexpr double FIRST_WHOLE_ONLY = 0x1p52;
 
 double magnitudeOf(double x) { return x < 0 ? -x : x; }
 
+// x without its fraction; x itself from 2^52 on, and for an infinity or a NaN.
+double truncated(double x) {
+  return magnitudeOf(x) < FIRST_WHOLE_ONLY ? static_cast<double>(static_cast<long long>(x)) : x;
+}
+
 // 2^n by its fields, for a normal power: -1022 <= n <= 1023.
 double powerOfTwo(int n) {
   return std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52);
@@ -149,10 +154,22 @@ double sine(double x) {
   return nearestDouble(sinExtended(extendedOf(x)));
 }
 
+double wholeAtOrBelow(double x) {
+  double whole = truncated(x);
+  if (whole > x) whole -= 1;
+  return whole == 0 ? x * 0 : whole;
+}
+
+double wholeAtOrAbove(double x) {
+  double whole = truncated(x);
+  if (whole < x) whole += 1;
+  return whole == 0 ? x * 0 : whole;
+}
+
 double nearestWhole(double x) {
   if (!(magnitudeOf(x) < FIRST_WHOLE_ONLY)) return x;
-  const double whole = static_cast<double>(static_cast<long long>(x));  // toward zero
-  const double fraction = x - whole;                                    // exact
+  const double whole = truncated(x);
+  const double fraction = x - whole;  // exact
   if (fraction >= 0.5) return whole + 1;
   if (fraction <= -0.5) return whole - 1;
   return whole == 0 && x < 0 ? -0.0 : whole;

@@ -55,8 +55,8 @@ NiceScale niceScale(double low, double high, int intervals) {
   const RoundStep step = roundStep(high - low, intervals);
   NiceScale scale;
   scale.step = step.value();
-  scale.low = std::floor(low / scale.step) * scale.step;
-  scale.high = std::ceil(high / scale.step) * scale.step;
+  scale.low = wholeAtOrBelow(low / scale.step) * scale.step;
+  scale.high = wholeAtOrAbove(high / scale.step) * scale.step;
   // A multiple of 1, 2 or 5 of 10^exponent shows exactly with -exponent decimals.
   scale.decimals = std::max(0, -step.exponent);
   return scale;

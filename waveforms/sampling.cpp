@@ -66,7 +66,7 @@ double fastestOscillation(const PerQuantity<TimeFunction>& functions) {
 
 // The steps that give each period of `omega` its share of samples over `span`.
 double intervalsNeeded(double span, double omega) {
-  return std::ceil(SAMPLES_PER_PERIOD * span * omega / (2 * std::numbers::pi));
+  return wholeAtOrAbove(SAMPLES_PER_PERIOD * span * omega / (2 * std::numbers::pi));
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ SampleGrid chooseSampleGrid(const PerQuantity<TimeFunction>& functions) {
   const double shortest = FEWEST_PERIODS * SOURCE_PERIOD, longest = MOST_PERIODS * SOURCE_PERIOD;
   double span = std::clamp(settling, shortest, longest);
   const double tick = niceStep(span, TIME_AXIS_INTERVALS);
-  span = std::min(std::ceil(span / tick) * tick, longest);
+  span = std::min(wholeAtOrAbove(span / tick) * tick, longest);
 
   const double omega = fastestOscillation(functions);
   const double mostIntervals = static_cast<double>(MOST_SAMPLES - 1);
@@ -85,8 +85,8 @@ SampleGrid chooseSampleGrid(const PerQuantity<TimeFunction>& functions) {
     span = std::max(shortest, mostIntervals * 2 * std::numbers::pi / (SAMPLES_PER_PERIOD * omega));
   }
   const double rounding = static_cast<double>(INTERVALS_ROUNDED_TO);
-  const double intervals = std::clamp(std::ceil(intervalsNeeded(span, omega) / rounding) * rounding,
-                                      rounding, mostIntervals);
+  const double intervals = std::clamp(
+      wholeAtOrAbove(intervalsNeeded(span, omega) / rounding) * rounding, rounding, mostIntervals);
   return {span, static_cast<std::size_t>(intervals) + 1};
 }
 
