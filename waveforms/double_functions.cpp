@@ -1,6 +1,8 @@
 #include "waveforms/double_functions.h"
 
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -26,12 +28,18 @@ double powerOfTwo(int n) {
   return std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52);
 }
 
-// 1/n! for the series, each the nearest double to the exact quotient (n! is exact up to 18!).
-constexpr double inverseFactorial(int n) {
+// 1/n! for the series, n up to 18, each the nearest double to the exact quotient (n! is
+// exact up to 18!), made when the program is compiled.
+constexpr std::array<double, 19> INVERSE_FACTORIALS = [] {
+  std::array<double, 19> inverse{};
   double factorial = 1;
-  for (int k = 2; k <= n; ++k) factorial *= k;
-  return 1 / factorial;
-}
+  for (std::size_t n = 0; n < inverse.size(); ++n) {
+    if (n > 1) factorial *= static_cast<double>(n);
+    inverse[n] = 1 / factorial;
+  }
+  return inverse;
+}();
+constexpr double inverseFactorial(int n) { return INVERSE_FACTORIALS[static_cast<std::size_t>(n)]; }
 
 // A sum or a difference and its rounding error, both exact.
 struct TwoParts {
@@ -61,7 +69,7 @@ constexpr double OVERFLOW_ABOVE = 0x1.62e42fefa39efp+9;  // ln(DBL_MAX)
 constexpr double ZERO_BELOW = -0x1.74910d52d3052p+9;     // ln(2^-1075)
 
 // e^(hi + lo) for |hi| <= ln2/2 and lo a rounding error of hi: a series to r^13, whose
-// remainder is below 2^-56; the small terms are summed before the 1.
+// remainder is below 2^-57; the small terms are summed before the 1.
 double exponentialNearZero(double hi, double lo) {
   double tail = inverseFactorial(13);
   for (int n = 12; n >= 2; --n) tail = tail * hi + inverseFactorial(n);
