@@ -1,6 +1,6 @@
 #include "numbers/real48.h"
 
-#include <cmath>
+#include <bit>
 
 #include "numbers/extended_arithmetic.h"
 #include "numbers/run_stop.h"
@@ -74,9 +74,14 @@ Ext Real48::load() const {
 double Real48::toDouble() const {
   if (bytes_[0] == 0) return 0.0;
   const StoredFields x = unpackStored(bytes_);
-  const double magnitude =
-      std::ldexp(static_cast<double>(x.significand), x.exponent - FRACTION_BITS);
-  return x.negative ? -magnitude : magnitude;
+  // The fields of the double say the same: its 52-bit fraction is the stored 39 bits moved up,
+  // and every stored exponent is a normal exponent of a double.
+  constexpr int DOUBLE_FRACTION_BITS = 52, DOUBLE_EXPONENT_BIAS = 1023;
+  const std::uint64_t fraction = (x.significand & FRACTION_MASK)
+                                 << (DOUBLE_FRACTION_BITS - FRACTION_BITS);
+  const std::uint64_t exponent = static_cast<std::uint64_t>(x.exponent + DOUBLE_EXPONENT_BIAS);
+  const std::uint64_t sign = x.negative ? std::uint64_t{1} << 63 : 0;
+  return std::bit_cast<double>(sign | exponent << DOUBLE_FRACTION_BITS | fraction);
 }
 
 }  // namespace toe

@@ -2,6 +2,7 @@
 # the Windows build.
 set(UNIT_TEST_SOURCES
   ${CMAKE_SOURCE_DIR}/tests/real48_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/double_conversion_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/decimal_digits_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/number_format_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/number_parser_test.cpp

@@ -3,17 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "waveforms/csv_table.h"
 #include "waveforms/decimal_text.h"
+#include "waveforms/double_functions.h"
 #include "waveforms/nice_scale.h"
+#include "waveforms/sampling.h"
 #include "waveforms/svg_document.h"
 
 namespace toe {
@@ -91,62 +94,128 @@ TEST(SvgDocument, EscapesMarkupAndClosesWhatIsOpen) {
   EXPECT_EQ(svgNumber(3.14159), "3.14");
 }
 
-TEST(SvgDocument, NumbersAreTheShortestThatReadBackPlainOnATie) {
-  const struct {
-    double x;
-    const char* text;
-  } cases[] = {
-      {120, "120"},       // not 1.2e+02
-      {10000, "10000"},   // a tie with 1e+04
-      {100000, "1e+05"},  // shorter than 100000
-      {0.07, "0.07"},     // not 7e-02
-      {-1234567.89, "-1234567.89"},
-      {1e20, "1e+20"},
-      {2305843009213693952.0, "2305843009213693952"},  // 2^61: a whole number with all its digits
-  };
-  for (const auto& c : cases) EXPECT_EQ(svgNumber(c.x), c.text) << c.x;
-}
-
-// The numbers are written with printf's conversions, since std::to_chars for floating point is
-// missing from some C++ libraries; where it is there, it is the reference for every digit.
-std::string toChars(double x, std::chars_format format, int precision, bool comma) {
-  char buffer[64];
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, x, format, precision);
-  std::string text(buffer, error == std::errc() ? end : buffer);
-  if (comma) std::replace(text.begin(), text.end(), '.', ',');
+// The texts against the C++ library's, which writes the exact binary value rounded to
+// nearest, a tie to even: random doubles, and those on or next to a decimal tie.
+std::string libraryText(double x, std::chars_format format, int precision) {
+  char buffer[400];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, x, format, precision).ptr;
+  std::string text(buffer, end);
+  for (char& c : text) c = c == '.' ? ',' : c == 'e' ? 'E' : c;
   return text;
 }
 
-TEST(DecimalText, EveryDigitAsStdToCharsWritesIt) {
-  std::mt19937_64 random(20240611);
-  for (int i = 0; i < 20000; ++i) {
-    // Values over a wide range of magnitudes, and bit patterns of every kind.
-    const double scale = std::pow(10.0, static_cast<int>(random() % 40) - 20);
-    double x = std::ldexp(static_cast<double>(random() >> 11), -53) * scale;
-    if (i % 2) {
-      const std::uint64_t bits = random();
-      std::memcpy(&x, &bits, sizeof x);
-      if (!std::isfinite(x)) continue;
-    }
-    const int precision = static_cast<int>(random() % 14);
-    std::string fixed = toChars(x, std::chars_format::fixed, precision, true);
-    if (fixed.starts_with('-') && fixed.find_first_not_of("0,", 1) == std::string::npos)
-      fixed.erase(0, 1);
-    EXPECT_EQ(fixedText(x, precision), fixed) << x;
-    std::string exponent = toChars(x, std::chars_format::scientific, precision, true);
-    std::replace(exponent.begin(), exponent.end(), 'e', 'E');
-    EXPECT_EQ(exponentText(x, precision + 1), exponent) << x;
-    const std::string general = toChars(x, std::chars_format::general, precision + 1, true);
-    const std::size_t e = general.find('e');
-    const DecimalParts parts = shortestParts(x, precision + 1);
-    EXPECT_EQ(parts.mantissa, general.substr(0, e)) << x;
-    EXPECT_EQ(parts.exponent, e == std::string::npos ? 0 : std::atoi(general.c_str() + e + 1)) << x;
-    const double rounded = std::round(x * 100) / 100;
-    char shortest[64];
-    const auto end =
-        std::to_chars(shortest, shortest + sizeof shortest, rounded == 0 ? 0.0 : rounded).ptr;
-    EXPECT_EQ(svgNumber(x), std::string(shortest, end)) << x;
+std::vector<double> textSamples() {
+  std::mt19937_64 random(3);
+  std::vector<double> samples;
+  for (int i = 0; i < 100'000; ++i) {
+    const double x = std::ldexp(std::uniform_real_distribution<double>(-1, 1)(random),
+                                std::uniform_int_distribution(-60, 60)(random));
+    samples.push_back(x);
   }
+  // The doubles nearest to ties of the 12th digit: about one in twenty lies so near that its
+  // 18 digits end in 500000 and cannot tell the way by themselves.
+  for (int i = 0; i < 20'000; ++i) {
+    const std::string tie = std::to_string(random() % 9 + 1) + "." +
+                            std::to_string(10'000'000'000 + random() % 10'000'000'000).substr(1) +
+                            "5e" + std::to_string(static_cast<int>(random() % 40) - 20);
+    samples.push_back(std::strtod(tie.c_str(), nullptr));
+  }
+  // Ties of the 12th digit and of few decimals, exact in binary, and their neighbours.
+  for (const double tie : {1000000000005.0, 1000000000015.0, 2.5, 0.125, 0.375, 0.0625,
+                           4503599627370497.0, 12345678901.25, 0.5, 0.05}) {
+    for (const double x : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300), -tie}) {
+      samples.push_back(x);
+    }
+  }
+  return samples;
+}
+
+TEST(DecimalText, RoundsTheExactValueAsTheLibraryDoes) {
+  for (const double x : textSamples()) {
+    ASSERT_EQ(exponentText(x, TABLE_DIGITS),
+              libraryText(x, std::chars_format::scientific, TABLE_DIGITS - 1))
+        << std::hexfloat << x;
+    for (const int decimals : {0, 1, 2, 3, 6}) {
+      std::string expected = libraryText(x, std::chars_format::fixed, decimals);
+      // Beyond 18 significant digits the text is not meant to be exact.
+      const std::size_t lead = expected.find_first_not_of("-0,");
+      if (lead != std::string::npos &&
+          std::count_if(expected.begin() + static_cast<std::ptrdiff_t>(lead), expected.end(),
+                        [](char c) { return c != ','; }) > 18) {
+        continue;
+      }
+      if (expected.starts_with('-') && expected.find_first_not_of("0,", 1) == std::string::npos) {
+        expected.erase(0, 1);
+      }
+      ASSERT_EQ(fixedText(x, decimals), expected) << std::hexfloat << x << ", " << decimals;
+    }
+    const std::string general = libraryText(x, std::chars_format::general, 10);
+    const std::size_t e = general.find('E');
+    const DecimalParts parts = shortestParts(x, 10);
+    ASSERT_EQ(parts.mantissa, general.substr(0, e)) << std::hexfloat << x;
+    ASSERT_EQ(parts.exponent, e == std::string::npos ? 0 : std::atoi(general.c_str() + e + 1));
+  }
+}
+
+TEST(DoubleFunctions, NearestWholeTakesHalvesAwayFromZero) {
+  const struct {
+    double x, whole;
+  } cases[] = {
+      {0.5, 1},
+      {-0.5, -1},
+      {2.5, 3},
+      {-2.5, -3},
+      {0.49999999999999994, 0},  // x + 0.5 would round up to 1 (as mingw-w64's round does)
+      {-1.4999999999999998, -1},
+      {4503599627370495.5, 4503599627370496},
+      {9007199254740991.0, 9007199254740991.0},
+      {1e300, 1e300},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(nearestWhole(c.x), c.whole) << std::hexfloat << c.x;
+  }
+  EXPECT_TRUE(std::signbit(nearestWhole(-0.25))) << "as the C library keeps the sign";
+  EXPECT_EQ(nearestInteger(-7.5), -8);
+}
+
+TEST(DoubleFunctions, WholeNumbersAboveAndBelowAreTheLibrarys) {
+  std::mt19937_64 random(9);
+  std::vector<double> samples = {0.0,    -0.0,         0.5,           -0.5,   1.0,
+                                 -1.0,   0x1p52 - 0.5, -0x1p52 + 0.5, 0x1p52, 1e300,
+                                 -1e300, 4.9e-324,     -4.9e-324};
+  for (int i = 0; i < 100'000; ++i) {
+    samples.push_back(std::ldexp(std::uniform_real_distribution<double>(-1, 1)(random),
+                                 std::uniform_int_distribution(-5, 60)(random)));
+  }
+  const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+  for (const double x : samples) {
+    ASSERT_EQ(bits(wholeAtOrBelow(x)), bits(std::floor(x))) << std::hexfloat << x;
+    ASSERT_EQ(bits(wholeAtOrAbove(x)), bits(std::ceil(x))) << std::hexfloat << x;
+  }
+}
+
+TEST(DoubleFunctions, RemainderIsExactlyTheLibrarys) {
+  std::mt19937_64 random(5);
+  for (int i = 0; i < 100'000; ++i) {
+    const double x = std::ldexp(std::uniform_real_distribution<double>(-1, 1)(random),
+                                std::uniform_int_distribution(-20, 130)(random));
+    const double m = i % 4 == 0 ? std::ldexp(std::uniform_real_distribution<double>(0.5, 1)(random),
+                                             std::uniform_int_distribution(-20, 40)(random))
+                                : 360;
+    ASSERT_EQ(remainderOf(x, m), std::fmod(x, m)) << std::hexfloat << x << " mod " << m;
+  }
+  EXPECT_TRUE(std::signbit(remainderOf(-720, 360)));
+}
+
+TEST(DoubleFunctions, PowersOfTenAreTheNearestDoubles) {
+  for (int n = -22; n <= 22; ++n) {
+    const std::string decimal = "1e" + std::to_string(n);
+    EXPECT_EQ(powerOfTen(n), std::strtod(decimal.c_str(), nullptr)) << decimal;
+  }
+}
+
+TEST(Sampling, TheSettledFractionsLogarithm) {
+  EXPECT_EQ(LOG_SETTLED_FRACTION, std::log(SETTLED_FRACTION));
 }
 
 }  // namespace

@@ -1,31 +1,30 @@
 #include "waveforms/decimal_text.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+#include <cstddef>
+
+#include "waveforms/decimal_rounding.h"
 
 namespace toe {
 namespace {
 
-// printf's conversion of x with a precision ("%.*f", "%.*e" or "%.*g"), with a decimal comma;
-// empty when longer than MAX_LENGTH. The program never sets LC_NUMERIC, so the conversion is
-// the C locale's: the characters that std::to_chars gives with the same precision into a
-// buffer of MAX_LENGTH, which not every C++ library has for floating point (emscripten's has
-// not).
-constexpr int MAX_LENGTH = 64;
-std::string printed(const char* format, int precision, double x) {
-  char buffer[MAX_LENGTH + 1];  // and printf's closing NUL
-  const int length = std::snprintf(buffer, sizeof buffer, format, precision, x);
-  if (length < 0 || length > MAX_LENGTH) return {};
-  std::string text(buffer, static_cast<std::size_t>(length));
-  std::replace(text.begin(), text.end(), '.', ',');
-  return text;
+constexpr char DECIMAL_COMMA = ',';
+
+// The digit of `r` at the place 10^place, 0 beyond its digits.
+char digitAt(const ExactlyRounded& r, int place) {
+  const int index = r.exponent - place;
+  return index >= 0 && index < static_cast<int>(r.digits.size())
+             ? r.digits[static_cast<std::size_t>(index)]
+             : '0';
 }
 
-// "-0,000" and the like: a value that shows as zero is written as zero.
-std::string withoutSignOfZero(std::string text) {
-  if (text.starts_with('-') && text.find_first_not_of("0,", 1) == std::string::npos) {
-    text.erase(0, 1);
+// r in plain decimals, `decimals` of them; a zero without its sign.
+std::string plainText(const ExactlyRounded& r, int decimals) {
+  std::string text = r.negative && !r.isZero() ? "-" : "";
+  for (int place = std::max(r.exponent, 0); place >= 0; --place) text += digitAt(r, place);
+  if (decimals > 0) {
+    text += DECIMAL_COMMA;
+    for (int place = -1; place >= -decimals; --place) text += digitAt(r, place);
   }
   return text;
 }
@@ -33,21 +32,35 @@ std::string withoutSignOfZero(std::string text) {
 }  // namespace
 
 std::string fixedText(double x, int decimals) {
-  return withoutSignOfZero(printed("%.*f", decimals, x));
+  return plainText(exactlyRoundedDecimals(x, decimals), decimals);
 }
 
 std::string exponentText(double x, int digits) {
-  std::string text = printed("%.*e", digits - 1, x == 0 ? 0.0 : x);
-  std::transform(text.begin(), text.end(), text.begin(), [](char c) { return c == 'e' ? 'E' : c; });
+  const ExactlyRounded r = exactlyRoundedDigits(x, digits);
+  std::string text = r.negative && !r.isZero() ? "-" : "";
+  text += digitAt(r, r.exponent);
+  text += DECIMAL_COMMA;
+  for (int place = r.exponent - 1; place > r.exponent - digits; --place) text += digitAt(r, place);
+  // The power of ten with its sign and at least two digits, as "E+05" or "E-123".
+  const int power = r.isZero() ? 0 : r.exponent;
+  const int magnitude = power < 0 ? -power : power;
+  text += power < 0 ? "E-" : "E+";
+  if (magnitude < 10) text += '0';
+  text += std::to_string(magnitude);
   return text;
 }
 
 DecimalParts shortestParts(double x, int digits) {
-  // The general format chooses between the two forms just as wanted and drops trailing zeros.
-  std::string text = printed("%.*g", digits, x == 0 ? 0.0 : x);
-  const std::size_t e = text.find('e');
-  if (e == std::string::npos) return {text, 0};
-  return {text.substr(0, e), std::atoi(text.c_str() + e + 1)};
+  ExactlyRounded r = exactlyRoundedDigits(x, digits);
+  while (!r.digits.empty() && r.digits.back() == '0') r.digits.pop_back();
+  // Plain decimals from 10^-4 up to below 10^digits, as the general format of printf chooses.
+  if (r.isZero() || (r.exponent >= -4 && r.exponent < digits)) {
+    const int decimals = std::max(0, static_cast<int>(r.digits.size()) - 1 - r.exponent);
+    return {plainText(r, decimals), 0};
+  }
+  const int power = r.exponent;
+  r.exponent = 0;
+  return {plainText(r, static_cast<int>(r.digits.size()) - 1), power};
 }
 
 }  // namespace toe

@@ -1,5 +1,6 @@
 // Numbers as a Russian reader writes them, with a decimal comma, for the graph's labels and
-// the table's cells. Locale-independent: the digits are the C locale's conversions.
+// the table's cells. Locale-independent, and the same on every system: the digits are the
+// exact decimal value rounded to nearest, a tie to even.
 #pragma once
 
 #include <string>

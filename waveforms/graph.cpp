@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "waveforms/decimal_text.h"
+#include "waveforms/double_functions.h"
 #include "waveforms/nice_scale.h"
 #include "waveforms/svg_document.h"
 
@@ -118,7 +118,7 @@ std::string polylinePoints(const GraphLayout& layout, const Panel& panel,
   std::size_t k = 0;
   while (k < values.size()) {
     const auto bucket = [&](std::size_t j) {
-      return std::floor(layout.x(timeMs[j]) / PIXELS_PER_BUCKET);
+      return wholeAtOrBelow(layout.x(timeMs[j]) / PIXELS_PER_BUCKET);
     };
     std::size_t end = k + 1;
     while (end < values.size() && bucket(end) == bucket(k)) ++end;

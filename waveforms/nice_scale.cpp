@@ -3,24 +3,45 @@
 #include <algorithm>
 #include <cmath>
 
-namespace toe {
+#include "waveforms/double_functions.h"
 
-double niceStep(double range, int intervals) {
-  const double rough = range / intervals;
-  const double power = std::pow(10.0, std::floor(std::log10(rough)));
-  // The nearest of 1, 2, 5 and 10 in ratio: the geometric midpoints lie at 1.41, 3.16, 7.07.
-  const double fraction = rough / power;
-  const double round = fraction < std::sqrt(2.0)    ? 1
-                       : fraction < std::sqrt(10.0) ? 2
-                       : fraction < std::sqrt(50.0) ? 5
-                                                    : 10;
-  return round * power;
+namespace toe {
+namespace {
+
+// A step of multiple * 10^exponent, the multiple 1, 2 or 5.
+struct RoundStep {
+  int multiple;
+  int exponent;
+  double value() const { return multiple * powerOfTen(exponent); }
+};
+
+// The n with 10^n <= x < 10^(n+1), for a positive finite x.
+int decimalExponent(double x) {
+  int n = 0;
+  while (powerOfTen(n + 1) <= x) ++n;
+  while (powerOfTen(n) > x) --n;
+  return n;
 }
+
+RoundStep roundStep(double range, int intervals) {
+  const double rough = range / intervals;
+  const int exponent = decimalExponent(rough);
+  // The nearest of 1, 2, 5 and 10 in ratio: the geometric midpoints lie at 1.41, 3.16, 7.07.
+  const double fraction = rough / powerOfTen(exponent);
+  if (fraction < std::sqrt(2.0)) return {1, exponent};
+  if (fraction < std::sqrt(10.0)) return {2, exponent};
+  if (fraction < std::sqrt(50.0)) return {5, exponent};
+  return {1, exponent + 1};
+}
+
+}  // namespace
+
+double niceStep(double range, int intervals) { return roundStep(range, intervals).value(); }
 
 std::vector<double> NiceScale::ticks() const {
   std::vector<double> result;
   // Each tick from its own whole multiple, so that no error piles up along the axis.
-  const long long first = std::llround(low / step), last = std::llround(high / step);
+  const long long first = nearestInteger(low / step), last = nearestInteger(high / step);
   for (long long k = first; k <= last; ++k) result.push_back(static_cast<double>(k) * step);
   return result;
 }
@@ -31,11 +52,13 @@ NiceScale niceScale(double low, double high, int intervals) {
     low -= spread;
     high += spread;
   }
+  const RoundStep step = roundStep(high - low, intervals);
   NiceScale scale;
-  scale.step = niceStep(high - low, intervals);
-  scale.low = std::floor(low / scale.step) * scale.step;
-  scale.high = std::ceil(high / scale.step) * scale.step;
-  scale.decimals = std::max(0, static_cast<int>(-std::floor(std::log10(scale.step) + 1e-9)));
+  scale.step = step.value();
+  scale.low = wholeAtOrBelow(low / scale.step) * scale.step;
+  scale.high = wholeAtOrAbove(high / scale.step) * scale.step;
+  // A multiple of 1, 2 or 5 of 10^exponent shows exactly with -exponent decimals.
+  scale.decimals = std::max(0, -step.exponent);
   return scale;
 }
 

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <utility>
 
+#include "waveforms/double_functions.h"
 #include "waveforms/nice_scale.h"
 
 namespace toe {
@@ -15,7 +16,7 @@ constexpr double INFINITE = std::numeric_limits<double>::infinity();
 constexpr double SOURCE_PERIOD = 2 * std::numbers::pi / SOURCE_OMEGA;
 
 // e^(rate*t) falls to the settled fraction at this t.
-double settledAfter(double rate) { return std::log(SETTLED_FRACTION) / rate; }
+double settledAfter(double rate) { return LOG_SETTLED_FRACTION / rate; }
 
 double settlingTime(const DampedOscillation& d) {
   if (d.M == 0) return 0;
@@ -36,7 +37,7 @@ double settlingTime(const AperiodicResponse& a) {
   const auto envelope = [&](double t) {
     double sum = 0;
     for (const auto& [coefficient, root] : terms) {
-      if (coefficient != 0) sum += std::fabs(coefficient) * std::exp(root * t);
+      if (coefficient != 0) sum += std::fabs(coefficient) * exponential(root * t);
     }
     return sum;
   };
@@ -65,7 +66,7 @@ double fastestOscillation(const PerQuantity<TimeFunction>& functions) {
 
 // The steps that give each period of `omega` its share of samples over `span`.
 double intervalsNeeded(double span, double omega) {
-  return std::ceil(SAMPLES_PER_PERIOD * span * omega / (2 * std::numbers::pi));
+  return wholeAtOrAbove(SAMPLES_PER_PERIOD * span * omega / (2 * std::numbers::pi));
 }
 
 }  // namespace
@@ -76,7 +77,7 @@ SampleGrid chooseSampleGrid(const PerQuantity<TimeFunction>& functions) {
   const double shortest = FEWEST_PERIODS * SOURCE_PERIOD, longest = MOST_PERIODS * SOURCE_PERIOD;
   double span = std::clamp(settling, shortest, longest);
   const double tick = niceStep(span, TIME_AXIS_INTERVALS);
-  span = std::min(std::ceil(span / tick) * tick, longest);
+  span = std::min(wholeAtOrAbove(span / tick) * tick, longest);
 
   const double omega = fastestOscillation(functions);
   const double mostIntervals = static_cast<double>(MOST_SAMPLES - 1);
@@ -84,8 +85,8 @@ SampleGrid chooseSampleGrid(const PerQuantity<TimeFunction>& functions) {
     span = std::max(shortest, mostIntervals * 2 * std::numbers::pi / (SAMPLES_PER_PERIOD * omega));
   }
   const double rounding = static_cast<double>(INTERVALS_ROUNDED_TO);
-  const double intervals = std::clamp(std::ceil(intervalsNeeded(span, omega) / rounding) * rounding,
-                                      rounding, mostIntervals);
+  const double intervals = std::clamp(
+      wholeAtOrAbove(intervalsNeeded(span, omega) / rounding) * rounding, rounding, mostIntervals);
   return {span, static_cast<std::size_t>(intervals) + 1};
 }
 

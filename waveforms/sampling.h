@@ -13,7 +13,8 @@ namespace toe {
 
 // The rules of the sampling.
 inline constexpr double SETTLED_FRACTION = 0.01;  // of the free response's size at t = 0
-inline constexpr double FEWEST_PERIODS = 2;       // of the source, whatever the free response
+inline constexpr double LOG_SETTLED_FRACTION = -0x1.26bb1bbb55515p+2;  // its natural logarithm
+inline constexpr double FEWEST_PERIODS = 2;  // of the source, whatever the free response
 inline constexpr double MOST_PERIODS = 1000;
 inline constexpr double SAMPLES_PER_PERIOD = 40;  // of the fastest oscillation
 // The span is divided into a whole number of thousands of steps, so that a span of round

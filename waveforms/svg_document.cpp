@@ -1,9 +1,8 @@
 #include "waveforms/svg_document.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
+
+#include "waveforms/double_functions.h"
 
 namespace toe {
 namespace {
@@ -30,50 +29,21 @@ void appendEscaped(std::string& out, std::string_view text) {
   }
 }
 
-// The shortest text that reads back as x, plain or with an exponent, whichever is shorter
-// (plain on a tie): "12.5", not "12.50"; "1e+05", not "100000". It is what std::to_chars
-// writes, which not every C++ library has for floating point (emscripten's has not): the
-// fewest digits that printf's correctly rounded "%.*e" needs to read back the same, in the C
-// locale, which the program never changes for numbers.
-std::string shortestText(double x) {
-  char scientific[32];
-  for (int precision = 0; precision <= 16; ++precision) {
-    std::snprintf(scientific, sizeof scientific, "%.*e", precision, x);
-    if (std::strtod(scientific, nullptr) == x) break;
-  }
-  const std::string text = scientific;
-  const bool negative = text[0] == '-';
-  const std::size_t e = text.find('e');
-  std::string digits = text.substr(negative ? 1 : 0, e - (negative ? 1 : 0));
-  digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
-  const int exponent = std::atoi(text.c_str() + e + 1);
-
-  std::string plain;
-  const int pointAfter = exponent + 1;  // digits before the decimal point
-  if (pointAfter <= 0) {
-    plain = "0." + std::string(static_cast<std::size_t>(-pointAfter), '0') + digits;
-  } else if (static_cast<std::size_t>(pointAfter) >= digits.size()) {
-    // A whole number is written with all its digits, as to_chars does: 2^61 is
-    // 2305843009213693952, not 2305843009213694000.
-    char whole[320];  // the largest double has 309 digits
-    std::snprintf(whole, sizeof whole, "%.0f", std::fabs(x));
-    plain = whole;
-  } else {
-    plain = digits.substr(0, static_cast<std::size_t>(pointAfter)) + "." +
-            digits.substr(static_cast<std::size_t>(pointAfter));
-  }
-  if (negative) plain.insert(0, "-");
-  return plain.size() <= text.size() ? plain : text;
-}
-
 }  // namespace
 
 std::string svgNumber(double x) {
-  const double rounded = std::round(x * 100) / 100;
-  // No graph has such a coordinate; written as to_chars writes them, all the same.
-  if (std::isinf(rounded)) return rounded < 0 ? "-inf" : "inf";
-  if (std::isnan(rounded)) return std::signbit(rounded) ? "-nan" : "nan";
-  return shortestText(rounded == 0 ? 0.0 : rounded);
+  // Whole hundredths, written as an integer with the point put in and the zeros after it
+  // dropped: "12.5", not "12.50". A number beyond any picture's size is written as 0.
+  const double hundredths = nearestWhole(x * 100);
+  if (!(hundredths > -1e18 && hundredths < 1e18) || hundredths == 0) return "0";
+  std::string digits = std::to_string(std::llabs(static_cast<long long>(hundredths)));
+  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+  std::string text = hundredths < 0 ? "-" : "";
+  text.append(digits, 0, digits.size() - 2);
+  std::string decimals = digits.substr(digits.size() - 2);
+  while (!decimals.empty() && decimals.back() == '0') decimals.pop_back();
+  if (!decimals.empty()) text += '.' + decimals;
+  return text;
 }
 
 SvgDocument::SvgDocument(double width, double height) {

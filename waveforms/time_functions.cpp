@@ -1,14 +1,15 @@
 #include "waveforms/time_functions.h"
 
-#include <cmath>
 #include <numbers>
+
+#include "waveforms/double_functions.h"
 
 namespace toe {
 namespace {
 
 // A report angle in degrees, as radians. The whole turns go first, exactly, so that an angle
 // of many turns keeps its digits.
-double radiansOf(double degrees) { return std::fmod(degrees, 360.0) * (std::numbers::pi / 180); }
+double radiansOf(double degrees) { return remainderOf(degrees, 360.0) * (std::numbers::pi / 180); }
 
 double value(const Real48& field) { return field.toDouble(); }
 
@@ -58,14 +59,14 @@ PerQuantity<TimeFunction> complexRootFunctions(const CircuitState& s) {
 
 double TimeFunction::freeAt(double t) const {
   if (const auto* a = std::get_if<AperiodicResponse>(&free)) {
-    return a->A1 * std::exp(a->P1 * t) + a->A2 * std::exp(a->P2 * t);
+    return a->A1 * exponential(a->P1 * t) + a->A2 * exponential(a->P2 * t);
   }
   const auto& d = std::get<DampedOscillation>(free);
-  return d.M * std::exp(-d.b * t) * std::sin(d.wfree * t + d.theta);
+  return d.M * exponential(-d.b * t) * sine(d.wfree * t + d.theta);
 }
 
 double TimeFunction::forcedAt(double t) const {
-  return forced.Xm * std::sin(SOURCE_OMEGA * t + forced.psi);
+  return forced.Xm * sine(SOURCE_OMEGA * t + forced.psi);
 }
 
 PerQuantity<TimeFunction> transientFunctions(const CircuitState& s, RootKind roots) {

@@ -1,38 +1,22 @@
 #!/usr/bin/env bash
 # The graph and the table from the Windows program: written after a complete report, a file
 # of the same name replaced (a rename on Windows does not replace by itself), a folder that
-# does not exist refused with status 73; the table holds the Linux build's samples, to the
-# last digits that the two systems' exp and sin may round apart.
+# does not exist refused with status 73; the table and the graph are the Linux build's, byte for
+# byte, as the samples are computed by the program itself on IEEE arithmetic alone.
 #   transient_files.sh TRANSCRIPTS LINUX_PROGRAM WINDOWS_PROGRAM_COMMAND...
 set -u
 transcripts=$1 linux=$2
 shift 2
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 failures=0
 fail() { echo "$*"; failures=$((failures + 1)); }
 
-# The same rows, and each cell within a billionth of its column's largest value.
-same_table() {
-  paste -d'|' "$1" "$2" | tail -n +2 | tr ',' '.' | awk -F'|' '
-    { n = split($1, a, ";"); split($2, b, ";"); rows++
-      for (i = 1; i <= n; i++) {
-        x[rows, i] = a[i]; y[rows, i] = b[i]
-        m = a[i] < 0 ? -a[i] : a[i]; if (m > most[i]) most[i] = m
-      } }
-    END {
-      for (r = 1; r <= rows; r++) for (i = 1; i <= n; i++) {
-        d = x[r, i] - y[r, i]; if (d < 0) d = -d
-        if (d > 1e-9 * most[i]) { print "row " r ", column " i ": " x[r, i] " vs " y[r, i]; exit 1 }
-      }
-      if (rows < 1001) { print "only " rows " rows"; exit 1 }
-    }'
-}
-
 for example in real_roots_example complex_roots_example; do
   keys=$transcripts/$example.keys
-  "$linux" --csv linux.csv <"$keys" >/dev/null
+  "$linux" --plot linux.svg --csv linux.csv <"$keys" >/dev/null
   # Twice: the second run replaces the files of the first.
   for run in first second; do
     "$@" --plot g.svg --csv t.csv <"$keys" >screen 2>errors
@@ -42,10 +26,28 @@ for example in real_roots_example complex_roots_example; do
   done
   head -c 3 t.csv | cmp -s - <(printf '\357\273\277') || fail "$example: no byte-order mark"
   grep -q '</svg>' g.svg || fail "$example: the picture is not whole"
-  same_table linux.csv t.csv || fail "$example: the table differs from the Linux build's"
-  leftovers=$(ls | grep -v -x -e g.svg -e t.csv -e linux.csv -e screen -e errors)
+  cmp linux.csv t.csv || fail "$example: the table differs from the Linux build's"
+  cmp linux.svg g.svg || fail "$example: the graph differs from the Linux build's"
+  leftovers=$(ls | grep -v -x -e g.svg -e t.csv -e linux.csv -e linux.svg -e screen -e errors)
   [ -z "$leftovers" ] || fail "$example: files left behind: $leftovers"
   rm -f g.svg t.csv
+done
+
+# Generated circuits, magnitudes over decades and phases of many turns: the same files, or
+# the same refusal.
+mkdir circuits
+"$here/../generate_circuits.sh" 40 circuits
+for keys in circuits/*.keys; do
+  "$linux" --plot linux.svg --csv linux.csv <"$keys" >/dev/null 2>&1
+  linux_status=$?
+  "$@" --plot g.svg --csv t.csv <"$keys" >/dev/null 2>&1
+  status=$?
+  [ "$status" = "$linux_status" ] || fail "$(basename "$keys"): status $status, on Linux $linux_status"
+  if [ "$status" = 0 ]; then
+    cmp -s linux.csv t.csv || fail "$(basename "$keys"): the table differs from the Linux build's"
+    cmp -s linux.svg g.svg || fail "$(basename "$keys"): the graph differs from the Linux build's"
+  fi
+  rm -f linux.svg linux.csv g.svg t.csv
 done
 
 "$@" --csv no-such-folder/t.csv <"$transcripts/real_roots_example.keys" >screen 2>errors

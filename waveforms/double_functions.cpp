@@ -1,0 +1,209 @@
+#include "waveforms/double_functions.h"
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include "numbers/double_conversion.h"
+#include "numbers/trigonometry.h"
+
+namespace toe {
+namespace {
+
+constexpr double INFINITE = std::numeric_limits<double>::infinity();
+// From 2^52 on every double is a whole number.
+constexpr double FIRST_WHOLE_ONLY = 0x1p52;
+
+double magnitudeOf(double x) { return x < 0 ? -x : x; }
+
+// x without its fraction; x itself from 2^52 on, and for an infinity or a NaN.
+double truncated(double x) {
+  return magnitudeOf(x) < FIRST_WHOLE_ONLY ? static_cast<double>(static_cast<long long>(x)) : x;
+}
+
+// 2^n by its fields, for a normal power: -1022 <= n <= 1023.
+double powerOfTwo(int n) {
+  return std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52);
+}
+
+// 1/n! for the series, n up to 18, each the nearest double to the exact quotient (n! is
+// exact up to 18!), made when the program is compiled.
+constexpr std::array<double, 19> INVERSE_FACTORIALS = [] {
+  std::array<double, 19> inverse{};
+  double factorial = 1;
+  for (std::size_t n = 0; n < inverse.size(); ++n) {
+    if (n > 1) factorial *= static_cast<double>(n);
+    inverse[n] = 1 / factorial;
+  }
+  return inverse;
+}();
+constexpr double inverseFactorial(int n) { return INVERSE_FACTORIALS[static_cast<std::size_t>(n)]; }
+
+// A sum or a difference and its rounding error, both exact.
+struct TwoParts {
+  double hi, lo;
+};
+TwoParts twoSum(double a, double b) {
+  const double sum = a + b;
+  const double bPart = sum - a;
+  return {sum, (a - (sum - bPart)) + (b - bPart)};
+}
+// a*a and its rounding error, by splitting a into halves of 26 bits (no fused multiply-add).
+TwoParts exactSquare(double a) {
+  constexpr double SPLITTER = 0x1p27 + 1;
+  const double scaled = SPLITTER * a;
+  const double high = scaled - (scaled - a), low = a - high;
+  const double square = a * a;
+  return {square, ((high * high - square) + 2 * high * low) + low * low};
+}
+
+// ln 2 = LN2_HIGH + LN2_LOW: the high part has 42 bits, so that k*LN2_HIGH is exact for every
+// |k| < 2^11 that the exponential meets.
+constexpr double LN2_HIGH = 0x1.62e42fefa38p-1;
+constexpr double LN2_LOW = 0x1.ef35793c7673p-45;
+constexpr double INVERSE_LN2 = 0x1.71547652b82fep+0;
+// e^x overflows above the first and is below half the smallest denormal under the second.
+constexpr double OVERFLOW_ABOVE = 0x1.62e42fefa39efp+9;  // ln(DBL_MAX)
+constexpr double ZERO_BELOW = -0x1.74910d52d3052p+9;     // ln(2^-1075)
+
+// e^(hi + lo) for |hi| <= ln2/2 and lo a rounding error of hi: a series to r^13, whose
+// remainder is below 2^-57; the small terms are summed before the 1.
+double exponentialNearZero(double hi, double lo) {
+  double tail = inverseFactorial(13);
+  for (int n = 12; n >= 2; --n) tail = tail * hi + inverseFactorial(n);
+  const double small = hi * hi * tail + lo * (1 + hi);
+  return 1 + (hi + small);
+}
+
+// pi/2 as four parts: the first three have at most 30 bits, so that k times each is exact for
+// every |k| < 2^23, and the fourth is the rest, rounded.
+constexpr double HALF_PI_1 = 0x1.921fb54p+0;
+constexpr double HALF_PI_2 = 0x1.10b46118p-30;
+constexpr double HALF_PI_3 = 0x1.313198ap-61;
+constexpr double HALF_PI_4 = 0x1.701b839a25205p-92;
+constexpr double TWO_OVER_PI = 0x1.45f306dc9c883p-1;
+constexpr double FAST_REDUCTION_BELOW = 8e6;  // k < 5.1e6 < 2^23
+
+// sin(hi + lo) for |hi| <= pi/4 and lo a small correction: the series to r^17, whose
+// remainder is below 2^-60 of the value.
+double sineNearZero(double hi, double lo) {
+  const double z = hi * hi;
+  double tail = inverseFactorial(17);
+  for (int n = 15; n >= 3; n -= 2) {
+    tail = tail * z + (n % 4 == 3 ? -inverseFactorial(n) : inverseFactorial(n));
+  }
+  // sin(hi) + lo*cos(hi), the cosine to its first two terms.
+  return hi + (hi * z * tail + lo * (1 - 0.5 * z));
+}
+
+// cos(hi + lo) in the same way, the series to r^18. The square of hi is taken exactly and
+// 1 - hi^2/2 with its rounding error, as that difference is where the error would lie.
+double cosineNearZero(double hi, double lo) {
+  const TwoParts square = exactSquare(hi);
+  const double z = square.hi;
+  double tail = -inverseFactorial(18);
+  for (int n = 16; n >= 4; n -= 2) {
+    tail = tail * z + (n % 4 == 0 ? inverseFactorial(n) : -inverseFactorial(n));
+  }
+  const double half = 0.5 * z;
+  const double head = 1 - half;
+  const double headError = (1 - head) - half;
+  return head + ((headError - 0.5 * square.lo) + (z * z * tail - lo * hi));
+}
+
+double sineReduced(double x) {
+  const double k = nearestWhole(x * TWO_OVER_PI);
+  // x - k*pi/2 as hi + lo: the first difference is exact (the two are within a factor of two
+  // of each other once k is 1 or more), the next two are taken with their rounding errors.
+  const double first = x - k * HALF_PI_1;
+  const TwoParts second = twoSum(first, -(k * HALF_PI_2));
+  const TwoParts third = twoSum(second.hi, -(k * HALF_PI_3));
+  const double rest = (second.lo + third.lo) - k * HALF_PI_4;
+  const TwoParts r = twoSum(third.hi, rest);
+  const long long quadrant = static_cast<long long>(k) & 3;
+  switch (quadrant) {
+    case 0:
+      return sineNearZero(r.hi, r.lo);
+    case 1:
+      return cosineNearZero(r.hi, r.lo);
+    case 2:
+      return -sineNearZero(r.hi, r.lo);
+    default:
+      return -cosineNearZero(r.hi, r.lo);
+  }
+}
+
+}  // namespace
+
+double exponential(double x) {
+  if (x != x) return x;
+  if (x > OVERFLOW_ABOVE) return INFINITE;
+  if (x < ZERO_BELOW) return 0;
+  // x = k*ln2 + r, |r| <= ln2/2: the first difference is exact, the second kept with its
+  // rounding error.
+  const double k = nearestWhole(x * INVERSE_LN2);
+  const double first = x - k * LN2_HIGH;
+  const TwoParts r = twoSum(first, -(k * LN2_LOW));
+  const double nearZero = exponentialNearZero(r.hi, r.lo);
+  // Scaled by 2^k through the exponent field; in two steps where 2^k is not a normal double,
+  // the first of them exact.
+  const int n = static_cast<int>(k);
+  if (n > 1023) return nearZero * powerOfTwo(1023) * powerOfTwo(n - 1023);
+  if (n < -1022) return nearZero * powerOfTwo(n + 1022) * powerOfTwo(-1022);
+  return nearZero * powerOfTwo(n);
+}
+
+double sine(double x) {
+  if (x - x != 0) return x - x;  // an infinity or a NaN: NaN
+  if (x == 0) return x;          // with its sign
+  if (magnitudeOf(x) < FAST_REDUCTION_BELOW) return sineReduced(x);
+  return nearestDouble(sinExtended(extendedOf(x)));
+}
+
+double wholeAtOrBelow(double x) {
+  double whole = truncated(x);
+  if (whole > x) whole -= 1;
+  return whole == 0 ? x * 0 : whole;
+}
+
+double wholeAtOrAbove(double x) {
+  double whole = truncated(x);
+  if (whole < x) whole += 1;
+  return whole == 0 ? x * 0 : whole;
+}
+
+double nearestWhole(double x) {
+  if (!(magnitudeOf(x) < FIRST_WHOLE_ONLY)) return x;
+  const double whole = truncated(x);
+  const double fraction = x - whole;  // exact
+  if (fraction >= 0.5) return whole + 1;
+  if (fraction <= -0.5) return whole - 1;
+  return whole == 0 && x < 0 ? -0.0 : whole;
+}
+
+long long nearestInteger(double x) { return static_cast<long long>(nearestWhole(x)); }
+
+double remainderOf(double x, double m) {
+  double rest = magnitudeOf(x);
+  if (rest < m) return x;
+  // Long division in binary: m*2^j from the largest not above |x| down to m, each subtracted
+  // where it fits. Each difference is exact, the two being within a factor of two.
+  double multiple = m;
+  while (multiple <= rest / 2) multiple *= 2;
+  for (; multiple >= m; multiple /= 2) {
+    if (rest >= multiple) rest -= multiple;
+  }
+  return x < 0 ? -rest : rest;
+}
+
+double powerOfTen(int n) {
+  const int magnitude = n < 0 ? -n : n;
+  // Each product is exact up to 10^22 (5^22 has 52 bits), so that 10^-n is one rounding.
+  double power = 1;
+  for (int k = 0; k < magnitude; ++k) power *= 10;
+  return n < 0 ? 1 / power : power;
+}
+
+}  // namespace toe
