@@ -1,7 +1,7 @@
 #include "numbers/double_conversion.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "numbers/extended_arithmetic.h"
@@ -21,8 +21,21 @@ constexpr int EXTENDED_FRACTION_BITS = 63;
 
 }  // namespace
 
+std::uint64_t bitsOfDouble(double x) {
+  static_assert(sizeof(double) == sizeof(std::uint64_t));
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+
+double doubleWithBits(std::uint64_t bits) {
+  double x;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
+
 Ext extendedOf(double x) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+  const std::uint64_t bits = bitsOfDouble(x);
   const bool negative = (bits & SIGN_BIT) != 0;
   const int biased = static_cast<int>((bits >> FRACTION_BITS) & MAX_BIASED);
   const std::uint64_t fraction = bits & (HIDDEN_BIT - 1);
@@ -72,7 +85,7 @@ double nearestDouble(Ext x) {
                       : std::numeric_limits<double>::infinity();
     bits = static_cast<std::uint64_t>(biased) << FRACTION_BITS | (kept - HIDDEN_BIT);
   }
-  return std::bit_cast<double>(bits | (negative ? SIGN_BIT : 0));
+  return doubleWithBits(bits | (negative ? SIGN_BIT : 0));
 }
 
 }  // namespace toe

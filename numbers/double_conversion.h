@@ -2,9 +2,16 @@
 // take no library's word for a last bit.
 #pragma once
 
+#include <cstdint>
+
 #include "numbers/extended.h"
 
 namespace toe {
+
+// A double's 64 bits as an integer and back (what std::bit_cast does, which not every C++
+// library has yet).
+std::uint64_t bitsOfDouble(double x);
+double doubleWithBits(std::uint64_t bits);
 
 // x exactly: every double, denormals included, is an extended value. An infinity stays one;
 // a NaN becomes the default NaN.

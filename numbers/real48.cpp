@@ -1,7 +1,7 @@
 #include "numbers/real48.h"
 
-#include <bit>
 
+#include "numbers/double_conversion.h"
 #include "numbers/extended_arithmetic.h"
 #include "numbers/run_stop.h"
 
@@ -81,7 +81,7 @@ double Real48::toDouble() const {
                                  << (DOUBLE_FRACTION_BITS - FRACTION_BITS);
   const std::uint64_t exponent = static_cast<std::uint64_t>(x.exponent + DOUBLE_EXPONENT_BIAS);
   const std::uint64_t sign = x.negative ? std::uint64_t{1} << 63 : 0;
-  return std::bit_cast<double>(sign | exponent << DOUBLE_FRACTION_BITS | fraction);
+  return doubleWithBits(sign | exponent << DOUBLE_FRACTION_BITS | fraction);
 }
 
 }  // namespace toe

@@ -1,6 +1,5 @@
 #include "waveforms/decimal_rounding.h"
 
-#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -59,7 +58,7 @@ class WideInteger {
 // The sign of |x| - half * 10^power, exactly; x finite and not zero.
 int compareWithDecimal(double x, std::uint64_t half, int power) {
   // |x| = significand * 2^binaryPower, from the fields.
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+  const std::uint64_t bits = bitsOfDouble(x);
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   const std::uint64_t significand = biased == 0 ? fraction : fraction | std::uint64_t{1} << 52;

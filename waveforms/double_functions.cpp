@@ -1,7 +1,6 @@
 #include "waveforms/double_functions.h"
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -25,7 +24,7 @@ double truncated(double x) {
 
 // 2^n by its fields, for a normal power: -1022 <= n <= 1023.
 double powerOfTwo(int n) {
-  return std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52);
+  return doubleWithBits(static_cast<std::uint64_t>(n + 1023) << 52);
 }
 
 // 1/n! for the series, n up to 18, each the nearest double to the exact quotient (n! is
