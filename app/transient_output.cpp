@@ -1,6 +1,5 @@
 #include "app/transient_output.h"
 
-#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -54,7 +53,7 @@ FilesOutcome writeTransientFiles(const CommandLine& commandLine, const RunOutcom
     if (!made) {
       failure = "значения переходного процесса растут без предела";
     } else {
-      failure = writeWholeFile(std::filesystem::path(file.path), (*made).*(file.content));
+      failure = writeWholeFile(file.path, (*made).*(file.content));
     }
     if (failure) {
       outcome.messages.push_back(notWritten(file.path, *failure));

@@ -3,7 +3,6 @@
 // wrong moment ever sees half a file.
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +11,6 @@ namespace toe {
 
 // Writes `content` as the file `path`, replacing a file of that name. On failure, nothing of
 // it is left and the result is why, in Russian: "нет такой папки", "файл только для чтения".
-std::optional<std::string> writeWholeFile(const std::filesystem::path& path,
-                                          std::string_view content);
+std::optional<std::string> writeWholeFile(const std::string& path, std::string_view content);
 
 }  // namespace toe
