@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 
+#include "support/mpfr_number.h"
 #include "waveforms/double_functions.h"
 
 namespace toe {
@@ -18,16 +19,9 @@ namespace {
 constexpr mpfr_prec_t PRECISION = 256;
 constexpr int ARGUMENTS_PER_CLASS = 1 << 16;
 
-class Number {
+class Number : public testing::MpfrNumber {
  public:
-  Number() { mpfr_init2(value_, PRECISION); }
-  ~Number() { mpfr_clear(value_); }
-  Number(const Number&) = delete;
-  Number& operator=(const Number&) = delete;
-  mpfr_ptr get() { return value_; }
-
- private:
-  mpfr_t value_;
+  Number() : MpfrNumber(PRECISION) {}
 };
 
 using MpfrFunction = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);

@@ -21,6 +21,7 @@
 #include "numbers/real48.h"
 #include "numbers/trigonometry.h"
 #include "support/extended_values.h"
+#include "support/mpfr_number.h"
 #if defined(__x86_64__)
 #include "support/x87.h"
 #endif
@@ -35,17 +36,10 @@ constexpr int BIAS = Ext::EXPONENT_BIAS;
 constexpr int TOP_EXPONENT = Ext::MAX_EXPONENT - 1;
 constexpr mpfr_prec_t PRECISION = 64;
 
-// An MPFR number of its own precision, freed at the end of its scope.
-class Number {
+// An MPFR number at the extended format's precision unless told otherwise.
+class Number : public testing::MpfrNumber {
  public:
-  explicit Number(mpfr_prec_t precision = PRECISION) { mpfr_init2(value_, precision); }
-  ~Number() { mpfr_clear(value_); }
-  Number(const Number&) = delete;
-  Number& operator=(const Number&) = delete;
-  mpfr_ptr get() { return value_; }
-
- private:
-  mpfr_t value_;
+  explicit Number(mpfr_prec_t precision = PRECISION) : MpfrNumber(precision) {}
 };
 
 // x exactly, for a finite x.
