@@ -29,15 +29,23 @@ constexpr int BINARY = 0;
 
 std::string reasonOf(int error) {
   switch (error) {
-    case ENOENT: return "нет такой папки";
-    case ENOTDIR: return "в пути к файлу есть файл, а не папка";
+    case ENOENT:
+      return "нет такой папки";
+    case ENOTDIR:
+      return "в пути к файлу есть файл, а не папка";
     case EACCES:
-    case EPERM: return "нет прав на запись";
-    case EROFS: return "диск только для чтения";
-    case ENOSPC: return "на диске нет места";
-    case EISDIR: return "это папка";
-    case ENAMETOOLONG: return "слишком длинное имя";
-    default: return "ошибка записи (" + std::string(std::strerror(error)) + ")";
+    case EPERM:
+      return "нет прав на запись";
+    case EROFS:
+      return "диск только для чтения";
+    case ENOSPC:
+      return "на диске нет места";
+    case EISDIR:
+      return "это папка";
+    case ENAMETOOLONG:
+      return "слишком длинное имя";
+    default:
+      return "ошибка записи (" + std::string(std::strerror(error)) + ")";
   }
 }
 
@@ -60,8 +68,7 @@ struct Temporary {
 std::optional<Temporary> createTemporary(const std::string& path, int& error) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     Temporary temporary{path + ".tmp" + std::to_string(attempt)};
-    temporary.descriptor =
-        open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | BINARY, 0666);
+    temporary.descriptor = open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | BINARY, 0666);
     if (temporary.descriptor >= 0) return temporary;
     error = errno;
     if (error != EEXIST) return std::nullopt;

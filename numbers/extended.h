@@ -24,16 +24,15 @@ class Ext {
   // Implicit, so that constants such as 2, 4 and 314 stand in formulas as they are written.
   // Every integer of up to 64 bits is exact.
   template <std::integral Integer>
-    requires(!std::same_as<Integer, bool>)
-  constexpr Ext(Integer value) {
+  requires(!std::same_as<Integer, bool>) constexpr Ext(Integer value) {
     const bool negative = value < 0;
     const std::uint64_t magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
                                              : static_cast<std::uint64_t>(value);
     if (magnitude == 0) return;
     const int shift = std::countl_zero(magnitude);
     significand_ = magnitude << shift;
-    signAndExponent_ = static_cast<std::uint16_t>((negative ? 0x8000 : 0) |
-                                                  (EXPONENT_BIAS + 63 - shift));
+    signAndExponent_ =
+        static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (EXPONENT_BIAS + 63 - shift));
   }
 
   // The value with these fields, bit for bit.

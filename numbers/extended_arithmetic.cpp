@@ -56,8 +56,8 @@ Ext addFinite(Unpacked a, Unpacked b) {
   // Both significands with their top bit at 126, so that a carry still fits; the smaller one
   // aligned to the larger. Below bit 62 there are 62 bits of room before the sticky bit.
   const Unsigned128 larger = Unsigned128{a.significand} << 63;
-  const Unsigned128 smaller = shiftRightSticky(Unsigned128{b.significand} << 63,
-                                               a.exponent - b.exponent);
+  const Unsigned128 smaller =
+      shiftRightSticky(Unsigned128{b.significand} << 63, a.exponent - b.exponent);
   if (a.negative == b.negative) return roundAndPack(a.negative, a.exponent + 1, larger + smaller);
   const Unsigned128 difference = larger - smaller;
   if (difference == 0) return Ext(0);  // x - x is +0 when rounding to nearest
@@ -169,7 +169,9 @@ Ext divide(Ext a, Ext b) {
   const auto quotient = static_cast<std::uint64_t>(dividend / y.significand);
   const auto remainder = static_cast<std::uint64_t>(dividend % y.significand);
   const Unsigned128 twiceRemainder = Unsigned128{remainder} * 2;
-  const int againstHalf = twiceRemainder < y.significand ? -1 : twiceRemainder == y.significand ? 0 : 1;
+  const int againstHalf = twiceRemainder < y.significand    ? -1
+                          : twiceRemainder == y.significand ? 0
+                                                            : 1;
   return roundAndPack(negative, x.exponent - y.exponent + Ext::EXPONENT_BIAS - (smaller ? 1 : 0),
                       (Unsigned128{quotient} << 64) | fractionCode(remainder == 0, againstHalf));
 }
@@ -188,8 +190,9 @@ Ext squareRoot(Ext x) {
   const std::uint64_t root = integerSquareRoot(radicand);
   const Unsigned128 remainder = radicand - Unsigned128{root} * root;
   // The root is never exactly half-way: (r + 1/2)^2 is not an integer.
-  return roundAndPack(false, (odd ? e - 1 : e) / 2 + Ext::EXPONENT_BIAS,
-                      (Unsigned128{root} << 64) | fractionCode(remainder == 0, remainder > root ? 1 : -1));
+  return roundAndPack(
+      false, (odd ? e - 1 : e) / 2 + Ext::EXPONENT_BIAS,
+      (Unsigned128{root} << 64) | fractionCode(remainder == 0, remainder > root ? 1 : -1));
 }
 
 }  // namespace toe::extended

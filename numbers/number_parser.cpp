@@ -127,7 +127,8 @@ class BinaryInteger {
   // The top 128 bits, the leading one at bit 127, with the bits below folded into bit 0.
   extended::Unsigned128 leadingBits() const {
     const int lowest = std::max(bitLength() - 128, 0);
-    const auto significand = (extended::Unsigned128{bitsFrom(lowest + 64)} << 64) | bitsFrom(lowest);
+    const auto significand =
+        (extended::Unsigned128{bitsFrom(lowest + 64)} << 64) | bitsFrom(lowest);
     bool below = (limb(lowest / 32) & ((std::uint32_t{1} << (lowest % 32)) - 1)) != 0;
     for (int i = 0; i < lowest / 32 && !below; ++i) below = limbs_[i] != 0;
     return (significand << std::clamp(128 - bitLength(), 0, 127)) | (below ? 1 : 0);
@@ -209,8 +210,8 @@ Ext decimalToExtended(const DigitSequence& all, long exponent) {
 
   if (decimalExponent >= 0) {
     digits.multiplyByPowerOf5(decimalExponent);
-    return extended::roundAndPack(false, digits.bitLength() - 1 + decimalExponent + Ext::EXPONENT_BIAS,
-                                  digits.leadingBits());
+    return extended::roundAndPack(
+        false, digits.bitLength() - 1 + decimalExponent + Ext::EXPONENT_BIAS, digits.leadingBits());
   }
   BinaryInteger divisor;
   divisor.multiplyAdd(1, 1);
@@ -229,7 +230,8 @@ Ext decimalToExtended(const DigitSequence& all, long exponent) {
     divisor.shiftRightByOne();
   }
   const int length = 128 - extended::countLeadingZeros(quotient);
-  const extended::Unsigned128 significand = (quotient << (128 - length)) | (digits.isZero() ? 0 : 1);
+  const extended::Unsigned128 significand =
+      (quotient << (128 - length)) | (digits.isZero() ? 0 : 1);
   return extended::roundAndPack(false, length - 1 - shift + decimalExponent + Ext::EXPONENT_BIAS,
                                 significand);
 }

@@ -1,6 +1,5 @@
 #include "numbers/real48.h"
 
-
 #include "numbers/double_conversion.h"
 #include "numbers/extended_arithmetic.h"
 #include "numbers/run_stop.h"

@@ -12,8 +12,8 @@
 namespace toe {
 namespace {
 
-using extended::Unsigned128;
 using extended::Unpacked;
+using extended::Unsigned128;
 
 constexpr int BIAS = Ext::EXPONENT_BIAS;
 
@@ -47,8 +47,8 @@ Unsigned128 multiplyHigh(Unsigned128 a, Unsigned128 b) {
   const auto b1 = static_cast<std::uint64_t>(b >> 64), b0 = static_cast<std::uint64_t>(b);
   const Unsigned128 low = Unsigned128{a0} * b0, cross1 = Unsigned128{a0} * b1,
                     cross2 = Unsigned128{a1} * b0;
-  const Unsigned128 middle = (low >> 64) + static_cast<std::uint64_t>(cross1) +
-                             static_cast<std::uint64_t>(cross2);
+  const Unsigned128 middle =
+      (low >> 64) + static_cast<std::uint64_t>(cross1) + static_cast<std::uint64_t>(cross2);
   return Unsigned128{a1} * b1 + (cross1 >> 64) + (cross2 >> 64) + (middle >> 64);
 }
 
@@ -61,9 +61,8 @@ struct QuotientDigit {
 };
 QuotientDigit nextQuotientDigit(Unsigned128 r, Unsigned128 d) {
   const auto d1 = static_cast<std::uint64_t>(d >> 64), d0 = static_cast<std::uint64_t>(d);
-  std::uint64_t q = static_cast<std::uint64_t>(r >> 64) >= d1
-                        ? ~std::uint64_t{0}
-                        : static_cast<std::uint64_t>(r / d1);
+  std::uint64_t q = static_cast<std::uint64_t>(r >> 64) >= d1 ? ~std::uint64_t{0}
+                                                              : static_cast<std::uint64_t>(r / d1);
   // q * d as 192 bits, (productHigh, productLow), against r * 2^64, which is (r, 0).
   const Unsigned128 low = Unsigned128{q} * d0;
   Unsigned128 productHigh = Unsigned128{q} * d1 + (low >> 64);
@@ -299,8 +298,8 @@ Ext atanOfMagnitude(const Unpacked& x) {
     const Unsigned128 unit = Unsigned128{1} << (63 - e);  // 1, times 2^(63 - e)
     const bool below1 = e < 0;
     // The table's k nearest to 16x, or to 16/x.
-    const auto k = static_cast<unsigned>(below1 ? (16 * m + unit / 2) / unit
-                                                : (32 * unit + m) / (2 * m));
+    const auto k =
+        static_cast<unsigned>(below1 ? (16 * m + unit / 2) / unit : (32 * unit + m) / (2 * m));
     const Unsigned128 numeratorPlus = below1 ? 16 * m : 16 * unit;
     const Unsigned128 numeratorMinus = below1 ? k * unit : k * m;
     const Unsigned128 denominator = below1 ? 16 * unit + k * m : 16 * m + k * unit;

@@ -15,9 +15,7 @@ void useConsole(Console& active) { activeConsole = &active; }
 
 void writeText(std::string_view text) { console().write(text); }
 
-void writeReal(Ext x, int width, int decimals) {
-  console().write(formatReal(x, width, decimals));
-}
+void writeReal(Ext x, int width, int decimals) { console().write(formatReal(x, width, decimals)); }
 
 void writeLineEnd() { console().write("\r\n"); }
 

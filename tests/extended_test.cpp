@@ -32,7 +32,7 @@ TEST(CheckedArithmetic, EachFaultStopsWithItsCode) {
       {"zero divided by zero is invalid, which wins", [] { Ext(0) / Ext(0); },
        StopCode::InvalidOperation},
       {"square root of a negative number", [] { sqrt(Ext(-1)); }, StopCode::InvalidOperation},
-      {"a product beyond the extended range", [] { MAX * Ext(2); }, StopCode::Overflow},
+      {"a product beyond the extended range", [] { MAX* Ext(2); }, StopCode::Overflow},
       {"a sum beyond the extended range", [] { MAX + MAX; }, StopCode::Overflow},
       {"a quotient beyond the extended range", [] { MAX / ext(0.5L); }, StopCode::Overflow},
       {"underflow is no fault", [] { ext(1e-4000L) * ext(1e-4000L); }, std::nullopt},

@@ -23,9 +23,7 @@ double truncated(double x) {
 }
 
 // 2^n by its fields, for a normal power: -1022 <= n <= 1023.
-double powerOfTwo(int n) {
-  return doubleWithBits(static_cast<std::uint64_t>(n + 1023) << 52);
-}
+double powerOfTwo(int n) { return doubleWithBits(static_cast<std::uint64_t>(n + 1023) << 52); }
 
 // 1/n! for the series, n up to 18, each the nearest double to the exact quotient (n! is
 // exact up to 18!), made when the program is compiled.

@@ -34,7 +34,8 @@ inline Ext ext(long double x) {
   const long double fraction = std::frexp(std::fabs(x), &exponent);  // in [0.5, 1)
   const long double high = std::ldexp(fraction, 64);                 // the leading 64 bits
   const auto top = static_cast<std::uint64_t>(high);
-  const auto below = static_cast<std::uint64_t>(std::ldexp(high - static_cast<long double>(top), 64));
+  const auto below =
+      static_cast<std::uint64_t>(std::ldexp(high - static_cast<long double>(top), 64));
   const extended::Unsigned128 significand = (extended::Unsigned128{top} << 64) | below;
   return extended::roundAndPack(std::signbit(x), exponent - 1 + Ext::EXPONENT_BIAS, significand);
 }
@@ -68,8 +69,8 @@ inline Ext nextTowardZero(Ext x) {
   }
   const std::uint64_t below = x.significand() - 1;
   // From the smallest normal down into the denormals.
-  return Ext::fromFields(x.negative(),
-                         (below & Ext::INTEGER_BIT) == 0 ? 0 : x.biasedExponent(), below);
+  return Ext::fromFields(x.negative(), (below & Ext::INTEGER_BIT) == 0 ? 0 : x.biasedExponent(),
+                         below);
 }
 
 }  // namespace testing

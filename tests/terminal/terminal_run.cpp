@@ -1,7 +1,7 @@
 #include "tests/terminal/terminal_run.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -62,8 +62,8 @@ termios startSettings() {
 TerminalRun::TerminalRun(std::vector<std::string> environment)
     : TerminalRun(std::move(environment), {}) {}
 
-TerminalRun::TerminalRun(std::vector<std::string> environment,
-                         std::vector<std::string> arguments, const std::string& outputFile) {
+TerminalRun::TerminalRun(std::vector<std::string> environment, std::vector<std::string> arguments,
+                         const std::string& outputFile) {
   environment.push_back("TERM=xterm");
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
