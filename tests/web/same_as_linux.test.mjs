@@ -65,6 +65,9 @@ function circuitCase(i, generatedKeys) {
   const lines = generatedKeys.split('\n');
   const n = Math.floor(i / 4);
   const name = `circuit ${String(i).padStart(4, '0')}`;
+  // A circuit whose input already ends before its last value has no value left to spoil or
+  // to break off in; which circuits those are depends on the awk that generated them.
+  if (lines.length <= TITLE_AND_VALUES) return {name: `${name}, as generated`, keys: generatedKeys};
   if (i % 4 === 2) {
     const [why, stop] = STOPS[n % STOPS.length];
     return {name: `${name}, ${why}`, keys: keysOf(stop(lines, Math.floor(n / STOPS.length)))};
