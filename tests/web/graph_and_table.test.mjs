@@ -17,15 +17,17 @@ const STOPPED = '\n0\n0.001\n10\n10\n100\n30\n';
 function whereTheyDiffer(expected, actual) {
   let at = 0;
   while (at < expected.length && at < actual.length && expected[at] === actual[at]) ++at;
-  const around = (bytes) => JSON.stringify(bytes.subarray(Math.max(0, at - 40), at + 40).toString());
+  const around = (bytes) =>
+      JSON.stringify(bytes.subarray(Math.max(0, at - 40), at + 40).toString());
   return `byte ${at} of ${expected.length} (${actual.length} on the page):\n  expected ${
       around(expected)}\n  actual   ${around(actual)}`;
 }
 
 function assertSameFile(page, linux, what) {
   assert.ok(page !== null, `the page has no ${what}`);
-  assert.ok(page.equals(linux), `the ${what} differs from the Linux build's at ` +
-                                    whereTheyDiffer(linux, page));
+  assert.ok(
+      page.equals(linux),
+      `the ${what} differs from the Linux build's at ` + whereTheyDiffer(linux, page));
 }
 
 async function assertNoFiles(session) {
@@ -79,21 +81,24 @@ describe('the graph and the table of a complete report', {concurrency: 4}, () =>
        assert.equal(linux.graph, null, 'the Linux build wrote a graph');
        await assertNoFiles(session);
        const screen = (await session.screenRows()).join('\n');
-       assert.doesNotMatch(screen, /toe-transient:|не записан/, 'the note shows on the terminal');
-       assert.ok((await session.saveReport()).equals(linux.report),
-                 'the report is not the Linux build\'s');
+       assert.doesNotMatch(
+           screen, /toe-transient:|не записан/, 'the note shows on the terminal');
+       assert.ok(
+           (await session.saveReport()).equals(linux.report),
+           'the report is not the Linux build\'s');
      }));
 
-  it('shows neither after the break key', () => onPage(async (session) => {
-    const keys = REAL_ROOTS.split('\n').slice(0, 7).join('\n') + '\n';
-    await session.waitForTitleScreen();
-    await session.typeKeys(keys);
-    await session.waitForScreen('Для продолжения');
-    await session.pressControl('C');
-    const {status} = await session.waitForRunEnd();
-    assert.equal(status, (await runWithBreakAfter(keys)).status);
-    await assertNoFiles(session);
-  }));
+  it('shows neither after the break key',
+     () => onPage(async (session) => {
+       const keys = REAL_ROOTS.split('\n').slice(0, 7).join('\n') + '\n';
+       await session.waitForTitleScreen();
+       await session.typeKeys(keys);
+       await session.waitForScreen('Для продолжения');
+       await session.pressControl('C');
+       const {status} = await session.waitForRunEnd();
+       assert.equal(status, (await runWithBreakAfter(keys)).status);
+       await assertNoFiles(session);
+     }));
 
   it('takes the last run\'s graph and table away at "Новый расчёт", then shows the new ones',
      () => onPage(async (session) => {
