@@ -4,10 +4,13 @@
 
 namespace toe {
 
-// The page has one stream for the person: its terminal widget, which shows what the program
-// says as well as the report. The keys come from it too.
+// The page's terminal widget is the program's terminal: it shows the report and takes the keys.
+// The error stream goes to the page instead, which keeps it out of the terminal and the report.
 bool isTerminal(StandardStream) { return true; }
 
-std::unique_ptr<ByteSink> standardSink(StandardStream) { return std::make_unique<WidgetScreen>(); }
+std::unique_ptr<ByteSink> standardSink(StandardStream stream) {
+  if (stream == StandardStream::Error) return std::make_unique<PageMessages>();
+  return std::make_unique<WidgetScreen>();
+}
 
 }  // namespace toe

@@ -16,6 +16,9 @@ EM_JS(void, toeShow, (const char* bytes, int size),
 EM_JS(void, toeRecord, (const char* bytes, int size),
       { Module.toeWidget.record(HEAPU8.slice(bytes, bytes + size)); });
 
+EM_JS(void, toeTell, (const char* bytes, int size),
+      { Module.toeWidget.tell(HEAPU8.slice(bytes, bytes + size)); });
+
 EM_JS(int, toeColumns, (), { return Module.toeWidget.columns(); });
 
 namespace toe {
@@ -31,6 +34,11 @@ bool WidgetScreen::write(std::string_view bytes) {
 
 bool PageReport::write(std::string_view bytes) {
   toeRecord(bytes.data(), static_cast<int>(bytes.size()));
+  return true;
+}
+
+bool PageMessages::write(std::string_view bytes) {
+  toeTell(bytes.data(), static_cast<int>(bytes.size()));
   return true;
 }
 

@@ -4,6 +4,7 @@
 //   readKeys(size, timeoutMilliseconds) -> Promise of a Uint8Array of at most `size` bytes,
 //                                          empty when nothing came in time (-1: no limit)
 //   show(bytes), record(bytes)          -> the screen, the saved report
+//   tell(bytes)                         -> what the program says beside the report
 //   columns()                           -> the widget's width in columns
 #pragma once
 
@@ -28,6 +29,13 @@ class WidgetScreen final : public ByteSink {
 
 // The report that the page's save button downloads.
 class PageReport final : public ByteSink {
+ public:
+  bool write(std::string_view bytes) override;
+};
+
+// The program's error stream: its notes about the files of the graph and the table. The page
+// tells how a run ended in words of its own, so these stay off the terminal and the report.
+class PageMessages final : public ByteSink {
  public:
   bool write(std::string_view bytes) override;
 };

@@ -1,8 +1,9 @@
 // The Linux build of the program, as the reference that the page must equal: keys from a pipe,
 // the report from its output, as `toe-transient < keys > report.txt` gives them.
 import {spawn, spawnSync} from 'node:child_process';
-import {readFileSync} from 'node:fs';
-import {resolve} from 'node:path';
+import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join, resolve} from 'node:path';
 
 export const LINUX_PROGRAM = resolve(process.env.TOE_LINUX_PROGRAM ?? 'build/toe-transient');
 const WAIT_MILLISECONDS = 20000;
@@ -12,6 +13,37 @@ export function runWithKeys(keys) {
   const run = spawnSync(LINUX_PROGRAM, [], {input: keys, maxBuffer: 1 << 24});
   if (run.error) throw run.error;
   return {report: run.stdout, status: run.status};
+}
+
+// As runWithKeys, with the graph and the table asked for: their bytes, or null for a file that
+// the run did not write.
+export function runWithFiles(keys) {
+  const folder = mkdtempSync(join(tmpdir(), 'toe-linux-files-'));
+  try {
+    const graphFile = join(folder, 'graph.svg');
+    const tableFile = join(folder, 'table.csv');
+    const run = spawnSync(LINUX_PROGRAM, ['--plot', graphFile, '--csv', tableFile], {
+      input: keys,
+      maxBuffer: 1 << 24,
+      stdio: ['pipe', 'pipe', 'ignore'],
+    });
+    if (run.error) throw run.error;
+    const contents = (file) => {
+      try {
+        return readFileSync(file);
+      } catch {
+        return null;
+      }
+    };
+    return {
+      report: run.stdout,
+      status: run.status,
+      graph: contents(graphFile),
+      table: contents(tableFile),
+    };
+  } finally {
+    rmSync(folder, {recursive: true, force: true});
+  }
 }
 
 // The read system call's number, by which /proc says that the program waits for input.

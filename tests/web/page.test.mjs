@@ -1,6 +1,7 @@
 // The page as a person meets it: the keys that only a keyboard has (Backspace, Esc, Ctrl-C),
 // a new run without reloading, the cleared screen, the focus, no network, and how the page
-// looks on a phone and on a laptop (the pictures are kept in the build folder to look at).
+// looks on a phone and on a laptop, graph and all (the pictures of the whole page are kept in
+// the build folder to look at).
 import assert from 'node:assert/strict';
 import {mkdirSync} from 'node:fs';
 import {join, resolve} from 'node:path';
@@ -165,15 +166,17 @@ describe('the page as a person uses it', {concurrency: 4}, () => {
        assertSameReport(await session.saveReport(), linux.report, 'the report');
      }));
 
-  // A phone held upright, and a laptop.
+  // A phone held upright, and a laptop. The graph below the terminal is reached by scrolling.
   for (const [width, height] of [[360, 740], [1280, 800], ]) {
     it(`fits a window ${width} px wide, Cyrillic and all`,
        () => onPage({width, height}, async (session) => {
          await session.waitForTitleScreen();
          await session.typeKeys(REAL_ROOTS);
          await session.waitForRunEnd();
+         assert.notEqual(await session.shownGraph(), null, 'no graph is shown');
          mkdirSync(SCREENSHOTS, {recursive: true});
-         await session.page.screenshot({path: join(SCREENSHOTS, `page-${width}.png`)});
+         await session.page.screenshot(
+             {path: join(SCREENSHOTS, `page-${width}.png`), fullPage: true});
 
          const layout = await session.page.evaluate(() => {
            const box = (selector) => {
@@ -198,6 +201,13 @@ describe('the page as a person uses it', {concurrency: 4}, () => {
                const {left, top, right, bottom} = button.getBoundingClientRect();
                return {left, top, right, bottom};
              }),
+             graph: box('#graph-image'),
+             graphSize: (({naturalWidth, naturalHeight}) => ({naturalWidth, naturalHeight}))(
+                 document.getElementById('graph-image')),
+             graphRoom: (({clientWidth}, {paddingLeft, paddingRight}) =>
+                             clientWidth - parseFloat(paddingLeft) - parseFloat(paddingRight))(
+                 document.getElementById('graph'),
+                 getComputedStyle(document.getElementById('graph'))),
              latinWidth: context.measureText('M').width,
              cyrillicWidths: [...'ЖжЩщЁёЮю'].map((letter) => context.measureText(letter).width),
            };
@@ -217,7 +227,24 @@ describe('the page as a person uses it', {concurrency: 4}, () => {
          }
          assert.ok(!overlap(layout.header, layout.terminal), 'the title covers the terminal');
          assert.ok(!overlap(layout.terminal, layout.panel), 'the panel covers the terminal');
-         assert.ok(!overlap(layout.buttons[0], layout.buttons[1]), 'the buttons overlap');
+         layout.buttons.forEach((button, i) => {
+           for (const other of layout.buttons.slice(i + 1)) {
+             assert.ok(!overlap(button, other), 'the buttons overlap');
+           }
+         });
+         // The graph: below the panel, within the page's width, as wide as there is room for
+         // (up to its own size), and drawn in its own proportions.
+         const {graph, graphSize} = layout;
+         const graphWidth = graph.right - graph.left;
+         assert.ok(graph.top >= layout.panel.bottom, 'the graph is not below the panel');
+         assert.ok(graph.left >= 0 && graph.right <= layout.windowWidth, 'the graph runs out');
+         assert.ok(
+             graphWidth >= Math.min(graphSize.naturalWidth, layout.graphRoom) - 0.5,
+             `the graph is ${graphWidth} px wide, with ${layout.graphRoom} px of room`);
+         assert.ok(
+             Math.abs((graph.bottom - graph.top) / graphWidth -
+                      graphSize.naturalHeight / graphSize.naturalWidth) < 0.01,
+             'the graph is out of proportion');
          for (const cyrillicWidth of layout.cyrillicWidths) {
            assert.ok(
                Math.abs(cyrillicWidth - layout.latinWidth) < 0.01,

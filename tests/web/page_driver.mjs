@@ -12,6 +12,7 @@ export const PAGE_FILE = resolve(process.env.TOE_PAGE ?? 'build-web/toe-transien
 const CHROMIUM = process.env.TOE_CHROMIUM ?? '/usr/bin/chromium';
 const WAIT_MILLISECONDS = 20000;
 const REPORT_FILE_NAME = 'toe-report.txt';
+const TABLE_FILE_NAME = 'toe-table.csv';
 
 // Chromium as the machine allows it: headless, no network of its own, a profile of its own.
 // As root it runs only without its sandbox.
@@ -59,6 +60,7 @@ export class PageSession {
       eventsEnabled: true,
     });
     await page.setViewport({width, height, isMobile: phone, hasTouch: phone});
+    await page.evaluateOnNewDocument(keepObjectAddresses);
     if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
     const session = new PageSession(context, page, downloads);
     session.#followDownloads(cdp);
@@ -154,23 +156,55 @@ export class PageSession {
         .length;
   }
 
-  // Presses the save button and returns the downloaded file's bytes.
-  async saveReport() {
-    const file = join(this.downloads, REPORT_FILE_NAME);
+  async saveReport() { return this.#download('#save-report', REPORT_FILE_NAME); }
+
+  async saveTable() { return this.#download('#save-table', TABLE_FILE_NAME); }
+
+  async tableButtonShown() { return this.page.$eval('#save-table', (button) => !button.hidden); }
+
+  // The bytes of the picture shown as the graph, once the browser has drawn it; null when the
+  // page shows no graph.
+  async shownGraph() {
+    const bytes = await this.page.evaluate(async () => {
+      const image = document.getElementById('graph-image');
+      if (document.getElementById('graph').hidden) return null;
+      await image.decode();
+      const blob = window.toeObjects.get(image.src);
+      return blob ? [...new Uint8Array(await blob.arrayBuffer())] : [];
+    });
+    return bytes === null ? null : Buffer.from(bytes);
+  }
+
+  // Presses a button that downloads a file and returns the file's bytes.
+  async #download(button, fileName) {
+    const file = join(this.downloads, fileName);
     rmSync(file, {force: true});
     const pageProtocol = await this.page.createCDPSession();
     this.#frameId = (await pageProtocol.send('Page.getFrameTree')).frameTree.frame.id;
     await pageProtocol.detach();
     const finishedBefore = this.#finishedOfThisPage();
-    await this.page.click('#save-report');
+    await this.page.click(button);
     await waitUntil(
         () => this.#finishedOfThisPage() > finishedBefore && existsSync(file),
-        `${REPORT_FILE_NAME} to be downloaded`,
+        `${fileName} to be downloaded`,
     );
     const bytes = readFileSync(file);
     rmSync(file);
     return bytes;
   }
+}
+
+// Installed in the page before its own scripts: the object behind each blob: address that the
+// page makes, so that a test can read what a picture of the page was made from (the page's
+// rules let it fetch nothing, not even its own blob: addresses).
+function keepObjectAddresses() {
+  window.toeObjects = new Map();
+  const createObjectURL = URL.createObjectURL;
+  URL.createObjectURL = (object) => {
+    const address = createObjectURL(object);
+    window.toeObjects.set(address, object);
+    return address;
+  };
 }
 
 async function waitUntil(condition, what) {

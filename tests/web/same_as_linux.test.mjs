@@ -1,5 +1,6 @@
 // Generated circuits typed into the page: the saved report and the exit status must be the
-// Linux build's for the same keys, byte for byte. The circuits come from generate_circuits.sh
+// Linux build's for the same keys, byte for byte, and so must the graph and the table that a
+// complete report brings (--plot and --csv on Linux). The circuits come from generate_circuits.sh
 // (both kinds of roots, many decades, large phases); some are changed into a run-time stop or
 // end with the break key, so that every way a run ends is compared.
 //
@@ -12,7 +13,7 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
-import {runWithBreakAfter, runWithKeys} from './linux_program.mjs';
+import {runWithBreakAfter, runWithFiles} from './linux_program.mjs';
 import {closeBrowser, firstDifference, launchBrowser, PageSession} from './page_driver.mjs';
 
 const CIRCUIT_COUNT = Number(process.env.TOE_CIRCUITS ?? 200);
@@ -99,7 +100,25 @@ async function runInPage(session, {keys, breakKey}) {
   await session.typeKeys(keys);
   await session.pressControl(breakKey ? 'C' : 'D');
   const {status} = await session.waitForRunEnd();
-  return {report: await session.saveReport(), status};
+  const table = (await session.tableButtonShown()) ? await session.saveTable() : null;
+  return {report: await session.saveReport(), status, graph: await session.shownGraph(), table};
+}
+
+function assertSameFile(page, linux, what, keys) {
+  if (linux === null || page === null) {
+    assert.equal(
+        page === null, linux === null,
+        `${what}: ${page === null ? 'none on the page' : 'none on Linux'} for ${keys}`);
+    return;
+  }
+  assert.ok(page.equals(linux), `the page's ${what} differs from the Linux build's for ${keys}`);
+}
+
+// A run that its keys complete before the break key comes writes its files as any other.
+async function linuxRunWithBreak(keys) {
+  const run = await runWithBreakAfter(keys);
+  const {graph, table} = run.status === 0 ? runWithFiles(keys) : {graph: null, table: null};
+  return {...run, graph, table};
 }
 
 describe('generated circuits: the page against the Linux build', () => {
@@ -119,7 +138,7 @@ describe('generated circuits: the page against the Linux build', () => {
     for (const circuit of cases) {
       it(circuit.name, async () => {
         const linux =
-            circuit.breakKey ? await runWithBreakAfter(circuit.keys) : runWithKeys(circuit.keys);
+            circuit.breakKey ? await linuxRunWithBreak(circuit.keys) : runWithFiles(circuit.keys);
         const session = idleSessions.pop();
         let page;
         try {
@@ -139,6 +158,10 @@ describe('generated circuits: the page against the Linux build', () => {
             `the page's report differs from the Linux build's for the keys ${keys} at ` +
                 firstDifference(linux.report.toString('utf8'), page.report.toString('utf8')),
         );
+        assertSameFile(page.graph, linux.graph, 'graph', keys);
+        // The samples come from the program's own exponential and sine, so the page's
+        // table is the Linux build's to the byte as well.
+        assertSameFile(page.table, linux.table, 'table', keys);
       });
     }
   });
