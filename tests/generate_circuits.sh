@@ -4,8 +4,8 @@
 # roots, magnitudes over several decades, phases far beyond 360 degrees (where the sine's
 # argument reduction matters most) and up to 12 significant digits. About one circuit in eight
 # has one value that ends the run early instead: zero, too large or too small for a Real48, not
-# a number, or missing. The same seed always gives the same circuits, so a difference found
-# once can be found again.
+# a number, or missing. The same seed gives the same circuits with the same awk (mawk and gawk
+# draw different numbers from it), so a difference found once can be found again.
 #   generate_circuits.sh COUNT DIR
 set -eu
 count=$1 dir=$2
