@@ -317,6 +317,13 @@ Ext atanOfMagnitude(const Unpacked& x) {
   return rounded(normalized(false, BIAS, PI_OVER_2 - (angle >> 1)));
 }
 
+// sin(r + quadrant * pi/2) from the reduced argument: sin, cos, -sin, -cos in turn.
+Wide sineInQuadrant(const Reduced& reduced, int quadrant) {
+  Wide value = quadrant % 2 == 0 ? sinOfReduced(reduced.r) : cosOfReduced(reduced.r);
+  if (quadrant % 4 >= 2) value.negative = !value.negative;
+  return value;
+}
+
 }  // namespace
 
 Ext sinExtended(Ext x) {
@@ -324,50 +331,18 @@ Ext sinExtended(Ext x) {
   if (x.isInfinity()) return extended::DEFAULT_NAN;
   if (x.isZero()) return x;
   const Reduced reduced = reduce(extended::magnitude(x));
-  Wide value{};
-  switch (reduced.quadrant) {
-    case 0:
-      value = sinOfReduced(reduced.r);
-      break;
-    case 1:
-      value = cosOfReduced(reduced.r);
-      break;
-    case 2:
-      value = sinOfReduced(reduced.r);
-      value.negative = !value.negative;
-      break;
-    default:
-      value = cosOfReduced(reduced.r);
-      value.negative = !value.negative;
-      break;
-  }
+  Wide value = sineInQuadrant(reduced, reduced.quadrant);
   if (x.negative()) value.negative = !value.negative;
   return rounded(value);
 }
 
+// cos|x| = sin(|x| + pi/2): one quadrant on.
 Ext cosExtended(Ext x) {
   if (x.isNaN()) return extended::add(x, x);  // the NaN, quiet
   if (x.isInfinity()) return extended::DEFAULT_NAN;
   if (x.isZero()) return Ext(1);
   const Reduced reduced = reduce(extended::magnitude(x));
-  Wide value{};
-  switch (reduced.quadrant) {
-    case 0:
-      value = cosOfReduced(reduced.r);
-      break;
-    case 1:
-      value = sinOfReduced(reduced.r);
-      value.negative = !value.negative;
-      break;
-    case 2:
-      value = cosOfReduced(reduced.r);
-      value.negative = true;
-      break;
-    default:
-      value = sinOfReduced(reduced.r);
-      break;
-  }
-  return rounded(value);
+  return rounded(sineInQuadrant(reduced, reduced.quadrant + 1));
 }
 
 Ext atanExtended(Ext x) {
