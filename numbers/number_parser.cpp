@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "numbers/binary_integer.h"
 #include "numbers/extended_arithmetic.h"
 
 namespace toe {
@@ -59,104 +60,6 @@ long saturatedDecimal(std::string_view digits) {
   for (char c : digits) value = std::min(value * 10 + (c - '0'), EXPONENT_SATURATION);
   return value;
 }
-
-// An unsigned integer in 32-bit limbs, least significant first, in storage reserved once:
-// enough for every value the conversion below makes, the largest being under 10^4934
-// (16391 bits).
-class BinaryInteger {
- public:
-  static constexpr int CAPACITY = 520;
-
-  void multiplyAdd(std::uint32_t factor, std::uint32_t addend) {
-    std::uint64_t carry = addend;
-    for (int i = 0; i < size_; ++i) {
-      carry += std::uint64_t{limbs_[i]} * factor;
-      limbs_[i] = static_cast<std::uint32_t>(carry);
-      carry >>= 32;
-    }
-    if (carry != 0) limbs_[size_++] = static_cast<std::uint32_t>(carry);
-  }
-
-  void multiplyByPowerOf5(int count) {
-    constexpr std::uint32_t FIVE_TO_THE_13 = 1'220'703'125u;
-    for (; count >= 13; count -= 13) multiplyAdd(FIVE_TO_THE_13, 0);
-    std::uint32_t rest = 1;
-    for (; count > 0; --count) rest *= 5;
-    multiplyAdd(rest, 0);
-  }
-
-  void shiftLeft(int bits) {
-    if (size_ == 0 || bits <= 0) return;
-    const int whole = bits / 32, part = bits % 32;
-    limbs_[size_ + whole] = 0;
-    for (int i = size_ - 1; i >= 0; --i) {
-      const std::uint64_t moved = std::uint64_t{limbs_[i]} << part;
-      limbs_[i + whole + 1] |= static_cast<std::uint32_t>(moved >> 32);
-      limbs_[i + whole] = static_cast<std::uint32_t>(moved);
-    }
-    for (int i = 0; i < whole; ++i) limbs_[i] = 0;
-    size_ += whole + 1;
-    trim();
-  }
-
-  void shiftRightByOne() {
-    for (int i = 0; i < size_; ++i) {
-      const std::uint32_t above = i + 1 < size_ ? limbs_[i + 1] : 0;
-      limbs_[i] = (limbs_[i] >> 1) | (above << 31);
-    }
-    trim();
-  }
-
-  // *this -= other, which is not larger.
-  void subtract(const BinaryInteger& other) {
-    std::int64_t borrow = 0;
-    for (int i = 0; i < size_; ++i) {
-      std::int64_t difference = std::int64_t{limbs_[i]} - borrow;
-      if (i < other.size_) difference -= other.limbs_[i];
-      borrow = difference < 0 ? 1 : 0;
-      limbs_[i] = static_cast<std::uint32_t>(difference + (borrow << 32));
-    }
-    trim();
-  }
-
-  bool isZero() const { return size_ == 0; }
-  int bitLength() const {
-    return size_ == 0 ? 0 : 32 * size_ - std::countl_zero(limbs_[size_ - 1]);
-  }
-
-  // The top 128 bits, the leading one at bit 127, with the bits below folded into bit 0.
-  extended::Unsigned128 leadingBits() const {
-    const int lowest = std::max(bitLength() - 128, 0);
-    const auto significand =
-        (extended::Unsigned128{bitsFrom(lowest + 64)} << 64) | bitsFrom(lowest);
-    bool below = (limb(lowest / 32) & ((std::uint32_t{1} << (lowest % 32)) - 1)) != 0;
-    for (int i = 0; i < lowest / 32 && !below; ++i) below = limbs_[i] != 0;
-    return (significand << std::clamp(128 - bitLength(), 0, 127)) | (below ? 1 : 0);
-  }
-
-  friend int compare(const BinaryInteger& a, const BinaryInteger& b) {
-    if (a.size_ != b.size_) return a.size_ < b.size_ ? -1 : 1;
-    for (int i = a.size_ - 1; i >= 0; --i) {
-      if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
-    }
-    return 0;
-  }
-
- private:
-  void trim() {
-    while (size_ > 0 && limbs_[size_ - 1] == 0) --size_;
-  }
-  std::uint32_t limb(int i) const { return i < size_ ? limbs_[i] : 0; }
-  // The 64 bits from bit `lowest` up.
-  std::uint64_t bitsFrom(int lowest) const {
-    const int at = lowest / 32;
-    const extended::Unsigned128 window = limb(at) | (std::uint64_t{limb(at + 1)} << 32) |
-                                         (extended::Unsigned128{limb(at + 2)} << 64);
-    return static_cast<std::uint64_t>(window >> (lowest % 32));
-  }
-  std::uint32_t limbs_[CAPACITY + 1];
-  int size_ = 0;
-};
 
 // Significant digits beyond this many count only as nonzero or not: a token from the console
 // is at most 64 characters, so for every one the value is exact.

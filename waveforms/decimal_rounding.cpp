@@ -1,75 +1,27 @@
 #include "waveforms/decimal_rounding.h"
 
 #include <cstdint>
-#include <vector>
 
+#include "numbers/binary_integer.h"
 #include "numbers/decimal_digits.h"
 #include "numbers/double_conversion.h"
+#include "numbers/extended_arithmetic.h"
 
 namespace toe {
 namespace {
 
-// An unsigned integer of any size in 32-bit limbs, least significant first: just enough to
-// compare a double with a decimal tie exactly.
-class WideInteger {
- public:
-  explicit WideInteger(std::uint64_t value)
-      : limbs_{static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(value >> 32)} {}
-
-  void multiply(std::uint32_t factor) {
-    std::uint64_t carry = 0;
-    for (std::uint32_t& limb : limbs_) {
-      const std::uint64_t product = std::uint64_t{limb} * factor + carry;
-      limb = static_cast<std::uint32_t>(product);
-      carry = product >> 32;
-    }
-    if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
-  }
-
-  void multiplyByPowerOfFive(int count) {
-    constexpr std::uint32_t FIVE_TO_THE_13 = 1'220'703'125u;  // the largest that fits a limb
-    for (; count >= 13; count -= 13) multiply(FIVE_TO_THE_13);
-    for (; count > 0; --count) multiply(5);
-  }
-
-  void shiftLeft(int bits) {
-    limbs_.insert(limbs_.begin(), static_cast<std::size_t>(bits / 32), 0);
-    if (bits % 32 != 0) multiply(std::uint32_t{1} << (bits % 32));
-  }
-
-  friend int compare(WideInteger a, WideInteger b) {
-    a.trim();
-    b.trim();
-    if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
-    for (std::size_t i = a.limbs_.size(); i-- > 0;) {
-      if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
-    }
-    return 0;
-  }
-
- private:
-  void trim() {
-    while (limbs_.size() > 1 && limbs_.back() == 0) limbs_.pop_back();
-  }
-
-  std::vector<std::uint32_t> limbs_;
-};
-
 // The sign of |x| - half * 10^power, exactly; x finite and not zero.
 int compareWithDecimal(double x, std::uint64_t half, int power) {
-  // |x| = significand * 2^binaryPower, from the fields.
-  const std::uint64_t bits = bitsOfDouble(x);
-  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  const std::uint64_t significand = biased == 0 ? fraction : fraction | std::uint64_t{1} << 52;
-  const int binaryPower = (biased == 0 ? 1 : biased) - 1075;
+  // |x| = significand * 2^binaryPower exactly, as an extended value holds it.
+  const extended::Unpacked u = extended::unpack(extendedOf(x));
+  const int binaryPower = u.exponent - Ext::EXPONENT_BIAS - 63;
 
   // 10^power = 2^power * 5^power: the fives go to the side where their power is positive.
-  WideInteger left(significand), right(half);
+  BinaryInteger left(u.significand), right(half);
   if (power >= 0) {
-    right.multiplyByPowerOfFive(power);
+    right.multiplyByPowerOf5(power);
   } else {
-    left.multiplyByPowerOfFive(-power);
+    left.multiplyByPowerOf5(-power);
   }
   if (binaryPower >= power) {
     left.shiftLeft(binaryPower - power);
