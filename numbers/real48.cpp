@@ -70,17 +70,6 @@ Ext Real48::load() const {
                          x.significand << DROPPED_BITS);
 }
 
-double Real48::toDouble() const {
-  if (bytes_[0] == 0) return 0.0;
-  const StoredFields x = unpackStored(bytes_);
-  // The fields of the double say the same: its 52-bit fraction is the stored 39 bits moved up,
-  // and every stored exponent is a normal exponent of a double.
-  constexpr int DOUBLE_FRACTION_BITS = 52, DOUBLE_EXPONENT_BIAS = 1023;
-  const std::uint64_t fraction = (x.significand & FRACTION_MASK)
-                                 << (DOUBLE_FRACTION_BITS - FRACTION_BITS);
-  const std::uint64_t exponent = static_cast<std::uint64_t>(x.exponent + DOUBLE_EXPONENT_BIAS);
-  const std::uint64_t sign = x.negative ? std::uint64_t{1} << 63 : 0;
-  return doubleWithBits(sign | exponent << DOUBLE_FRACTION_BITS | fraction);
-}
+double Real48::toDouble() const { return nearestDouble(load()); }
 
 }  // namespace toe
