@@ -13,6 +13,7 @@ const CHROMIUM = process.env.TOE_CHROMIUM ?? '/usr/bin/chromium';
 const WAIT_MILLISECONDS = 20000;
 const REPORT_FILE_NAME = 'toe-report.txt';
 const TABLE_FILE_NAME = 'toe-table.csv';
+const GRAPH_FILE_NAME = 'toe-graph.svg';
 
 // Chromium as the machine allows it: headless, no network of its own, a profile of its own.
 // As root it runs only without its sandbox.
@@ -48,7 +49,9 @@ export async function closeBrowser(browser) {
 export class PageSession {
   // `beforeLoad`: a function to run in the page before its own scripts, each time it loads.
   // `phone`: a touch screen and a phone's way of laying out the page.
-  static async open(browser, {width = 1280, height = 800, phone = false, beforeLoad = null} = {}) {
+  // `search`: the query of the page's address, as a link gives it ("?L=0.01&C=…").
+  static async open(
+      browser, {width = 1280, height = 800, phone = false, beforeLoad = null, search = ''} = {}) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     const downloads = mkdtempSync(join(tmpdir(), 'toe-downloads-'));
@@ -62,7 +65,7 @@ export class PageSession {
     await page.setViewport({width, height, isMobile: phone, hasTouch: phone});
     await page.evaluateOnNewDocument(keepObjectAddresses);
     if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
-    const session = new PageSession(context, page, downloads);
+    const session = new PageSession(context, page, downloads, search);
     session.#followDownloads(cdp);
     page.on('pageerror', (error) => session.errors.push(error.message));
     page.on('console', (message) => {
@@ -72,10 +75,11 @@ export class PageSession {
     return session;
   }
 
-  constructor(context, page, downloads) {
+  constructor(context, page, downloads, search) {
     this.context = context;
     this.page = page;
     this.downloads = downloads;
+    this.search = search;
     this.errors = [];
   }
 
@@ -95,7 +99,7 @@ export class PageSession {
     });
   }
 
-  async load() { await this.page.goto(pathToFileURL(PAGE_FILE).href); }
+  async load() { await this.page.goto(pathToFileURL(PAGE_FILE).href + this.search); }
 
   async close() {
     await this.context.close();
@@ -141,6 +145,59 @@ export class PageSession {
 
   async runHasEnded() { return this.page.$eval('#run-end', (panel) => !panel.hidden); }
 
+  // Types each value into its field as a person does, the field emptied first, then presses
+  // "Рассчитать". `values` by name ({L: '0.01', C: …}); a field not named keeps its text.
+  async calculate(values = {}) {
+    for (const [name, value] of Object.entries(values)) {
+      const field = `#value-${name}`;
+      await this.page.$eval(field, (input) => {
+        input.value = '';
+      });
+      await this.page.type(field, value);
+    }
+    await this.page.click('#calculate');
+  }
+
+  // What each field shows, by name.
+  async formValues() {
+    return this.page.$$eval(
+        '#inputs input',
+        (inputs) => Object.fromEntries(inputs.map((input) => [input.name, input.value])));
+  }
+
+  // The names of the fields that the page marks as the cause of a stop, or as missing.
+  async markedFields() {
+    return this.page.$$eval(
+        '#inputs input[aria-invalid="true"]', (inputs) => inputs.map((input) => input.name));
+  }
+
+  // The lines of the report's view as the page holds them, in order.
+  async reportViewLines() {
+    return this.page.$$eval(
+        '#report-text .report-line', (lines) => lines.map((line) => line.textContent));
+  }
+
+  async pressStopButton() { await this.page.click('#stop'); }
+
+  // Presses a button that copies (the report, a link) and returns what it put on the
+  // clipboard, once the page says that it has.
+  async copyWithButton(button) {
+    return usingClipboard(async () => {
+      await this.page.click(button);
+      await this.page.waitForFunction(
+          () => document.getElementById('action-result').textContent !== '',
+          {timeout: WAIT_MILLISECONDS});
+      return this.clipboardText();
+    });
+  }
+
+  // What the clipboard holds (the page may read it once it is allowed to). The clipboard is
+  // the browser's, shared by its pages: see usingClipboard.
+  async clipboardText() {
+    await this.context.overridePermissions('file://', ['clipboard-read', 'clipboard-write']);
+    return this.page.evaluate(() => navigator.clipboard.readText());
+  }
+
   async startNewRun() { await this.page.click('#new-run'); }
 
   // A run that has not yet read a key: the page's first, or a new one after the last has ended.
@@ -160,7 +217,11 @@ export class PageSession {
 
   async saveTable() { return this.#download('#save-table', TABLE_FILE_NAME); }
 
+  async saveGraph() { return this.#download('#save-graph', GRAPH_FILE_NAME); }
+
   async tableButtonShown() { return this.page.$eval('#save-table', (button) => !button.hidden); }
+
+  async graphButtonShown() { return this.page.$eval('#save-graph', (button) => !button.hidden); }
 
   // The bytes of the picture shown as the graph, once the browser has drawn it; null when the
   // page shows no graph.
@@ -194,6 +255,16 @@ export class PageSession {
   }
 }
 
+let clipboardInUse = Promise.resolve();
+
+// Runs `use` alone among the pages of this process that use the clipboard, so that what one
+// copies another does not overwrite before it is read or pasted.
+export function usingClipboard(use) {
+  const turn = clipboardInUse.then(use);
+  clipboardInUse = turn.catch(() => {});
+  return turn;
+}
+
 // Installed in the page before its own scripts: the object behind each blob: address that the
 // page makes, so that a test can read what a picture of the page was made from (the page's
 // rules let it fetch nothing, not even its own blob: addresses).
@@ -217,9 +288,10 @@ async function waitUntil(condition, what) {
 
 // The key presses that make the terminal widget send the bytes of a keys file: Enter for a
 // line end (the widget sends CR, which the program takes as Enter, as it takes LF); the LF of
-// a CR LF pair as Ctrl-J, which sends it, so the pair really arrives; Tab as Tab; another
-// control code as Ctrl and its letter (BEL as Ctrl-G); every other character typed as it is,
-// a Cyrillic letter through the same text input as a phone's keyboard. A byte that a terminal
+// a CR LF pair as Ctrl-J, which sends it, so the pair really arrives; another control code as
+// Ctrl and its letter (BEL as Ctrl-G, Tab as Ctrl-I: the Tab key moves the focus on, as on
+// any page); every other character typed as it is, a Cyrillic letter through the same text
+// input as a phone's keyboard. A byte that a terminal
 // reads as a key of its own (Ctrl-C, Ctrl-D, Backspace, Esc) means something else in a file,
 // where it is only dropped, so it has no key press here.
 const KEYS_WITH_A_MEANING = new Map([
@@ -240,8 +312,6 @@ export function keyPresses(keys) {
     }
     if (character === '\r' || (character === '\n' && previous !== '\r')) {
       presses.push((keyboard) => keyboard.press('Enter'));
-    } else if (character === '\t') {
-      presses.push((keyboard) => keyboard.press('Tab'));
     } else if (code >= 0x01 && code <= 0x1a) {
       const letter = String.fromCharCode(code + 0x40);
       presses.push((keyboard) => pressControl(keyboard, letter));
@@ -259,6 +329,24 @@ export async function pressControl(keyboard, letter) {
   await keyboard.down('Control');
   await keyboard.press(`Key${letter.toUpperCase()}`);
   await keyboard.up('Control');
+}
+
+// The six values of a circuit, in the order the program asks for them.
+export const VALUE_NAMES = ['L', 'C', 'R1', 'R2', 'A', 'B'];
+
+// The keys that the form types for `values`, as a keys file gives them to the Linux build:
+// the title key, each value on its line, and Enter for both pauses.
+export function keysOfForm(values) {
+  return '\n' + VALUE_NAMES.map((name) => `${values[name]}\n`).join('') + '\n\n';
+}
+
+// The lines of a saved report, without their ends, as a person reads them: the pages that
+// the form feeds begin, one after another.
+export function reportLines(report) {
+  return report.toString('utf8')
+      .split('\f')
+      .filter((page, i) => i > 0 || page !== '')
+      .flatMap((page) => page.replace(/\r\n$/, '').split('\r\n'));
 }
 
 // The first line where two texts differ, with CR and form feed shown, for a failure message.
