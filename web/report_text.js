@@ -1,7 +1,9 @@
 // The saved report as text on the page: its pages and lines, the values that were typed into
 // it, and the view that shows it after a run. The view wraps a long line only where the report
 // has a space (or inside a ruler of dashes), so a number always stays whole on one line; the
-// rest of a wrapped line is indented below its start.
+// rest of a wrapped line is indented below its start. Spaces that stand inside a quantity hold
+// it together too: within parentheses (the phase of a sine), between a phasor's magnitude and
+// its angle (2.996*ej  72.568), and between a complex number's parts (-90.909+j   287.480).
 'use strict';
 
 const ReportText = (() => {
@@ -19,6 +21,10 @@ const ReportText = (() => {
   // The program frames its headings with runs of dashes. A number holds at most one dash in a
   // row (its sign, or the exponent's), so a run of four or more is a ruler and may break.
   const PIECES = / +|-{4,}|(?:(?!-{4,})[^ ])+/g;
+  const RULER = /^-{4,}$/;
+  // The end of a word that the number after its spaces belongs to: a phasor's "*ej", a
+  // complex number's "+j" or "-j".
+  const JOINED_TO_NEXT = /(?:\*ej|[+-]j)$/;
 
   // The report's pages (a form feed starts each, where the program cleared the screen), each
   // a list of lines without their line ends.
@@ -61,17 +67,47 @@ const ReportText = (() => {
     return {values, lastPrompt, solved};
   }
 
+  // A line's pieces for wrapping, in order: spaces where the line may break, rulers that may
+  // break anywhere, and words, with the spaces that hold within them, that never break.
+  function wrappingPieces(line) {
+    const pieces = [];
+    let depth = 0;        // of parentheses
+    let joining = false;  // the last word takes the next one, spaces and all
+    for (const [text] of line.matchAll(PIECES)) {
+      const last = pieces.at(-1);
+      if (text.startsWith(' ')) {
+        joining = last?.kind === 'word' && (depth > 0 || JOINED_TO_NEXT.test(last.text));
+        if (joining) {
+          last.text += text;
+        } else {
+          pieces.push({kind: 'space', text});
+        }
+        continue;
+      }
+      if (RULER.test(text)) {
+        pieces.push({kind: 'ruler', text});
+      } else if (joining) {
+        last.text += text;
+      } else {
+        pieces.push({kind: 'word', text});
+      }
+      joining = false;
+      depth = Math.max(0, depth + text.split('(').length - text.split(')').length);
+    }
+    return pieces;
+  }
+
   function renderLine(line) {
     const element = document.createElement('div');
     element.className = 'report-line';
-    for (const [piece] of line.matchAll(PIECES)) {
-      if (piece.startsWith(' ')) {
-        element.append(piece);
+    for (const {kind, text} of wrappingPieces(line)) {
+      if (kind === 'space') {
+        element.append(text);
         continue;
       }
       const span = document.createElement('span');
-      span.className = /^-{4,}$/.test(piece) ? 'report-ruler' : 'report-word';
-      span.textContent = piece;
+      span.className = kind === 'ruler' ? 'report-ruler' : 'report-word';
+      span.textContent = text;
       element.append(span);
     }
     return element;

@@ -39,8 +39,9 @@ function pagesAsText(report) {
 }
 
 // How the view's lines came out on the screen: for each line of the report, the rendered rows
-// it took, as the text on each row; and the words (the runs of the line between its spaces)
-// that came out on more than one row.
+// it took, as the text on each row; the words (the runs of the line between the spaces where
+// it may break) that came out on more than one row, or narrower than their characters (a
+// space within them lost); and how far the view scrolls sideways.
 function renderedLines() {
   const rowsOf = (line) => {
     const rows = [];
@@ -62,11 +63,24 @@ function renderedLines() {
     return rows;
   };
   const view = document.getElementById('report-text');
+  const words = [...view.querySelectorAll('.report-word')];
+  const characterWidth = (() => {
+    const probe = document.createElement('span');
+    probe.textContent = '0'.repeat(100);
+    view.append(probe);
+    const width = probe.getBoundingClientRect().width / 100;
+    probe.remove();
+    return width;
+  })();
   return {
     lines: [...view.querySelectorAll('.report-line')].map(rowsOf),
-    splitWords: [...view.querySelectorAll('.report-word')]
-                    .filter((word) => word.getClientRects().length > 1)
-                    .map((word) => word.textContent),
+    splitWords:
+        words.filter((word) => word.getClientRects().length > 1).map((word) => word.textContent),
+    squeezedWords: words
+                       .filter(
+                           (word) => word.getBoundingClientRect().width <
+                               word.textContent.length * characterWidth - 0.5)
+                       .map((word) => word.textContent),
     sideways: view.scrollWidth - view.clientWidth,
   };
 }
@@ -98,9 +112,11 @@ describe('the report as text', {concurrency: 4}, () => {
          const linux = runWithKeys(keysOfForm(values));
          assert.deepEqual(await session.reportViewLines(), reportLines(linux.report));
 
-         const {lines, splitWords, sideways} = await session.page.evaluate(renderedLines);
+         const {lines, splitWords, squeezedWords, sideways} =
+             await session.page.evaluate(renderedLines);
          assert.ok(lines.some((rows) => rows.length > 1), 'no line wraps: the test shows nothing');
          assert.deepEqual(splitWords, [], 'words broken across rows');
+         assert.deepEqual(squeezedWords, [], 'words drawn without their spaces');
          for (const rows of lines) {
            rows.forEach((row, i) => {
              if (i === 0) return;
