@@ -205,4 +205,35 @@ describe('the form and its fields', {concurrency: 2}, () => {
       await session.close();
     }
   });
+
+  // The decimal sign is the one thing a student most often gets wrong.
+  it('says at a stop of 106 which value it was and that the decimal sign is a point', async () => {
+    const session = await PageSession.open(browser);
+    try {
+      await session.waitForTitleScreen();
+      const values = {L: '0.01', C: '0.001', R1: '10', R2: '2,5', A: '100', B: '30'};
+      const {words, status, marked} = await runFromForm(session, values);
+      assert.equal(status, 106);
+      assert.equal(
+          words,
+          'Расчёт остановлен: введено не число или ввод закончился (код 106). ' +
+              'Значение R2, Ом. Десятичный знак — точка: 0.01, 1e-3.');
+      assert.deepEqual(marked, ['R2']);
+      const note = await session.page.$eval(
+          '#value-R2-error',
+          (element) => ({
+            text: element.textContent,
+            shown: !element.hidden,
+            describes: document.getElementById('value-R2').getAttribute('aria-describedby'),
+          }));
+      assert.deepEqual(note, {
+        text: 'Здесь расчёт остановился: это не число.',
+        shown: true,
+        describes: 'value-R2-error decimal-hint',
+      });
+      assert.deepEqual(session.errors, [], 'errors on the page');
+    } finally {
+      await session.close();
+    }
+  });
 });

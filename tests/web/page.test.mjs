@@ -252,6 +252,9 @@ describe('the page as a person uses it', {concurrency: 4}, () => {
                new Set(layout.terminalColours).size, 1,
                `the terminal's parts differ in colour: ${layout.terminalColours}`);
            assert.equal(layout.terminalColours[0], layout.screenColour);
+           // The scheme the system asks for: dark text on a light page, or the other way.
+           const [page, text] = [layout.pageLuminance, layout.textLuminance];
+           assert.ok(scheme === 'light' ? page > text : page < text, `not ${scheme}`);
 
            // The graph: below the panel, within the page's width, as wide as there is room for
            // (up to its own size), and drawn in its own proportions.
@@ -298,6 +301,14 @@ function measureLayout() {
   document.body.append(probe);
   const screenColour = colourOf(probe);
   probe.remove();
+  // Relative luminance of a colour as the browser computes it, "rgb(r, g, b)".
+  const luminance = (colour) => {
+    const [r, g, b] = colour.match(/\d+/g).slice(0, 3).map((channel) => {
+      const value = Number(channel) / 255;
+      return value <= 0.03928 ? value / 12.92 : ((value + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
   return {
     pageWidth: document.documentElement.scrollWidth,
     windowWidth: window.innerWidth,
@@ -327,6 +338,8 @@ function measureLayout() {
                          .map(colourOf)
                          .filter((colour) => colour !== 'rgba(0, 0, 0, 0)'),
     screenColour,
+    pageLuminance: luminance(colourOf(document.body)),
+    textLuminance: luminance(getComputedStyle(document.body).color),
     latinWidth: context.measureText('M').width,
     cyrillicWidths: [...'ЖжЩщЁёЮю'].map((letter) => context.measureText(letter).width),
   };
