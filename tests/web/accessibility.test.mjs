@@ -5,19 +5,12 @@
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 
-import {closeBrowser, launchBrowser, PageSession} from './page_driver.mjs';
+import {REAL_ROOTS_VALUES} from './circuits.mjs';
+import {browserForSuite} from './page_driver.mjs';
 
 const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-const REAL_ROOTS = {
-  L: '0.01',
-  C: '0.001',
-  R1: '10',
-  R2: '10',
-  A: '100',
-  B: '30'
-};
 
 // The serious and critical findings of axe-core on the page as it is now, each with the
 // elements it is about.
@@ -48,23 +41,7 @@ async function accessibleText(session, selector) {
 }
 
 describe('the page for a screen reader and a keyboard', {concurrency: 4}, () => {
-  let browser;
-  before(async () => {
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await closeBrowser(browser);
-  });
-
-  async function onPage(options, use) {
-    const session = await PageSession.open(browser, options);
-    try {
-      await use(session);
-      assert.deepEqual(session.errors, [], 'errors on the page');
-    } finally {
-      await session.close();
-    }
-  }
+  const {onPage} = browserForSuite();
 
   for (const [width, height, phone] of [[360, 740, true], [1280, 800, false]]) {
     for (const scheme of ['light', 'dark']) {
@@ -73,7 +50,7 @@ describe('the page for a screen reader and a keyboard', {concurrency: 4}, () => 
            await session.page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
            await session.waitForTitleScreen();
            assert.deepEqual(await seriousFindings(session), [], 'before a run');
-           await session.calculate(REAL_ROOTS);
+           await session.calculate(REAL_ROOTS_VALUES);
            await session.waitForRunEnd();
            assert.deepEqual(await seriousFindings(session), [], 'after a run');
          }));
@@ -82,13 +59,13 @@ describe('the page for a screen reader and a keyboard', {concurrency: 4}, () => 
 
   it('has nothing serious for axe-core with a field marked or the graph open',
      () => onPage({}, async (session) => {
-       await session.calculate({...REAL_ROOTS, L: ''});
+       await session.calculate({...REAL_ROOTS_VALUES, L: ''});
        assert.deepEqual(await seriousFindings(session), [], 'with an empty field marked');
-       await session.calculate({...REAL_ROOTS, R1: '1,5'});
+       await session.calculate({...REAL_ROOTS_VALUES, R1: '1,5'});
        await session.waitForRunEnd();
        assert.deepEqual(await session.markedFields(), ['R1']);
        assert.deepEqual(await seriousFindings(session), [], 'with a stop at a field');
-       await session.calculate(REAL_ROOTS);
+       await session.calculate(REAL_ROOTS_VALUES);
        await session.waitForRunEnd();
        await session.page.click('#graph-open');
        assert.deepEqual(await seriousFindings(session), [], 'with the graph open');
@@ -99,7 +76,7 @@ describe('the page for a screen reader and a keyboard', {concurrency: 4}, () => 
        await session.waitForTitleScreen();
        const input = await accessibleText(session, '#terminal textarea');
        assert.equal(input.name, 'Ввод в терминал калькулятора');
-       await session.calculate(REAL_ROOTS);
+       await session.calculate(REAL_ROOTS_VALUES);
        await session.waitForRunEnd();
        const report = await accessibleText(session, '#report');
        assert.deepEqual([report.role, report.name], ['region', 'Отчёт']);
@@ -120,7 +97,7 @@ describe('the page for a screen reader and a keyboard', {concurrency: 4}, () => 
        assert.equal(await focused(), 'run-end');
        assert.equal(
            await session.page.$eval('#exit-status', (line) => line.getAttribute('role')), 'status');
-       await session.calculate(REAL_ROOTS);
+       await session.calculate(REAL_ROOTS_VALUES);
        await session.waitForRunEnd();
        assert.equal(await focused(), 'run-end');
      }));

@@ -5,11 +5,11 @@
 import assert from 'node:assert/strict';
 import {readdirSync, readFileSync} from 'node:fs';
 import {join, resolve} from 'node:path';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 
-import {generatedKeys, keysOf, TITLE_AND_VALUES, VALUE_STOPS} from './circuits.mjs';
+import * as circuits from './circuits.mjs';
 import {runWithFiles} from './linux_program.mjs';
-import {closeBrowser, firstDifference, keysOfForm, launchBrowser, PageSession, VALUE_NAMES,} from './page_driver.mjs';
+import {browserForSuite, firstDifference, idlePagesForSuite} from './page_driver.mjs';
 
 const TRANSCRIPTS = resolve(process.env.TOE_TRANSCRIPTS ?? 'tests/transcripts');
 const CIRCUIT_COUNT = Number(process.env.TOE_FORM_CIRCUITS ?? 60);
@@ -35,8 +35,8 @@ function transcriptValues(keys) {
   const lines = afterTitleKey.split(/\r?\n/)
                     .map((line) => line.replace(/[\u0000-\u001f\u007f]/g, ''))
                     .filter((line) => line.trim() !== '');
-  if (lines.length < VALUE_NAMES.length) return null;
-  return Object.fromEntries(VALUE_NAMES.map((name, i) => [name, lines[i]]));
+  if (lines.length < circuits.VALUE_NAMES.length) return null;
+  return Object.fromEntries(circuits.VALUE_NAMES.map((name, i) => [name, lines[i]]));
 }
 
 const transcripts =
@@ -54,15 +54,18 @@ if (transcripts.length === 0) throw new Error(`no transcript in ${TRANSCRIPTS} h
 // value spoilt so that the run stops. A circuit whose input ends early has no six values.
 function circuitCase(i, generated) {
   let lines = generated.split('\n');
-  if (lines.length <= TITLE_AND_VALUES) return null;
+  if (lines.length <= circuits.TITLE_AND_VALUES) return null;
   let name = `circuit ${String(i).padStart(4, '0')}, as generated`;
   if (i % 3 === 2) {
     const n = Math.floor(i / 3);
-    const [why, stop] = VALUE_STOPS[n % VALUE_STOPS.length];
-    lines = stop(lines, Math.floor(n / VALUE_STOPS.length));
+    const [why, stop] = circuits.VALUE_STOPS[n % circuits.VALUE_STOPS.length];
+    lines = stop(lines, Math.floor(n / circuits.VALUE_STOPS.length));
     name = `circuit ${String(i).padStart(4, '0')}, ${why}`;
   }
-  return {name, values: Object.fromEntries(VALUE_NAMES.map((key, k) => [key, lines[k + 1]]))};
+  return {
+    name,
+    values: Object.fromEntries(circuits.VALUE_NAMES.map((key, k) => [key, lines[k + 1]]))
+  };
 }
 
 // The field whose value stopped the Linux build's run: the last prompt it showed, when the run
@@ -72,7 +75,7 @@ function fieldOfStop({status, report}) {
   if (!STOPS_AT_A_VALUE.has(status) || text.includes('Решение')) return null;
   const shown = PROMPTS.map((prompt) => text.lastIndexOf(prompt));
   const last = shown.indexOf(Math.max(...shown));
-  return shown[last] < 0 ? null : VALUE_NAMES[last];
+  return shown[last] < 0 ? null : circuits.VALUE_NAMES[last];
 }
 
 function assertSameFile(page, linux, what, keys) {
@@ -99,36 +102,16 @@ async function runFromForm(session, values) {
 }
 
 describe('the form against the Linux build', () => {
-  const circuits =
-      generatedKeys(CIRCUIT_COUNT).map((keys, i) => circuitCase(i, keys)).filter(Boolean);
-  let browser;
-  const idleSessions = [];
-  before(async () => {
-    browser = await launchBrowser();
-    for (let i = 0; i < PAGES_SIDE_BY_SIDE; ++i) idleSessions.push(await PageSession.open(browser));
-  });
-  after(async () => {
-    for (const session of idleSessions) await session.close();
-    await closeBrowser(browser);
-  });
+  const cases =
+      circuits.generatedKeys(CIRCUIT_COUNT).map((keys, i) => circuitCase(i, keys)).filter(Boolean);
+  const pages = idlePagesForSuite(PAGES_SIDE_BY_SIDE);
 
   // Each case on an idle page, which then goes on to the next case with "Рассчитать" alone, as
   // a student changing one value after another would.
   async function compare({values}) {
-    const keys = keysOfForm(values);
+    const keys = circuits.keysOfForm(values);
     const linux = runWithFiles(keys);
-    const session = idleSessions.pop();
-    let page;
-    try {
-      page = await runFromForm(session, values);
-      assert.deepEqual(session.errors, [], 'errors on the page');
-    } catch (failure) {
-      await session.load();
-      throw failure;
-    } finally {
-      session.errors.length = 0;
-      idleSessions.push(session);
-    }
+    const page = await pages.use((session) => runFromForm(session, values));
     const shown = JSON.stringify(keys);
     assert.equal(page.status, linux.status, `exit status for the keys ${shown}`);
     assert.ok(
@@ -147,93 +130,72 @@ describe('the form against the Linux build', () => {
   });
 
   describe('generated circuits', {concurrency: PAGES_SIDE_BY_SIDE}, () => {
-    for (const circuit of circuits) it(circuit.name, () => compare(circuit));
+    for (const circuit of cases) it(circuit.name, () => compare(circuit));
   });
 });
 
-describe('the form and its fields', {concurrency: 2}, () => {
-  let browser;
-  before(async () => {
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await closeBrowser(browser);
-  });
+describe('the form and its fields', {concurrency: 3}, () => {
+  const {onPage} = browserForSuite();
 
-  it('points at the fields left empty, and types nothing', async () => {
-    const session = await PageSession.open(browser);
-    try {
-      await session.waitForTitleScreen();
-      await session.calculate({L: '0.01', R1: ' '});
-      assert.deepEqual(await session.markedFields(), ['C', 'R1', 'R2', 'A', 'B']);
-      assert.equal(
-          await session.page.evaluate(() => document.activeElement.name), 'C',
-          'the focus is not at the first empty field');
-      assert.equal(await session.runHasEnded(), false, 'a run ended');
-      await session.waitForTitleScreen();
+  it('points at the fields left empty, and types nothing',
+     () => onPage({}, async (session) => {
+       await session.waitForTitleScreen();
+       await session.calculate({L: '0.01', R1: ' '});
+       assert.deepEqual(await session.markedFields(), ['C', 'R1', 'R2', 'A', 'B']);
+       assert.equal(
+           await session.page.evaluate(() => document.activeElement.name), 'C',
+           'the focus is not at the first empty field');
+       assert.equal(await session.runHasEnded(), false, 'a run ended');
+       await session.waitForTitleScreen();
 
-      // The terminal's run still waits for its first key, and the form's next run uses it.
-      const values = {L: '0.01', C: '0.001', R1: '10', R2: '10', A: '100', B: '30'};
-      const {status, report, marked} = await runFromForm(session, values);
-      const linux = runWithFiles(keysOfForm(values));
-      assert.equal(status, linux.status);
-      assert.ok(report.equals(linux.report), 'the report is not the Linux build\'s');
-      assert.deepEqual(marked, [], 'a field is still marked');
-      assert.deepEqual(session.errors, [], 'errors on the page');
-    } finally {
-      await session.close();
-    }
-  });
+       // The terminal's run still waits for its first key, and the form's next run uses it.
+       const values = circuits.REAL_ROOTS_VALUES;
+       const {status, report, marked} = await runFromForm(session, values);
+       const linux = runWithFiles(circuits.keysOfForm(values));
+       assert.equal(status, linux.status);
+       assert.ok(report.equals(linux.report), 'the report is not the Linux build\'s');
+       assert.deepEqual(marked, [], 'a field is still marked');
+     }));
 
   // A run begun at the terminal gives way to the form's, which starts afresh.
-  it('starts afresh when the terminal\'s run has already read keys', async () => {
-    const session = await PageSession.open(browser);
-    try {
-      await session.waitForTitleScreen();
-      await session.typeKeys(keysOf(['', '5', '7']));
-      await session.waitForScreen('Ф  7');
-      const values = {L: '0.1', C: '0.0001', R1: '10', R2: '100', A: '100', B: '30'};
-      const {status, report} = await runFromForm(session, values);
-      const linux = runWithFiles(keysOfForm(values));
-      assert.equal(status, linux.status);
-      assert.ok(
-          report.equals(linux.report),
-          `the report is not the Linux build's at ` +
-              firstDifference(linux.report.toString('utf8'), report.toString('utf8')));
-      assert.deepEqual(session.errors, [], 'errors on the page');
-    } finally {
-      await session.close();
-    }
-  });
+  it('starts afresh when the terminal\'s run has already read keys',
+     () => onPage({}, async (session) => {
+       await session.waitForTitleScreen();
+       await session.typeKeys(circuits.keysOf(['', '5', '7']));
+       await session.waitForScreen('Ф  7');
+       const values = circuits.COMPLEX_ROOTS_VALUES;
+       const {status, report} = await runFromForm(session, values);
+       const linux = runWithFiles(circuits.keysOfForm(values));
+       assert.equal(status, linux.status);
+       assert.ok(
+           report.equals(linux.report),
+           `the report is not the Linux build's at ` +
+               firstDifference(linux.report.toString('utf8'), report.toString('utf8')));
+     }));
 
   // The decimal sign is the one thing a student most often gets wrong.
-  it('says at a stop of 106 which value it was and that the decimal sign is a point', async () => {
-    const session = await PageSession.open(browser);
-    try {
-      await session.waitForTitleScreen();
-      const values = {L: '0.01', C: '0.001', R1: '10', R2: '2,5', A: '100', B: '30'};
-      const {words, status, marked} = await runFromForm(session, values);
-      assert.equal(status, 106);
-      assert.equal(
-          words,
-          'Расчёт остановлен: введено не число или ввод закончился (код 106). ' +
-              'Значение R2, Ом. Десятичный знак — точка: 0.01, 1e-3.');
-      assert.deepEqual(marked, ['R2']);
-      const note = await session.page.$eval(
-          '#value-R2-error',
-          (element) => ({
-            text: element.textContent,
-            shown: !element.hidden,
-            describes: document.getElementById('value-R2').getAttribute('aria-describedby'),
-          }));
-      assert.deepEqual(note, {
-        text: 'Здесь расчёт остановился: это не число.',
-        shown: true,
-        describes: 'value-R2-error decimal-hint',
-      });
-      assert.deepEqual(session.errors, [], 'errors on the page');
-    } finally {
-      await session.close();
-    }
-  });
+  it('says at a stop of 106 which value it was and that the decimal sign is a point',
+     () => onPage({}, async (session) => {
+       await session.waitForTitleScreen();
+       const values = {...circuits.REAL_ROOTS_VALUES, R2: '2,5'};
+       const {words, status, marked} = await runFromForm(session, values);
+       assert.equal(status, 106);
+       assert.equal(
+           words,
+           'Расчёт остановлен: введено не число или ввод закончился (код 106). ' +
+               'Значение R2, Ом. Десятичный знак — точка: 0.01, 1e-3.');
+       assert.deepEqual(marked, ['R2']);
+       const note = await session.page.$eval(
+           '#value-R2-error',
+           (element) => ({
+             text: element.textContent,
+             shown: !element.hidden,
+             describes: document.getElementById('value-R2').getAttribute('aria-describedby'),
+           }));
+       assert.deepEqual(note, {
+         text: 'Здесь расчёт остановился: это не число.',
+         shown: true,
+         describes: 'value-R2-error decimal-hint',
+       });
+     }));
 });

@@ -4,10 +4,11 @@
 // a new run takes the last one's away. On a phone the page points to the graph, which fills
 // the width and opens full-screen at a tap, to be enlarged and pinched.
 import assert from 'node:assert/strict';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 
+import {REAL_ROOTS_VALUES} from './circuits.mjs';
 import {runWithBreakAfter, runWithFiles} from './linux_program.mjs';
-import {closeBrowser, launchBrowser, PageSession} from './page_driver.mjs';
+import {browserForSuite} from './page_driver.mjs';
 
 const REAL_ROOTS = '\n0.01\n0.001\n10\n10\n100\n30\n\n\n';
 const COMPLEX_ROOTS = '\n0.1\n0.0001\n10\n100\n100\n30\n\n';
@@ -38,27 +39,11 @@ async function assertNoFiles(session) {
 }
 
 describe('the graph and the table of a complete report', {concurrency: 4}, () => {
-  let browser;
-  before(async () => {
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await closeBrowser(browser);
-  });
-
-  async function onPage(use, options = {}) {
-    const session = await PageSession.open(browser, options);
-    try {
-      await use(session);
-      assert.deepEqual(session.errors, [], 'errors on the page');
-    } finally {
-      await session.close();
-    }
-  }
+  const {onPage} = browserForSuite();
 
   for (const [name, keys] of [['real roots', REAL_ROOTS], ['complex roots', COMPLEX_ROOTS]]) {
     it(`shows the Linux build's graph and downloads its table, ${name}`,
-       () => onPage(async (session) => {
+       () => onPage({}, async (session) => {
          await session.waitForTitleScreen();
          await session.typeKeys(keys);
          const {status} = await session.waitForRunEnd();
@@ -75,7 +60,7 @@ describe('the graph and the table of a complete report', {concurrency: 4}, () =>
 
   // The program's note that it wrote no file goes to its error stream, which must not show.
   it('shows neither after a stop, and keeps the note about the files off the terminal',
-     () => onPage(async (session) => {
+     () => onPage({}, async (session) => {
        await session.waitForTitleScreen();
        await session.typeKeys(STOPPED);
        const {status} = await session.waitForRunEnd();
@@ -92,7 +77,7 @@ describe('the graph and the table of a complete report', {concurrency: 4}, () =>
      }));
 
   it('shows neither after the break key',
-     () => onPage(async (session) => {
+     () => onPage({}, async (session) => {
        const keys = REAL_ROOTS.split('\n').slice(0, 7).join('\n') + '\n';
        await session.waitForTitleScreen();
        await session.typeKeys(keys);
@@ -104,7 +89,7 @@ describe('the graph and the table of a complete report', {concurrency: 4}, () =>
      }));
 
   it('takes the last run\'s graph and table away at "Новый расчёт", then shows the new ones',
-     () => onPage(async (session) => {
+     () => onPage({}, async (session) => {
        await session.waitForTitleScreen();
        await session.typeKeys(REAL_ROOTS);
        await session.waitForRunEnd();
@@ -125,9 +110,9 @@ describe('the graph and the table of a complete report', {concurrency: 4}, () =>
      }));
 
   it('points to the graph on a phone, fills the width with it, and opens it full-screen',
-     () => onPage(async (session) => {
+     () => onPage({width: 360, height: 740, phone: true}, async (session) => {
        const {page} = session;
-       await session.calculate({L: '0.01', C: '0.001', R1: '10', R2: '10', A: '100', B: '30'});
+       await session.calculate(REAL_ROOTS_VALUES);
        await session.waitForRunEnd();
        await page.tap('#to-graph');
        await page.waitForFunction(() => {
@@ -179,5 +164,5 @@ describe('the graph and the table of a complete report', {concurrency: 4}, () =>
        assert.ok((await viewer()).scale > 1.5, 'a pinch does not enlarge the graph');
        await page.keyboard.press('Escape');
        assert.equal((await viewer()).open, false);
-     }, {width: 360, height: 740, phone: true}));
+     }));
 });

@@ -3,10 +3,10 @@
 // moves the focus on, the browser's own shortcuts reach the browser, and a finger scrolls the
 // terminal's lines (real touch events, as a phone sends them).
 import assert from 'node:assert/strict';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 
 import {runWithBreakAfter, runWithKeys} from './linux_program.mjs';
-import {closeBrowser, firstDifference, launchBrowser, PageSession, usingClipboard,} from './page_driver.mjs';
+import {browserForSuite, firstDifference, usingClipboard} from './page_driver.mjs';
 
 const REAL_ROOTS = '\n0.01\n0.001\n10\n10\n100\n30\n\n\n';
 
@@ -49,23 +49,7 @@ async function firstLongRow(session) {
 const pause = (milliseconds) => new Promise((wake) => setTimeout(wake, milliseconds));
 
 describe('keys and touch as in a browser', {concurrency: 4}, () => {
-  let browser;
-  before(async () => {
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await closeBrowser(browser);
-  });
-
-  async function onPage(options, use) {
-    const session = await PageSession.open(browser, options);
-    try {
-      await use(session);
-      assert.deepEqual(session.errors, [], 'errors on the page');
-    } finally {
-      await session.close();
-    }
-  }
+  const {onPage} = browserForSuite();
 
   it('copies a selection with Ctrl+C and goes on, pastes it with Ctrl+V, then breaks at Ctrl+C',
      () => onPage({}, async (session) => {

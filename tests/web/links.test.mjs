@@ -3,27 +3,12 @@
 // holds is typed as keys, never run or shown as markup; the last values come back next time,
 // a link's winning over them; and "Поделиться ссылкой" gives the link of the last run.
 import assert from 'node:assert/strict';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 
+import {COMPLEX_ROOTS_VALUES, keysOfForm, REAL_ROOTS_VALUES, VALUE_NAMES} from './circuits.mjs';
 import {runWithKeys} from './linux_program.mjs';
-import {closeBrowser, firstDifference, keysOfForm, launchBrowser, PageSession, VALUE_NAMES,} from './page_driver.mjs';
+import {browserForSuite, firstDifference} from './page_driver.mjs';
 
-const REAL_ROOTS = {
-  L: '0.01',
-  C: '0.001',
-  R1: '10',
-  R2: '10',
-  A: '100',
-  B: '30'
-};
-const COMPLEX_ROOTS = {
-  L: '0.1',
-  C: '0.0001',
-  R1: '10',
-  R2: '100',
-  A: '100',
-  B: '30'
-};
 const EMPTY_FORM = Object.fromEntries(VALUE_NAMES.map((name) => [name, '']));
 
 const linkQuery = (values) => `?${new URLSearchParams(values)}`;
@@ -36,29 +21,13 @@ function assertSameReport(page, linux, what) {
 }
 
 describe('links and memory', {concurrency: 4}, () => {
-  let browser;
-  before(async () => {
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await closeBrowser(browser);
-  });
-
-  async function onPage(options, use) {
-    const session = await PageSession.open(browser, options);
-    try {
-      await use(session);
-      assert.deepEqual(session.errors, [], 'errors on the page');
-    } finally {
-      await session.close();
-    }
-  }
+  const {onPage} = browserForSuite();
 
   it('fills the form from a link with all six values and runs it at once',
-     () => onPage({search: linkQuery(COMPLEX_ROOTS)}, async (session) => {
+     () => onPage({search: linkQuery(COMPLEX_ROOTS_VALUES)}, async (session) => {
        const {status} = await session.waitForRunEnd();
-       assert.deepEqual(await session.formValues(), COMPLEX_ROOTS);
-       const linux = runWithKeys(keysOfForm(COMPLEX_ROOTS));
+       assert.deepEqual(await session.formValues(), COMPLEX_ROOTS_VALUES);
+       const linux = runWithKeys(keysOfForm(COMPLEX_ROOTS_VALUES));
        assert.equal(status, linux.status);
        assertSameReport(await session.saveReport(), linux.report, 'the link\'s report');
      }));
@@ -73,7 +42,7 @@ describe('links and memory', {concurrency: 4}, () => {
   // Markup and script in a value are only characters to the program, which stops at the first
   // of them with its own 106; the field shows the text as it is.
   const SCRIPTED = {
-    ...REAL_ROOTS,
+    ...REAL_ROOTS_VALUES,
     L: '<img src=x onerror="window.injected=1">',
     C: '</script><script>window.injected=2</script>',
   };
@@ -108,11 +77,11 @@ describe('links and memory', {concurrency: 4}, () => {
   // reads what the field shows.
   it('leaves out the control characters of a link\'s values',
      () => onPage(
-         {search: linkQuery({...REAL_ROOTS, L: '0.0\u00031', B: '\t3\u00070\r'})},
+         {search: linkQuery({...REAL_ROOTS_VALUES, L: '0.0\u00031', B: '\t3\u00070\r'})},
          async (session) => {
            const {status} = await session.waitForRunEnd();
-           assert.deepEqual(await session.formValues(), {...REAL_ROOTS, L: '0.01'});
-           const linux = runWithKeys(keysOfForm({...REAL_ROOTS, L: '0.01'}));
+           assert.deepEqual(await session.formValues(), {...REAL_ROOTS_VALUES, L: '0.01'});
+           const linux = runWithKeys(keysOfForm({...REAL_ROOTS_VALUES, L: '0.01'}));
            assert.equal(status, linux.status);
            assertSameReport(await session.saveReport(), linux.report, 'the report');
          }));
@@ -120,28 +89,28 @@ describe('links and memory', {concurrency: 4}, () => {
   it('fills in the last values next time, a link\'s values winning over them',
      () => onPage({}, async (session) => {
        await session.waitForTitleScreen();
-       await session.calculate(REAL_ROOTS);
+       await session.calculate(REAL_ROOTS_VALUES);
        await session.waitForRunEnd();
        await session.load();
        await session.waitForTitleScreen();
-       assert.deepEqual(await session.formValues(), REAL_ROOTS);
+       assert.deepEqual(await session.formValues(), REAL_ROOTS_VALUES);
        assert.equal(await session.runHasEnded(), false, 'the remembered values ran by themselves');
        session.search = '?R2=22';
        await session.load();
        await session.waitForTitleScreen();
-       assert.deepEqual(await session.formValues(), {...REAL_ROOTS, R2: '22'});
+       assert.deepEqual(await session.formValues(), {...REAL_ROOTS_VALUES, R2: '22'});
      }));
 
   // The values typed at the terminal are the run's too: its link runs the same circuit.
   it('copies the link of the last run, which runs it again',
      () => onPage({}, async (session) => {
        await session.waitForTitleScreen();
-       await session.typeKeys(keysOfForm(REAL_ROOTS));
+       await session.typeKeys(keysOfForm(REAL_ROOTS_VALUES));
        await session.waitForRunEnd();
        const report = await session.saveReport();
        const link = new URL(await session.copyWithButton('#share-link'));
        assert.equal(link.protocol, 'file:');
-       assert.deepEqual(Object.fromEntries(link.searchParams), REAL_ROOTS);
+       assert.deepEqual(Object.fromEntries(link.searchParams), REAL_ROOTS_VALUES);
        assert.match(
            await session.page.$eval('#action-result', (note) => note.textContent),
            /скопирована/);
@@ -155,7 +124,7 @@ describe('links and memory', {concurrency: 4}, () => {
   it('offers no link for a run that stopped before all six values',
      () => onPage({}, async (session) => {
        await session.waitForTitleScreen();
-       await session.calculate({...REAL_ROOTS, C: '1,5'});
+       await session.calculate({...REAL_ROOTS_VALUES, C: '1,5'});
        const {status} = await session.waitForRunEnd();
        assert.equal(status, 106);
        assert.equal(await session.page.$eval('#share-link', (button) => button.hidden), true);

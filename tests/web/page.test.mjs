@@ -5,10 +5,10 @@
 import assert from 'node:assert/strict';
 import {mkdirSync, statSync} from 'node:fs';
 import {join, resolve} from 'node:path';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 
 import {runWithBreakAfter, runWithKeys} from './linux_program.mjs';
-import {closeBrowser, firstDifference, launchBrowser, PAGE_FILE, PageSession,} from './page_driver.mjs';
+import {browserForSuite, firstDifference, PAGE_FILE} from './page_driver.mjs';
 
 const SCREENSHOTS = resolve(process.env.TOE_SCREENSHOTS ?? 'build-web/screenshots');
 const REAL_ROOTS = '\n0.01\n0.001\n10\n10\n100\n30\n\n\n';
@@ -25,24 +25,7 @@ function assertSameReport(page, linux, what) {
 async function screenText(session) { return (await session.screenRows()).join('\n'); }
 
 describe('the page as a person uses it', {concurrency: 4}, () => {
-  let browser;
-  before(async () => {
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await closeBrowser(browser);
-  });
-
-  // Each case on a page of its own, closed whatever happens.
-  async function onPage(options, use) {
-    const session = await PageSession.open(browser, options);
-    try {
-      await use(session);
-      assert.deepEqual(session.errors, [], 'errors on the page');
-    } finally {
-      await session.close();
-    }
-  }
+  const {onPage} = browserForSuite();
 
   it('takes the keys with the focus already in the terminal',
      () => onPage({}, async (session) => {

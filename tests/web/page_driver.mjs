@@ -2,9 +2,11 @@
 // the screen read from the terminal widget as the browser shows it, the buttons clicked, and
 // the report saved as a download. Every wait has a time limit, so a page that hangs fails the
 // test that waits for it rather than blocking the run.
+import assert from 'node:assert/strict';
 import {existsSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
+import {after, before} from 'node:test';
 import {pathToFileURL} from 'node:url';
 import puppeteer from 'puppeteer-core';
 
@@ -42,6 +44,63 @@ export async function closeBrowser(browser) {
   if (!browser) return;
   await browser.close();
   rmSync(profiles.get(browser), {recursive: true, force: true, maxRetries: 3});
+}
+
+// A browser for one suite of tests, started before them and closed after them. Each case runs
+// on a page of its own (onPage), closed whatever happens; a case fails on any error that its
+// page reports.
+export function browserForSuite() {
+  let browser = null;
+  before(async () => {
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await closeBrowser(browser);
+  });
+  return {
+    async onPage(options, use) {
+      const session = await PageSession.open(browser, options);
+      try {
+        await use(session);
+        assert.deepEqual(session.errors, [], 'errors on the page');
+      } finally {
+        await session.close();
+      }
+    },
+  };
+}
+
+// `count` pages kept open for one suite of tests, each case taking an idle one and handing it
+// back, so that a page goes from one case on to the next as a student's does. After a failure
+// the page is loaded afresh, and the next case starts from a known state.
+export function idlePagesForSuite(count) {
+  let browser = null;
+  const idle = [];
+  before(async () => {
+    browser = await launchBrowser();
+    for (let i = 0; i < count; ++i) idle.push(await PageSession.open(browser));
+  });
+  after(async () => {
+    for (const session of idle) await session.close();
+    await closeBrowser(browser);
+  });
+  return {
+    // What `use` returns for an idle page; it fails on any error that the page reports.
+    async use(use) {
+      const session = idle.pop();
+      try {
+        const result = await use(session);
+        assert.deepEqual(session.errors, [], 'errors on the page');
+        return result;
+      } catch (failure) {
+        await session.load();
+        throw failure;
+      } finally {
+        session.errors.length = 0;
+        idle.push(session);
+      }
+    },
+  };
 }
 
 // One window onto the page, with a browser context and a download folder of its own, so that
@@ -329,15 +388,6 @@ export async function pressControl(keyboard, letter) {
   await keyboard.down('Control');
   await keyboard.press(`Key${letter.toUpperCase()}`);
   await keyboard.up('Control');
-}
-
-// The six values of a circuit, in the order the program asks for them.
-export const VALUE_NAMES = ['L', 'C', 'R1', 'R2', 'A', 'B'];
-
-// The keys that the form types for `values`, as a keys file gives them to the Linux build:
-// the title key, each value on its line, and Enter for both pauses.
-export function keysOfForm(values) {
-  return '\n' + VALUE_NAMES.map((name) => `${values[name]}\n`).join('') + '\n\n';
 }
 
 // The lines of a saved report, without their ends, as a person reads them: the pages that

@@ -6,28 +6,13 @@
 import assert from 'node:assert/strict';
 import {mkdirSync} from 'node:fs';
 import {join, resolve} from 'node:path';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 
+import {COMPLEX_ROOTS_VALUES, keysOfForm, REAL_ROOTS_VALUES} from './circuits.mjs';
 import {runWithKeys} from './linux_program.mjs';
-import {closeBrowser, keysOfForm, launchBrowser, PageSession, reportLines,} from './page_driver.mjs';
+import {browserForSuite, reportLines} from './page_driver.mjs';
 
 const SCREENSHOTS = resolve(process.env.TOE_SCREENSHOTS ?? 'build-web/screenshots');
-const REAL_ROOTS = {
-  L: '0.01',
-  C: '0.001',
-  R1: '10',
-  R2: '10',
-  A: '100',
-  B: '30'
-};
-const COMPLEX_ROOTS = {
-  L: '0.1',
-  C: '0.0001',
-  R1: '10',
-  R2: '100',
-  A: '100',
-  B: '30'
-};
 
 // The report as the clipboard should get it: its lines, an empty line between its pages.
 function pagesAsText(report) {
@@ -86,25 +71,10 @@ function renderedLines() {
 }
 
 describe('the report as text', {concurrency: 4}, () => {
-  let browser;
-  before(async () => {
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await closeBrowser(browser);
-  });
+  const {onPage} = browserForSuite();
 
-  async function onPage(options, use) {
-    const session = await PageSession.open(browser, options);
-    try {
-      await use(session);
-      assert.deepEqual(session.errors, [], 'errors on the page');
-    } finally {
-      await session.close();
-    }
-  }
-
-  for (const [name, values] of [['real roots', REAL_ROOTS], ['complex roots', COMPLEX_ROOTS]]) {
+  for (const [name, values] of [
+           ['real roots', REAL_ROOTS_VALUES], ['complex roots', COMPLEX_ROOTS_VALUES]]) {
     it(`shows every line whole at 360 px, and copies it in one tap, ${name}`,
        () => onPage({width: 360, height: 740, phone: true}, async (session) => {
          await session.calculate(values);
@@ -133,7 +103,7 @@ describe('the report as text', {concurrency: 4}, () => {
 
   it('prints every line in black on white, the graph below, a header, and no button',
      () => onPage({}, async (session) => {
-       await session.calculate(REAL_ROOTS);
+       await session.calculate(REAL_ROOTS_VALUES);
        await session.waitForRunEnd();
        await session.page.emulateMediaType('print');
        mkdirSync(SCREENSHOTS, {recursive: true});
@@ -163,7 +133,7 @@ describe('the report as text', {concurrency: 4}, () => {
            sideways: view.scrollWidth - view.clientWidth,
          };
        });
-       const linux = runWithKeys(keysOfForm(REAL_ROOTS));
+       const linux = runWithKeys(keysOfForm(REAL_ROOTS_VALUES));
        assert.deepEqual(printed.lines, reportLines(linux.report));
        assert.ok(printed.sideways <= 0, 'a printed line runs off the paper');
        assert.equal(printed.colour, 'rgb(0, 0, 0)');

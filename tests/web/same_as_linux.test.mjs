@@ -7,11 +7,11 @@
 // The pages run side by side, and each goes on to its next circuit with "Новый расчёт", as a
 // student working through a list would.
 import assert from 'node:assert/strict';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 
 import {generatedKeys, keysOf, TITLE_AND_VALUES, VALUE_STOPS} from './circuits.mjs';
 import {runWithBreakAfter, runWithFiles} from './linux_program.mjs';
-import {closeBrowser, firstDifference, launchBrowser, PageSession} from './page_driver.mjs';
+import {firstDifference, idlePagesForSuite} from './page_driver.mjs';
 
 const CIRCUIT_COUNT = Number(process.env.TOE_CIRCUITS ?? 200);
 const PAGES_SIDE_BY_SIDE = 4;
@@ -92,34 +92,14 @@ async function linuxRunWithBreak(keys) {
 
 describe('generated circuits: the page against the Linux build', () => {
   const cases = generatedCircuits(CIRCUIT_COUNT);
-  let browser;
-  const idleSessions = [];
-  before(async () => {
-    browser = await launchBrowser();
-    for (let i = 0; i < PAGES_SIDE_BY_SIDE; ++i) idleSessions.push(await PageSession.open(browser));
-  });
-  after(async () => {
-    for (const session of idleSessions) await session.close();
-    await closeBrowser(browser);
-  });
+  const pages = idlePagesForSuite(PAGES_SIDE_BY_SIDE);
 
   describe('each circuit', {concurrency: PAGES_SIDE_BY_SIDE}, () => {
     for (const circuit of cases) {
       it(circuit.name, async () => {
         const linux =
             circuit.breakKey ? await linuxRunWithBreak(circuit.keys) : runWithFiles(circuit.keys);
-        const session = idleSessions.pop();
-        let page;
-        try {
-          page = await runInPage(session, circuit);
-          assert.deepEqual(session.errors, [], 'errors on the page');
-        } catch (failure) {
-          await session.load();  // the next circuit starts on a page in a known state
-          throw failure;
-        } finally {
-          session.errors.length = 0;
-          idleSessions.push(session);
-        }
+        const page = await pages.use((session) => runInPage(session, circuit));
         const keys = JSON.stringify(circuit.keys);
         assert.equal(page.status, linux.status, `exit status for the keys ${keys}`);
         assert.ok(
