@@ -165,8 +165,9 @@
   function forgetLastRun() {
     runEnd.hidden = true;
     // What only some runs leave: a link to them, the table and the graph.
-    for (const offer of [shareButton, saveTableButton, saveGraphButton, toGraph])
+    for (const offer of [shareButton, saveTableButton, saveGraphButton, toGraph]) {
       offer.hidden = true;
+    }
     reportSection.hidden = true;
     reportView.replaceChildren();
     graphSection.hidden = true;
