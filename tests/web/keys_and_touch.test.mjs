@@ -174,7 +174,10 @@ describe('keys and touch as in a browser', {concurrency: 4}, () => {
            });
          }
          await protocol.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
-         await session.page.evaluate(() => new Promise((drawn) => requestAnimationFrame(drawn)));
+         // The widget draws its rows at the next frame after it scrolls.
+         await session.page.evaluate(
+             () =>
+                 new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))));
        };
        const pageTop = () => session.page.evaluate(() => window.scrollY);
 
