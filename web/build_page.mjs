@@ -1,6 +1,7 @@
 // Builds the page as one file that works straight from disk: the HTML template with the style
 // sheets and scripts written into it, the terminal widget from node_modules, then the program
-// (its WebAssembly already inside its script), then the page's own script.
+// (its WebAssembly already inside its script), then the page's own scripts, each using those
+// before it.
 //   node web/build_page.mjs PROGRAM.js OUTPUT.html
 import {readFileSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
@@ -14,6 +15,13 @@ if (!programScript || !output) {
 }
 
 const webDir = dirname(fileURLToPath(import.meta.url));
+const PAGE_SCRIPTS = [
+  'report_text.js',
+  'terminal_widget.js',
+  'program_run.js',
+  'inputs_form.js',
+  'page.js',
+];
 // Packages are found as Node finds them from here: in the node_modules of the repository.
 const require = createRequire(import.meta.url);
 
@@ -62,7 +70,7 @@ const scripts = [
     before: notice('@xterm/addon-fit', '@xterm/addon-fit/LICENSE'),
   },
   {path: programScript, before: ''},
-  {path: join(webDir, 'page.js'), before: ''},
+  ...PAGE_SCRIPTS.map((name) => ({path: join(webDir, name), before: ''})),
 ].map(({path, before}) => {
   const script = inlineable(withoutSourceMap(read(path)), 'script', path);
   return `<script>\n${before}${script}\n</script>`;

@@ -1,24 +1,12 @@
-// The page around the calculator: the terminal widget, and one run of the program in it at a
-// time. The program is the same C++ as on a terminal, compiled to WebAssembly; the script that
-// holds it, inlined before this one, defines the factory createToeTransient. Each run is a
-// fresh instance, which reads the keys, shows its screen and keeps its report through the
-// object `toeWidget` handed to it (console/browser/widget_io.h says what it must do). After a
-// complete report it has also written the graph and the table into its in-memory file system,
-// as the command line's --plot and --csv ask: the page shows the one and offers the other.
+// The page around the calculator: the terminal with one run of the program in it at a time,
+// the form that types a run's keys for the student, and, once a run is over, how it ended,
+// the report as text, the graph and the files to take away.
 'use strict';
 
 (() => {
-  // Monospace fonts with Cyrillic letters: the usual one of each system, then the generic
-  // family, which on every system that has Cyrillic at all has it too.
-  const FONT_FAMILY = '"DejaVu Sans Mono", "Cascadia Mono", Consolas, Menlo, "Liberation Mono", ' +
-      '"Noto Sans Mono", "Droid Sans Mono", "Roboto Mono", "Courier New", monospace';
-  const NARROW_WINDOW = 480;  // px: a phone held upright
   const REPORT_FILE_NAME = 'toe-report.txt';
   const TABLE_FILE_NAME = 'toe-table.csv';
-  // Where each run writes its files, in a file system of its own instance that starts empty.
-  const FILES_FOLDER = '/run';
-  const GRAPH_FILE = `${FILES_FOLDER}/graph.svg`;
-  const TABLE_FILE = `${FILES_FOLDER}/table.csv`;
+  const GRAPH_FILE_NAME = 'toe-graph.svg';
 
   // The exit statuses of the program, as its README lists them.
   const EXIT_STATUS_WORDS = new Map([
@@ -30,169 +18,164 @@
     [73, 'Расчёт завершён, но график и таблица не построены'],
     [255, 'Расчёт прерван клавишей Ctrl-C'],
   ]);
+  const BREAK_STATUS = 255;
+  const STOPPED_BY_BUTTON = 'Расчёт прерван кнопкой «Остановить»';
+  const DECIMAL_POINT = 'Десятичный знак — точка: 0.01, 1e-3.';
+  // The stops that a typed value itself brings about, before the solution begins: a text that
+  // is not a number, and a number too large to store.
+  const VALUE_STOPS = new Map([
+    [106, 'Здесь расчёт остановился: это не число.'],
+    [205, 'Здесь расчёт остановился: число слишком велико.'],
+  ]);
 
-  const terminalBox = document.getElementById('terminal');
-  const runEnd = document.getElementById('run-end');
-  const exitStatus = document.getElementById('exit-status');
-  const newRunButton = document.getElementById('new-run');
-  const saveReportButton = document.getElementById('save-report');
-  const saveTableButton = document.getElementById('save-table');
-  const graphSection = document.getElementById('graph');
-  const graphImage = document.getElementById('graph-image');
+  const byId = (id) => document.getElementById(id);
+  const form = byId('inputs');
+  const stopButton = byId('stop');
+  const runEnd = byId('run-end');
+  const exitStatus = byId('exit-status');
+  const actionResult = byId('action-result');
+  const shareButton = byId('share-link');
+  const saveTableButton = byId('save-table');
+  const saveGraphButton = byId('save-graph');
+  const toGraph = byId('to-graph');
+  const reportSection = byId('report');
+  const reportView = byId('report-text');
+  const graphSection = byId('graph');
+  const graphImage = byId('graph-image');
+  const graphViewer = byId('graph-viewer');
+  const graphViewerImage = byId('graph-viewer-image');
+  const graphSizeButton = byId('graph-size');
 
-  const terminal = new Terminal({
-    fontFamily: FONT_FAMILY,
-    fontSize: fontSizeForWindow(),
-    cursorBlink: true,
-    scrollback: 10000,
-    theme: {background: '#0d1117', foreground: '#e6edf3', cursor: '#e6edf3'},
-  });
-  const fitAddon = new FitAddon.FitAddon();
-  terminal.loadAddon(fitAddon);
-  terminal.open(terminalBox);
-
-  // The program clears the screen only to begin a new page, so a clear of the whole screen
-  // takes the lines that have scrolled off with it; the widget then erases the screen itself.
-  terminal.parser.registerCsiHandler({final: 'J'}, (params) => {
-    if (params[0] === 2) terminal.clear();
-    return false;
-  });
-
-  function fontSizeForWindow() { return window.innerWidth <= NARROW_WINDOW ? 13 : 16; }
-
-  function fitToWindow() {
-    const fontSize = fontSizeForWindow();
-    if (terminal.options.fontSize !== fontSize) terminal.options.fontSize = fontSize;
-    fitAddon.fit();
-  }
-  // The box follows the window, a phone turned round, its keyboard shown or hidden, and the
-  // panel that appears below it when a run ends.
-  new ResizeObserver(fitToWindow).observe(terminalBox);
-
-  // The keys typed during one run, as the bytes a terminal sends for them, until the program
-  // reads them.
-  class KeyQueue {
-    #bytes = [];
-    #wake = null;
-
-    push(bytes) {
-      this.#bytes.push(...bytes);
-      if (this.#wake) this.#wake();
-    }
-
-    // At most `size` bytes, as soon as there are any; none if `timeout` milliseconds pass
-    // first (-1: no limit).
-    read(size, timeout) {
-      return new Promise((resolve) => {
-        let timer = null;
-        const take = () => {
-          this.#wake = null;
-          if (timer !== null) clearTimeout(timer);
-          resolve(Uint8Array.from(this.#bytes.splice(0, size)));
-        };
-        if (this.#bytes.length > 0 || timeout === 0) {
-          take();
-          return;
-        }
-        this.#wake = take;
-        if (timeout > 0) timer = setTimeout(take, timeout);
-      });
-    }
-  }
-
+  const terminal = TerminalWidget.create(byId('terminal'));
   const utf8 = new TextEncoder();
-  let runKeys = null;  // the keys of the run in progress; none between runs
-  terminal.onData((data) => runKeys?.push(utf8.encode(data)));
+  const coarsePointer = matchMedia('(pointer: coarse)');
 
-  let savedReport = null;  // the last run's report, as the file to save
-  let savedTable = null;   // the last run's table, when it wrote one
+  // The run in progress, or the last one: the program's run, whether the form typed its keys,
+  // whether the stop button ended it, and whether a newer run has taken its place.
+  let current = null;
+  // What the last run left: its report, its files and the values typed into it.
+  let left = null;
   let graphAddress = null;
   let downloadAddress = null;
 
-  async function startRun() {
-    runEnd.hidden = true;
-    forgetFiles();
+  terminal.onData((data) => current?.run.type(utf8.encode(data)));
+
+  function startRun() {
+    forgetLastRun();
     terminal.reset();
     terminal.write('\x1b[?25h');  // a reset leaves the cursor as hidden as the last run's end
-    const keys = new KeyQueue();
-    const report = [];
-    runKeys = keys;
-    terminal.focus();
-    let status = null;
-    let files = {graph: null, table: null};
-    try {
-      const program = await createToeTransient({
-        toeWidget: {
-          readKeys: (size, timeout) => keys.read(size, timeout),
-          show: (bytes) => terminal.write(bytes),
-          record: (bytes) => report.push(bytes),
-          // What the program says about its files: the page's own words tell how the run
-          // ended, so this is only for whoever looks into the browser's console.
-          tell: (bytes) => console.info(new TextDecoder().decode(bytes)),
-          columns: () => terminal.cols,
-        },
-      });
-      program.FS.mkdir(FILES_FOLDER);
-      const args = ['toe-transient', '--plot', GRAPH_FILE, '--csv', TABLE_FILE];
-      status = await program.ccall(
-          'main', 'number', ['number', 'number'],
-          [args.length, programArguments(program, args)], {async: true});
-      files = {graph: writtenFile(program, GRAPH_FILE), table: writtenFile(program, TABLE_FILE)};
-    } catch (failure) {
-      console.error(failure);
-    }
-    runKeys = null;
-    showRunEnd(status, report, files);
-  }
-
-  // argv as a C program gets it: the program's name and the options, then a null pointer.
-  function programArguments(program, args) {
-    const POINTER_BYTES = 4;
-    const argv = program._malloc((args.length + 1) * POINTER_BYTES);
-    args.forEach((arg, i) => {
-      program.setValue(argv + i * POINTER_BYTES, program.allocateUTF8(arg), 'i32');
+    const started = {
+      run: new ProgramRun.Run(terminal),
+      fromForm: false,
+      stoppedByButton: false,
+      replaced: false,
+    };
+    current = started;
+    stopButton.disabled = false;
+    started.run.outcome.then((outcome) => {
+      if (!started.replaced) showRunEnd(started, outcome);
     });
-    program.setValue(argv + args.length * POINTER_BYTES, 0, 'i32');
-    return argv;
+    return started;
   }
 
-  // The bytes of a file that the run wrote; none when it wrote none (a stopped run writes
-  // neither file).
-  function writtenFile(program, path) {
-    if (!program.FS.analyzePath(path).exists) return null;
-    return program.FS.readFile(path);
-  }
-
-  function describeExitStatus(status) {
-    if (status === null) return 'Программа завершилась аварийно';
-    const words = EXIT_STATUS_WORDS.get(status) ?? 'Программа завершилась';
-    return `${words} (код ${status}).`;
-  }
-
-  function showRunEnd(status, report, {graph, table}) {
-    terminal.write('\x1b[?25l');  // no cursor: the terminal takes no more keys
-    savedReport = new Blob(report, {type: 'text/plain'});
-    exitStatus.textContent = describeExitStatus(status);
-    if (table !== null) {
-      savedTable = new Blob([table], {type: 'text/csv'});
-      saveTableButton.hidden = false;
+  // The form's run: the keys of its six values typed into a run that has read none yet, or
+  // else into a new one (a run already begun at the terminal ends first, as at its break key,
+  // and leaves no trace).
+  async function runFromForm() {
+    InputsForm.clearProblems(form);
+    const values = InputsForm.values(form);
+    const empty = InputsForm.emptyFields(values);
+    if (empty.length > 0) {
+      for (const name of empty) InputsForm.showProblem(form, name, 'Введите значение.');
+      form.elements.namedItem(empty[0]).focus();
+      return;
     }
-    if (graph !== null) {
-      graphAddress = URL.createObjectURL(new Blob([graph], {type: 'image/svg+xml'}));
+    InputsForm.store(values);
+    if (current === null || current.run.finished || current.run.anyKeyTyped) {
+      if (current !== null && !current.run.finished) {
+        current.replaced = true;
+        current.run.pressBreakKey();
+        await current.run.outcome;
+      }
+      startRun();
+    }
+    current.fromForm = true;
+    current.run.type(utf8.encode(InputsForm.keysOf(values)));
+  }
+
+  function describeRunEnd(status, {stoppedByButton}, stoppedAt) {
+    if (status === null) return 'Программа завершилась аварийно.';
+    const words = status === BREAK_STATUS && stoppedByButton ?
+        STOPPED_BY_BUTTON :
+        EXIT_STATUS_WORDS.get(status) ?? 'Программа завершилась';
+    let text = `${words} (код ${status}).`;
+    if (stoppedAt !== null) text += ` Значение ${InputsForm.label(form, stoppedAt)}.`;
+    if (status === 106) text += ` ${DECIMAL_POINT}`;
+    return text;
+  }
+
+  function showRunEnd(ended, {status, report, graph, table}) {
+    terminal.write('\x1b[?25l');  // no cursor: the terminal takes no more keys
+    stopButton.disabled = true;
+    const reportPages = ReportText.pages(new TextDecoder().decode(report));
+    const typed = ReportText.typedValues(reportPages);
+    const stoppedAt = VALUE_STOPS.has(status) && !typed.solved ? typed.lastPrompt : null;
+    left = {
+      report: new Blob([report], {type: 'text/plain'}),
+      text: ReportText.plain(reportPages),
+      table: table && new Blob([table], {type: 'text/csv'}),
+      graph: graph && new Blob([graph], {type: 'image/svg+xml'}),
+      link: InputsForm.givesAll(typed.values) ? InputsForm.linkTo(typed.values) : null,
+    };
+    if (!ended.fromForm && left.link !== null) InputsForm.store(typed.values);
+    if (ended.fromForm && stoppedAt !== null) {
+      InputsForm.showProblem(form, stoppedAt, VALUE_STOPS.get(status));
+    }
+
+    exitStatus.textContent = describeRunEnd(status, ended, stoppedAt);
+    actionResult.textContent = '';
+    ReportText.render(reportView, reportPages);
+    reportSection.hidden = false;
+    shareButton.hidden = left.link === null;
+    saveTableButton.hidden = left.table === null;
+    if (left.graph !== null) {
+      graphAddress = URL.createObjectURL(left.graph);
       graphImage.src = graphAddress;
+      graphViewerImage.src = graphAddress;
       graphSection.hidden = false;
     }
+    saveGraphButton.hidden = left.graph === null;
+    toGraph.hidden = left.graph === null;
+    fillPrintHeader(typed.values);
     runEnd.hidden = false;
+    runEnd.focus({preventScroll: true});
+    runEnd.scrollIntoView({block: 'nearest'});
   }
 
-  // The last run's graph and table leave the page as a new run begins.
-  function forgetFiles() {
+  function fillPrintHeader(values) {
+    byId('print-inputs').textContent =
+        InputsForm.NAMES.filter((name) => name in values)
+            .map((name) => `${InputsForm.label(form, name)}: ${values[name]}`)
+            .join('; ');
+    const date = new Intl.DateTimeFormat('ru-RU', {dateStyle: 'long', timeStyle: 'short'});
+    byId('print-date').textContent = `Рассчитано ${date.format(new Date())}`;
+  }
+
+  // The last run's panel, report, graph and files leave the page as a new run begins.
+  function forgetLastRun() {
+    runEnd.hidden = true;
+    // What only some runs leave: a link to them, the table and the graph.
+    for (const offer of [shareButton, saveTableButton, saveGraphButton, toGraph]) {
+      offer.hidden = true;
+    }
+    reportSection.hidden = true;
+    reportView.replaceChildren();
     graphSection.hidden = true;
-    saveTableButton.hidden = true;
     graphImage.removeAttribute('src');
+    graphViewerImage.removeAttribute('src');
     if (graphAddress !== null) URL.revokeObjectURL(graphAddress);
     graphAddress = null;
-    savedTable = null;
+    left = null;
   }
 
   function download(blob, fileName) {
@@ -204,9 +187,91 @@
     link.click();
   }
 
-  newRunButton.addEventListener('click', startRun);
-  saveReportButton.addEventListener('click', () => download(savedReport, REPORT_FILE_NAME));
-  saveTableButton.addEventListener('click', () => download(savedTable, TABLE_FILE_NAME));
-  fitToWindow();
+  // The Clipboard API where the browser has it for this page; else the text is selected in a
+  // field of its own and copied as a selection is.
+  async function copyText(text) {
+    try {
+      await navigator.clipboard.writeText(text);
+      return true;
+    } catch {
+      const focused = document.activeElement;
+      const field = document.createElement('textarea');
+      field.value = text;
+      field.readOnly = true;
+      field.className = 'copy-source';
+      document.body.append(field);
+      field.select();
+      let copied = false;
+      try {
+        copied = document.execCommand('copy');
+      } catch {
+        copied = false;
+      }
+      field.remove();
+      focused?.focus();
+      return copied;
+    }
+  }
+
+  async function copyAndTell(text, doneWords) {
+    actionResult.textContent = '';
+    actionResult.textContent = (await copyText(text)) ?
+        doneWords :
+        'Скопировать не удалось: выделите текст и нажмите Ctrl+C.';
+  }
+
+  // One form run after another: a second press waits until the first has typed its keys.
+  let formRuns = Promise.resolve();
+  const queueFormRun = () => {
+    formRuns = formRuns.then(runFromForm).catch((failure) => console.error(failure));
+  };
+  form.addEventListener('submit', (event) => {
+    event.preventDefault();
+    queueFormRun();
+  });
+  stopButton.addEventListener('click', () => {
+    if (current === null || current.run.finished) return;
+    current.stoppedByButton = true;
+    current.run.pressBreakKey();
+  });
+  // On a touch screen the terminal's focus would bring up the keyboard, so the new run waits
+  // at the form instead, where most runs on a phone begin.
+  byId('new-run').addEventListener('click', () => {
+    startRun();
+    if (coarsePointer.matches) {
+      form.focus();
+    } else {
+      terminal.focus();
+    }
+  });
+  byId('copy-report').addEventListener('click', () => copyAndTell(left.text, 'Отчёт скопирован.'));
+  byId('save-report').addEventListener('click', () => download(left.report, REPORT_FILE_NAME));
+  byId('print-report').addEventListener('click', () => window.print());
+  shareButton.addEventListener(
+      'click', () => copyAndTell(left.link, `Ссылка на этот расчёт скопирована: ${left.link}`));
+  saveTableButton.addEventListener('click', () => download(left.table, TABLE_FILE_NAME));
+  saveGraphButton.addEventListener('click', () => download(left.graph, GRAPH_FILE_NAME));
+
+  // The graph full-screen: first as large as the screen allows, then at its own size, to be
+  // moved about and pinched larger still.
+  function showGraphAtOwnSize(ownSize) {
+    graphViewer.classList.toggle('own-size', ownSize);
+    graphSizeButton.setAttribute('aria-pressed', String(ownSize));
+  }
+  byId('graph-open').addEventListener('click', () => {
+    showGraphAtOwnSize(false);
+    graphViewer.showModal();
+  });
+  graphSizeButton.addEventListener(
+      'click', () => showGraphAtOwnSize(!graphViewer.classList.contains('own-size')));
+  byId('graph-close').addEventListener('click', () => graphViewer.close());
+  graphViewer.addEventListener('close', () => byId('graph-open').focus());
+
+  // A link's values win over the remembered ones; a link with all six runs at once.
+  const linked = InputsForm.linkValues(window.location.search);
+  InputsForm.fill(form, {...InputsForm.storedValues(), ...linked});
   startRun();
+  // The keys go to the terminal from the start; the page stays at its top, where the form is.
+  terminal.textarea.focus({preventScroll: true});
+  if (InputsForm.givesAll(linked)) queueFormRun();
 })();

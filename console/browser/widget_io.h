@@ -1,6 +1,6 @@
 // The terminal widget of the web page, as bytes: the keys it sends, the screen it shows, and
 // the page's copy of the report. The page's script hands them to the program as the object
-// `toeWidget` of the module (web/page.js); each call here goes to it:
+// `toeWidget` of the module (web/program_run.js); each call here goes to it:
 //   readKeys(size, timeoutMilliseconds) -> Promise of a Uint8Array of at most `size` bytes,
 //                                          empty when nothing came in time (-1: no limit)
 //   show(bytes), record(bytes)          -> the screen, the saved report

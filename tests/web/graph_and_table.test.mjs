@@ -1,12 +1,14 @@
-// The graph and the table on the page: after a complete report the graph shown below the
-// terminal and the table that its button downloads are the Linux build's --plot and --csv
-// files for the same keys, byte for byte; a run that stops, or ends at the break key, shows
-// neither, and a new run takes the last one's away.
+// The graph and the table on the page: after a complete report the graph shown, the graph
+// and the table that its buttons download are the Linux build's --plot and --csv files for
+// the same keys, byte for byte; a run that stops, or ends at the break key, shows neither, and
+// a new run takes the last one's away. On a phone the page points to the graph, which fills
+// the width and opens full-screen at a tap, to be enlarged and pinched.
 import assert from 'node:assert/strict';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 
+import {REAL_ROOTS_VALUES} from './circuits.mjs';
 import {runWithBreakAfter, runWithFiles} from './linux_program.mjs';
-import {closeBrowser, launchBrowser, PageSession} from './page_driver.mjs';
+import {browserForSuite} from './page_driver.mjs';
 
 const REAL_ROOTS = '\n0.01\n0.001\n10\n10\n100\n30\n\n\n';
 const COMPLEX_ROOTS = '\n0.1\n0.0001\n10\n100\n100\n30\n\n';
@@ -33,30 +35,15 @@ function assertSameFile(page, linux, what) {
 async function assertNoFiles(session) {
   assert.equal(await session.shownGraph(), null, 'a graph is shown');
   assert.equal(await session.tableButtonShown(), false, 'the table button is shown');
+  assert.equal(await session.graphButtonShown(), false, 'the graph button is shown');
 }
 
 describe('the graph and the table of a complete report', {concurrency: 4}, () => {
-  let browser;
-  before(async () => {
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await closeBrowser(browser);
-  });
-
-  async function onPage(use) {
-    const session = await PageSession.open(browser);
-    try {
-      await use(session);
-      assert.deepEqual(session.errors, [], 'errors on the page');
-    } finally {
-      await session.close();
-    }
-  }
+  const {onPage} = browserForSuite();
 
   for (const [name, keys] of [['real roots', REAL_ROOTS], ['complex roots', COMPLEX_ROOTS]]) {
     it(`shows the Linux build's graph and downloads its table, ${name}`,
-       () => onPage(async (session) => {
+       () => onPage({}, async (session) => {
          await session.waitForTitleScreen();
          await session.typeKeys(keys);
          const {status} = await session.waitForRunEnd();
@@ -64,6 +51,7 @@ describe('the graph and the table of a complete report', {concurrency: 4}, () =>
          assert.equal(status, linux.status);
          assert.ok(linux.graph && linux.table, 'the Linux build wrote no files');
          assertSameFile(await session.shownGraph(), linux.graph, 'graph');
+         assertSameFile(await session.saveGraph(), linux.graph, 'downloaded graph');
          assertSameFile(await session.saveTable(), linux.table, 'table');
          const report = await session.saveReport();
          assert.ok(report.equals(linux.report), 'the report is not the Linux build\'s');
@@ -72,7 +60,7 @@ describe('the graph and the table of a complete report', {concurrency: 4}, () =>
 
   // The program's note that it wrote no file goes to its error stream, which must not show.
   it('shows neither after a stop, and keeps the note about the files off the terminal',
-     () => onPage(async (session) => {
+     () => onPage({}, async (session) => {
        await session.waitForTitleScreen();
        await session.typeKeys(STOPPED);
        const {status} = await session.waitForRunEnd();
@@ -89,7 +77,7 @@ describe('the graph and the table of a complete report', {concurrency: 4}, () =>
      }));
 
   it('shows neither after the break key',
-     () => onPage(async (session) => {
+     () => onPage({}, async (session) => {
        const keys = REAL_ROOTS.split('\n').slice(0, 7).join('\n') + '\n';
        await session.waitForTitleScreen();
        await session.typeKeys(keys);
@@ -101,7 +89,7 @@ describe('the graph and the table of a complete report', {concurrency: 4}, () =>
      }));
 
   it('takes the last run\'s graph and table away at "Новый расчёт", then shows the new ones',
-     () => onPage(async (session) => {
+     () => onPage({}, async (session) => {
        await session.waitForTitleScreen();
        await session.typeKeys(REAL_ROOTS);
        await session.waitForRunEnd();
@@ -119,5 +107,62 @@ describe('the graph and the table of a complete report', {concurrency: 4}, () =>
        await session.typeKeys(STOPPED);
        await session.waitForRunEnd();
        await assertNoFiles(session);
+     }));
+
+  it('points to the graph on a phone, fills the width with it, and opens it full-screen',
+     () => onPage({width: 360, height: 740, phone: true}, async (session) => {
+       const {page} = session;
+       await session.calculate(REAL_ROOTS_VALUES);
+       await session.waitForRunEnd();
+       await page.tap('#to-graph');
+       await page.waitForFunction(() => {
+         const {top, bottom} = document.getElementById('graph-heading').getBoundingClientRect();
+         return top >= 0 && bottom <= window.innerHeight;
+       }, {timeout: 5000});
+       const widths = await page.evaluate(
+           () => ({
+             graph: document.getElementById('graph-image').getBoundingClientRect().width,
+             window: document.documentElement.clientWidth,
+           }));
+       assert.equal(widths.graph, widths.window, 'the graph does not fill the width');
+
+       await page.tap('#graph-open');
+       const viewer = () => page.evaluate(() => {
+         const picture = document.getElementById('graph-viewer-picture');
+         const image = document.getElementById('graph-viewer-image');
+         const dialog = document.getElementById('graph-viewer');
+         const {width, height} = dialog.getBoundingClientRect();
+         return {
+           open: dialog.open,
+           covers: width === window.innerWidth && height === window.innerHeight,
+           imageWidth: image.getBoundingClientRect().width,
+           naturalWidth: image.naturalWidth,
+           sideways: picture.scrollWidth - picture.clientWidth,
+           window: window.innerWidth,
+           scale: window.visualViewport.scale,
+         };
+       });
+       const fitted = await viewer();
+       assert.ok(fitted.open && fitted.covers, 'the graph does not open full-screen');
+       assert.equal(fitted.imageWidth, fitted.window, 'the graph does not fit the screen\'s width');
+       await page.tap('#graph-size');
+       const ownSize = await viewer();
+       assert.equal(ownSize.imageWidth, ownSize.naturalWidth, 'the graph is not at its own size');
+       assert.ok(ownSize.sideways > 0, 'the graph at its own size does not scroll sideways');
+
+       await page.click('#graph-close');
+       assert.equal((await viewer()).open, false);
+       assert.equal(await page.evaluate(() => document.activeElement.id), 'graph-open');
+
+       // The browser's own pinch zoom, as on any page.
+       await page.tap('#graph-open');
+       const protocol = await page.createCDPSession();
+       await protocol.send(
+           'Input.synthesizePinchGesture',
+           {x: fitted.window / 2, y: 300, scaleFactor: 2, gestureSourceType: 'default'});
+       await protocol.detach();
+       assert.ok((await viewer()).scale > 1.5, 'a pinch does not enlarge the graph');
+       await page.keyboard.press('Escape');
+       assert.equal((await viewer()).open, false);
      }));
 });

@@ -1,14 +1,14 @@
 // The page as a person meets it: the keys that only a keyboard has (Backspace, Esc, Ctrl-C),
 // a new run without reloading, the cleared screen, the focus, no network, and how the page
-// looks on a phone and on a laptop, graph and all (the pictures of the whole page are kept in
-// the build folder to look at).
+// looks on phones, a tablet, a laptop and a large screen, light and dark, graph and all (the
+// pictures of the whole page are kept in the build folder to look at).
 import assert from 'node:assert/strict';
-import {mkdirSync} from 'node:fs';
+import {mkdirSync, statSync} from 'node:fs';
 import {join, resolve} from 'node:path';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 
 import {runWithBreakAfter, runWithKeys} from './linux_program.mjs';
-import {closeBrowser, firstDifference, launchBrowser, PageSession} from './page_driver.mjs';
+import {browserForSuite, firstDifference, PAGE_FILE} from './page_driver.mjs';
 
 const SCREENSHOTS = resolve(process.env.TOE_SCREENSHOTS ?? 'build-web/screenshots');
 const REAL_ROOTS = '\n0.01\n0.001\n10\n10\n100\n30\n\n\n';
@@ -25,24 +25,7 @@ function assertSameReport(page, linux, what) {
 async function screenText(session) { return (await session.screenRows()).join('\n'); }
 
 describe('the page as a person uses it', {concurrency: 4}, () => {
-  let browser;
-  before(async () => {
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await closeBrowser(browser);
-  });
-
-  // Each case on a page of its own, closed whatever happens.
-  async function onPage(options, use) {
-    const session = await PageSession.open(browser, options);
-    try {
-      await use(session);
-      assert.deepEqual(session.errors, [], 'errors on the page');
-    } finally {
-      await session.close();
-    }
-  }
+  const {onPage} = browserForSuite();
 
   it('takes the keys with the focus already in the terminal',
      () => onPage({}, async (session) => {
@@ -129,6 +112,11 @@ describe('the page as a person uses it', {concurrency: 4}, () => {
        assertSameReport(await session.saveReport(), linux.report, 'the second run\'s report');
      }));
 
+  // Everything is inside the one file, which a student downloads on a slow line.
+  it('is one file of at most 1.5 MB', () => {
+    assert.ok(statSync(PAGE_FILE).size <= 1.5 * 1024 * 1024, `${statSync(PAGE_FILE).size} bytes`);
+  });
+
   it('runs from disk with the network off, and asks it for nothing',
      () => onPage({}, async (session) => {
        const requests = [];
@@ -166,92 +154,176 @@ describe('the page as a person uses it', {concurrency: 4}, () => {
        assertSameReport(await session.saveReport(), linux.report, 'the report');
      }));
 
-  // A phone held upright, and a laptop. The graph below the terminal is reached by scrolling.
-  for (const [width, height] of [[360, 740], [1280, 800], ]) {
-    it(`fits a window ${width} px wide, Cyrillic and all`,
-       () => onPage({width, height}, async (session) => {
-         await session.waitForTitleScreen();
-         await session.typeKeys(REAL_ROOTS);
-         await session.waitForRunEnd();
-         assert.notEqual(await session.shownGraph(), null, 'no graph is shown');
-         mkdirSync(SCREENSHOTS, {recursive: true});
-         await session.page.screenshot(
-             {path: join(SCREENSHOTS, `page-${width}.png`), fullPage: true});
+  // Two phones held upright, a tablet, a laptop and a large screen, each light and dark. On a
+  // phone and a tablet everything follows in one column, the form first and the terminal last;
+  // on a wide screen the form and the run's end stand beside a terminal as high as the window,
+  // with the report and the graph below.
+  const WINDOWS = [[360, 740], [390, 844], [768, 1024], [1280, 800], [1920, 1080]];
+  const WIDE = 1024;
+  for (const [width, height] of WINDOWS) {
+    for (const scheme of ['light', 'dark']) {
+      it(`fits a window ${width} px wide, ${scheme}, Cyrillic and all`,
+         () => onPage({width, height, phone: width < 600}, async (session) => {
+           await session.page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
+           await session.waitForTitleScreen();
+           mkdirSync(SCREENSHOTS, {recursive: true});
+           const picture = join(SCREENSHOTS, `page-${width}-${scheme}`);
+           await session.page.screenshot({path: `${picture}-start.png`});
+           const start = await session.page.evaluate(measureLayout);
+           await session.typeKeys(REAL_ROOTS);
+           await session.waitForRunEnd();
+           assert.notEqual(await session.shownGraph(), null, 'no graph is shown');
+           const layout = await session.page.evaluate(measureLayout);
+           await session.page.screenshot({path: `${picture}-end.png`});
+           await session.page.screenshot({path: `${picture}.png`, fullPage: true});
 
-         const layout = await session.page.evaluate(() => {
-           const box = (selector) => {
-             const {left, top, right, bottom} =
-                 document.querySelector(selector).getBoundingClientRect();
-             return {left, top, right, bottom};
-           };
-           // The terminal's font must have the Cyrillic letters itself: a letter taken from a
-           // fallback font would be of another width than the Latin ones of the grid.
-           const rows = document.querySelector('.xterm-rows');
-           const context = document.createElement('canvas').getContext('2d');
-           context.font = `${getComputedStyle(rows).fontSize} ${getComputedStyle(rows).fontFamily}`;
-           return {
-             pageWidth: document.documentElement.scrollWidth,
-             windowWidth: window.innerWidth,
-             windowHeight: window.innerHeight,
-             header: box('header'),
-             terminal: box('#terminal'),
-             grid: box('.xterm-screen'),
-             panel: box('#run-end'),
-             buttons: [...document.querySelectorAll('#run-end button')].map((button) => {
-               const {left, top, right, bottom} = button.getBoundingClientRect();
-               return {left, top, right, bottom};
-             }),
-             graph: box('#graph-image'),
-             graphSize: (({naturalWidth, naturalHeight}) => ({naturalWidth, naturalHeight}))(
-                 document.getElementById('graph-image')),
-             graphRoom: (({clientWidth}, {paddingLeft, paddingRight}) =>
-                             clientWidth - parseFloat(paddingLeft) - parseFloat(paddingRight))(
-                 document.getElementById('graph'),
-                 getComputedStyle(document.getElementById('graph'))),
-             latinWidth: context.measureText('M').width,
-             cyrillicWidths: [...'ЖжЩщЁёЮю'].map((letter) => context.measureText(letter).width),
-           };
-         });
-         const overlap = (a, b) =>
-             a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-         const inside = (inner, outer) => inner.left >= outer.left - 0.5 &&
-             inner.right <= outer.right + 0.5 && inner.top >= outer.top - 0.5 &&
-             inner.bottom <= outer.bottom + 0.5;
-         const windowBox =
-             {left: 0, top: 0, right: layout.windowWidth, bottom: layout.windowHeight};
+           const overlap = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 &&
+               a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+           const inside = (inner, outer) => inner.left >= outer.left - 0.5 &&
+               inner.right <= outer.right + 0.5 && inner.top >= outer.top - 0.5 &&
+               inner.bottom <= outer.bottom + 0.5;
+           const windowBox =
+               {left: 0, top: 0, right: layout.windowWidth, bottom: layout.windowHeight};
 
-         assert.ok(layout.pageWidth <= layout.windowWidth, 'the page scrolls sideways');
-         assert.ok(inside(layout.grid, layout.terminal), 'the text runs out of the terminal');
-         for (const part of [layout.header, layout.terminal, layout.panel, ...layout.buttons]) {
-           assert.ok(inside(part, windowBox), `${JSON.stringify(part)} is not in the window`);
-         }
-         assert.ok(!overlap(layout.header, layout.terminal), 'the title covers the terminal');
-         assert.ok(!overlap(layout.terminal, layout.panel), 'the panel covers the terminal');
-         layout.buttons.forEach((button, i) => {
-           for (const other of layout.buttons.slice(i + 1)) {
-             assert.ok(!overlap(button, other), 'the buttons overlap');
+           // Before a run: the form is the first thing seen, whole.
+           assert.ok(inside(start.form, windowBox), 'the form is not in the first window');
+           assert.ok(layout.pageWidth <= layout.windowWidth, 'the page scrolls sideways');
+           assert.ok(inside(layout.grid, layout.terminal), 'the text runs out of the terminal');
+           for (const part of [layout.panel, ...layout.buttons]) {
+             assert.ok(inside(part, windowBox), `${JSON.stringify(part)} is not in the window`);
            }
-         });
-         // The graph: below the panel, within the page's width, as wide as there is room for
-         // (up to its own size), and drawn in its own proportions.
-         const {graph, graphSize} = layout;
-         const graphWidth = graph.right - graph.left;
-         assert.ok(graph.top >= layout.panel.bottom, 'the graph is not below the panel');
-         assert.ok(graph.left >= 0 && graph.right <= layout.windowWidth, 'the graph runs out');
-         assert.ok(
-             graphWidth >= Math.min(graphSize.naturalWidth, layout.graphRoom) - 0.5,
-             `the graph is ${graphWidth} px wide, with ${layout.graphRoom} px of room`);
-         assert.ok(
-             Math.abs((graph.bottom - graph.top) / graphWidth -
-                      graphSize.naturalHeight / graphSize.naturalWidth) < 0.01,
-             'the graph is out of proportion');
-         for (const cyrillicWidth of layout.cyrillicWidths) {
+           const parts = Object.entries({
+             title: layout.title,
+             form: layout.form,
+             panel: layout.panel,
+             terminal: layout.console,
+             report: layout.report,
+             graph: layout.graphSection
+           });
+           parts.forEach(([name, part], i) => {
+             for (const [otherName, other] of parts.slice(i + 1)) {
+               assert.ok(!overlap(part, other), `the ${name} and the ${otherName} overlap`);
+             }
+           });
+           layout.buttons.forEach((button, i) => {
+             for (const other of layout.buttons.slice(i + 1)) {
+               assert.ok(!overlap(button, other), 'the buttons overlap');
+             }
+           });
+           if (width < WIDE) {
+             assert.ok(
+                 layout.form.bottom <= layout.panel.top, 'the run\'s end is not below the form');
+             assert.ok(
+                 layout.report.bottom <= layout.graphSection.top,
+                 'the graph is not below the report');
+             assert.ok(
+                 layout.graphSection.bottom <= layout.console.top, 'the terminal is not last');
+           } else {
+             assert.ok(
+                 layout.form.right <= layout.console.left + 0.5,
+                 'the form is not beside the terminal');
+             assert.ok(
+                 Math.abs(layout.console.bottom - layout.console.top - layout.windowHeight) <= 1,
+                 'the terminal is not as high as the window');
+             assert.ok(
+                 layout.report.top >= layout.console.bottom,
+                 'the report is not below the terminal');
+           }
+           // No frame of another colour round the widget's text (a clear layer shows the one
+           // beneath).
+           assert.deepEqual(
+               new Set(layout.terminalColours).size, 1,
+               `the terminal's parts differ in colour: ${layout.terminalColours}`);
+           assert.equal(layout.terminalColours[0], layout.screenColour);
+           // The scheme the system asks for: dark text on a light page, or the other way.
+           const [page, text] = [layout.pageLuminance, layout.textLuminance];
+           assert.ok(scheme === 'light' ? page > text : page < text, `not ${scheme}`);
+
+           // The graph: below the panel, within the page's width, as wide as there is room for
+           // (up to its own size), and drawn in its own proportions.
+           const {graph, graphSize} = layout;
+           const graphWidth = graph.right - graph.left;
+           assert.ok(graph.top >= layout.panel.bottom, 'the graph is not below the panel');
+           assert.ok(graph.left >= 0 && graph.right <= layout.windowWidth, 'the graph runs out');
            assert.ok(
-               Math.abs(cyrillicWidth - layout.latinWidth) < 0.01,
-               'the terminal font has no Cyrillic letters of its own',
-           );
-         }
-         assert.match(await screenText(session), /Расчёт U и I на ёмкости/);
-       }));
+               graphWidth >= Math.min(graphSize.naturalWidth, layout.graphRoom) - 0.5,
+               `the graph is ${graphWidth} px wide, with ${layout.graphRoom} px of room`);
+           assert.ok(
+               Math.abs(
+                   (graph.bottom - graph.top) / graphWidth -
+                   graphSize.naturalHeight / graphSize.naturalWidth) < 0.01,
+               'the graph is out of proportion');
+           for (const cyrillicWidth of layout.cyrillicWidths) {
+             assert.ok(
+                 Math.abs(cyrillicWidth - layout.latinWidth) < 0.01,
+                 'the terminal font has no Cyrillic letters of its own',
+             );
+           }
+           assert.match(await screenText(session), /Расчёт U и I на ёмкости/);
+         }));
+    }
   }
 });
+
+// Where the parts of the page are in the window, and what the terminal looks like; run in the
+// page.
+function measureLayout() {
+  const box = (selector) => {
+    const {left, top, right, bottom} = document.querySelector(selector).getBoundingClientRect();
+    return {left, top, right, bottom};
+  };
+  // The terminal's font must have the Cyrillic letters itself: a letter taken from a fallback
+  // font would be of another width than the Latin ones of the grid.
+  const rows = document.querySelector('.xterm-rows');
+  const context = document.createElement('canvas').getContext('2d');
+  context.font = `${getComputedStyle(rows).fontSize} ${getComputedStyle(rows).fontFamily}`;
+  const graphSection = document.getElementById('graph');
+  const colourOf = (element) => getComputedStyle(element).backgroundColor;
+  const probe = document.createElement('div');
+  probe.style.background = 'var(--screen)';
+  document.body.append(probe);
+  const screenColour = colourOf(probe);
+  probe.remove();
+  // Relative luminance of a colour as the browser computes it, "rgb(r, g, b)".
+  const luminance = (colour) => {
+    const [r, g, b] = colour.match(/\d+/g).slice(0, 3).map((channel) => {
+      const value = Number(channel) / 255;
+      return value <= 0.03928 ? value / 12.92 : ((value + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  return {
+    pageWidth: document.documentElement.scrollWidth,
+    windowWidth: window.innerWidth,
+    windowHeight: window.innerHeight,
+    title: box('#title'),
+    form: box('#inputs'),
+    console: box('#console'),
+    terminal: box('#terminal'),
+    grid: box('.xterm-screen'),
+    panel: box('#run-end'),
+    report: box('#report'),
+    graphSection: box('#graph'),
+    buttons: [...document.querySelectorAll('#run-end button:not([hidden])')].map((button) => {
+      const {left, top, right, bottom} = button.getBoundingClientRect();
+      return {left, top, right, bottom};
+    }),
+    graph: box('#graph-image'),
+    graphSize: (({naturalWidth, naturalHeight}) => ({naturalWidth, naturalHeight}))(
+        document.getElementById('graph-image')),
+    graphRoom: graphSection.clientWidth - parseFloat(getComputedStyle(graphSection).paddingLeft) -
+        parseFloat(getComputedStyle(graphSection).paddingRight),
+    terminalColours: [
+      '#terminal', '#terminal .xterm', '#terminal .xterm-viewport',
+      '#terminal .xterm-scrollable-element'
+    ].map((selector) => document.querySelector(selector))
+                         .filter(Boolean)
+                         .map(colourOf)
+                         .filter((colour) => colour !== 'rgba(0, 0, 0, 0)'),
+    screenColour,
+    pageLuminance: luminance(colourOf(document.body)),
+    textLuminance: luminance(getComputedStyle(document.body).color),
+    latinWidth: context.measureText('M').width,
+    cyrillicWidths: [...'ЖжЩщЁёЮю'].map((letter) => context.measureText(letter).width),
+  };
+}

@@ -2,9 +2,11 @@
 // the screen read from the terminal widget as the browser shows it, the buttons clicked, and
 // the report saved as a download. Every wait has a time limit, so a page that hangs fails the
 // test that waits for it rather than blocking the run.
+import assert from 'node:assert/strict';
 import {existsSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
+import {after, before} from 'node:test';
 import {pathToFileURL} from 'node:url';
 import puppeteer from 'puppeteer-core';
 
@@ -13,6 +15,7 @@ const CHROMIUM = process.env.TOE_CHROMIUM ?? '/usr/bin/chromium';
 const WAIT_MILLISECONDS = 20000;
 const REPORT_FILE_NAME = 'toe-report.txt';
 const TABLE_FILE_NAME = 'toe-table.csv';
+const GRAPH_FILE_NAME = 'toe-graph.svg';
 
 // Chromium as the machine allows it: headless, no network of its own, a profile of its own.
 // As root it runs only without its sandbox.
@@ -43,12 +46,71 @@ export async function closeBrowser(browser) {
   rmSync(profiles.get(browser), {recursive: true, force: true, maxRetries: 3});
 }
 
+// A browser for one suite of tests, started before them and closed after them. Each case runs
+// on a page of its own (onPage), closed whatever happens; a case fails on any error that its
+// page reports.
+export function browserForSuite() {
+  let browser = null;
+  before(async () => {
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await closeBrowser(browser);
+  });
+  return {
+    async onPage(options, use) {
+      const session = await PageSession.open(browser, options);
+      try {
+        await use(session);
+        assert.deepEqual(session.errors, [], 'errors on the page');
+      } finally {
+        await session.close();
+      }
+    },
+  };
+}
+
+// `count` pages kept open for one suite of tests, each case taking an idle one and handing it
+// back, so that a page goes from one case on to the next as a student's does. After a failure
+// the page is loaded afresh, and the next case starts from a known state.
+export function idlePagesForSuite(count) {
+  let browser = null;
+  const idle = [];
+  before(async () => {
+    browser = await launchBrowser();
+    for (let i = 0; i < count; ++i) idle.push(await PageSession.open(browser));
+  });
+  after(async () => {
+    for (const session of idle) await session.close();
+    await closeBrowser(browser);
+  });
+  return {
+    // What `use` returns for an idle page; it fails on any error that the page reports.
+    async use(use) {
+      const session = idle.pop();
+      try {
+        const result = await use(session);
+        assert.deepEqual(session.errors, [], 'errors on the page');
+        return result;
+      } catch (failure) {
+        await session.load();
+        throw failure;
+      } finally {
+        session.errors.length = 0;
+        idle.push(session);
+      }
+    },
+  };
+}
+
 // One window onto the page, with a browser context and a download folder of its own, so that
 // pages used side by side never see each other's files.
 export class PageSession {
   // `beforeLoad`: a function to run in the page before its own scripts, each time it loads.
   // `phone`: a touch screen and a phone's way of laying out the page.
-  static async open(browser, {width = 1280, height = 800, phone = false, beforeLoad = null} = {}) {
+  // `search`: the query of the page's address, as a link gives it ("?L=0.01&C=…").
+  static async open(
+      browser, {width = 1280, height = 800, phone = false, beforeLoad = null, search = ''} = {}) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     const downloads = mkdtempSync(join(tmpdir(), 'toe-downloads-'));
@@ -62,7 +124,7 @@ export class PageSession {
     await page.setViewport({width, height, isMobile: phone, hasTouch: phone});
     await page.evaluateOnNewDocument(keepObjectAddresses);
     if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
-    const session = new PageSession(context, page, downloads);
+    const session = new PageSession(context, page, downloads, search);
     session.#followDownloads(cdp);
     page.on('pageerror', (error) => session.errors.push(error.message));
     page.on('console', (message) => {
@@ -72,10 +134,11 @@ export class PageSession {
     return session;
   }
 
-  constructor(context, page, downloads) {
+  constructor(context, page, downloads, search) {
     this.context = context;
     this.page = page;
     this.downloads = downloads;
+    this.search = search;
     this.errors = [];
   }
 
@@ -95,7 +158,7 @@ export class PageSession {
     });
   }
 
-  async load() { await this.page.goto(pathToFileURL(PAGE_FILE).href); }
+  async load() { await this.page.goto(pathToFileURL(PAGE_FILE).href + this.search); }
 
   async close() {
     await this.context.close();
@@ -141,6 +204,59 @@ export class PageSession {
 
   async runHasEnded() { return this.page.$eval('#run-end', (panel) => !panel.hidden); }
 
+  // Types each value into its field as a person does, the field emptied first, then presses
+  // "Рассчитать". `values` by name ({L: '0.01', C: …}); a field not named keeps its text.
+  async calculate(values = {}) {
+    for (const [name, value] of Object.entries(values)) {
+      const field = `#value-${name}`;
+      await this.page.$eval(field, (input) => {
+        input.value = '';
+      });
+      await this.page.type(field, value);
+    }
+    await this.page.click('#calculate');
+  }
+
+  // What each field shows, by name.
+  async formValues() {
+    return this.page.$$eval(
+        '#inputs input',
+        (inputs) => Object.fromEntries(inputs.map((input) => [input.name, input.value])));
+  }
+
+  // The names of the fields that the page marks as the cause of a stop, or as missing.
+  async markedFields() {
+    return this.page.$$eval(
+        '#inputs input[aria-invalid="true"]', (inputs) => inputs.map((input) => input.name));
+  }
+
+  // The lines of the report's view as the page holds them, in order.
+  async reportViewLines() {
+    return this.page.$$eval(
+        '#report-text .report-line', (lines) => lines.map((line) => line.textContent));
+  }
+
+  async pressStopButton() { await this.page.click('#stop'); }
+
+  // Presses a button that copies (the report, a link) and returns what it put on the
+  // clipboard, once the page says that it has.
+  async copyWithButton(button) {
+    return usingClipboard(async () => {
+      await this.page.click(button);
+      await this.page.waitForFunction(
+          () => document.getElementById('action-result').textContent !== '',
+          {timeout: WAIT_MILLISECONDS});
+      return this.clipboardText();
+    });
+  }
+
+  // What the clipboard holds (the page may read it once it is allowed to). The clipboard is
+  // the browser's, shared by its pages: see usingClipboard.
+  async clipboardText() {
+    await this.context.overridePermissions('file://', ['clipboard-read', 'clipboard-write']);
+    return this.page.evaluate(() => navigator.clipboard.readText());
+  }
+
   async startNewRun() { await this.page.click('#new-run'); }
 
   // A run that has not yet read a key: the page's first, or a new one after the last has ended.
@@ -160,7 +276,11 @@ export class PageSession {
 
   async saveTable() { return this.#download('#save-table', TABLE_FILE_NAME); }
 
+  async saveGraph() { return this.#download('#save-graph', GRAPH_FILE_NAME); }
+
   async tableButtonShown() { return this.page.$eval('#save-table', (button) => !button.hidden); }
+
+  async graphButtonShown() { return this.page.$eval('#save-graph', (button) => !button.hidden); }
 
   // The bytes of the picture shown as the graph, once the browser has drawn it; null when the
   // page shows no graph.
@@ -194,6 +314,16 @@ export class PageSession {
   }
 }
 
+let clipboardInUse = Promise.resolve();
+
+// Runs `use` alone among the pages of this process that use the clipboard, so that what one
+// copies another does not overwrite before it is read or pasted.
+export function usingClipboard(use) {
+  const turn = clipboardInUse.then(use);
+  clipboardInUse = turn.catch(() => {});
+  return turn;
+}
+
 // Installed in the page before its own scripts: the object behind each blob: address that the
 // page makes, so that a test can read what a picture of the page was made from (the page's
 // rules let it fetch nothing, not even its own blob: addresses).
@@ -217,9 +347,10 @@ async function waitUntil(condition, what) {
 
 // The key presses that make the terminal widget send the bytes of a keys file: Enter for a
 // line end (the widget sends CR, which the program takes as Enter, as it takes LF); the LF of
-// a CR LF pair as Ctrl-J, which sends it, so the pair really arrives; Tab as Tab; another
-// control code as Ctrl and its letter (BEL as Ctrl-G); every other character typed as it is,
-// a Cyrillic letter through the same text input as a phone's keyboard. A byte that a terminal
+// a CR LF pair as Ctrl-J, which sends it, so the pair really arrives; another control code as
+// Ctrl and its letter (BEL as Ctrl-G, Tab as Ctrl-I: the Tab key moves the focus on, as on
+// any page); every other character typed as it is, a Cyrillic letter through the same text
+// input as a phone's keyboard. A byte that a terminal
 // reads as a key of its own (Ctrl-C, Ctrl-D, Backspace, Esc) means something else in a file,
 // where it is only dropped, so it has no key press here.
 const KEYS_WITH_A_MEANING = new Map([
@@ -240,8 +371,6 @@ export function keyPresses(keys) {
     }
     if (character === '\r' || (character === '\n' && previous !== '\r')) {
       presses.push((keyboard) => keyboard.press('Enter'));
-    } else if (character === '\t') {
-      presses.push((keyboard) => keyboard.press('Tab'));
     } else if (code >= 0x01 && code <= 0x1a) {
       const letter = String.fromCharCode(code + 0x40);
       presses.push((keyboard) => pressControl(keyboard, letter));
@@ -259,6 +388,15 @@ export async function pressControl(keyboard, letter) {
   await keyboard.down('Control');
   await keyboard.press(`Key${letter.toUpperCase()}`);
   await keyboard.up('Control');
+}
+
+// The lines of a saved report, without their ends, as a person reads them: the pages that
+// the form feeds begin, one after another.
+export function reportLines(report) {
+  return report.toString('utf8')
+      .split('\f')
+      .filter((page, i) => i > 0 || page !== '')
+      .flatMap((page) => page.replace(/\r\n$/, '').split('\r\n'));
 }
 
 // The first line where two texts differ, with CR and form feed shown, for a failure message.

@@ -7,41 +7,18 @@
 // The pages run side by side, and each goes on to its next circuit with "Новый расчёт", as a
 // student working through a list would.
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
-import {mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
-import {tmpdir} from 'node:os';
-import {join} from 'node:path';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 
+import {generatedKeys, keysOf, TITLE_AND_VALUES, VALUE_STOPS} from './circuits.mjs';
 import {runWithBreakAfter, runWithFiles} from './linux_program.mjs';
-import {closeBrowser, firstDifference, launchBrowser, PageSession} from './page_driver.mjs';
+import {firstDifference, idlePagesForSuite} from './page_driver.mjs';
 
 const CIRCUIT_COUNT = Number(process.env.TOE_CIRCUITS ?? 200);
 const PAGES_SIDE_BY_SIDE = 4;
 
-// The lines of a keys file: the title key (an empty line), L, C, R1, R2, A and B, then the
-// Enter of each pause.
-const VALUE_LINE = {
-  L: 1,
-  C: 2,
-  R1: 3,
-  R2: 4,
-  A: 5,
-  B: 6
-};
-const VALUE_NAMES = Object.keys(VALUE_LINE);
-const TITLE_AND_VALUES = 7;
-
-const withValue = (lines, name, value) => lines.with(VALUE_LINE[name], value);
-const keysOf = (lines) => lines.join('\n');
-
 // Ways to stop the run: the n-th circuit of this kind takes the n-th of them, in turn.
 const STOPS = [
-  ['no inductance: a division by zero', (lines) => withValue(lines, 'L', '0')],
-  ['no R2: a division by zero', (lines) => withValue(lines, 'R2', '0')],
-  ['no source: an invalid operation', (lines) => withValue(lines, 'A', '0')],
-  ['a value too large to store', (lines, n) => withValue(lines, VALUE_NAMES[n % 6], '1e39')],
-  ['a word for a number', (lines, n) => withValue(lines, VALUE_NAMES[n % 6], 'x')],
+  ...VALUE_STOPS,
   ['the input ends at a prompt', (lines, n) => [...lines.slice(0, 1 + (n % 6)), '']],
 ];
 
@@ -63,11 +40,11 @@ const BREAKS = [
 
 // Circuit i as a case: half as generated, a quarter stopped, a quarter broken off. A circuit
 // that the generator already cut short (a missing value) stays as generated.
-function circuitCase(i, generatedKeys) {
-  const lines = generatedKeys.split('\n');
+function circuitCase(i, generated) {
+  const lines = generated.split('\n');
   const n = Math.floor(i / 4);
   const name = `circuit ${String(i).padStart(4, '0')}`;
-  if (lines.length <= TITLE_AND_VALUES) return {name: `${name}, as generated`, keys: generatedKeys};
+  if (lines.length <= TITLE_AND_VALUES) return {name: `${name}, as generated`, keys: generated};
   if (i % 4 === 2) {
     const [why, stop] = STOPS[n % STOPS.length];
     return {name: `${name}, ${why}`, keys: keysOf(stop(lines, Math.floor(n / STOPS.length)))};
@@ -77,19 +54,11 @@ function circuitCase(i, generatedKeys) {
     const keys = keysBefore(lines, Math.floor(n / BREAKS.length));
     return {name: `${name}, ${why}`, keys, breakKey: true};
   }
-  return {name: `${name}, as generated`, keys: generatedKeys};
+  return {name: `${name}, as generated`, keys: generated};
 }
 
 function generatedCircuits(count) {
-  const folder = mkdtempSync(join(tmpdir(), 'toe-circuits-'));
-  try {
-    execFileSync('tests/generate_circuits.sh', [String(count), folder]);
-    const files = readdirSync(folder).filter((file) => file.endsWith('.keys')).sort();
-    if (files.length !== count) throw new Error(`asked for ${count} circuits, got ${files.length}`);
-    return files.map((file, i) => circuitCase(i, readFileSync(join(folder, file), 'utf8')));
-  } finally {
-    rmSync(folder, {recursive: true, force: true});
-  }
+  return generatedKeys(count).map((keys, i) => circuitCase(i, keys));
 }
 
 // One run in the page: the keys, then Ctrl-C for the break key, or Ctrl-D where the keys end
@@ -123,34 +92,14 @@ async function linuxRunWithBreak(keys) {
 
 describe('generated circuits: the page against the Linux build', () => {
   const cases = generatedCircuits(CIRCUIT_COUNT);
-  let browser;
-  const idleSessions = [];
-  before(async () => {
-    browser = await launchBrowser();
-    for (let i = 0; i < PAGES_SIDE_BY_SIDE; ++i) idleSessions.push(await PageSession.open(browser));
-  });
-  after(async () => {
-    for (const session of idleSessions) await session.close();
-    await closeBrowser(browser);
-  });
+  const pages = idlePagesForSuite(PAGES_SIDE_BY_SIDE);
 
   describe('each circuit', {concurrency: PAGES_SIDE_BY_SIDE}, () => {
     for (const circuit of cases) {
       it(circuit.name, async () => {
         const linux =
             circuit.breakKey ? await linuxRunWithBreak(circuit.keys) : runWithFiles(circuit.keys);
-        const session = idleSessions.pop();
-        let page;
-        try {
-          page = await runInPage(session, circuit);
-          assert.deepEqual(session.errors, [], 'errors on the page');
-        } catch (failure) {
-          await session.load();  // the next circuit starts on a page in a known state
-          throw failure;
-        } finally {
-          session.errors.length = 0;
-          idleSessions.push(session);
-        }
+        const page = await pages.use((session) => runInPage(session, circuit));
         const keys = JSON.stringify(circuit.keys);
         assert.equal(page.status, linux.status, `exit status for the keys ${keys}`);
         assert.ok(

@@ -1,0 +1,132 @@
+// Links and memory: the page's address can carry a circuit (?L=…&C=…&R1=…&R2=…&A=…&B=…),
+// which fills the form and, when all six values are there, runs at once; whatever a link
+// holds is typed as keys, never run or shown as markup; the last values come back next time,
+// a link's winning over them; and "Поделиться ссылкой" gives the link of the last run.
+import assert from 'node:assert/strict';
+import {describe, it} from 'node:test';
+
+import {COMPLEX_ROOTS_VALUES, keysOfForm, REAL_ROOTS_VALUES, VALUE_NAMES} from './circuits.mjs';
+import {runWithKeys} from './linux_program.mjs';
+import {browserForSuite, firstDifference} from './page_driver.mjs';
+
+const EMPTY_FORM = Object.fromEntries(VALUE_NAMES.map((name) => [name, '']));
+
+const linkQuery = (values) => `?${new URLSearchParams(values)}`;
+
+function assertSameReport(page, linux, what) {
+  assert.ok(
+      page.equals(linux),
+      `${what} differs from the Linux build's at ` +
+          firstDifference(linux.toString('utf8'), page.toString('utf8')));
+}
+
+describe('links and memory', {concurrency: 4}, () => {
+  const {onPage} = browserForSuite();
+
+  it('fills the form from a link with all six values and runs it at once',
+     () => onPage({search: linkQuery(COMPLEX_ROOTS_VALUES)}, async (session) => {
+       const {status} = await session.waitForRunEnd();
+       assert.deepEqual(await session.formValues(), COMPLEX_ROOTS_VALUES);
+       const linux = runWithKeys(keysOfForm(COMPLEX_ROOTS_VALUES));
+       assert.equal(status, linux.status);
+       assertSameReport(await session.saveReport(), linux.report, 'the link\'s report');
+     }));
+
+  it('fills only what a link gives, and waits for the rest',
+     () => onPage({search: '?L=0.5&B=-45&X=1'}, async (session) => {
+       await session.waitForTitleScreen();
+       assert.deepEqual(await session.formValues(), {...EMPTY_FORM, L: '0.5', B: '-45'});
+       assert.equal(await session.runHasEnded(), false, 'the run did not wait');
+     }));
+
+  // Markup and script in a value are only characters to the program, which stops at the first
+  // of them with its own 106; the field shows the text as it is.
+  const SCRIPTED = {
+    ...REAL_ROOTS_VALUES,
+    L: '<img src=x onerror="window.injected=1">',
+    C: '</script><script>window.injected=2</script>',
+  };
+  it('types a link\'s markup and script as keys, and stops with 106',
+     () => onPage({search: linkQuery(SCRIPTED)}, async (session) => {
+       const dialogs = [];
+       session.page.on('dialog', (dialog) => {
+         dialogs.push(dialog.message());
+         dialog.dismiss();
+       });
+       const {status} = await session.waitForRunEnd();
+       const linux = runWithKeys(keysOfForm(SCRIPTED));
+       assert.equal(linux.status, 106);
+       assert.equal(status, 106);
+       assertSameReport(await session.saveReport(), linux.report, 'the report');
+       assert.deepEqual(await session.formValues(), SCRIPTED);
+       const injected = await session.page.evaluate(
+           () => ({
+             flag: 'injected' in window,
+             images:
+                 document.querySelectorAll('img:not(#graph-image):not(#graph-viewer-image)').length,
+             scripts: [...document.scripts]
+                          .filter((script) => script.textContent.includes('injected'))
+                          .length,
+           }));
+       assert.deepEqual(injected, {flag: false, images: 0, scripts: 0});
+       assert.deepEqual(dialogs, []);
+       assert.deepEqual(await session.markedFields(), ['L']);
+     }));
+
+  // A control character has no key in a text field, and cannot be seen in one: the program
+  // reads what the field shows.
+  it('leaves out the control characters of a link\'s values',
+     () => onPage(
+         {search: linkQuery({...REAL_ROOTS_VALUES, L: '0.0\u00031', B: '\t3\u00070\r'})},
+         async (session) => {
+           const {status} = await session.waitForRunEnd();
+           assert.deepEqual(await session.formValues(), {...REAL_ROOTS_VALUES, L: '0.01'});
+           const linux = runWithKeys(keysOfForm({...REAL_ROOTS_VALUES, L: '0.01'}));
+           assert.equal(status, linux.status);
+           assertSameReport(await session.saveReport(), linux.report, 'the report');
+         }));
+
+  it('fills in the last values next time, a link\'s values winning over them',
+     () => onPage({}, async (session) => {
+       await session.waitForTitleScreen();
+       await session.calculate(REAL_ROOTS_VALUES);
+       await session.waitForRunEnd();
+       await session.load();
+       await session.waitForTitleScreen();
+       assert.deepEqual(await session.formValues(), REAL_ROOTS_VALUES);
+       assert.equal(await session.runHasEnded(), false, 'the remembered values ran by themselves');
+       session.search = '?R2=22';
+       await session.load();
+       await session.waitForTitleScreen();
+       assert.deepEqual(await session.formValues(), {...REAL_ROOTS_VALUES, R2: '22'});
+     }));
+
+  // The values typed at the terminal are the run's too: its link runs the same circuit.
+  it('copies the link of the last run, which runs it again',
+     () => onPage({}, async (session) => {
+       await session.waitForTitleScreen();
+       await session.typeKeys(keysOfForm(REAL_ROOTS_VALUES));
+       await session.waitForRunEnd();
+       const report = await session.saveReport();
+       const link = new URL(await session.copyWithButton('#share-link'));
+       assert.equal(link.protocol, 'file:');
+       assert.deepEqual(Object.fromEntries(link.searchParams), REAL_ROOTS_VALUES);
+       assert.match(
+           await session.page.$eval('#action-result', (note) => note.textContent),
+           /скопирована/);
+
+       session.search = link.search;
+       await session.load();
+       await session.waitForRunEnd();
+       assertSameReport(await session.saveReport(), report, 'the report of the link\'s run');
+     }));
+
+  it('offers no link for a run that stopped before all six values',
+     () => onPage({}, async (session) => {
+       await session.waitForTitleScreen();
+       await session.calculate({...REAL_ROOTS_VALUES, C: '1,5'});
+       const {status} = await session.waitForRunEnd();
+       assert.equal(status, 106);
+       assert.equal(await session.page.$eval('#share-link', (button) => button.hidden), true);
+     }));
+});

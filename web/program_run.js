@@ -1,0 +1,134 @@
+// One run of the program in the page. The program is the same C++ as on a terminal, compiled
+// to WebAssembly; the script that holds it, inlined before this one, defines the factory
+// createToeTransient. Each run is a fresh instance, which reads the keys typed into it, shows
+// its screen in the terminal and keeps its report through the object `toeWidget` handed to it
+// (console/browser/widget_io.h says what it must do). After a complete report it has also
+// written the graph and the table into its in-memory file system, as the command line's
+// --plot and --csv ask.
+'use strict';
+
+const ProgramRun = (() => {
+  // Where each run writes its files, in a file system of its own instance that starts empty.
+  const FILES_FOLDER = '/run';
+  const GRAPH_FILE = `${FILES_FOLDER}/graph.svg`;
+  const TABLE_FILE = `${FILES_FOLDER}/table.csv`;
+  const BREAK_KEY = Uint8Array.of(3);  // Ctrl-C, as a terminal sends it
+
+  // The keys typed during one run, as the bytes a terminal sends for them, until the program
+  // reads them.
+  class KeyQueue {
+    #bytes = [];
+    #wake = null;
+    #anyTyped = false;
+
+    get anyTyped() { return this.#anyTyped; }
+
+    push(bytes) {
+      this.#bytes.push(...bytes);
+      this.#anyTyped ||= bytes.length > 0;
+      if (this.#wake) this.#wake();
+    }
+
+    // At most `size` bytes, as soon as there are any; none if `timeout` milliseconds pass
+    // first (-1: no limit).
+    read(size, timeout) {
+      return new Promise((resolve) => {
+        let timer = null;
+        const take = () => {
+          this.#wake = null;
+          if (timer !== null) clearTimeout(timer);
+          resolve(Uint8Array.from(this.#bytes.splice(0, size)));
+        };
+        if (this.#bytes.length > 0 || timeout === 0) {
+          take();
+          return;
+        }
+        this.#wake = take;
+        if (timeout > 0) timer = setTimeout(take, timeout);
+      });
+    }
+  }
+
+  // argv as a C program gets it: the program's name and the options, then a null pointer.
+  function programArguments(program, args) {
+    const POINTER_BYTES = 4;
+    const argv = program._malloc((args.length + 1) * POINTER_BYTES);
+    args.forEach((arg, i) => {
+      program.setValue(argv + i * POINTER_BYTES, program.allocateUTF8(arg), 'i32');
+    });
+    program.setValue(argv + args.length * POINTER_BYTES, 0, 'i32');
+    return argv;
+  }
+
+  // The bytes of a file that the run wrote; none when it wrote none (a stopped run writes
+  // neither file).
+  function writtenFile(program, path) {
+    if (!program.FS.analyzePath(path).exists) return null;
+    return program.FS.readFile(path);
+  }
+
+  function joined(chunks) {
+    const bytes = new Uint8Array(chunks.reduce((size, chunk) => size + chunk.length, 0));
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    return bytes;
+  }
+
+  class Run {
+    #keys = new KeyQueue();
+    #finished = false;
+    #outcome;
+
+    // `terminal`: the widget that shows the screen and gives its width.
+    constructor(terminal) { this.#outcome = this.#run(terminal); }
+
+    // Keys for the program, as bytes.
+    type(bytes) {
+      if (!this.#finished) this.#keys.push(bytes);
+    }
+
+    pressBreakKey() { this.type(BREAK_KEY); }
+
+    get anyKeyTyped() { return this.#keys.anyTyped; }
+    get finished() { return this.#finished; }
+
+    // A promise of how the run ended: {status, report, graph, table}, the exit status (null
+    // when the program failed) and the bytes of the report and of each file (null for a file
+    // not written).
+    get outcome() { return this.#outcome; }
+
+    async #run(terminal) {
+      const report = [];
+      let status = null;
+      let files = {graph: null, table: null};
+      try {
+        const program = await createToeTransient({
+          toeWidget: {
+            readKeys: (size, timeout) => this.#keys.read(size, timeout),
+            show: (bytes) => terminal.write(bytes),
+            record: (bytes) => report.push(bytes),
+            // What the program says about its files: the page's own words tell how the run
+            // ended, so this is only for whoever looks into the browser's console.
+            tell: (bytes) => console.info(new TextDecoder().decode(bytes)),
+            columns: () => terminal.cols,
+          },
+        });
+        program.FS.mkdir(FILES_FOLDER);
+        const args = ['toe-transient', '--plot', GRAPH_FILE, '--csv', TABLE_FILE];
+        status = await program.ccall(
+            'main', 'number', ['number', 'number'], [args.length, programArguments(program, args)],
+            {async: true});
+        files = {graph: writtenFile(program, GRAPH_FILE), table: writtenFile(program, TABLE_FILE)};
+      } catch (failure) {
+        console.error(failure);
+      }
+      this.#finished = true;
+      return {status, report: joined(report), ...files};
+    }
+  }
+
+  return {Run};
+})();

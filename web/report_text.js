@@ -1,0 +1,128 @@
+// The saved report as text on the page: its pages and lines, the values that were typed into
+// it, and the view that shows it after a run. The view wraps a long line only where the report
+// has a space (or inside a ruler of dashes), so a number always stays whole on one line; the
+// rest of a wrapped line is indented below its start. Spaces that stand inside a quantity hold
+// it together too: within parentheses (the phase of a sine), between a phasor's magnitude and
+// its angle (2.996*ej  72.568), and between a complex number's parts (-90.909+j   287.480).
+'use strict';
+
+const ReportText = (() => {
+  // The prompts of the six values, as the program writes them, in the order it asks.
+  const PROMPTS = new Map([
+    ['L', 'Введите значение индуктивности L, Гн'],
+    ['C', 'Введите значение ёмкости C, Ф'],
+    ['R1', 'Введите значение сопротивления R1, Ом'],
+    ['R2', 'Введите значение сопротивления R2, Ом'],
+    ['A', 'Введите значение A для e(t)'],
+    ['B', 'Введите значение B для e(t)'],
+  ]);
+  // The heading that the solution starts under, once the six values are stored.
+  const SOLUTION_HEADING = /^-+Решение-+$/;
+  // The program frames its headings with runs of dashes. A number holds at most one dash in a
+  // row (its sign, or the exponent's), so a run of four or more is a ruler and may break.
+  const PIECES = / +|-{4,}|(?:(?!-{4,})[^ ])+/g;
+  const RULER = /^-{4,}$/;
+  // The end of a word that the number after its spaces belongs to: a phasor's "*ej", a
+  // complex number's "+j" or "-j".
+  const JOINED_TO_NEXT = /(?:\*ej|[+-]j)$/;
+
+  // The report's pages (a form feed starts each, where the program cleared the screen), each
+  // a list of lines without their line ends.
+  function pages(text) {
+    return text.split('\f').filter((page, i) => i > 0 || page !== '').map((page) => {
+      const lines = page.split(/\r\n|\r|\n/);
+      if (lines.at(-1) === '') lines.pop();
+      return lines;
+    });
+  }
+
+  // The report as plain text, for the clipboard: a line on each line, an empty line between
+  // pages.
+  function plain(reportPages) { return reportPages.map((lines) => lines.join('\n')).join('\n\n'); }
+
+  // What the report says of the values: the text typed for each prompt that it shows (on the
+  // prompt's line, or on the next line that holds anything, where Enter came first), the name
+  // of the last prompt shown, and whether the solution was reached.
+  function typedValues(reportPages) {
+    const values = {};
+    let lastPrompt = null;
+    let awaited = null;  // a prompt whose line held nothing after it
+    let solved = false;
+    for (const line of reportPages.flat()) {
+      if (SOLUTION_HEADING.test(line)) {
+        solved = true;
+        break;
+      }
+      const name = [...PROMPTS.keys()].find((key) => line.startsWith(PROMPTS.get(key)));
+      if (name !== undefined) {
+        lastPrompt = name;
+        const typed = line.slice(PROMPTS.get(name).length).trim();
+        if (typed !== '') values[name] = typed;
+        awaited = typed === '' ? name : null;
+      } else if (awaited !== null && line.trim() !== '') {
+        values[awaited] = line.trim();
+        awaited = null;
+      }
+    }
+    return {values, lastPrompt, solved};
+  }
+
+  // A line's pieces for wrapping, in order: spaces where the line may break, rulers that may
+  // break anywhere, and words, with the spaces that hold within them, that never break.
+  function wrappingPieces(line) {
+    const pieces = [];
+    let depth = 0;        // of parentheses
+    let joining = false;  // the last word takes the next one, spaces and all
+    for (const [text] of line.matchAll(PIECES)) {
+      const last = pieces.at(-1);
+      if (text.startsWith(' ')) {
+        joining = last?.kind === 'word' && (depth > 0 || JOINED_TO_NEXT.test(last.text));
+        if (joining) {
+          last.text += text;
+        } else {
+          pieces.push({kind: 'space', text});
+        }
+        continue;
+      }
+      if (RULER.test(text)) {
+        pieces.push({kind: 'ruler', text});
+      } else if (joining) {
+        last.text += text;
+      } else {
+        pieces.push({kind: 'word', text});
+      }
+      joining = false;
+      depth = Math.max(0, depth + text.split('(').length - text.split(')').length);
+    }
+    return pieces;
+  }
+
+  function renderLine(line) {
+    const element = document.createElement('div');
+    element.className = 'report-line';
+    for (const {kind, text} of wrappingPieces(line)) {
+      if (kind === 'space') {
+        element.append(text);
+        continue;
+      }
+      const span = document.createElement('span');
+      span.className = kind === 'ruler' ? 'report-ruler' : 'report-word';
+      span.textContent = text;
+      element.append(span);
+    }
+    return element;
+  }
+
+  // Fills `view` with the report's lines, as text (never as markup: the report holds what was
+  // typed).
+  function render(view, reportPages) {
+    view.replaceChildren(...reportPages.map((lines) => {
+      const page = document.createElement('div');
+      page.className = 'report-page';
+      page.append(...lines.map(renderLine));
+      return page;
+    }));
+  }
+
+  return {PROMPTS, pages, plain, typedValues, render};
+})();
