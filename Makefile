@@ -8,7 +8,7 @@ MAKEFLAGS += --no-print-directory
 INSTALL = tools/install-dependencies.sh
 
 .PHONY: all program run test sanitize fuzz bench windows test-windows test-cross web test-web \
-  bench-web clean
+  bench-web install uninstall clean
 
 all: program
 
@@ -119,6 +119,16 @@ test-web: program web
 # The page's size, the time to its title screen and the time to a full report.
 bench-web: web
 	TOE_PAGE=$(WEB_PAGE) node tests/web/page_benchmark.mjs
+
+# The program, its manual pages and its docs under PREFIX (within DESTDIR when set, as a
+# package's staging tree wants); `make uninstall` with the same PREFIX and DESTDIR removes them.
+PREFIX ?= /usr/local
+install: program
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+uninstall: program
+	DESTDIR="$(DESTDIR)" cmake -DBUILD_DIR=$(BUILD_DIR) -DPREFIX="$(PREFIX)" \
+	  -P packaging/uninstall.cmake
 
 clean:
 	rm -rf $(BUILD_DIR) build-sanitize build-fuzz $(WINDOWS_BUILD_DIR) $(CROSS_MACHINES:%=build-%) \
