@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The release files as a user gets them: each package unpacked into a scratch folder, its
-# program run on both examples of tests/transcripts/ byte for byte (the ARM one under qemu, the
-# Windows one under Wine, from the folder its archive unpacks to), lintian on the Debian packages,
-# the manual pages linted, the checksums checked.
+# The release files as a user gets them: each package installed into a scratch folder (a
+# Debian package by dpkg, into a root of its own), its program run on both examples of
+# tests/transcripts/ byte for byte (the ARM one under qemu, the Windows one under Wine from the
+# folder its archive unpacks to); lintian on the Debian packages, the manual pages linted, the
+# checksums checked.
 #   check_dist.sh DIST_DIR VERSION
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -56,19 +57,30 @@ has_files dist/ "$dist" SHA256SUMS "toe-transient-$version.html" \
   "toe-transient-$version-windows-x86_64.zip" "toe-transient_${version}_amd64.deb" \
   "toe-transient_${version}_arm64.deb"
 listed=$(awk '{ print $2 }' "$dist/SHA256SUMS" | sort)
-[ "$listed" = "$(cd "$dist" && ls | grep -v '^SHA256SUMS$' | sort)" ] ||
+[ "$listed" = "$(cd "$dist" && find . -type f ! -name SHA256SUMS | sed 's|^\./||' | sort)" ] ||
   fail "SHA256SUMS does not list every other file: $listed"
 (cd "$dist" && sha256sum --quiet -c SHA256SUMS) && pass "SHA256SUMS"
 
 # The Debian packages.
-debian_files="usr/bin/toe-transient usr/share/doc/toe-transient/README.md.gz
-usr/share/doc/toe-transient/changelog.gz usr/share/doc/toe-transient/copyright
-usr/share/man/man1/toe-transient.1.gz usr/share/man/ru/man1/toe-transient.1.gz"
+# Under /usr:
+debian_files="bin/toe-transient share/doc/toe-transient/README.md.gz
+share/doc/toe-transient/changelog.gz share/doc/toe-transient/copyright
+share/man/man1/toe-transient.1.gz share/man/ru/man1/toe-transient.1.gz"
 for arch in amd64 arm64; do
   name=toe-transient_${version}_$arch.deb
   deb=$dist/$name
   root=$scratch/deb-$arch
-  dpkg-deb -x "$deb" "$root" || { fail "dpkg-deb -x $name"; continue; }
+  # Installed by dpkg into a scratch root of its own (its libraries are judged below, against
+  # this machine's); unpacked alone where dpkg cannot install, as another user than root.
+  if [ "$(id -u)" = 0 ]; then
+    mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+    touch "$root/var/lib/dpkg/status"
+    dpkg --root="$root" --force-depends --force-architecture -i "$deb" >"$scratch/dpkg.log" 2>&1 ||
+      { cat "$scratch/dpkg.log"; fail "dpkg -i $name"; continue; }
+  else
+    echo "not root: $name unpacked with dpkg-deb -x, not installed with dpkg"
+    dpkg-deb -x "$deb" "$root" || { fail "dpkg-deb -x $name"; continue; }
+  fi
   program=$root/usr/bin/toe-transient
   run=("$program")
   [ "$arch" = arm64 ] && run=(qemu-aarch64 "$program")
@@ -80,7 +92,7 @@ for arch in amd64 arm64; do
   needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
   if [ -z "$needed" ]; then
     [ -z "$depends" ] || fail "$name depends on \"$depends\", but its program is static"
-    files=$debian_files$'\n'usr/share/lintian/overrides/toe-transient
+    files="$debian_files share/lintian/overrides/toe-transient"
   else
     files=$debian_files
     for library in $needed; do
@@ -91,7 +103,7 @@ for arch in amd64 arm64; do
     done
   fi
   # shellcheck disable=SC2086  # one file a word
-  has_files "$name" "$root" $files
+  has_files "$name" "$root/usr" $files
   same_version "$name's program" "${run[@]}"
   runs_examples "$name's program" "${run[@]}"
   lints "$root"/usr/share/man/{,ru/}man1/toe-transient.1.gz
@@ -99,6 +111,13 @@ for arch in amd64 arm64; do
   lintian -I -E --pedantic --show-overrides "$deb" 2>/dev/null | sed 's/^/  lintian: /'
   if lintian --fail-on error "$deb" >/dev/null 2>&1; then pass "lintian $name: no error"; else
     fail "lintian reports an error on $name"
+  fi
+  if [ -d "$root/var/lib/dpkg" ]; then
+    dpkg --root="$root" -r toe-transient >"$scratch/dpkg.log" 2>&1 || cat "$scratch/dpkg.log"
+    left=$(cd "$root" && find . -path ./var -prune -o -type f -print)
+    if [ -z "$left" ]; then pass "dpkg installs and removes $name"; else
+      fail "dpkg -r leaves $left"
+    fi
   fi
 done
 
