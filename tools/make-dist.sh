@@ -184,4 +184,4 @@ mv "$stage/SHA256SUMS" "$out/SHA256SUMS"
 echo "$made_from" >"$builds/made-from"
 
 say "$out/ for $commit in $((SECONDS - started)) s:"
-(cd "$out" && ls -l --time-style=+ -- * | awk '{ printf "  %9d  %s\n", $5, $NF }') >&2
+(cd "$out" && stat -c '%s %n' -- * | awk '{ printf "  %9d  %s\n", $1, $2 }') >&2
