@@ -9,11 +9,12 @@ export LC_ALL=C.UTF-8
 
 help=$("$program" --help) || { echo "$program --help failed"; exit 1; }
 
-# --help: an option's line starts with one to four spaces and the option ("  --plot FILE");
+# --help: an option's line starts with one to four spaces and the option ("  --plot FILE",
+# "  --", not a "  - " of a list);
 # the statuses follow "Коды завершения" / "Exit status", to the next empty line, each item
 # (after ";" or at a line's start) opening with its number.
 help_options() {
-  awk '/^( |  |   |    )-/ {
+  awk '/^( |  |   |    )-(-|[[:alnum:]])/ {
          for (i = 1; i <= NF && $i ~ /^-/; i++) { sub(/,$/, "", $i); print $i }
        }' | sort -u
 }
