@@ -8,7 +8,7 @@ MAKEFLAGS += --no-print-directory
 INSTALL = tools/install-dependencies.sh
 
 .PHONY: all program run test sanitize fuzz bench windows test-windows test-cross web test-web \
-  bench-web clean
+  bench-web install uninstall dist test-dist clean
 
 all: program
 
@@ -120,6 +120,29 @@ test-web: program web
 bench-web: web
 	TOE_PAGE=$(WEB_PAGE) node tests/web/page_benchmark.mjs
 
+# The program, its manual pages and its docs under PREFIX (within DESTDIR when set, as a
+# package's staging tree wants); `make uninstall` with the same PREFIX and DESTDIR removes them.
+PREFIX ?= /usr/local
+install: program
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+uninstall: program
+	DESTDIR="$(DESTDIR)" cmake -DBUILD_DIR=$(BUILD_DIR) -DPREFIX="$(PREFIX)" \
+	  -P packaging/uninstall.cmake
+
+# The release files in dist/, made from the commit by tools/make-dist.sh in build-dist/. Their
+# checks: every package unpacked and its program run on the examples, lintian, and a second
+# release from a fresh clone, byte for byte the same.
+dist:
+	@$(INSTALL) run dist
+	@$(MAKE) node_modules/.package-lock.json
+	JOBS=$(JOBS) tools/make-dist.sh
+
+test-dist: dist
+	@$(INSTALL) test-dist
+	tests/packaging/check_dist.sh dist $$(cat build-dist/linux-x86_64/packaging/version)
+	tools/check-reproducible.sh
+
 clean:
 	rm -rf $(BUILD_DIR) build-sanitize build-fuzz $(WINDOWS_BUILD_DIR) $(CROSS_MACHINES:%=build-%) \
-	  $(WEB_BUILD_DIR)
+	  $(WEB_BUILD_DIR) build-dist dist

@@ -19,5 +19,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # One .exe that a student copies and starts: the C and C++ runtimes are linked in, so it needs
 # no DLL beyond those of Windows itself.
-# Stripped: Windows has no use for the DWARF debugging data, which would triple the size.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -s")
+# Stripped: Windows has no use for the DWARF debugging data, which would triple the size. No time
+# of linking in the header, so that the same sources give the same .exe.
+set(CMAKE_EXE_LINKER_FLAGS_INIT
+    "-static -static-libgcc -static-libstdc++ -s -Wl,--no-insert-timestamp")

@@ -5,7 +5,8 @@
 #
 #   tools/install-dependencies.sh GROUP...
 #
-# GROUP is a make target's need: run, test, windows, cross, web, fuzz, bench, or ci (all).
+# GROUP is a make target's need: run, test, windows, cross, web, fuzz, bench, dist, test-dist, or
+# ci (all).
 set -euo pipefail
 
 # group | package | present when (a command on the PATH, or "pkg" for an installed package) | why
@@ -17,6 +18,7 @@ test    | libgtest-dev                 | pkg                           | GoogleT
 test    | locales                      | localedef                     | a code page 866 locale, for a terminal test
 test    | libmpfr-dev                  | pkg                           | MPFR, the reference for sine, cosine and arctangent
 test    | librsvg2-bin                 | rsvg-convert                  | rendering the graphs, to check them
+test    | mandoc                       | mandoc                        | linting the manual pages
 windows | g++-mingw-w64-x86-64-posix   | x86_64-w64-mingw32-g++-posix  | the Windows cross compiler
 windows | googletest                   | pkg                           | GoogleTest sources, built for Windows
 windows | wine                         | wine                          | running the Windows tests
@@ -31,10 +33,22 @@ web     | nodejs                       | node                          | buildin
 fuzz    | clang                        | clang++                       | libFuzzer and the clang build
 fuzz    | libclang-rt-dev              | pkg                           | libFuzzer and the sanitizers runtime for clang
 bench   | valgrind                     | valgrind                      | counting instructions
+dist    | g++-mingw-w64-x86-64-posix   | x86_64-w64-mingw32-g++-posix  | the Windows program of a release
+dist    | g++-aarch64-linux-gnu        | aarch64-linux-gnu-g++         | the ARM program of a release
+dist    | emscripten                   | emcc                          | the web page of a release
+dist    | nodejs                       | node                          | the web page of a release
+dist    | zip                          | zip                           | the Windows archive of a release
+dist    | dpkg-dev                     | dpkg-shlibdeps                | the Depends of the Debian packages
+test-dist | lintian                    | lintian                       | checking the Debian packages
+test-dist | mandoc                     | mandoc                        | linting the manual pages
+test-dist | wine                       | wine                          | running the Windows program of a release
+test-dist | wine64                     | pkg                           | running the Windows program of a release
+test-dist | qemu-user                  | qemu-aarch64                  | running the ARM program of a release
+test-dist | faketime                   | faketime                      | a second release days later, the same bytes
 '
 
 wanted=" $* "
-case "$wanted" in *" ci "*) wanted=" run test windows cross web fuzz bench " ;; esac
+case "$wanted" in *" ci "*) wanted=" run test windows cross web fuzz bench dist test-dist " ;; esac
 case "$wanted" in *" test "*) wanted="$wanted run " ;; esac
 
 trim() { local text=${1#"${1%%[![:space:]]*}"}; echo "${text%"${text##*[![:space:]]}"}"; }
