@@ -17,6 +17,7 @@ test    | libgtest-dev                 | pkg                           | GoogleT
 test    | locales                      | localedef                     | a code page 866 locale, for a terminal test
 test    | libmpfr-dev                  | pkg                           | MPFR, the reference for sine, cosine and arctangent
 test    | librsvg2-bin                 | rsvg-convert                  | rendering the graphs, to check them
+test    | python3                      | python3                       | a standard CSV reader, to read the English table
 windows | g++-mingw-w64-x86-64-posix   | x86_64-w64-mingw32-g++-posix  | the Windows cross compiler
 windows | googletest                   | pkg                           | GoogleTest sources, built for Windows
 windows | wine                         | wine                          | running the Windows tests
