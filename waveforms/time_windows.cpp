@@ -20,9 +20,10 @@ TimeWindow windowOf(const TimeScales& scales, DecimalTime span) {
 std::vector<TimeWindow> chooseWindows(const TimeScales& scales, DecimalTime span) {
   const double whole = span.seconds();
   std::vector<TimeWindow> windows;
-  const double start = std::min(scales.quickestCourse, 2 * SOURCE_PERIOD);
+  const double start = std::min(scales.quickestCourse, LONGEST_START.seconds());
   if (whole > START_WINDOW_RATIO * start || whole > START_WINDOW_RATIO * SOURCE_PERIOD) {
-    windows.push_back(windowOf(scales, roundedUpToTick(start)));
+    const bool quick = scales.quickestCourse < LONGEST_START.seconds();
+    windows.push_back(windowOf(scales, quick ? roundedUpToTick(start) : LONGEST_START));
   }
   windows.push_back(windowOf(scales, span));
   return windows;

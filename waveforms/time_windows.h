@@ -15,6 +15,8 @@ inline constexpr double MOST_PERIODS_AS_LINES = 20;
 // The start gets a window of its own when the whole span is more than this many times its
 // course, or more than this many periods of the source.
 inline constexpr double START_WINDOW_RATIO = 20;
+// The start's window is at most two periods of the source, rounded down to a tick.
+inline constexpr DecimalTime LONGEST_START{4, -2};  // 40 ms
 
 // Which oscillations a window shows by their envelopes: the source's forced sinusoid, and the
 // free oscillation of complex roots.
@@ -26,7 +28,7 @@ struct TimeWindow {
 };
 
 // The whole span, and first, when it is needed, the start: the course of the quickest part
-// but at most two periods of the source, rounded up to a tick of its axis.
+// rounded up to a tick of its axis, at most LONGEST_START.
 std::vector<TimeWindow> chooseWindows(const TimeScales& scales, DecimalTime span);
 
 }  // namespace toe
