@@ -5,7 +5,8 @@
 #
 #   tools/install-dependencies.sh GROUP...
 #
-# GROUP is a make target's need: run, test, windows, cross, web, fuzz, bench, or ci (all).
+# GROUP is a make target's need: run, test, windows, cross, web, office, fuzz, bench, or ci
+# (all).
 set -euo pipefail
 
 # group | package | present when (a command on the PATH, or "pkg" for an installed package) | why
@@ -29,13 +30,17 @@ cross   | qemu-user                    | qemu-aarch64                  | running
 web     | emscripten                   | emcc                          | compiling to WebAssembly
 web     | chromium                     | chromium                      | the browser tests
 web     | nodejs                       | node                          | building the page and running its tests
+office  | libreoffice-draw             | pkg                           | drawing the graphs as LibreOffice Draw does
+office  | libreoffice-writer           | pkg                           | the graphs placed in a Writer document
+office  | poppler-utils                | pdftotext                     | reading back the text that LibreOffice laid out
+office  | python3                      | python3                       | checking that text
 fuzz    | clang                        | clang++                       | libFuzzer and the clang build
 fuzz    | libclang-rt-dev              | pkg                           | libFuzzer and the sanitizers runtime for clang
 bench   | valgrind                     | valgrind                      | counting instructions
 '
 
 wanted=" $* "
-case "$wanted" in *" ci "*) wanted=" run test windows cross web fuzz bench " ;; esac
+case "$wanted" in *" ci "*) wanted=" run test windows cross web office fuzz bench " ;; esac
 case "$wanted" in *" test "*) wanted="$wanted run " ;; esac
 
 trim() { local text=${1#"${1%%[![:space:]]*}"}; echo "${text%"${text##*[![:space:]]}"}"; }

@@ -245,8 +245,9 @@ std::vector<std::string> captionLines(const CircuitState& s, RootKind roots,
         "наименьшим и наибольшим значениями.";
   }
   if (!settles) {
-    text += " Свободная составляющая затухает дольше показанного: время ограничено 50 с и "
-            "100 001 строкой таблицы.";
+    text +=
+        " Свободная составляющая затухает дольше показанного: время ограничено 50 с и "
+        "100 001 строкой таблицы.";
   }
   std::vector<std::string> lines = wrapped(text, WIDTH - 2 * MARGIN, TEXT_SIZE);
   for (std::string& line : wrapped(rootsLine(s, roots), WIDTH - 2 * MARGIN, TEXT_SIZE)) {

@@ -22,11 +22,12 @@ std::vector<std::pair<double, double>> envelopeTerms(const TimeFunction& f) {
   return {{d.M, -d.b}};
 }
 
-// The free part has settled once its envelope, the sum of its terms' magnitudes, stays below
-// the settled fraction of its size at t = 0 and of the forced part's amplitude: a free part
-// that starts far above the forced one is still plain in the curve at 1% of its start. The
-// envelope falls steadily, so the moment is found by halving an interval that holds it.
-double settlingTime(const TimeFunction& f) {
+// When the free part's envelope, the sum of its terms' magnitudes, stays below the settled
+// fraction of its size at t = 0, and with `belowForced` of the forced part's amplitude too:
+// an oscillation that starts far above the forced part is still plain beside it at 1% of its
+// start. The envelope falls steadily, so the moment is found by halving an interval that
+// holds it.
+double settlingTime(const TimeFunction& f, bool belowForced) {
   const std::vector<std::pair<double, double>> terms = envelopeTerms(f);
   double slowest = -NEVER;
   for (const auto& [coefficient, rate] : terms) {
@@ -44,7 +45,7 @@ double settlingTime(const TimeFunction& f) {
   };
   const double forced = std::fabs(f.forced.Xm);
   const double target =
-      SETTLED_FRACTION * (forced > 0 ? std::min(envelope(0), forced) : envelope(0));
+      SETTLED_FRACTION * (belowForced && forced > 0 ? std::min(envelope(0), forced) : envelope(0));
   double settled = settledAfter(slowest), unsettled = 0;
   while (envelope(settled) > target && settled < NEVER) {
     unsettled = settled;
@@ -88,8 +89,9 @@ TimeScales timeScalesOf(const PerQuantity<TimeFunction>& functions) {
   TimeScales scales;
   scales.oscillations.push_back({SOURCE_PERIOD, NEVER});
   const DampedOscillation* oscillation = nullptr;
+  double oscillationLasts = 0;
   for (const TimeFunction& f : functions.values) {
-    scales.settling = std::max(scales.settling, settlingTime(f));
+    scales.settling = std::max(scales.settling, settlingTime(f, false));
     if (const auto* a = std::get_if<AperiodicResponse>(&f.free)) {
       if (matters(a->A1, f)) addExponential(scales, a->P1);
       if (matters(a->A2, f)) addExponential(scales, a->P2);
@@ -97,16 +99,16 @@ TimeScales timeScalesOf(const PerQuantity<TimeFunction>& functions) {
     }
     const auto& d = std::get<DampedOscillation>(f.free);
     if (d.M != 0 && d.wfree != 0) oscillation = &d;
+    oscillationLasts = std::max(oscillationLasts, settlingTime(f, true));
     if (matters(d.M, f)) {
       addExponential(scales, -d.b);
       scales.freeOscillationMatters = d.wfree != 0;
     }
   }
-  // Every time function of complex roots has the same b and wfree, and it lasts until each of
-  // them has settled.
+  // Every time function of complex roots has the same b and wfree.
   if (oscillation != nullptr) {
     const double period = 2 * std::numbers::pi / std::fabs(oscillation->wfree);
-    scales.oscillations.push_back({period, scales.settling});
+    scales.oscillations.push_back({period, oscillationLasts});
     if (scales.freeOscillationMatters) {
       scales.quickestCourse = std::min(scales.quickestCourse, PERIODS_OF_A_COURSE * period);
     }

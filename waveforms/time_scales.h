@@ -13,8 +13,7 @@ namespace toe {
 inline constexpr double NEVER = std::numeric_limits<double>::infinity();
 inline constexpr double SOURCE_PERIOD = 2 * std::numbers::pi / SOURCE_OMEGA;  // s
 
-// A free part has settled once it stays below this part of its size at t = 0 and of its
-// forced part's amplitude.
+// A free part has settled once it stays below this part of its size at t = 0.
 inline constexpr double SETTLED_FRACTION = 0.01;
 inline constexpr double LOG_SETTLED_FRACTION = -0x1.26bb1bbb55515p+2;  // its natural logarithm
 // A term of a time function is part of the picture from this part of the function's largest
@@ -24,8 +23,10 @@ inline constexpr double SIGNIFICANT_FRACTION = 0.01;
 inline constexpr double TIME_CONSTANTS_OF_A_COURSE = 5;
 inline constexpr double PERIODS_OF_A_COURSE = 5;
 
-// An oscillation of the transient: the source's, or the free one of complex roots until it has
-// settled.
+// An oscillation of the transient: the source's, or the free one of complex roots, which lasts
+// until it is below SETTLED_FRACTION of its start and of the forced amplitude in every time
+// function: an oscillation that starts far above the forced part is still plain beside it at
+// 1% of its start.
 struct Oscillation {
   double period = 0;     // s
   double lasts = NEVER;  // s
