@@ -12,6 +12,9 @@ namespace {
 
 constexpr int LEAST_PREFIX_POWER = -12, MOST_PREFIX_POWER = 12;
 constexpr double HEADROOM = 0.05;
+// An axis spans at least this part of its values' magnitude, so that its ticks stay apart in
+// the doubles that number them.
+constexpr double NARROWEST_RANGE = 1e-9;
 
 // x divided by 10^power, the power a multiple of three.
 double inUnit(double x, int power) {
@@ -60,10 +63,11 @@ std::string AxisScale::unit(std::string_view base) const {
 }
 
 AxisScale valueAxis(double least, double most, int intervals) {
-  if (!(most > least)) {
-    const double spread = least == 0 ? 1 : std::fabs(least) / 10;
-    least -= spread;
-    most += spread;
+  if (!(most - least > NARROWEST_RANGE * std::max(std::fabs(least), std::fabs(most)))) {
+    const double middle = least / 2 + most / 2;
+    const double spread = middle == 0 ? 1 : std::fabs(middle) / 10;
+    least = middle - spread;
+    most = middle + spread;
   }
   const double headroom = HEADROOM * (most - least);
   AxisScale axis;

@@ -22,9 +22,10 @@ constexpr double MARGIN = 10;
 
 constexpr std::string_view FONT = "DejaVu Sans, Arial, Liberation Sans, sans-serif";
 constexpr double TITLE_SIZE = 15, TEXT_SIZE = 13, LINE_SPACING = 18;
-// An estimate of the advance of one character of the font, as a part of its size, a space's
-// about half of it: enough to keep texts apart, since SVG has no measuring of text.
-constexpr double CHARACTER_WIDTH = 0.62, SPACE_WIDTH = 0.32;
+// An estimate of the advance of a character in the widest of the fonts (DejaVu Sans), as a
+// part of its size, a figure's and a space's apart: enough to keep texts apart and within the
+// picture, since SVG has no measuring of text.
+constexpr double CHARACTER_WIDTH = 0.63, FIGURE_WIDTH = 0.64, SPACE_WIDTH = 0.32;
 constexpr double TICK_LENGTH = 4;
 constexpr double PANEL_GAP = 12;
 constexpr double LEAST_PANEL_HEIGHT = 78, MOST_PANEL_HEIGHT = 150, PANELS_HEIGHT = 330;
@@ -71,8 +72,11 @@ double textWidth(std::string_view text, double size) {
     return static_cast<double>(std::count_if(text.begin(), text.end(), which));
   };
   const double spaces = count([](char c) { return c == ' '; });
+  const double figures = count([](char c) { return c >= '0' && c <= '9'; });
   const double characters = count([](char c) { return (c & 0xC0) != 0x80; });
-  return ((characters - spaces) * CHARACTER_WIDTH + spaces * SPACE_WIDTH) * size;
+  return ((characters - spaces - figures) * CHARACTER_WIDTH + figures * FIGURE_WIDTH +
+          spaces * SPACE_WIDTH) *
+         size;
 }
 
 // The words of `text` in lines of at most `width`.
@@ -299,7 +303,7 @@ Layout layOut(const CircuitState& s, RootKind roots, const std::vector<WindowSam
     column.labelsRight = columnLeft + 20 + widest;
     column.left = column.labelsRight + TICK_LENGTH + 3;
     column.right = columnLeft + columnWidth - (i + 1 < windows.size() ? 16 : 6);
-    column.time = timeAxis(windows[i].span, column.right - column.left, TEXT_SIZE * CHARACTER_WIDTH,
+    column.time = timeAxis(windows[i].span, column.right - column.left, TEXT_SIZE * FIGURE_WIDTH,
                            14, static_cast<int>((column.right - column.left) / 60));
     layout.columns.push_back(column);
   }

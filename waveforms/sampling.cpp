@@ -40,11 +40,15 @@ Range forcedRange(const ForcedSinusoid& f, double a, double b) {
   return range;
 }
 
-// The free part within [a, b], from samples: two exponentials turn at most once, and within a
-// column the turn is found closely enough by five values; an oscillation slow enough to be drawn
-// as a line is sampled at 32 points a period.
+// The free part within [a, b]. Two exponentials turn at most once, and within a column the turn
+// is found closely enough by five values. An oscillation that completes a period within the
+// column sweeps its envelope there; a slower one is sampled at 32 points a period.
 Range freeRange(const TimeFunction& f, double a, double b) {
   const auto* d = std::get_if<DampedOscillation>(&f.free);
+  if (d != nullptr && (b - a) * std::fabs(d->wfree) >= TURN) {
+    const double envelope = std::fabs(d->M) * exponential(-d->b * (d->b >= 0 ? a : b));
+    return {-envelope, envelope};
+  }
   const double points =
       d == nullptr ? 4 : wholeAtOrAbove(32 * (b - a) * std::fabs(d->wfree) / TURN) + 1;
   Range range = rangeAt(f.freeAt(a));
