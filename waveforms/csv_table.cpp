@@ -47,7 +47,7 @@ std::optional<std::string> csvTable(const PerQuantity<TimeFunction>& functions,
   grid.forEachTime([&](double t) {
     for (const Quantity q : QUANTITIES) {
       const double value = functions[q].at(t);
-      finite = finite && std::isfinite(value);
+      finite = finite && shown(value);
       largest[q] = std::max(largest[q], std::fabs(value));
     }
   });

@@ -21,7 +21,7 @@ inline constexpr int TABLE_DIGITS = 12;
 // it. English: "," between fields (the header's cells quoted) and a decimal point.
 enum class CsvLocale { Russian, English };
 
-// Nothing when a value lies beyond the range of a double.
+// Nothing when a value lies beyond LARGEST_SHOWN, or is not a number.
 std::optional<std::string> csvTable(const PerQuantity<TimeFunction>& functions,
                                     const TableGrid& grid, CsvLocale locale);
 

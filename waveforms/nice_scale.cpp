@@ -13,9 +13,10 @@ double RoundStep::value() const {
 }
 
 int decimalExponent(double x) {
+  constexpr int LEAST = -330, MOST = 308;
   int n = 0;
-  while (powerOfTen(n + 1) <= x) ++n;
-  while (powerOfTen(n) > x) --n;
+  while (n < MOST && powerOfTen(n + 1) <= x) ++n;
+  while (n > LEAST && !(powerOfTen(n) <= x)) --n;
   return n;
 }
 

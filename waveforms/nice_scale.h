@@ -16,7 +16,8 @@ struct RoundStep {
   int decimals() const { return exponent < 0 ? -exponent : 0; }
 };
 
-// The n with 10^n <= x < 10^(n+1), for a positive finite x.
+// The n with 10^n <= x < 10^(n+1), for a positive x; -330 below the doubles' powers of ten and
+// 308 above them, an infinity and a NaN included.
 int decimalExponent(double x);
 
 // The round step that divides `range` (> 0) into about `intervals` parts: between 0.6 and 1.6

@@ -90,17 +90,17 @@ void addColumn(CurveTraces& curve, const TimeFunction& f, const TimeWindow& wind
   curve.forced.high.push_back(forced.high);
 }
 
-bool finite(const Trace& trace) {
-  const auto isFinite = [](double x) { return std::isfinite(x); };
-  return std::all_of(trace.low.begin(), trace.low.end(), isFinite) &&
-         std::all_of(trace.high.begin(), trace.high.end(), isFinite);
+bool traceShown(const Trace& trace) {
+  return std::all_of(trace.low.begin(), trace.low.end(), shown) &&
+         std::all_of(trace.high.begin(), trace.high.end(), shown);
 }
 
 }  // namespace
 
-bool WindowSamples::allFinite() const {
-  return std::all_of(curves.values.begin(), curves.values.end(),
-                     [](const CurveTraces& c) { return finite(c.total) && finite(c.forced); });
+bool WindowSamples::allShown() const {
+  return std::all_of(curves.values.begin(), curves.values.end(), [](const CurveTraces& c) {
+    return traceShown(c.total) && traceShown(c.forced);
+  });
 }
 
 WindowSamples sampleWindow(const PerQuantity<TimeFunction>& functions, const TimeWindow& window,

@@ -29,7 +29,8 @@ struct WindowSamples {
   std::vector<double> time;  // s: the samples, or the middles of the columns
   PerQuantity<CurveTraces> curves;
 
-  bool allFinite() const;
+  // Whether every value is within LARGEST_SHOWN.
+  bool allShown() const;
 };
 
 // Lines: samples at twice the columns' number, ends included. Envelopes: the range of each

@@ -23,7 +23,7 @@ std::optional<TransientFiles> makeTransientFiles(const CircuitState& s, RootKind
   std::vector<WindowSamples> samples;
   for (const TimeWindow& window : windows) {
     samples.push_back(sampleWindow(functions, window, FULL_WIDTH_COLUMNS / windows.size()));
-    if (!samples.back().allFinite()) return std::nullopt;
+    if (!samples.back().allShown()) return std::nullopt;
   }
   const bool settles = scales.settling <= grid.end().seconds();
   return TransientFiles{drawGraph(s, roots, samples, settles), std::move(*table)};

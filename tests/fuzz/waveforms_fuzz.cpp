@@ -196,7 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<toe::WindowSamples> samples;
   for (const toe::TimeWindow& window : windows) {
     samples.push_back(toe::sampleWindow(functions, window, columns));
-    if (!samples.back().allFinite()) return 0;
+    if (!samples.back().allShown()) return 0;
   }
   checkSvg(toe::drawGraph(s, roots, samples, scales.settling <= end));
   return 0;
