@@ -122,7 +122,7 @@ bench-web: web
 
 # The graphs of a slow, a fast and a C = 2e-5 F circuit as LibreOffice Draw and Writer lay
 # them out: their text checked in the PDFs, the PDFs and PNGs left in build-office/ to be
-# looked at.
+# looked at; and the tables as Calc reads them, with Russian and with English settings.
 test-office: program
 	@$(INSTALL) office
 	tests/office/libreoffice_rendering.sh $(BUILD_DIR)/toe-transient build-office

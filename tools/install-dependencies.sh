@@ -32,6 +32,7 @@ web     | chromium                     | chromium                      | the bro
 web     | nodejs                       | node                          | building the page and running its tests
 office  | libreoffice-draw             | pkg                           | drawing the graphs as LibreOffice Draw does
 office  | libreoffice-writer           | pkg                           | the graphs placed in a Writer document
+office  | libreoffice-calc             | pkg                           | the tables opened in Calc
 office  | poppler-utils                | pdftotext                     | reading back the text that LibreOffice laid out
 office  | python3                      | python3                       | checking that text
 fuzz    | clang                        | clang++                       | libFuzzer and the clang build

@@ -90,6 +90,7 @@ TimeScales timeScalesOf(const PerQuantity<TimeFunction>& functions) {
   scales.oscillations.push_back({SOURCE_PERIOD, NEVER});
   const DampedOscillation* oscillation = nullptr;
   double oscillationLasts = 0;
+  bool oscillationMatters = false;
   for (const TimeFunction& f : functions.values) {
     scales.settling = std::max(scales.settling, settlingTime(f, false));
     if (const auto* a = std::get_if<AperiodicResponse>(&f.free)) {
@@ -102,14 +103,14 @@ TimeScales timeScalesOf(const PerQuantity<TimeFunction>& functions) {
     oscillationLasts = std::max(oscillationLasts, settlingTime(f, true));
     if (matters(d.M, f)) {
       addExponential(scales, -d.b);
-      scales.freeOscillationMatters = d.wfree != 0;
+      oscillationMatters = oscillationMatters || d.wfree != 0;
     }
   }
   // Every time function of complex roots has the same b and wfree.
   if (oscillation != nullptr) {
     const double period = 2 * std::numbers::pi / std::fabs(oscillation->wfree);
     scales.oscillations.push_back({period, oscillationLasts});
-    if (scales.freeOscillationMatters) {
+    if (oscillationMatters) {
       scales.quickestCourse = std::min(scales.quickestCourse, PERIODS_OF_A_COURSE * period);
     }
   }

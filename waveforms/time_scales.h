@@ -49,8 +49,6 @@ struct TimeScales {
   double quickestCourse = NEVER;
   std::vector<Oscillation> oscillations;        // the source's first
   std::vector<ExponentialCourse> exponentials;  // the roots' and the damping's that matter
-  // Whether the free oscillation matters in some time function (it is always an oscillation).
-  bool freeOscillationMatters = false;
 };
 
 TimeScales timeScalesOf(const PerQuantity<TimeFunction>& functions);

@@ -2,7 +2,8 @@
 # The graphs of a slow circuit, a fast one and one with C = 2e-5 F as LibreOffice draws them:
 # each SVG opened in Draw, and placed 17 cm wide in a Writer document, both saved as PDF (whose
 # text is checked: the title reads as written, no words overprint, none runs off the page or
-# the text area) and as PNG, to be looked at.
+# the text area) and as PNG, to be looked at. Then the last circuit's tables, opened in Calc
+# set up for Russian and for English, are numbers that show every figure.
 #   libreoffice_rendering.sh PROGRAM OUTPUT_FOLDER
 set -eu
 program=$(realpath "$1") out=$(realpath -m "$2")
@@ -76,6 +77,19 @@ for name in "${names[@]}"; do
       failures=$((failures + 1))
   done
 done
+# The table in Calc: Russian settings for the default table, English ones for --csv-locale en.
+name=${names[-1]}
+"$program" --csv "$name-ru.csv" <"$name.keys" >/dev/null
+"$program" --csv "$name-en.csv" --csv-locale en <"$name.keys" >/dev/null
+for locale in "ru 59 1049 ; ," "en 44 1033 , ."; do
+  read -r language separator code field decimal <<<"$locale"
+  # Calc's CSV options: the separator's code, '"' around texts, UTF-8, from line 1, the language.
+  "${office[@]}" --infilter="CSV:$separator,34,76,1,,$code" --convert-to html "$name-$language.csv" \
+    --outdir "$out" >>"convert-html.log" 2>&1
+  python3 "$here/check_calc_table.py" "$name-$language.csv" "$name-$language.html" "$field" \
+    "$decimal" || failures=$((failures + 1))
+done
+
 rm -rf profile
-[ "$failures" = 0 ] && echo "LibreOffice draws the ${#names[@]} graphs cleanly, alone and in a document: $out"
+[ "$failures" = 0 ] && echo "LibreOffice draws the ${#names[@]} graphs cleanly, alone and in a document, and Calc reads the tables as numbers: $out"
 [ "$failures" = 0 ]
