@@ -14,10 +14,11 @@
 namespace toe {
 namespace {
 
-// A user unit is a quarter of a millimetre: the picture is 170 mm wide, the width of a printed
-// page's text, and a font of 13 units is 9.2 pt there.
-constexpr double MILLIMETRES_PER_UNIT = 0.25;
+// The picture is about 170 mm wide, the width of a printed page's text: 643 CSS pixels, a whole
+// number of them, so that a browser shows it at its own size without rounding it. A user unit
+// is about a quarter of a millimetre, and a font of 13 units is 9.2 pt.
 constexpr double WIDTH = 680;
+constexpr double MILLIMETRES_PER_UNIT = 170.13 / WIDTH;
 constexpr double MARGIN = 10;
 
 constexpr std::string_view FONT = "DejaVu Sans, Arial, Liberation Sans, sans-serif";
