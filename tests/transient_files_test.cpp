@@ -25,7 +25,6 @@ namespace fs = std::filesystem;
 namespace toe {
 namespace {
 
-constexpr double SOURCE_PERIOD = 2 * 3.14159265358979323846 / 314;
 const fs::path TRANSCRIPTS = fs::path(TOE_SOURCE_DIR) / "tests" / "transcripts";
 
 std::string readFile(const fs::path& path) {
