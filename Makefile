@@ -8,7 +8,7 @@ MAKEFLAGS += --no-print-directory
 INSTALL = tools/install-dependencies.sh
 
 .PHONY: all program run test sanitize fuzz bench windows test-windows test-cross web test-web \
-  bench-web install uninstall dist test-dist clean
+  bench-web test-office install uninstall dist test-dist clean
 
 all: program
 
@@ -120,6 +120,13 @@ test-web: program web
 bench-web: web
 	TOE_PAGE=$(WEB_PAGE) node tests/web/page_benchmark.mjs
 
+# The graphs of a slow, a fast and a C = 2e-5 F circuit as LibreOffice Draw and Writer lay
+# them out: their text checked in the PDFs, the PDFs and PNGs left in build-office/ to be
+# looked at; and the tables as Calc reads them, with Russian and with English settings.
+test-office: program
+	@$(INSTALL) office
+	tests/office/libreoffice_rendering.sh $(BUILD_DIR)/toe-transient build-office
+
 # The program, its manual pages and its docs under PREFIX (within DESTDIR when set, as a
 # package's staging tree wants); `make uninstall` with the same PREFIX and DESTDIR removes them.
 PREFIX ?= /usr/local
@@ -145,4 +152,4 @@ test-dist: dist
 
 clean:
 	rm -rf $(BUILD_DIR) build-sanitize build-fuzz $(WINDOWS_BUILD_DIR) $(CROSS_MACHINES:%=build-%) \
-	  $(WEB_BUILD_DIR) build-dist dist
+	  $(WEB_BUILD_DIR) build-office build-dist dist

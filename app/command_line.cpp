@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <algorithm>
+#include <optional>
 #include <string_view>
 
 namespace toe {
@@ -7,20 +9,38 @@ namespace {
 
 constexpr std::string_view PROGRAM = "toe-transient";
 constexpr std::string_view SYNOPSIS =
-    "toe-transient [--help] [--version] [--plot FILE.svg] [--csv FILE.csv]";
+    "toe-transient [--help] [--version] [--plot FILE.svg] [--csv FILE.csv] [--csv-locale ru|en]";
 
 std::string usageError(std::string_view what) {
   return std::string(PROGRAM) + ": " + std::string(what) +
          "; использование: " + std::string(SYNOPSIS);
 }
 
-// An option that names a file, given as "--plot FILE" or "--plot=FILE".
+// An option that names a file, given as "--plot FILE" or "--plot=FILE". The name must end as
+// the file's kind does, so that a picture is never written under a name that promises another.
 struct FileOption {
   std::string_view name;
   std::string CommandLine::*path;
+  std::string_view ending;
 };
-constexpr FileOption FILE_OPTIONS[] = {{"--plot", &CommandLine::plotPath},
-                                       {"--csv", &CommandLine::csvPath}};
+constexpr FileOption FILE_OPTIONS[] = {{"--plot", &CommandLine::plotPath, ".svg"},
+                                       {"--csv", &CommandLine::csvPath, ".csv"}};
+constexpr std::string_view CSV_LOCALE = "--csv-locale";
+
+bool endsWith(std::string_view name, std::string_view ending) {
+  if (name.size() < ending.size()) return false;
+  const std::string_view end = name.substr(name.size() - ending.size());
+  return std::equal(end.begin(), end.end(), ending.begin(), [](char a, char b) {
+    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+  });
+}
+
+// The value of --csv-locale: the spreadsheet's language.
+std::optional<CsvLocale> csvLocaleNamed(std::string_view name) {
+  if (name == "ru") return CsvLocale::Russian;
+  if (name == "en") return CsvLocale::English;
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -40,11 +60,31 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
       }
     }
     if (fileOption != nullptr) {
+      const std::string option(fileOption->name);
       if (file.empty()) {
-        result.error = usageError("после «" + std::string(fileOption->name) + "» нужно имя файла");
+        result.error = usageError("после «" + option + "» нужно имя файла");
+        return result;
+      }
+      if (!endsWith(file, fileOption->ending)) {
+        result.error = usageError("имя файла «" + std::string(file) + "» после «" + option +
+                                  "» должно оканчиваться на " + std::string(fileOption->ending));
         return result;
       }
       result.*(fileOption->path) = std::string(file);
+    } else if (argument == CSV_LOCALE || argument.starts_with(std::string(CSV_LOCALE) + "=")) {
+      std::string_view name;
+      if (argument != CSV_LOCALE) {
+        name = argument.substr(CSV_LOCALE.size() + 1);
+      } else if (i + 1 < arguments.size()) {
+        name = arguments[++i];
+      }
+      const std::optional<CsvLocale> locale = csvLocaleNamed(name);
+      if (!locale) {
+        result.error = usageError("после «" + std::string(CSV_LOCALE) +
+                                  "» нужно ru или en, а не «" + std::string(name) + "»");
+        return result;
+      }
+      result.csvLocale = *locale;
     } else if (argument == "--help") {
       result.action = CommandLine::Action::ShowHelp;
     } else if (argument == "--version") {
@@ -74,6 +114,8 @@ std::string helpText() {
                     (SVG)
   --csv FILE.csv    после полного отчёта записать их таблицу (CSV для Excel и
                     LibreOffice: разделитель «;», десятичная запятая)
+  --csv-locale en   таблица для английских настроек: разделитель «,»,
+                    десятичная точка (ru — русские, по умолчанию)
 
 В терминале программа ведёт диалог: после заставки нажмите любую клавишу, затем
 введите L (Гн), C (Ф), R1 и R2 (Ом), A и B (градусы), каждое число в своей строке.
@@ -83,6 +125,7 @@ std::string helpText() {
 В keys.txt первая строка — «любая клавиша» заставки, дальше по числу в строке,
 затем пустые строки для пауз. Графики и таблицу программа пишет только после
 полного отчёта; при остановке она их не пишет и говорит об этом в потоке ошибок.
+Имя файла графиков оканчивается на .svg, таблицы — на .csv (в любом регистре).
 
 Коды завершения: 0 — обычное завершение; 106 — введено не число; 200 — деление
 на ноль; 205 — переполнение; 207 — недопустимая операция; 255 — прервано Ctrl-C;
@@ -103,6 +146,9 @@ Usage: )" +
   --csv FILE.csv    after a complete report, write their table (CSV for a
                     spreadsheet set up for Russian: ";" between fields, a
                     decimal comma)
+  --csv-locale en   the table for a spreadsheet set up for English: ","
+                    between fields, a decimal point (ru, Russian, is the
+                    default)
 
 At a terminal the program holds a dialogue: press any key after the title screen,
 then type L (H), C (F), R1 and R2 (ohm), A and B (degrees), one number per line.
@@ -112,6 +158,7 @@ The keys may come from a file, and the report may go to one:
 In keys.txt the first line is the title screen's "any key", then one number per
 line, then empty lines for the pauses. The graphs and the table are written only
 after a complete report; after a stop they are not, and the error stream says so.
+The graphs' file name ends in .svg, the table's in .csv (in any case).
 
 Exit statuses: 0 normal end; 106 a typed text is not a number; 200 division by
 zero; 205 overflow; 207 invalid operation; 255 ended by Ctrl-C; 74 the output was

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "waveforms/csv_table.h"
+
 namespace toe {
 
 // The status of a command line that the program does not understand (sysexits' EX_USAGE).
@@ -14,8 +16,11 @@ inline constexpr int EXIT_USAGE = 64;
 struct CommandLine {
   enum class Action { Run, ShowHelp, ShowVersion };
   Action action = Action::Run;
-  // Where the graph (SVG) and the table (CSV) go; empty when not asked for.
+  // Where the graph (SVG) and the table (CSV) go; empty when not asked for. Each name ends in
+  // its kind's ending, in any case.
   std::string plotPath, csvPath;
+  // The spreadsheet's settings that the table is written for.
+  CsvLocale csvLocale = CsvLocale::Russian;
   // Set when an argument is not one of ours: the one line that says so, without a line end.
   std::string error;
 };

@@ -47,7 +47,7 @@ FilesOutcome writeTransientFiles(const CommandLine& commandLine, const RunOutcom
   }
 
   const std::optional<TransientFiles> made =
-      makeTransientFiles(run.report->state, run.report->roots);
+      makeTransientFiles(run.report->state, run.report->roots, commandLine.csvLocale);
   for (const RequestedFile& file : files) {
     std::optional<std::string> failure;
     if (!made) {

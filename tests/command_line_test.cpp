@@ -24,6 +24,7 @@ TEST(CommandLine, ReadsTheOptionsAndRefusesTheRest) {
     Action action;
     bool refused;
     std::string plot = {}, csv = {};
+    CsvLocale locale = CsvLocale::Russian;
   } cases[] = {
       {"no arguments: the dialogue", {}, Action::Run, false},
       {"help", {"--help"}, Action::ShowHelp, false},
@@ -41,13 +42,35 @@ TEST(CommandLine, ReadsTheOptionsAndRefusesTheRest) {
        "g.svg",
        "t.csv"},
       {"a file name that looks like an option",
-       {"--csv", "--help"},
+       {"--csv", "--help.csv"},
        Action::Run,
        false,
        "",
-       "--help"},
+       "--help.csv"},
       {"an option without its file", {"--plot"}, Action::Run, true},
       {"an option of ours with more letters", {"--plots"}, Action::Run, true},
+      {"a graph's name ending in capitals", {"--plot", "G.SVG"}, Action::Run, false, "G.SVG"},
+      {"a graph's name of another kind", {"--plot", "g.png"}, Action::Run, true},
+      {"a graph's name that only holds .svg", {"--plot", "g.svg.txt"}, Action::Run, true},
+      {"a name that is its ending alone", {"--csv", ".csv"}, Action::Run, false, "", ".csv"},
+      {"a table's name of another kind", {"--csv", "t.txt"}, Action::Run, true},
+      {"the graph's ending for the table", {"--csv", "t.svg"}, Action::Run, true},
+      {"an English spreadsheet's table",
+       {"--csv", "t.csv", "--csv-locale", "en"},
+       Action::Run,
+       false,
+       "",
+       "t.csv",
+       CsvLocale::English},
+      {"a Russian one, with an equals sign",
+       {"--csv-locale=ru"},
+       Action::Run,
+       false,
+       "",
+       "",
+       CsvLocale::Russian},
+      {"a locale that is not known", {"--csv-locale", "de"}, Action::Run, true},
+      {"a locale missing", {"--csv-locale"}, Action::Run, true},
   };
   for (const auto& c : cases) {
     const CommandLine line = parseCommandLine(c.arguments);
@@ -55,6 +78,7 @@ TEST(CommandLine, ReadsTheOptionsAndRefusesTheRest) {
       EXPECT_EQ(line.action, c.action) << c.reason;
       EXPECT_EQ(line.plotPath, c.plot) << c.reason;
       EXPECT_EQ(line.csvPath, c.csv) << c.reason;
+      EXPECT_EQ(line.csvLocale, c.locale) << c.reason;
     }
     EXPECT_EQ(!line.error.empty(), c.refused) << c.reason;
     if (c.refused) {
@@ -120,6 +144,7 @@ TEST(CommandLine, ThroughPipes) {
   EXPECT_NE(help.output.find("73"), std::string::npos) << "with that of an unwritten file";
   EXPECT_NE(help.output.find("--plot FILE.svg"), std::string::npos) << help.output;
   EXPECT_NE(help.output.find("--csv FILE.csv"), std::string::npos) << help.output;
+  EXPECT_NE(help.output.find("--csv-locale en"), std::string::npos) << help.output;
   EXPECT_EQ(help.error, "");
 
   const ProgramRun version = runProgram({"--version"});
@@ -132,6 +157,13 @@ TEST(CommandLine, ThroughPipes) {
   EXPECT_EQ(unknown.output, "") << "nothing of the dialogue starts";
   EXPECT_NE(unknown.error.find("--colour"), std::string::npos) << unknown.error;
   EXPECT_EQ(unknown.error.find('\n'), unknown.error.size() - 1) << "one line: " << unknown.error;
+
+  // A picture is never written under a name that promises another kind of file.
+  const ProgramRun png = runProgram({"--plot", "x.png"});
+  EXPECT_EQ(png.status, 64);
+  EXPECT_EQ(png.output, "");
+  EXPECT_NE(png.error.find("«x.png»"), std::string::npos) << png.error;
+  EXPECT_NE(png.error.find(".svg"), std::string::npos) << "says which ending: " << png.error;
 }
 
 }  // namespace

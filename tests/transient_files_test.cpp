@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -22,7 +25,6 @@ namespace fs = std::filesystem;
 namespace toe {
 namespace {
 
-constexpr double SOURCE_PERIOD = 2 * 3.14159265358979323846 / 314;
 const fs::path TRANSCRIPTS = fs::path(TOE_SOURCE_DIR) / "tests" / "transcripts";
 
 std::string readFile(const fs::path& path) {
@@ -89,31 +91,59 @@ std::vector<std::string> filesIn(const fs::path& folder) {
 
 // The columns of the table in their order: t, e, i1, i2, i3, uc, ul.
 enum Column { T, E, I1, I2, I3, UC, UL, COLUMNS };
-using Table = std::array<std::vector<double>, COLUMNS>;
+
+struct Table {
+  std::array<std::vector<double>, COLUMNS> column;
+  // Each row's time in whole units of 10^-timeDecimals s, read from its digits exactly.
+  std::vector<long long> timeUnits;
+  int timeDecimals = 0;
+
+  const std::vector<double>& operator[](Column c) const {
+    return column[static_cast<std::size_t>(c)];
+  }
+  std::size_t rows() const { return timeUnits.size(); }
+  double step(std::size_t k) const { return (*this)[T][k + 1] - (*this)[T][k]; }
+};
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 constexpr std::string_view HEADER = "t, с;e, В;i1, А;i2, А;i3, А;uc, В;ul, В";
+constexpr std::string_view ENGLISH_HEADER =
+    "\"t, с\",\"e, В\",\"i1, А\",\"i2, А\",\"i3, А\",\"uc, В\",\"ul, В\"";
 
-// A cell as a Russian spreadsheet reads it: decimal comma, at least 12 significant digits.
-bool readCell(std::string cell, double& value) {
-  const std::size_t comma = cell.find(',');
-  if (comma == std::string::npos || cell.find('.') != std::string::npos) return false;
-  cell[comma] = '.';
-  std::size_t digits = 0;
-  for (std::size_t i = 0; i < cell.size() && cell[i] != 'E' && cell[i] != 'e'; ++i) {
-    if (cell[i] >= '0' && cell[i] <= '9') ++digits;
-  }
-  char* end = nullptr;
-  value = std::strtod(cell.c_str(), &end);
-  return digits >= 12 && end == cell.c_str() + cell.size();
+// A cell as a spreadsheet reads it: a plain decimal, "-" and digits, the decimal sign and
+// digits after it, no exponent. Its count of decimals, or -1 when it is not such a number.
+int decimalsOf(const std::string& cell, char decimalSign) {
+  std::size_t at = cell.starts_with('-') ? 1 : 0;
+  const std::size_t whole = cell.find_first_not_of("0123456789", at);
+  if (whole == at) return -1;
+  if (whole == std::string::npos) return 0;
+  if (cell[whole] != decimalSign || whole + 1 == cell.size()) return -1;
+  if (cell.find_first_not_of("0123456789", whole + 1) != std::string::npos) return -1;
+  return static_cast<int>(cell.size() - whole - 1);
 }
 
-// The table, each departure from its promised form a failure of the test.
-Table readTable(const std::string& text) {
+// The significant digits of a plain decimal.
+std::size_t significantDigits(const std::string& cell) {
+  std::string digits;
+  for (const char c : cell) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  const std::size_t lead = digits.find_first_not_of('0');
+  return lead == std::string::npos ? 0 : digits.size() - lead;
+}
+
+// The table, each departure from its promised form a failure of the test: one number of
+// decimals to a column, TABLE_DIGITS significant digits in a value column's largest cell, the
+// times exact.
+Table readTable(const std::string& text, bool english = false) {
+  const char separator = english ? ',' : ';', decimalSign = english ? '.' : ',';
   Table table;
   EXPECT_TRUE(text.starts_with(BYTE_ORDER_MARK)) << "a byte-order mark first";
   std::size_t position = text.starts_with(BYTE_ORDER_MARK) ? BYTE_ORDER_MARK.size() : 0;
   bool header = true;
+  std::array<int, COLUMNS> decimals;
+  decimals.fill(-1);
+  std::array<std::string, COLUMNS> largestCell;
   while (position < text.size()) {
     const std::size_t end = text.find("\r\n", position);
     if (end == std::string::npos) {
@@ -123,25 +153,50 @@ Table readTable(const std::string& text) {
     const std::string line = text.substr(position, end - position);
     position = end + 2;
     if (header) {
-      EXPECT_EQ(line, HEADER);
+      EXPECT_EQ(line, english ? ENGLISH_HEADER : HEADER);
       header = false;
       continue;
     }
     std::istringstream fields(line);
     std::string cell;
-    int column = 0;
-    for (; std::getline(fields, cell, ';'); ++column) {
-      double value = 0;
-      if (column >= COLUMNS || !readCell(cell, value)) {
+    std::size_t column = 0;
+    for (; std::getline(fields, cell, separator); ++column) {
+      const int places = decimalsOf(cell, decimalSign);
+      if (column >= COLUMNS || places < 0) {
         ADD_FAILURE() << "not a cell of the table: \"" << cell << "\" in \"" << line << "\"";
         return table;
       }
-      table[static_cast<std::size_t>(column)].push_back(value);
+      if (decimals[column] < 0) decimals[column] = places;
+      if (places != decimals[column]) {
+        ADD_FAILURE() << "column " << column << " has " << decimals[column] << " decimals and "
+                      << places << " in \"" << line << "\"";
+        return table;
+      }
+      std::string number = cell;
+      std::replace(number.begin(), number.end(), decimalSign, '.');
+      const double value = std::strtod(number.c_str(), nullptr);
+      if (largestCell[column].empty() ||
+          std::fabs(value) > std::fabs(std::strtod(largestCell[column].c_str(), nullptr))) {
+        largestCell[column] = number;
+      }
+      table.column[column].push_back(value);
+      if (column == T) {
+        std::string units = cell;
+        units.erase(std::remove(units.begin(), units.end(), decimalSign), units.end());
+        table.timeUnits.push_back(std::stoll(units));
+      }
     }
     if (column != COLUMNS) {
       ADD_FAILURE() << "a row of " << column << " cells: " << line;
       return table;
     }
+  }
+  table.timeDecimals = decimals[T];
+  for (std::size_t c = E; c < COLUMNS; ++c) {
+    const std::size_t digits = significantDigits(largestCell[c]);
+    EXPECT_TRUE(digits == 12 || digits == 0)
+        << "the largest cell of column " << c << ", " << largestCell[c] << ", has " << digits
+        << " significant digits";
   }
   return table;
 }
@@ -169,24 +224,50 @@ Circuit circuitOf(const fs::path& keys) {
   return {values[0], values[1], values[2], values[3], values[4], values[5]};
 }
 
+// The line of the report that starts with `label`, from just after the label.
+std::string reportLine(const std::string& report, const std::string& label) {
+  const std::size_t at = report.find("\n" + label);
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + 1 + label.size();
+  return report.substr(from, report.find('\r', from) - from);
+}
+
 // The number that the report prints after `label` at the start of a line.
 double reported(const std::string& report, const std::string& label) {
-  const std::size_t at = report.find("\n" + label);
-  if (at == std::string::npos) {
+  const std::string line = reportLine(report, label);
+  if (line.empty()) {
     ADD_FAILURE() << "the report has no line " << label;
     return NAN;
   }
-  return std::strtod(report.c_str() + at + 1 + label.size(), nullptr);
+  return std::strtod(line.c_str(), nullptr);
+}
+
+// The times are round: every step 1, 2 or 5 times a power of ten, every row's time a whole
+// multiple of the step that leads to it, and the rows in order from t = 0.
+void checkTimes(const Table& x, const std::string& which) {
+  ASSERT_FALSE(x.timeUnits.empty()) << which;
+  EXPECT_EQ(x.timeUnits[0], 0) << which << ": the table starts at the switching";
+  for (std::size_t k = 1; k < x.rows(); ++k) {
+    const long long step = x.timeUnits[k] - x.timeUnits[k - 1];
+    long long mantissa = step;
+    while (mantissa > 0 && mantissa % 10 == 0) mantissa /= 10;
+    if (step <= 0 || (mantissa != 1 && mantissa != 2 && mantissa != 5) ||
+        x.timeUnits[k] % step != 0) {
+      ADD_FAILURE() << which << ": the step to row " << k << " (t = " << x[T][k]
+                    << ") is not round: " << step << " units of 1e-" << x.timeDecimals;
+      return;
+    }
+  }
 }
 
 // Each law of the circuit at each sample, to rounding, and the element laws by central
-// differences, to the accuracy of the difference formula at that sample (estimated from the
-// next higher difference, so that a fast root that the step does not resolve is no failure).
+// differences where three steps on either side are equal, to the accuracy of the difference
+// formula at that sample (estimated from the next higher difference, so that a fast root that
+// the step does not resolve is no failure).
 void checkPhysics(const Table& x, const Circuit& c, const std::string& report,
                   const std::string& which) {
-  const std::size_t n = x[T].size();
+  const std::size_t n = x.rows();
   ASSERT_GE(n, 1001u) << which;
-  const double step = x[T][n - 1] / static_cast<double>(n - 1);
   const double currents = std::max({largest(x[I1]), largest(x[I2]), largest(x[I3])});
   const double voltages = std::max({largest(x[E]), largest(x[UC]), largest(x[UL])});
   // The stored angles of the forced terms keep 40 bits of a phase that may be many turns,
@@ -200,13 +281,18 @@ void checkPhysics(const Table& x, const Circuit& c, const std::string& report,
                   << expected << " (tolerance " << tolerance << ")";
   };
   for (std::size_t k = 0; k < n; ++k) {
-    expectNear(x[T][k], step * static_cast<double>(k), 1e-11 * x[T][n - 1], "equal steps", k);
     expectNear(x[I1][k], x[I2][k] + x[I3][k], ROUNDING * currents, "i1 = i2 + i3", k);
     expectNear(x[E][k], c.R1 * x[I1][k] + x[UC][k] + x[UL][k],
                ROUNDING * (voltages + std::fabs(c.R1) * currents), "e = R1*i1 + uc + ul", k);
     expectNear(x[UL][k], c.R2 * x[I2][k], ROUNDING * (voltages + std::fabs(c.R2) * currents),
                "ul = R2*i2", k);
   }
+  const auto evenAround = [&](std::size_t k) {
+    for (std::size_t j = k - 3; j < k + 3; ++j) {
+      if (x.timeUnits[j + 1] - x.timeUnits[j] != x.timeUnits[k + 1] - x.timeUnits[k]) return false;
+    }
+    return true;
+  };
   const auto derivativeLaw = [&](Column current, Column voltage, double factor, bool currentOfC,
                                  const char* law) {
     // i = C*duc/dt, or ul = L*di3/dt: `voltage` and `current` are the law's two sides.
@@ -214,13 +300,15 @@ void checkPhysics(const Table& x, const Circuit& c, const std::string& report,
     const Column result = currentOfC ? current : voltage;
     const std::vector<double>& y = x[derived];
     const double scale = largest(y), resultScale = largest(x[result]);
-    // The error of the central difference at k is about step^2/6 times the third derivative,
-    // estimated from the five samples around k; where that derivative passes through zero the
-    // next term takes over, which the estimates beside k bound.
-    const auto errorEstimate = [&](std::size_t k) {
-      return std::fabs(y[k + 2] - 2 * y[k + 1] + 2 * y[k - 1] - y[k - 2]) / (12 * step);
-    };
     for (std::size_t k = 3; k + 3 < n; ++k) {
+      if (!evenAround(k)) continue;
+      const double step = x.step(k);
+      // The error of the central difference at k is about step^2/6 times the third
+      // derivative, estimated from the five samples around k; where that derivative passes
+      // through zero the next term takes over, which the estimates beside k bound.
+      const auto errorEstimate = [&](std::size_t j) {
+        return std::fabs(y[j + 2] - 2 * y[j + 1] + 2 * y[j - 1] - y[j - 2]) / (12 * step);
+      };
       const double slope = (y[k + 1] - y[k - 1]) / (2 * step);
       const double error = std::max({errorEstimate(k - 1), errorEstimate(k), errorEstimate(k + 1)});
       const double tolerance =
@@ -238,9 +326,182 @@ void checkPhysics(const Table& x, const Circuit& c, const std::string& report,
   expectNear(x[I2][0], reported(report, "i2(0)="), 0.5e-4 + ROUNDING * currents, "i2(0)", 0);
   expectNear(x[UL][0], reported(report, "ul(0)="), 0.5e-3 + ROUNDING * voltages, "ul(0)", 0);
 
-  const double span = x[T][n - 1];
-  EXPECT_GE(span, 2 * SOURCE_PERIOD * (1 - 1e-12)) << which << ": at least two periods";
-  EXPECT_LE(span, 1000 * SOURCE_PERIOD * (1 + 1e-12)) << which << ": at most 1000 periods";
+  EXPECT_LE(x[T][n - 1], 50 * (1 + 1e-12)) << which << ": at most 50 s";
+  EXPECT_LE(n, 100'001u) << which << ": a bounded table";
+}
+
+// A printed number and half a unit of its last printed digit.
+struct Printed {
+  double value = 0, error = 0;
+};
+
+// The numbers of a printed line in their order, with the rounding of each.
+std::vector<Printed> printedNumbers(std::string line) {
+  // "ep1t" and "ep2t" name the roots; the rest of the words hold no digits.
+  for (const char* word : {"ep1t", "ep2t"}) {
+    for (std::size_t at; (at = line.find(word)) != std::string::npos;) line.replace(at, 4, " ");
+  }
+  std::vector<Printed> numbers;
+  const std::regex number(R"(-?[0-9]+\.([0-9]+))");
+  for (auto it = std::sregex_iterator(line.begin(), line.end(), number);
+       it != std::sregex_iterator(); ++it) {
+    numbers.push_back({std::stod(it->str()), 0.5 * std::pow(10.0, -double(it->length(1)))});
+  }
+  return numbers;
+}
+
+constexpr double PI = 3.14159265358979323846;
+double radians(double degrees) { return std::fmod(degrees, 360.0) * PI / 180; }
+
+// The report's time functions, as it prints them: the roots, and for each quantity the
+// line's coefficients and angles, each with its printed rounding.
+struct PrintedFunctions {
+  bool complex = false;
+  Printed P1, P2, b, wfree;
+  // Real roots: A1, A2, Xm, psi; complex roots: M, fi (degrees), Xm, psi.
+  std::array<std::vector<Printed>, COLUMNS> terms;
+};
+
+PrintedFunctions printedFunctions(const std::string& report, const Circuit& c) {
+  PrintedFunctions f;
+  f.complex = report.find("ctg(fi)") != std::string::npos;
+  if (f.complex) {
+    const std::vector<Printed> root =
+        printedNumbers(reportLine(report, "Первое комплексное решение:P1="));
+    if (root.size() == 2) {
+      f.b = {-root[0].value, root[0].error};
+      f.wfree = root[1];
+    }
+  } else {
+    f.P1 = printedNumbers(reportLine(report, "Первое действительное решение:P1=")).at(0);
+    f.P2 = printedNumbers(reportLine(report, "Второе действительное решение:P2=")).at(0);
+  }
+  const std::array<std::pair<Column, const char*>, 5> lines =
+      f.complex
+          ? std::array<std::pair<Column, const char*>, 5>{{{I3, "i3(t)="},
+                                                           {UL, "Ul(t)="},
+                                                           {UC, "Uc(t)="},
+                                                           {I1, "I1(t)="},
+                                                           {I2, "I2(t)="}}}
+          : std::array<std::pair<Column, const char*>, 5>{
+                {{I3, "i3(t)="}, {UL, "ul(t)="}, {UC, "Uc(t)="}, {I1, "i1(t)="}, {I2, "I2(t)="}}};
+  for (const auto& [column, label] : lines) {
+    f.terms[column] = printedNumbers(reportLine(report, label));
+    EXPECT_EQ(f.terms[column].size(), 4u) << label << reportLine(report, label);
+  }
+  // The typed A and B are stored in 40 bits.
+  f.terms[E] = {{0, 0}, {0, 0}, {c.A, 1e-12 * std::fabs(c.A)}, {c.B, 1e-12 * std::fabs(c.B)}};
+  return f;
+}
+
+// A printed time function at t, and a bound of its error from the rounding of what it prints.
+struct Estimate {
+  double value, error;
+};
+
+Estimate evaluate(const PrintedFunctions& f, Column column, double t) {
+  const std::vector<Printed>& p = f.terms[column];
+  if (p.size() != 4) return {NAN, 0};
+  const double phase = 314 * t + radians(p[3].value);
+  Estimate e{p[2].value * std::sin(phase),
+             p[2].error + std::fabs(p[2].value) * radians(p[3].error)};
+  if (column == E) return e;
+  if (f.complex) {
+    const double decay = std::exp(-f.b.value * t);
+    const double angle = f.wfree.value * t + radians(p[1].value);
+    e.value += p[0].value * decay * std::sin(angle);
+    e.error += p[0].error * decay + std::fabs(p[0].value) * decay *
+                                        (t * f.b.error + t * f.wfree.error + radians(p[1].error));
+    return e;
+  }
+  for (const auto& [coefficient, root] : {std::pair{p[0], f.P1}, std::pair{p[1], f.P2}}) {
+    const double growth = std::exp(root.value * t);
+    e.value += coefficient.value * growth;
+    e.error += coefficient.error * growth + std::fabs(coefficient.value) * t * growth * root.error;
+  }
+  return e;
+}
+
+// Every row against the time functions that the report prints, evaluated at the row's t: the
+// table holds the report's transient at the times its t column names.
+void checkAgainstPrintedFunctions(const Table& x, const PrintedFunctions& f,
+                                  const std::string& which) {
+  int failures = 0;
+  for (const Column column : {E, I1, I2, I3, UC, UL}) {
+    const double cellRounding = 1e-11 * largest(x[column]);
+    for (std::size_t k = 0; k < x.rows() && failures < 3; ++k) {
+      const Estimate expected = evaluate(f, column, x[T][k]);
+      // The first-order bound, with room for the terms of second order.
+      const double tolerance = 1.5 * expected.error + cellRounding + 1e-12;
+      if (!(std::fabs(x[column][k] - expected.value) <= tolerance)) {
+        ADD_FAILURE() << which << ": column " << column << " at t = " << x[T][k] << ": "
+                      << x[column][k] << ", the printed function gives " << expected.value << " ± "
+                      << tolerance;
+        ++failures;
+      }
+    }
+  }
+}
+
+// What a table must resolve, from the printed roots: no step coarser than a twentieth of the
+// source's period; while the free oscillation is above 1% of its start, none coarser than a
+// twentieth of its period; within the first five time constants of every exponential term
+// that is plainly 1% of its line or more, none coarser than a twentieth of that course. Each
+// bound is taken on the side that a correct table meets whatever the printed digits hide.
+// The fewest samples to a free period found, for the record.
+double checkNoAliasing(const Table& x, const PrintedFunctions& f, const std::string& which) {
+  struct Need {
+    double step, until;
+    const char* what;
+  };
+  std::vector<Need> needs = {{2 * PI / 314 / 20, INFINITY, "the source's period"}};
+  double freePeriod = 0;
+  if (f.complex && f.wfree.value > f.wfree.error) {
+    freePeriod = 2 * PI / (f.wfree.value - f.wfree.error);
+    const double lasts = f.b.value > 0 ? std::log(100) / (f.b.value + f.b.error) : INFINITY;
+    needs.push_back({freePeriod / 20, lasts, "the free period"});
+  }
+  const auto matters = [&](const Printed& coefficient, const std::vector<Printed>& line) {
+    double largestTerm = 0;
+    for (std::size_t i = 0; i < 3; i += f.complex ? 2 : 1) {
+      largestTerm = std::max(largestTerm, std::fabs(line[i].value) + line[i].error);
+    }
+    return std::fabs(coefficient.value) - coefficient.error >= 0.01 * largestTerm;
+  };
+  const auto addCourse = [&](const Printed& rate, std::size_t term) {
+    const double slowest = std::fabs(rate.value) - rate.error;
+    if (!(slowest > 0) || rate.value > 0) return;
+    for (const Column column : {I1, I2, I3, UC, UL}) {
+      const std::vector<Printed>& line = f.terms[column];
+      if (line.size() == 4 && matters(line[term], line)) {
+        needs.push_back({5 / slowest / 20, 5 / (std::fabs(rate.value) + rate.error),
+                         "an exponential's course"});
+        return;
+      }
+    }
+  };
+  if (f.complex) {
+    addCourse({-f.b.value, f.b.error}, 0);
+  } else {
+    addCourse(f.P1, 0);
+    addCourse(f.P2, 1);
+  }
+  double fewestPerPeriod = INFINITY;
+  for (std::size_t k = 0; k + 1 < x.rows(); ++k) {
+    for (const Need& need : needs) {
+      if (x[T][k] >= need.until) continue;
+      if (need.step == needs[1].step && freePeriod > 0) {
+        fewestPerPeriod = std::min(fewestPerPeriod, freePeriod / x.step(k));
+      }
+      if (x.step(k) > need.step * (1 + 1e-9)) {
+        ADD_FAILURE() << which << ": the step after t = " << x[T][k] << " is " << x.step(k)
+                      << ", coarser than a twentieth of " << need.what << " (" << need.step * 20
+                      << " s)";
+        return fewestPerPeriod;
+      }
+    }
+  }
+  return fewestPerPeriod;
 }
 
 // The picture must render without a word from librsvg.
@@ -272,7 +533,12 @@ TEST(TransientFiles, GeneratedCircuitsObeyTheCircuitLaws) {
     }
     const bool complex = run.output.find("ctg(fi)") != std::string::npos;
     ++(complex ? complexRoots : realRoots);
-    checkPhysics(readTable(readFile(work / "t.csv")), circuitOf(keys), run.output, which);
+    const Table table = readTable(readFile(work / "t.csv"));
+    checkTimes(table, which);
+    checkPhysics(table, circuitOf(keys), run.output, which);
+    const PrintedFunctions printed = printedFunctions(run.output, circuitOf(keys));
+    checkAgainstPrintedFunctions(table, printed, which);
+    checkNoAliasing(table, printed, which);
     // Rendering costs more than the rest: one picture in ten is enough to meet every kind.
     if (i % 10 == 0) {
       expectRenders(work / "g.svg", work / "g.png");
@@ -285,6 +551,135 @@ TEST(TransientFiles, GeneratedCircuitsObeyTheCircuitLaws) {
   EXPECT_GT(realRoots, 20) << "the real-root path is met";
   EXPECT_GT(complexRoots, 20) << "the complex-root path is met";
   EXPECT_GT(drawn, 0);
+  if (!HasFailure()) fs::remove_all(work);
+}
+
+// The keys of a circuit: the title key, the six values, Enter at both pauses.
+std::string keysOf(const Circuit& c) {
+  std::ostringstream keys;
+  keys.precision(17);
+  keys << "\n"
+       << c.L << "\n"
+       << c.C << "\n"
+       << c.R1 << "\n"
+       << c.R2 << "\n"
+       << c.A << "\n"
+       << c.B << "\n\n\n";
+  return keys.str();
+}
+
+// What the picture holds that only some renderers draw as meant: text shifted from its line
+// and font changes within a line.
+void expectPlainText(const std::string& svg, const std::string& which) {
+  for (const char* shift : {" dy=", " dx=", "baseline-shift", "<tspan", "xml:space"}) {
+    EXPECT_EQ(svg.find(shift), std::string::npos) << which << ": " << shift;
+  }
+}
+
+// The dash pattern of each curve's colour among the full-width lines: the three currents have
+// three patterns, and so have the three voltages, so that a print in grey tells them apart.
+void expectPatternsApart(const std::string& svg, const std::string& which) {
+  const std::regex line(
+      R"re(<polyline points="[^"]*" stroke="(#[0-9A-F]{6})" stroke-width="([0-9.]+)"(?: stroke-dasharray="([^"]*)")?)re");
+  std::map<std::string, std::string> patterns;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), line); it != std::sregex_iterator();
+       ++it) {
+    if (std::stod((*it)[2]) >= 2) patterns[(*it)[1]] = (*it)[3];
+  }
+  for (const auto& kind : {std::array<const char*, 3>{"#0072B2", "#D55E00", "#009E73"},
+                           std::array<const char*, 3>{"#000000", "#CC79A7", "#E69F00"}}) {
+    std::set<std::string> distinct;
+    for (const char* colour : kind) {
+      EXPECT_TRUE(patterns.count(colour)) << which << ": no curve of " << colour;
+      distinct.insert(patterns[colour]);
+    }
+    EXPECT_EQ(distinct.size(), 3u) << which << ": the patterns of " << kind[0] << " and its kind";
+  }
+}
+
+// Circuits over the course's range, the slow and the fast, each whose picture or table once
+// hid or misdrew its transient among them: the table holds the printed time functions at every
+// row, with no oscillation or exponential coarser than its share of samples, and the picture
+// is plain text that librsvg draws.
+TEST(TransientFiles, CircuitsOfTheCoursesRangeAreNeverAliased) {
+  const struct {
+    const char* name;
+    Circuit circuit;
+    bool twoWindows;
+  } cases[] = {
+      {"ringing_at_5_MHz", {1e-6, 1e-9, 0.1, 1e4, 100, 30}, true},
+      {"ringing_at_1.6_MHz", {1e-5, 1e-9, 0.5, 1e4, 100, 30}, true},
+      {"a_thousand_source_periods", {1, 0.01, 1000, 1000, 100, 30}, true},
+      {"slow_and_fast_roots", {0.1, 1e-3, 1000, 1000, 100, 30}, true},
+      {"a_capacitance_with_a_power_of_ten", {0.01, 2e-5, 10, 100, 100, 30}, false},
+      {"a_slow_circuit_of_100001_samples", {0.1, 1e-6, 0.1, 1e6, 100, 30}, true},
+      {"a_transient_of_40_microseconds", {1e-4, 1e-7, 100, 100, 100, 30}, false},
+      {"a_root_of_minus_1e-4", {0.01, 10, 1000, 1, 100, 30}, true},
+      {"a_ringing_too_long_for_the_table", {1e-6, 1e-9, 0.001, 1e7, 100, 30}, true},
+      {"the_real_roots_example", {0.01, 0.001, 10, 10, 100, 30}, false},
+      {"the_complex_roots_example", {0.1, 0.0001, 10, 100, 100, 30}, false},
+  };
+  const fs::path pictures = fs::path(TOE_BINARY_DIR) / "graphs";
+  fs::create_directories(pictures);
+  for (const auto& c : cases) {
+    const fs::path work = workFolder(c.name);
+    writeFile(work / "keys", keysOf(c.circuit));
+    const ProgramRun run = runProgram(work / "keys", {"--csv", "t.csv", "--plot", "g.svg"}, work);
+    ASSERT_EQ(run.status, 0) << c.name << ": " << run.error;
+    const Table table = readTable(readFile(work / "t.csv"));
+    checkTimes(table, c.name);
+    checkPhysics(table, c.circuit, run.output, c.name);
+    const PrintedFunctions printed = printedFunctions(run.output, c.circuit);
+    checkAgainstPrintedFunctions(table, printed, c.name);
+    const double perPeriod = checkNoAliasing(table, printed, c.name);
+    RecordProperty(std::string(c.name) + ".rows", static_cast<int>(table.rows()));
+    if (std::isfinite(perPeriod)) {
+      RecordProperty(std::string(c.name) + ".samples_per_free_period", std::to_string(perPeriod));
+    }
+
+    const std::string svg = readFile(work / "g.svg");
+    expectPlainText(svg, c.name);
+    expectPatternsApart(svg, c.name);
+    EXPECT_EQ(svg.find("Начало процесса") != std::string::npos, c.twoWindows)
+        << c.name << ": a window for the start";
+    fs::copy_file(work / "g.svg", pictures / (std::string(c.name) + ".svg"),
+                  fs::copy_options::overwrite_existing);
+    expectRenders(work / "g.svg", pictures / (std::string(c.name) + ".png"));
+    if (!HasFailure()) fs::remove_all(work);
+  }
+}
+
+// The table for a spreadsheet set up for English, read by Python's standard CSV reader: every
+// cell a number with a decimal point, the same numbers as the Russian table's.
+TEST(TransientFiles, TheEnglishTableReadsAsNumbers) {
+  const fs::path work = workFolder("english");
+  const fs::path keys = TRANSCRIPTS / "complex_roots_example.keys";
+  ASSERT_EQ(runProgram(keys, {"--csv", "ru.csv"}, work).status, 0);
+  const ProgramRun run = runProgram(keys, {"--csv", "en.csv", "--csv-locale", "en"}, work);
+  ASSERT_EQ(run.status, 0) << run.error;
+  const Table russian = readTable(readFile(work / "ru.csv"));
+  const Table english = readTable(readFile(work / "en.csv"), true);
+  EXPECT_EQ(english.column, russian.column);
+
+  writeFile(work / "read.py", R"(import csv, sys
+with open(sys.argv[1], newline="", encoding="utf-8-sig") as table:
+    rows = list(csv.reader(table))
+assert rows[0] == ["t, с", "e, В", "i1, А", "i2, А", "i3, А", "uc, В", "ul, В"], rows[0]
+values = [[float(cell) for cell in row] for row in rows[1:]]
+assert all(len(row) == 7 for row in values)
+print(len(values), sum(row[3] for row in values))
+)");
+  const int status =
+      shell("cd " + shellQuoted(work.string()) + " && python3 read.py en.csv >read.out 2>&1");
+  EXPECT_EQ(status, 0) << readFile(work / "read.out");
+  std::istringstream read(readFile(work / "read.out"));
+  std::size_t rows = 0;
+  double sum = NAN;
+  read >> rows >> sum;
+  EXPECT_EQ(rows, russian.rows());
+  double expected = 0;
+  for (const double x : russian[I2]) expected += x;
+  EXPECT_NEAR(sum, expected, 1e-9 * std::fabs(expected));
   if (!HasFailure()) fs::remove_all(work);
 }
 

@@ -8,16 +8,22 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "waveforms/axis_scale.h"
 #include "waveforms/csv_table.h"
 #include "waveforms/decimal_text.h"
 #include "waveforms/double_functions.h"
+#include "waveforms/graph_panels.h"
 #include "waveforms/nice_scale.h"
 #include "waveforms/sampling.h"
 #include "waveforms/svg_document.h"
+#include "waveforms/table_grid.h"
+#include "waveforms/time_scales.h"
+#include "waveforms/time_windows.h"
 
 namespace toe {
 namespace {
@@ -214,8 +220,218 @@ TEST(DoubleFunctions, PowersOfTenAreTheNearestDoubles) {
   }
 }
 
-TEST(Sampling, TheSettledFractionsLogarithm) {
+TEST(TimeScales, TheSettledFractionsLogarithmAndTheSourcesPeriod) {
   EXPECT_EQ(LOG_SETTLED_FRACTION, std::log(SETTLED_FRACTION));
+  EXPECT_NEAR(SOURCE_PERIOD, 2 * std::numbers::pi / 314, 1e-18);
+}
+
+TEST(AxisScale, ThePrefixSuitsTheRange) {
+  const struct {
+    double largest;
+    int power;
+    const char* prefix;
+  } cases[] = {
+      {0, 0, ""},      {1, 0, ""},        {999, 0, ""},        {1000, 3, "к"},
+      {0.08, -3, "м"}, {0.001, -3, "м"},  {0.00099, -6, "мк"}, {5e-5, -6, "мк"},
+      {2e-7, -9, "н"}, {3e-12, -12, "п"}, {1e-15, -12, "п"},   {2.5e6, 6, "М"},
+      {7e9, 9, "Г"},   {1e20, 12, "Т"},   {46e-6, -6, "мк"},   {20, 0, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(prefixPowerFor(c.largest), c.power) << c.largest;
+    EXPECT_EQ(prefixOf(prefixPowerFor(c.largest)), c.prefix) << c.largest;
+  }
+}
+
+TEST(AxisScale, LabelsInThePrefixedUnitAndHeadroom) {
+  const struct {
+    const char* reason;
+    double least, most;
+    const char* prefix;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {"milliamperes", -0.09, 0.085, "м", {"−50", "0", "50"}},
+      {"a voltage's swing", -100, 100, "", {"−100", "−50", "0", "50", "100"}},
+      {"micro-units", 0, 6e-5, "мк", {"0", "20", "40", "60"}},
+      {"kilo-units", -1200, 1500, "к", {"−1", "0", "1"}},
+  };
+  for (const auto& c : cases) {
+    const AxisScale axis = valueAxis(c.least, c.most, 4);
+    EXPECT_EQ(axis.unit("В"), std::string(c.prefix) + "В") << c.reason;
+    // 5% of the range beyond either end: a peak never sits on the frame.
+    const double headroom = 0.05 * (c.most - c.least);
+    EXPECT_NEAR(axis.low, c.least - headroom, 1e-12 * headroom) << c.reason;
+    EXPECT_NEAR(axis.high, c.most + headroom, 1e-12 * headroom) << c.reason;
+    std::vector<std::string> labels;
+    for (const double tick : axis.ticks()) labels.push_back(axis.label(tick));
+    EXPECT_EQ(labels, c.labels) << c.reason;
+  }
+  const AxisScale time = timeAxis(50e-6, 260, 8, 14, 4);
+  EXPECT_EQ(time.unit("с"), "мкс");
+  EXPECT_EQ(time.label(time.ticks().back()), "50");
+  const AxisScale slow = timeAxis(50, 580, 8, 14, 9);
+  EXPECT_EQ(slow.unit("с"), "с");
+  const AxisScale start = timeAxis(1.1e-3, 260, 8, 14, 4);
+  EXPECT_EQ(start.unit("с"), "мс");
+  EXPECT_EQ(start.label(start.ticks()[1]), "0,2") << "labels keep the decimals of their step";
+}
+
+// Every quantity with the same free part and forced amplitude: enough to set the time scales.
+PerQuantity<TimeFunction> sameForEach(TimeFunction f) {
+  PerQuantity<TimeFunction> functions;
+  for (const Quantity q : QUANTITIES) functions[q] = f;
+  return functions;
+}
+
+PerQuantity<TimeFunction> aperiodic(double A1, double P1, double A2, double P2, double Xm) {
+  return sameForEach({AperiodicResponse{A1, P1, A2, P2}, ForcedSinusoid{Xm, 0.5}});
+}
+
+PerQuantity<TimeFunction> damped(double M, double b, double wfree, double Xm) {
+  return sameForEach({DampedOscillation{M, b, wfree, 0.3}, ForcedSinusoid{Xm, 0.5}});
+}
+
+struct Row {
+  double t, step;
+};
+
+std::vector<Row> rowsOf(const TableGrid& grid) {
+  std::vector<Row> rows;
+  grid.forEachTime([&](double t) {
+    if (!rows.empty()) rows.back().step = t - rows.back().t;
+    rows.push_back({t, 0});
+  });
+  return rows;
+}
+
+// The table's grid and the graph's windows over the course's range of time scales: every part
+// gets its share of samples within a bounded table, and the start's window holds the quickest
+// part's course.
+TEST(TimeWindows, EveryPartGetsItsSamplesAndTheStartItsWindow) {
+  const struct {
+    const char* reason;
+    PerQuantity<TimeFunction> functions;
+    std::size_t windows;
+    bool startEnvelopes, wholeEnvelopes;
+  } cases[] = {
+      {"moderate real roots", aperiodic(1, -115, 1, -435, 1), 1, false, false},
+      {"moderate complex roots", damped(4, 90.9, 287.5, 5), 1, false, false},
+      {"a ringing at 5 MHz", damped(1.58, 99999, 3.16e7, 1e-4), 2, false, true},
+      {"slow and fast roots", aperiodic(0.5, -1, 0.5, -5000, 1), 2, false, true},
+      {"a thousand source periods", aperiodic(0.03, -0.1, 0.003, -500, 0.03), 2, false, true},
+      {"a transient of 40 us", aperiodic(1, -1.15e5, 1, -4.35e5, 1), 1, false, false},
+      {"a ringing too long for the table", damped(1.58, 550, 3.16e7, 1e-4), 2, false, true},
+      {"a free part that grows", aperiodic(1, 2, 1, -5, 1), 2, false, true},
+  };
+  for (const auto& c : cases) {
+    const TimeScales scales = timeScalesOf(c.functions);
+    const TableGrid grid = chooseTableGrid(scales, spanOf(scales));
+    const double end = grid.end().seconds();
+    const std::vector<Row> rows = rowsOf(grid);
+    ASSERT_EQ(rows.size(), grid.rows()) << c.reason;
+    EXPECT_LE(rows.size(), MOST_ROWS) << c.reason;
+    EXPECT_GE(rows.size(), 1001u) << c.reason;
+    EXPECT_LE(end, LONGEST_SPAN) << c.reason;
+    EXPECT_EQ(rows.back().t, end) << c.reason;
+    if (end < LONGEST_SPAN && rows.size() < MOST_ROWS) {
+      EXPECT_GE(end, scales.settling) << c.reason << ": the whole course";
+    }
+    for (const TableSegment& segment : grid.segments) {
+      EXPECT_TRUE(segment.step.multiple == 1 || segment.step.multiple == 2 ||
+                  segment.step.multiple == 5)
+          << c.reason;
+    }
+    for (std::size_t k = 0; k + 1 < rows.size(); ++k) {
+      const double t = rows[k].t, step = rows[k].step;
+      ASSERT_GT(step, 0) << c.reason << " at " << t;
+      const double slack = 1 + 1e-12;
+      ASSERT_LE(step, SOURCE_PERIOD / 20 * slack) << c.reason << " at " << t;
+      ASSERT_LE(step, end / 1000 * slack) << c.reason << " at " << t;
+      for (const Oscillation& o : scales.oscillations) {
+        if (t < o.lasts) {
+          ASSERT_LE(step, o.period / 20 * slack) << c.reason << " at " << t;
+        }
+      }
+      for (const ExponentialCourse& e : scales.exponentials) {
+        if (t < 5 * e.timeConstant || e.grows) {
+          ASSERT_LE(step, e.timeConstant / 4 * slack) << c.reason << " at " << t;
+        }
+      }
+    }
+
+    const std::vector<TimeWindow> windows = chooseWindows(scales, grid.end());
+    ASSERT_EQ(windows.size(), c.windows) << c.reason;
+    EXPECT_EQ(windows.back().span.seconds(), end) << c.reason;
+    EXPECT_EQ(windows.back().envelopes(), c.wholeEnvelopes) << c.reason;
+    if (windows.size() == 2) {
+      const double start = windows.front().span.seconds();
+      EXPECT_GE(start, std::min(scales.quickestCourse, 0.04)) << c.reason << ": the start's course";
+      EXPECT_LE(start, 0.04) << c.reason;
+      EXPECT_LE(20 * start, end) << c.reason;
+      EXPECT_EQ(windows.front().envelopes(), c.startEnvelopes) << c.reason;
+    }
+  }
+}
+
+TEST(CsvTable, OneNumberOfDecimalsToAColumnAndNoExponent) {
+  // uc is a residue of -1.25e-11 V at t = 0 in a column of +-30 V; i3 is all zero.
+  PerQuantity<TimeFunction> functions = aperiodic(0, -100, 0, -400, 0);
+  functions[Quantity::E] = {AperiodicResponse{}, ForcedSinusoid{100, 0.5}};
+  functions[Quantity::Uc] = {AperiodicResponse{-1.25e-11, -100, 0, -400}, ForcedSinusoid{30, 0}};
+  functions[Quantity::I1] = {AperiodicResponse{0.002, -100, 0, -400}, ForcedSinusoid{0.0123, 0}};
+  const TimeScales scales = timeScalesOf(functions);
+  const TableGrid grid = chooseTableGrid(scales, spanOf(scales));
+  const std::string russian = *csvTable(functions, grid, CsvLocale::Russian);
+  const std::string english = *csvTable(functions, grid, CsvLocale::English);
+  const auto line = [](const std::string& table, std::size_t n) {
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < n; ++k) at = table.find("\r\n", at) + 2;
+    return table.substr(at, table.find("\r\n", at) - at);
+  };
+  EXPECT_EQ(line(russian, 0), "\xEF\xBB\xBFt, с;e, В;i1, А;i2, А;i3, А;uc, В;ul, В");
+  EXPECT_EQ(line(english, 0),
+            "\xEF\xBB\xBF\"t, с\",\"e, В\",\"i1, А\",\"i2, А\",\"i3, А\",\"uc, В\",\"ul, В\"");
+  // e below 100 V has ten decimals, i1 to 14 mA thirteen, uc to 30 V ten, the residue 0.
+  EXPECT_EQ(line(russian, 1), "0,00000;47,9425538604;0,0020000000000;0;0;0,0000000000;0");
+  EXPECT_EQ(line(english, 1), "0.00000,47.9425538604,0.0020000000000,0,0,0.0000000000,0");
+  EXPECT_EQ(russian.find('E'), std::string::npos) << "no exponent anywhere";
+}
+
+TEST(GraphPanels, ACurveTooSmallBesideItsKindGetsAPanelOfItsOwn) {
+  const auto window = [](PerQuantity<double> sizes) {
+    WindowSamples w;
+    for (const Quantity q : QUANTITIES) {
+      w.curves[q].total = {{-sizes[q]}, {sizes[q]}};
+      w.curves[q].forced = {{0}, {0}};
+    }
+    return w;
+  };
+  const auto sizes = [](double e, double i1, double i2, double i3, double uc, double ul) {
+    PerQuantity<double> s;
+    s[Quantity::E] = e, s[Quantity::I1] = i1, s[Quantity::I2] = i2, s[Quantity::I3] = i3;
+    s[Quantity::Uc] = uc, s[Quantity::Ul] = ul;
+    return s;
+  };
+  using enum Quantity;
+  const struct {
+    const char* reason;
+    std::vector<WindowSamples> windows;
+    std::vector<std::vector<Quantity>> panels;
+  } cases[] = {
+      {"comparable sizes: two panels",
+       {window(sizes(100, 9.8, 2.7, 9.2, 40, 27))},
+       {{I1, I2, I3}, {E, Uc, Ul}}},
+      {"a small uc and ul, in a panel of their own",
+       {window(sizes(100, 0.1, 0.03, 0.1, 0.6, 3))},
+       {{I1, I2, I3}, {E}, {Uc, Ul}}},
+      {"a small i2 and uc: i1 and i3 together",
+       {window(sizes(100, 1.6, 0.005, 1.6, 100, 50))},
+       {{I1, I3}, {I2}, {E, Uc, Ul}}},
+      {"small in the start's window only",
+       {window(sizes(76, 0.07, 0.025, 0.07, 0.001, 25)),
+        window(sizes(100, 0.1, 0.03, 0.1, 0.06, 26))},
+       {{I1, I2, I3}, {E, Ul}, {Uc}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(panelQuantities(c.windows), c.panels) << c.reason;
 }
 
 }  // namespace

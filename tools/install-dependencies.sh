@@ -5,8 +5,8 @@
 #
 #   tools/install-dependencies.sh GROUP...
 #
-# GROUP is a make target's need: run, test, windows, cross, web, fuzz, bench, dist, test-dist, or
-# ci (all).
+# GROUP is a make target's need: run, test, windows, cross, web, office, fuzz, bench, dist,
+# test-dist, or ci (all).
 set -euo pipefail
 
 # group | package | present when (a command on the PATH, or "pkg" for an installed package) | why
@@ -19,6 +19,7 @@ test    | locales                      | localedef                     | a code 
 test    | libmpfr-dev                  | pkg                           | MPFR, the reference for sine, cosine and arctangent
 test    | librsvg2-bin                 | rsvg-convert                  | rendering the graphs, to check them
 test    | mandoc                       | mandoc                        | linting the manual pages
+test    | python3                      | python3                       | a standard CSV reader, to read the English table
 windows | g++-mingw-w64-x86-64-posix   | x86_64-w64-mingw32-g++-posix  | the Windows cross compiler
 windows | googletest                   | pkg                           | GoogleTest sources, built for Windows
 windows | wine                         | wine                          | running the Windows tests
@@ -30,6 +31,11 @@ cross   | qemu-user                    | qemu-aarch64                  | running
 web     | emscripten                   | emcc                          | compiling to WebAssembly
 web     | chromium                     | chromium                      | the browser tests
 web     | nodejs                       | node                          | building the page and running its tests
+office  | libreoffice-draw             | pkg                           | drawing the graphs as LibreOffice Draw does
+office  | libreoffice-writer           | pkg                           | the graphs placed in a Writer document
+office  | libreoffice-calc             | pkg                           | the tables opened in Calc
+office  | poppler-utils                | pdftotext                     | reading back the text that LibreOffice laid out
+office  | python3                      | python3                       | checking that text
 fuzz    | clang                        | clang++                       | libFuzzer and the clang build
 fuzz    | libclang-rt-dev              | pkg                           | libFuzzer and the sanitizers runtime for clang
 bench   | valgrind                     | valgrind                      | counting instructions
@@ -48,7 +54,7 @@ test-dist | faketime                   | faketime                      | a secon
 '
 
 wanted=" $* "
-case "$wanted" in *" ci "*) wanted=" run test windows cross web fuzz bench dist test-dist " ;; esac
+case "$wanted" in *" ci "*) wanted=" run test windows cross web office fuzz bench dist test-dist " ;; esac
 case "$wanted" in *" test "*) wanted="$wanted run " ;; esac
 
 trim() { local text=${1#"${1%%[![:space:]]*}"}; echo "${text%"${text##*[![:space:]]}"}"; }

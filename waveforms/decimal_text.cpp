@@ -19,11 +19,11 @@ char digitAt(const ExactlyRounded& r, int place) {
 }
 
 // r in plain decimals, `decimals` of them; a zero without its sign.
-std::string plainText(const ExactlyRounded& r, int decimals) {
+std::string plainText(const ExactlyRounded& r, int decimals, char decimalSign = DECIMAL_COMMA) {
   std::string text = r.negative && !r.isZero() ? "-" : "";
   for (int place = std::max(r.exponent, 0); place >= 0; --place) text += digitAt(r, place);
   if (decimals > 0) {
-    text += DECIMAL_COMMA;
+    text += decimalSign;
     for (int place = -1; place >= -decimals; --place) text += digitAt(r, place);
   }
   return text;
@@ -31,8 +31,8 @@ std::string plainText(const ExactlyRounded& r, int decimals) {
 
 }  // namespace
 
-std::string fixedText(double x, int decimals) {
-  return plainText(exactlyRoundedDecimals(x, decimals), decimals);
+std::string fixedText(double x, int decimals, char decimalSign) {
+  return plainText(exactlyRoundedDecimals(x, decimals), decimals, decimalSign);
 }
 
 std::string exponentText(double x, int digits) {

@@ -7,8 +7,9 @@
 
 namespace toe {
 
-// x with `decimals` decimals: "-0,25", "12". A value that rounds to zero has no sign.
-std::string fixedText(double x, int decimals);
+// x with `decimals` decimals: "-0,25", "12". A value that rounds to zero has no sign. The
+// decimal sign is a comma unless another is given.
+std::string fixedText(double x, int decimals, char decimalSign = ',');
 
 // x with `digits` significant digits in exponent form: "-3,44312345678E+00".
 std::string exponentText(double x, int digits);

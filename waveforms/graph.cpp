@@ -2,391 +2,548 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 #include <string_view>
 #include <vector>
 
+#include "waveforms/axis_scale.h"
+#include "waveforms/decimal_rounding.h"
 #include "waveforms/decimal_text.h"
-#include "waveforms/double_functions.h"
-#include "waveforms/nice_scale.h"
+#include "waveforms/graph_panels.h"
 #include "waveforms/svg_document.h"
 
 namespace toe {
 namespace {
 
-constexpr double WIDTH = 960, HEIGHT = 756;
-constexpr double RIGHT_MARGIN = 24;
-constexpr double Y_TITLE_SPACE = 34;  // left of the tick labels, for "i, А" turned upright
-constexpr double TICK_LENGTH = 5;
-constexpr int VALUE_AXIS_INTERVALS = 8;
-// The polylines keep every sample's extremes at this spacing along the time axis.
-constexpr double PIXELS_PER_BUCKET = 0.5;
+// The picture is about 170 mm wide, the width of a printed page's text: 643 CSS pixels, a whole
+// number of them, so that a browser shows it at its own size without rounding it. A user unit
+// is about a quarter of a millimetre, and a font of 13 units is 9.2 pt.
+constexpr double WIDTH = 680;
+constexpr double MILLIMETRES_PER_UNIT = 170.13 / WIDTH;
+constexpr double MARGIN = 10;
 
 constexpr std::string_view FONT = "DejaVu Sans, Arial, Liberation Sans, sans-serif";
-constexpr double TICK_FONT_SIZE = 12;
-// An estimate of the advance of one character of the font, as a part of its size: enough to
-// keep texts apart, since SVG has no measuring of text.
-constexpr double CHARACTER_WIDTH = 0.62;
+constexpr double TITLE_SIZE = 15, TEXT_SIZE = 13, LINE_SPACING = 18;
+// An estimate of the advance of a character in the widest of the fonts (DejaVu Sans), as a
+// part of its size, a figure's and a space's apart: enough to keep texts apart and within the
+// picture, since SVG has no measuring of text.
+constexpr double CHARACTER_WIDTH = 0.63, FIGURE_WIDTH = 0.64, SPACE_WIDTH = 0.32;
+constexpr double TICK_LENGTH = 4;
+constexpr double PANEL_GAP = 12;
+constexpr double LEAST_PANEL_HEIGHT = 78, MOST_PANEL_HEIGHT = 150, PANELS_HEIGHT = 330;
+constexpr std::string_view NO_BREAK_SPACE = "\u00A0";
+constexpr std::string_view MINUS = "−";
 
-// Colours from the palette of Okabe and Ito, which stay apart for the common kinds of colour
-// blindness; the source's e(t) is black.
+// Each quantity has a colour (from the palette of Okabe and Ito, which stays apart for the
+// common kinds of colour blindness; the source is black) and a dash pattern, so that a print
+// in grey tells the curves apart too. The solid curve of a panel is the widest and is drawn
+// first, so that a curve equal to it shows on top of it and it still shows at the sides.
 struct CurveStyle {
-  Quantity quantity;
   std::string_view colour;
+  std::string_view pale;  // the colour 40% of the way to white, for the forced part
+  std::string_view dashes;
+  double width;
   std::string_view legend;
 };
 
-constexpr std::array<CurveStyle, 3> CURRENTS = {{
-    {Quantity::I1, "#0072B2", "i1 — ток источника (через R1 и C)"},
-    {Quantity::I2, "#D55E00", "i2 — ток в R2"},
-    {Quantity::I3, "#009E73", "i3 — ток в L"},
-}};
-constexpr std::array<CurveStyle, 3> VOLTAGES = {{
-    {Quantity::E, "#000000", "e — ЭДС источника"},
-    {Quantity::Uc, "#CC79A7", "uc — напряжение на C"},
-    {Quantity::Ul, "#E69F00", "ul — напряжение на L и R2"},
-}};
+constexpr std::string_view SOLID = "", DASHED = "7 3.5", DOTTED = "2 2.5";
 
-struct Panel {
-  std::span<const CurveStyle> curves;
-  std::string_view axisTitle;
-  double top, bottom;  // of the plotting area
-  NiceScale scale;
-};
-
-// The number of characters of a UTF-8 text: the bytes that do not continue a character.
-double characterCount(std::string_view text) {
-  return static_cast<double>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+constexpr CurveStyle styleOf(Quantity q) {
+  switch (q) {
+    case Quantity::E:
+      return {"#000000", "#666666", SOLID, 2.4, "e — ЭДС источника"};
+    case Quantity::I1:
+      return {"#0072B2", "#66AAD1", SOLID, 2.4, "i1 — ток источника (R1, C)"};
+    case Quantity::I2:
+      return {"#D55E00", "#E69E66", DASHED, 2, "i2 — ток в R2"};
+    case Quantity::I3:
+      return {"#009E73", "#66C5AB", DOTTED, 2.2, "i3 — ток в L"};
+    case Quantity::Uc:
+      return {"#CC79A7", "#E0AFCA", DASHED, 2, "uc — напряжение на C"};
+    case Quantity::Ul:
+      return {"#E69F00", "#F0C566", DOTTED, 2.2, "ul — напряжение на L и R2"};
+  }
+  return {};
 }
 
-double textWidth(std::string_view text, double fontSize) {
-  return characterCount(text) * fontSize * CHARACTER_WIDTH;
+constexpr double FORCED_WIDTH = 1.3, EDGE_WIDTH = 1.2, BAND_OPACITY = 0.16;
+
+double textWidth(std::string_view text, double size) {
+  // The characters of UTF-8 are the bytes that do not continue one.
+  const auto count = [&](auto which) {
+    return static_cast<double>(std::count_if(text.begin(), text.end(), which));
+  };
+  const double spaces = count([](char c) { return c == ' '; });
+  const double figures = count([](char c) { return c >= '0' && c <= '9'; });
+  const double characters = count([](char c) { return (c & 0xC0) != 0x80; });
+  return ((characters - spaces - figures) * CHARACTER_WIDTH + figures * FIGURE_WIDTH +
+          spaces * SPACE_WIDTH) *
+         size;
 }
 
-// A number for the reader, with the true minus sign of typography.
-std::string labelNumber(double value, int decimals) {
-  std::string text = fixedText(value, decimals);
-  if (text.starts_with('-')) text.replace(0, 1, "−");
+// The words of `text` in lines of at most `width`.
+std::vector<std::string> wrapped(std::string_view text, double width, double size) {
+  std::vector<std::string> lines(1);
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string_view word = text.substr(at, end - at);
+    const std::string longer =
+        lines.back().empty() ? std::string(word) : lines.back() + " " + std::string(word);
+    if (!lines.back().empty() && textWidth(longer, size) > width) {
+      lines.emplace_back(word);
+    } else {
+      lines.back() = longer;
+    }
+    at = end + 1;
+  }
+  return lines;
+}
+
+// A power of ten as raised digits: "10⁻⁵", which every program draws on the line.
+std::string powerOfTenText(int exponent) {
+  constexpr std::array<std::string_view, 10> RAISED = {"⁰", "¹", "²", "³", "⁴",
+                                                       "⁵", "⁶", "⁷", "⁸", "⁹"};
+  std::string text = "·10";
+  if (exponent < 0) text += "⁻";
+  const std::string digits = std::to_string(exponent < 0 ? -exponent : exponent);
+  for (const char d : digits) text += RAISED[static_cast<std::size_t>(d - '0')];
   return text;
 }
 
-NiceScale valueScale(const TransientSamples& samples, std::span<const CurveStyle> curves) {
-  double low = 0, high = 0;
-  for (const CurveStyle& style : curves) {
-    const CurveSamples& curve = samples.curves[style.quantity];
-    for (const auto* values : {&curve.total, &curve.forced}) {
-      const auto [least, most] = std::minmax_element(values->begin(), values->end());
-      low = std::min(low, *least);
-      high = std::max(high, *most);
-    }
-  }
-  return niceScale(low, high, VALUE_AXIS_INTERVALS);
+std::string withTrueMinus(std::string text) {
+  if (text.starts_with('-')) text.replace(0, 1, MINUS);
+  return text;
 }
 
-class GraphLayout {
- public:
-  GraphLayout(double left, double timeSpanMs, NiceScale timeScale)
-      : left_(left), timeSpanMs_(timeSpanMs), timeScale_(timeScale) {}
+// A typed value in at most ten digits (a stored value holds about twelve, and the typed ones
+// seldom as many).
+std::string typedValueText(double x) {
+  const DecimalParts parts = shortestParts(x, 10);
+  std::string text = withTrueMinus(parts.mantissa);
+  if (parts.exponent != 0) text += powerOfTenText(parts.exponent);
+  return text;
+}
 
-  double left() const { return left_; }
-  double right() const { return WIDTH - RIGHT_MARGIN; }
-  double x(double timeMs) const { return left_ + (right() - left_) * timeMs / timeSpanMs_; }
-  static double y(const Panel& panel, double value) {
-    const NiceScale& s = panel.scale;
-    return panel.bottom - (panel.bottom - panel.top) * (value - s.low) / (s.high - s.low);
+// A computed value in `digits` significant digits, zeros kept: plain from 0.01 up to below
+// 10^5, with a power of ten beyond.
+std::string significantText(double x, int digits) {
+  const ExactlyRounded r = exactlyRoundedDigits(x, digits);
+  if (r.isZero()) return "0";
+  if (r.exponent >= -2 && r.exponent < 5) {
+    return withTrueMinus(fixedText(x, std::max(0, digits - 1 - r.exponent)));
   }
-  const NiceScale& timeScale() const { return timeScale_; }
-  double timeSpanMs() const { return timeSpanMs_; }
+  std::string text = r.negative ? std::string(MINUS) : "";
+  text += r.digits.substr(0, 1) + "," + r.digits.substr(1);
+  return text + powerOfTenText(r.exponent);
+}
 
- private:
-  double left_, timeSpanMs_;
-  NiceScale timeScale_;
+// One window's column of panels, and where its pieces go.
+struct Column {
+  const WindowSamples* samples;
+  double left, right;  // of the plotting area
+  double labelsRight, axisTitleX;
+  AxisScale time;
+  std::vector<AxisScale> values;  // one to a panel
 };
 
-// The points of a polyline through the samples, "x,y x,y ...". Where many samples fall into
-// one bucket of the time axis, the first, the least, the greatest and the last of them stand
-// for them all, in their order: at the picture's resolution the line is the same, and a fast
-// oscillation keeps its full swing.
-std::string polylinePoints(const GraphLayout& layout, const Panel& panel,
-                           const std::vector<double>& timeMs, const std::vector<double>& values) {
-  std::string points;
-  const auto add = [&](std::size_t k) {
-    if (!points.empty()) points += ' ';
-    points += svgNumber(layout.x(timeMs[k])) + "," + svgNumber(GraphLayout::y(panel, values[k]));
-  };
-  std::size_t k = 0;
-  while (k < values.size()) {
-    const auto bucket = [&](std::size_t j) {
-      return wholeAtOrBelow(layout.x(timeMs[j]) / PIXELS_PER_BUCKET);
-    };
-    std::size_t end = k + 1;
-    while (end < values.size() && bucket(end) == bucket(k)) ++end;
-    std::size_t least = k, most = k;
-    for (std::size_t j = k; j < end; ++j) {
-      if (values[j] < values[least]) least = j;
-      if (values[j] > values[most]) most = j;
+struct Panel {
+  std::vector<Quantity> quantities;
+  double top, bottom;
+};
+
+struct Layout {
+  double height = 0;
+  double titleValuesY = 0;
+  std::vector<std::string> valueLines;
+  double legendTop = 0;
+  std::vector<std::vector<Quantity>> legendLines;
+  double headersY = 0;
+  std::vector<Panel> panels;
+  std::vector<Column> columns;
+  double captionTop = 0;
+  std::vector<std::string> captionLines;
+};
+
+AxisScale panelAxis(const WindowSamples& window, const std::vector<Quantity>& quantities,
+                    double height) {
+  double least = 0, most = 0;
+  bool first = true;
+  for (const Quantity q : quantities) {
+    for (const Trace* trace : {&window.curves[q].total, &window.curves[q].forced}) {
+      if (q == Quantity::E && trace == &window.curves[q].forced) continue;
+      const auto [low, high] = std::minmax_element(trace->low.begin(), trace->low.end());
+      const auto [low2, high2] = std::minmax_element(trace->high.begin(), trace->high.end());
+      const double a = std::min(*low, *low2), b = std::max(*high, *high2);
+      least = first ? a : std::min(least, a);
+      most = first ? b : std::max(most, b);
+      first = false;
     }
-    std::array<std::size_t, 4> kept = {k, std::min(least, most), std::max(least, most), end - 1};
-    const auto last = std::unique(kept.begin(), kept.end());
-    for (auto it = kept.begin(); it != last; ++it) add(*it);
-    k = end;
   }
-  return points;
+  return valueAxis(least, most, std::max(3, static_cast<int>(height / 26)));
 }
 
-void drawText(SvgDocument& svg, double x, double y, std::string_view text, double size,
-              std::string_view anchor = "start") {
-  svg.element("text",
-              {{"x", svgNumber(x)},
-               {"y", svgNumber(y)},
-               {"font-size", svgNumber(size)},
-               {"text-anchor", std::string(anchor)}},
-              text);
+double x(const Column& c, double t) { return c.left + (c.right - c.left) * t / c.samples->span; }
+
+double y(const Panel& p, const AxisScale& a, double value) {
+  return p.bottom - (p.bottom - p.top) * (value - a.low) / (a.high - a.low);
 }
 
-void drawGridAndFrame(SvgDocument& svg, const GraphLayout& layout, const Panel& panel) {
-  const double left = layout.left(), right = layout.right();
-  svg.begin("g", {{"stroke", "#DDDDDD"}, {"stroke-width", "1"}});
-  for (const double t : layout.timeScale().ticks()) {
-    if (t > layout.timeSpanMs()) break;
-    const double x = layout.x(t);
-    svg.empty("line", {{"x1", svgNumber(x)},
-                       {"y1", svgNumber(panel.top)},
-                       {"x2", svgNumber(x)},
-                       {"y2", svgNumber(panel.bottom)}});
-  }
-  for (const double v : panel.scale.ticks()) {
-    const double y = GraphLayout::y(panel, v);
-    svg.empty("line", {{"x1", svgNumber(left)},
-                       {"y1", svgNumber(y)},
-                       {"x2", svgNumber(right)},
-                       {"y2", svgNumber(y)}});
-  }
-  svg.end();
-  if (panel.scale.low < 0 && panel.scale.high > 0) {
-    const double y = GraphLayout::y(panel, 0);
-    svg.empty("line", {{"x1", svgNumber(left)},
-                       {"y1", svgNumber(y)},
-                       {"x2", svgNumber(right)},
-                       {"y2", svgNumber(y)},
-                       {"stroke", "#888888"},
-                       {"stroke-width", "1"}});
-  }
+std::string axisTitle(const std::vector<Quantity>& quantities, const AxisScale& axis) {
+  const Quantity q = quantities.front();
+  const std::string name =
+      quantities.size() > 1 ? (isCurrent(q) ? "i" : "u") : std::string(nameOf(q));
+  return name + ", " + axis.unit(unitOf(q));
 }
 
-void drawFrameAndValueAxis(SvgDocument& svg, const GraphLayout& layout, const Panel& panel) {
-  const double left = layout.left();
-  svg.empty("rect", {{"x", svgNumber(left)},
-                     {"y", svgNumber(panel.top)},
-                     {"width", svgNumber(layout.right() - left)},
-                     {"height", svgNumber(panel.bottom - panel.top)},
-                     {"fill", "none"},
-                     {"stroke", "#333333"},
-                     {"stroke-width", "1"}});
-  svg.begin("g", {{"stroke", "#333333"}, {"stroke-width", "1"}});
-  for (const double v : panel.scale.ticks()) {
-    const double y = GraphLayout::y(panel, v);
-    svg.empty("line", {{"x1", svgNumber(left - TICK_LENGTH)},
-                       {"y1", svgNumber(y)},
-                       {"x2", svgNumber(left)},
-                       {"y2", svgNumber(y)}});
-  }
-  svg.end();
-  for (const double v : panel.scale.ticks()) {
-    // A third of the font's size below the tick puts the figures' middle on it.
-    drawText(svg, left - TICK_LENGTH - 3, GraphLayout::y(panel, v) + TICK_FONT_SIZE / 3,
-             labelNumber(v, panel.scale.decimals), TICK_FONT_SIZE, "end");
-  }
-  const double middle = (panel.top + panel.bottom) / 2;
-  svg.element("text",
-              {{"x", svgNumber(18)},
-               {"y", svgNumber(middle)},
-               {"font-size", "14"},
-               {"text-anchor", "middle"},
-               {"transform", "rotate(-90 18 " + svgNumber(middle) + ")"}},
-              panel.axisTitle);
-}
-
-void drawCurves(SvgDocument& svg, const GraphLayout& layout, const Panel& panel,
-                const TransientSamples& samples, const std::vector<double>& timeMs,
-                std::string_view clipId) {
-  svg.begin("g", {{"clip-path", "url(#" + std::string(clipId) + ")"},
-                  {"fill", "none"},
-                  {"stroke-linejoin", "round"}});
-  // The forced parts underneath, faint and dashed; the source has none of its own.
-  for (const CurveStyle& style : panel.curves) {
-    if (style.quantity == Quantity::E) continue;
-    svg.empty(
-        "polyline",
-        {{"points", polylinePoints(layout, panel, timeMs, samples.curves[style.quantity].forced)},
-         {"stroke", std::string(style.colour)},
-         {"stroke-width", "1.2"},
-         {"stroke-opacity", "0.55"},
-         {"stroke-dasharray", "6 4"}});
-  }
-  for (const CurveStyle& style : panel.curves) {
-    svg.empty(
-        "polyline",
-        {{"points", polylinePoints(layout, panel, timeMs, samples.curves[style.quantity].total)},
-         {"stroke", std::string(style.colour)},
-         {"stroke-width", "1.8"}});
-  }
-  svg.end();
-}
-
-void drawLegend(SvgDocument& svg, const GraphLayout& layout, const Panel& panel) {
-  constexpr double FONT_SIZE = 13, SAMPLE_LENGTH = 24, GAP = 8, SPACING = 26;
-  const double y = panel.top - 10;
-  double x = layout.left();
-  for (const CurveStyle& style : panel.curves) {
-    svg.empty("line", {{"x1", svgNumber(x)},
-                       {"y1", svgNumber(y - 4)},
-                       {"x2", svgNumber(x + SAMPLE_LENGTH)},
-                       {"y2", svgNumber(y - 4)},
-                       {"stroke", std::string(style.colour)},
-                       {"stroke-width", "2.5"}});
-    x += SAMPLE_LENGTH + GAP;
-    drawText(svg, x, y, style.legend, FONT_SIZE);
-    x += textWidth(style.legend, FONT_SIZE) + SPACING;
-  }
-}
-
-void drawTimeAxis(SvgDocument& svg, const GraphLayout& layout, const Panel& lowest) {
-  const NiceScale& scale = layout.timeScale();
-  svg.begin("g", {{"stroke", "#333333"}, {"stroke-width", "1"}});
-  for (const double t : scale.ticks()) {
-    if (t > layout.timeSpanMs()) break;
-    const double x = layout.x(t);
-    svg.empty("line", {{"x1", svgNumber(x)},
-                       {"y1", svgNumber(lowest.bottom)},
-                       {"x2", svgNumber(x)},
-                       {"y2", svgNumber(lowest.bottom + TICK_LENGTH)}});
-  }
-  svg.end();
-  for (const double t : scale.ticks()) {
-    if (t > layout.timeSpanMs()) break;
-    drawText(svg, layout.x(t), lowest.bottom + 20, labelNumber(t, scale.decimals), TICK_FONT_SIZE,
-             "middle");
-  }
-  drawText(svg, (layout.left() + layout.right()) / 2, lowest.bottom + 40, "t, мс", 14, "middle");
-}
-
-// "name = value unit", the value in at most ten digits (a stored value holds about twelve,
-// and the typed ones seldom as many), a power of ten raised.
-void writeValue(SvgDocument& svg, std::string_view name, const Real48& field,
-                std::string_view unit) {
-  const DecimalParts parts = shortestParts(field.toDouble(), 10);
-  std::string mantissa = parts.mantissa;
-  if (mantissa.starts_with('-')) mantissa.replace(0, 1, "−");
-  svg.characters(std::string(name) + " = " + mantissa);
-  if (parts.exponent != 0) {
-    svg.characters("·10");
-    std::string power = std::to_string(parts.exponent);
-    if (power.starts_with('-')) power.replace(0, 1, "−");
-    svg.element("tspan", {{"dy", "-6"}, {"font-size", "10"}}, power);
-    // Back onto the line for the unit.
-    svg.begin("tspan", {{"dy", "6"}});
-    svg.characters(unit);
-    svg.end();
-    return;
-  }
-  svg.characters(unit);
-}
-
-void drawTitle(SvgDocument& svg, const CircuitState& s) {
-  svg.element("text",
-              {{"x", svgNumber(WIDTH / 2)},
-               {"y", "28"},
-               {"font-size", "17"},
-               {"font-weight", "bold"},
-               {"text-anchor", "middle"}},
-              "Переходный процесс после включения источника e(t) = A·sin(314t + B)");
-  svg.begin(
-      "text",
-      {{"x", svgNumber(WIDTH / 2)}, {"y", "50"}, {"font-size", "14"}, {"text-anchor", "middle"}});
+std::vector<std::string> valueLines(const CircuitState& s) {
   const struct {
     std::string_view name;
     const Real48& field;
     std::string_view unit;
-  } values[] = {{"L", s.L, " Гн"},   {"C", s.C, " Ф"}, {"R1", s.R1, " Ом"},
-                {"R2", s.R2, " Ом"}, {"A", s.A, " В"}, {"B", s.B, "°"}};
-  bool first = true;
+  } values[] = {{"L", s.L, "Гн"},   {"C", s.C, "Ф"}, {"R1", s.R1, "Ом"},
+                {"R2", s.R2, "Ом"}, {"A", s.A, "В"}, {"B", s.B, ""}};
+  std::vector<std::string> texts;
   for (const auto& value : values) {
-    if (!first) svg.characters(",   ");
-    first = false;
-    writeValue(svg, value.name, value.field, value.unit);
+    std::string text = std::string(value.name) + " = " + typedValueText(value.field.toDouble());
+    text += value.unit.empty() ? "°" : std::string(NO_BREAK_SPACE) + std::string(value.unit);
+    texts.push_back(text);
   }
-  svg.end();
+  const auto joined = [&](std::size_t from, std::size_t to) {
+    std::string line;
+    for (std::size_t i = from; i < to; ++i) line += (i > from ? ", " : "") + texts[i];
+    return line;
+  };
+  const std::string one = joined(0, texts.size());
+  if (textWidth(one, TEXT_SIZE) <= WIDTH - 2 * MARGIN) return {one};
+  return {joined(0, 3) + ",", joined(3, texts.size())};
+}
+
+// "P1 = −0,10001 1/с": a name, its value and its unit, kept on one line.
+std::string valueWithUnit(std::string_view name, double value, std::string_view unit) {
+  return std::string(name) + std::string(NO_BREAK_SPACE) + "=" + std::string(NO_BREAK_SPACE) +
+         significantText(value, 5) + std::string(NO_BREAK_SPACE) + std::string(unit);
 }
 
 std::string rootsLine(const CircuitState& s, RootKind roots) {
-  const auto number = [](const Real48& field) { return labelNumber(field.toDouble(), 3); };
+  const auto value = [](const Real48& field) { return field.toDouble(); };
   if (roots == RootKind::Real) {
-    return "Корни характеристического уравнения действительные: P1 = " + number(s.P1) +
-           " 1/с, P2 = " + number(s.P2) + " 1/с.";
+    return "Корни характеристического уравнения действительные: " +
+           valueWithUnit("P1", value(s.P1), "1/с") + ", " +
+           valueWithUnit("P2", value(s.P2), "1/с") + ".";
   }
-  return "Корни характеристического уравнения комплексные: P = " + number(s.P1re) + " ± j" +
-         number(s.wfree) + " 1/с; b = " + number(s.b) + " 1/с, wfree = " + number(s.wfree) +
-         " рад/с.";
+  return "Корни характеристического уравнения комплексные: P" + std::string(NO_BREAK_SPACE) + "=" +
+         std::string(NO_BREAK_SPACE) + significantText(value(s.P1re), 5) + " ± j" +
+         significantText(value(s.wfree), 5) + std::string(NO_BREAK_SPACE) + "1/с; " +
+         valueWithUnit("b", value(s.b), "1/с") + ", " +
+         valueWithUnit("wfree", value(s.wfree), "1/с") + ".";
 }
 
-void drawCaption(SvgDocument& svg, const CircuitState& s, RootKind roots, double top) {
-  svg.begin("g", {{"fill", "#333333"}});
-  drawText(svg, 12, top,
-           "Сплошные линии — полные значения; штриховые того же цвета — их "
-           "принуждённые (установившиеся) составляющие.",
-           12);
-  drawText(svg, 12, top + 18, rootsLine(s, roots), 12);
+std::vector<std::string> captionLines(const CircuitState& s, RootKind roots,
+                                      const std::vector<WindowSamples>& windows, bool settles) {
+  std::string text =
+      "Толстые линии (сплошные, штриховые, пунктирные) — полные значения; тонкие бледные того "
+      "же цвета и узора — их принуждённые составляющие.";
+  if (std::any_of(windows.begin(), windows.end(),
+                  [](const WindowSamples& window) { return window.window.envelopes(); })) {
+    text +=
+        " Колебания, слишком частые для ширины рисунка, показаны закрашенной полосой между их "
+        "наименьшим и наибольшим значениями.";
+  }
+  if (!settles) {
+    text +=
+        " Свободная составляющая затухает дольше показанного: время ограничено 50 с и "
+        "100 001 строкой таблицы.";
+  }
+  std::vector<std::string> lines = wrapped(text, WIDTH - 2 * MARGIN, TEXT_SIZE);
+  for (std::string& line : wrapped(rootsLine(s, roots), WIDTH - 2 * MARGIN, TEXT_SIZE)) {
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+Layout layOut(const CircuitState& s, RootKind roots, const std::vector<WindowSamples>& windows,
+              bool settles) {
+  Layout layout;
+  layout.titleValuesY = 42;
+  layout.valueLines = valueLines(s);
+  double bottom =
+      layout.titleValuesY + LINE_SPACING * static_cast<double>(layout.valueLines.size() - 1);
+
+  layout.legendTop = bottom + 22;
+  layout.legendLines = {{Quantity::I1, Quantity::I2, Quantity::I3},
+                        {Quantity::E, Quantity::Uc, Quantity::Ul}};
+  bottom = layout.legendTop + LINE_SPACING * static_cast<double>(layout.legendLines.size() - 1);
+  if (windows.size() > 1) {
+    layout.headersY = bottom + 26;
+    bottom = layout.headersY;
+  }
+
+  const std::vector<std::vector<Quantity>> panels = panelQuantities(windows);
+  const double height = std::clamp(PANELS_HEIGHT / static_cast<double>(panels.size()),
+                                   LEAST_PANEL_HEIGHT, MOST_PANEL_HEIGHT);
+  double top = bottom + 16;
+  for (const auto& quantities : panels) {
+    layout.panels.push_back({quantities, top, top + height});
+    top += height + PANEL_GAP;
+  }
+  const double panelsBottom = layout.panels.back().bottom;
+
+  const double columnWidth = (WIDTH - 2 * MARGIN) / static_cast<double>(windows.size());
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    Column column;
+    column.samples = &windows[i];
+    double widest = 0;
+    for (const Panel& panel : layout.panels) {
+      column.values.push_back(panelAxis(windows[i], panel.quantities, height));
+      for (const double tick : column.values.back().ticks()) {
+        widest = std::max(widest, textWidth(column.values.back().label(tick), TEXT_SIZE));
+      }
+    }
+    const double columnLeft = MARGIN + columnWidth * static_cast<double>(i);
+    column.axisTitleX = columnLeft + 8;
+    column.labelsRight = columnLeft + 20 + widest;
+    column.left = column.labelsRight + TICK_LENGTH + 3;
+    column.right = columnLeft + columnWidth - (i + 1 < windows.size() ? 16 : 6);
+    column.time = timeAxis(windows[i].span, column.right - column.left, TEXT_SIZE * FIGURE_WIDTH,
+                           14, static_cast<int>((column.right - column.left) / 60));
+    layout.columns.push_back(column);
+  }
+
+  layout.captionTop = panelsBottom + 62;
+  layout.captionLines = captionLines(s, roots, windows, settles);
+  layout.height =
+      layout.captionTop + LINE_SPACING * static_cast<double>(layout.captionLines.size() - 1) + 12;
+  return layout;
+}
+
+void drawText(SvgDocument& svg, double atX, double atY, std::string_view text, double size,
+              std::string_view anchor = "start", std::string_view weight = "") {
+  if (weight.empty()) {
+    svg.element("text",
+                {{"x", svgNumber(atX)},
+                 {"y", svgNumber(atY)},
+                 {"font-size", svgNumber(size)},
+                 {"text-anchor", std::string(anchor)}},
+                text);
+    return;
+  }
+  svg.element("text",
+              {{"x", svgNumber(atX)},
+               {"y", svgNumber(atY)},
+               {"font-size", svgNumber(size)},
+               {"font-weight", std::string(weight)},
+               {"text-anchor", std::string(anchor)}},
+              text);
+}
+
+void drawLine(SvgDocument& svg, double x1, double y1, double x2, double y2) {
+  svg.empty(
+      "line",
+      {{"x1", svgNumber(x1)}, {"y1", svgNumber(y1)}, {"x2", svgNumber(x2)}, {"y2", svgNumber(y2)}});
+}
+
+void strokedLine(SvgDocument& svg, std::string_view element, std::string points,
+                 std::string_view colour, double width, std::string_view dashes) {
+  if (dashes.empty()) {
+    svg.empty(element, {{"points", std::move(points)},
+                        {"stroke", std::string(colour)},
+                        {"stroke-width", svgNumber(width)}});
+    return;
+  }
+  svg.empty(element, {{"points", std::move(points)},
+                      {"stroke", std::string(colour)},
+                      {"stroke-width", svgNumber(width)},
+                      {"stroke-dasharray", std::string(dashes)}});
+}
+
+void drawTitle(SvgDocument& svg, const Layout& layout) {
+  drawText(svg, WIDTH / 2, 22, "Переходный процесс после включения e(t) = A·sin(314t + B)",
+           TITLE_SIZE, "middle", "bold");
+  for (std::size_t i = 0; i < layout.valueLines.size(); ++i) {
+    drawText(svg, WIDTH / 2, layout.titleValuesY + LINE_SPACING * static_cast<double>(i),
+             layout.valueLines[i], TEXT_SIZE, "middle");
+  }
+}
+
+void drawLegend(SvgDocument& svg, const Layout& layout) {
+  constexpr double SAMPLE_LENGTH = 30, GAP = 6, SPACING = 22;
+  for (std::size_t line = 0; line < layout.legendLines.size(); ++line) {
+    const auto& entries = layout.legendLines[line];
+    double width = 0;
+    for (const Quantity q : entries) {
+      width += SAMPLE_LENGTH + GAP + textWidth(styleOf(q).legend, TEXT_SIZE) + SPACING;
+    }
+    double at = (WIDTH - (width - SPACING)) / 2;
+    const double baseline = layout.legendTop + LINE_SPACING * static_cast<double>(line);
+    for (const Quantity q : entries) {
+      const CurveStyle style = styleOf(q);
+      const double middle = baseline - TEXT_SIZE * 0.35;
+      strokedLine(svg, "polyline",
+                  svgNumber(at) + "," + svgNumber(middle) + " " + svgNumber(at + SAMPLE_LENGTH) +
+                      "," + svgNumber(middle),
+                  style.colour, style.width, style.dashes);
+      at += SAMPLE_LENGTH + GAP;
+      drawText(svg, at, baseline, style.legend, TEXT_SIZE);
+      at += textWidth(style.legend, TEXT_SIZE) + SPACING;
+    }
+  }
+}
+
+void drawGrid(SvgDocument& svg, const Column& c, const Panel& p, const AxisScale& values) {
+  svg.begin("g", {{"stroke", "#D8D8D8"}, {"stroke-width", "0.8"}});
+  for (const double t : c.time.ticks()) drawLine(svg, x(c, t), p.top, x(c, t), p.bottom);
+  for (const double v : values.ticks()) {
+    drawLine(svg, c.left, y(p, values, v), c.right, y(p, values, v));
+  }
   svg.end();
+  if (values.low < 0 && values.high > 0) {
+    svg.begin("g", {{"stroke", "#888888"}, {"stroke-width", "1"}});
+    drawLine(svg, c.left, y(p, values, 0), c.right, y(p, values, 0));
+    svg.end();
+  }
+}
+
+// "x,y x,y ...": the points of one edge of a trace, forwards or backwards.
+std::string edgePoints(const Column& c, const Panel& p, const AxisScale& a,
+                       const std::vector<double>& values, bool backwards = false) {
+  const std::vector<double>& time = c.samples->time;
+  std::string points;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const std::size_t k = backwards ? values.size() - 1 - i : i;
+    if (!points.empty()) points += ' ';
+    points += svgNumber(x(c, time[k])) + "," + svgNumber(y(p, a, values[k]));
+  }
+  return points;
+}
+
+void drawTrace(SvgDocument& svg, const Column& c, const Panel& p, const AxisScale& a,
+               const Trace& trace, std::string_view colour, double width, std::string_view dashes,
+               bool filled) {
+  if (!c.samples->window.envelopes()) {
+    strokedLine(svg, "polyline", edgePoints(c, p, a, trace.low), colour, width, dashes);
+    return;
+  }
+  if (filled) {
+    svg.empty("polygon", {{"points", edgePoints(c, p, a, trace.high) + " " +
+                                         edgePoints(c, p, a, trace.low, true)},
+                          {"fill", std::string(colour)},
+                          {"fill-opacity", svgNumber(BAND_OPACITY)},
+                          {"stroke", "none"}});
+  }
+  strokedLine(svg, "polyline", edgePoints(c, p, a, trace.high), colour, width, dashes);
+  strokedLine(svg, "polyline", edgePoints(c, p, a, trace.low), colour, width, dashes);
+}
+
+void drawCurves(SvgDocument& svg, const Column& c, const Panel& p, const AxisScale& a,
+                std::string_view clipId) {
+  svg.begin("g", {{"clip-path", "url(#" + std::string(clipId) + ")"},
+                  {"fill", "none"},
+                  {"stroke-linejoin", "round"}});
+  const bool envelopes = c.samples->window.envelopes();
+  // The forced parts underneath; the source is all forced.
+  for (const Quantity q : p.quantities) {
+    if (q == Quantity::E) continue;
+    const CurveStyle style = styleOf(q);
+    drawTrace(svg, c, p, a, c.samples->curves[q].forced, style.pale, FORCED_WIDTH, style.dashes,
+              false);
+  }
+  for (const Quantity q : p.quantities) {
+    const CurveStyle style = styleOf(q);
+    drawTrace(svg, c, p, a, c.samples->curves[q].total, style.colour,
+              envelopes ? EDGE_WIDTH : style.width, style.dashes, true);
+  }
+  svg.end();
+}
+
+void drawFrameAndValueAxis(SvgDocument& svg, const Column& c, const Panel& p,
+                           const AxisScale& values) {
+  svg.empty("rect", {{"x", svgNumber(c.left)},
+                     {"y", svgNumber(p.top)},
+                     {"width", svgNumber(c.right - c.left)},
+                     {"height", svgNumber(p.bottom - p.top)},
+                     {"fill", "none"},
+                     {"stroke", "#333333"},
+                     {"stroke-width", "1"}});
+  svg.begin("g", {{"stroke", "#333333"}, {"stroke-width", "1"}});
+  for (const double v : values.ticks()) {
+    drawLine(svg, c.left - TICK_LENGTH, y(p, values, v), c.left, y(p, values, v));
+  }
+  svg.end();
+  for (const double v : values.ticks()) {
+    // A third of the font's size below the tick puts the figures' middle on it.
+    drawText(svg, c.labelsRight, y(p, values, v) + TEXT_SIZE / 3, values.label(v), TEXT_SIZE,
+             "end");
+  }
+  const double middle = (p.top + p.bottom) / 2;
+  svg.element(
+      "text",
+      {{"x", svgNumber(c.axisTitleX)},
+       {"y", svgNumber(middle)},
+       {"font-size", svgNumber(TEXT_SIZE)},
+       {"text-anchor", "middle"},
+       {"transform", "rotate(-90 " + svgNumber(c.axisTitleX) + " " + svgNumber(middle) + ")"}},
+      axisTitle(p.quantities, values));
+}
+
+void drawTimeAxis(SvgDocument& svg, const Column& c, double bottom) {
+  svg.begin("g", {{"stroke", "#333333"}, {"stroke-width", "1"}});
+  for (const double t : c.time.ticks())
+    drawLine(svg, x(c, t), bottom, x(c, t), bottom + TICK_LENGTH);
+  svg.end();
+  for (const double t : c.time.ticks()) {
+    drawText(svg, x(c, t), bottom + 17, c.time.label(t), TEXT_SIZE, "middle");
+  }
+  drawText(svg, (c.left + c.right) / 2, bottom + 36, "t, " + c.time.unit("с"), TEXT_SIZE, "middle");
 }
 
 }  // namespace
 
-std::string drawGraph(const CircuitState& s, RootKind roots, const TransientSamples& samples) {
-  std::vector<double> timeMs;
-  timeMs.reserve(samples.time.size());
-  for (const double t : samples.time) timeMs.push_back(t * 1000);
-  const double spanMs = timeMs.back();
-
-  std::array<Panel, 2> panels = {{
-      {CURRENTS, "i, А", 92, 352, valueScale(samples, CURRENTS)},
-      {VOLTAGES, "u, В", 396, 656, valueScale(samples, VOLTAGES)},
-  }};
-  // The tick labels decide how far in the plotting area begins.
-  double widestLabel = 0;
-  for (const Panel& panel : panels) {
-    for (const double v : panel.scale.ticks()) {
-      widestLabel =
-          std::max(widestLabel, textWidth(labelNumber(v, panel.scale.decimals), TICK_FONT_SIZE));
-    }
-  }
-  const GraphLayout layout(Y_TITLE_SPACE + widestLabel + TICK_LENGTH + 6, spanMs,
-                           niceScale(0, spanMs, TIME_AXIS_INTERVALS));
-
-  SvgDocument svg(WIDTH, HEIGHT);
+std::string drawGraph(const CircuitState& s, RootKind roots,
+                      const std::vector<WindowSamples>& windows, bool settles) {
+  const Layout layout = layOut(s, roots, windows, settles);
+  SvgDocument svg(WIDTH, layout.height, MILLIMETRES_PER_UNIT);
+  const auto clipId = [](std::size_t column, std::size_t panel) {
+    return "panel" + std::to_string(column) + "-" + std::to_string(panel);
+  };
   svg.begin("defs");
-  for (std::size_t i = 0; i < panels.size(); ++i) {
-    svg.begin("clipPath", {{"id", "panel" + std::to_string(i)}});
-    svg.empty("rect", {{"x", svgNumber(layout.left())},
-                       {"y", svgNumber(panels[i].top)},
-                       {"width", svgNumber(layout.right() - layout.left())},
-                       {"height", svgNumber(panels[i].bottom - panels[i].top)}});
-    svg.end();
+  for (std::size_t i = 0; i < layout.columns.size(); ++i) {
+    const Column& c = layout.columns[i];
+    for (std::size_t j = 0; j < layout.panels.size(); ++j) {
+      const Panel& p = layout.panels[j];
+      svg.begin("clipPath", {{"id", clipId(i, j)}});
+      svg.empty("rect", {{"x", svgNumber(c.left)},
+                         {"y", svgNumber(p.top)},
+                         {"width", svgNumber(c.right - c.left)},
+                         {"height", svgNumber(p.bottom - p.top)}});
+      svg.end();
+    }
   }
   svg.end();
   svg.empty("rect", {{"width", "100%"}, {"height", "100%"}, {"fill", "#FFFFFF"}});
   svg.begin("g", {{"font-family", std::string(FONT)}, {"fill", "#000000"}});
-  drawTitle(svg, s);
-  for (std::size_t i = 0; i < panels.size(); ++i) {
-    const Panel& panel = panels[i];
-    drawLegend(svg, layout, panel);
-    drawGridAndFrame(svg, layout, panel);
-    drawCurves(svg, layout, panel, samples, timeMs, "panel" + std::to_string(i));
-    drawFrameAndValueAxis(svg, layout, panel);
+  drawTitle(svg, layout);
+  drawLegend(svg, layout);
+  const std::array<std::string_view, 2> headers = {"Начало процесса", "Весь процесс"};
+  for (std::size_t i = 0; i < layout.columns.size(); ++i) {
+    const Column& c = layout.columns[i];
+    if (layout.columns.size() > 1) {
+      drawText(svg, (c.left + c.right) / 2, layout.headersY, headers[i], TEXT_SIZE, "middle",
+               "bold");
+    }
+    for (std::size_t j = 0; j < layout.panels.size(); ++j) {
+      const Panel& p = layout.panels[j];
+      drawGrid(svg, c, p, c.values[j]);
+      drawCurves(svg, c, p, c.values[j], clipId(i, j));
+      drawFrameAndValueAxis(svg, c, p, c.values[j]);
+    }
+    drawTimeAxis(svg, c, layout.panels.back().bottom);
   }
-  drawTimeAxis(svg, layout, panels.back());
-  drawCaption(svg, s, roots, 722);
+  svg.begin("g", {{"fill", "#333333"}});
+  for (std::size_t i = 0; i < layout.captionLines.size(); ++i) {
+    drawText(svg, MARGIN, layout.captionTop + LINE_SPACING * static_cast<double>(i),
+             layout.captionLines[i], TEXT_SIZE);
+  }
+  svg.end();
   svg.end();
   return svg.finish();
 }

@@ -6,24 +6,21 @@
 #include "waveforms/double_functions.h"
 
 namespace toe {
-namespace {
 
-// A step of multiple * 10^exponent, the multiple 1, 2 or 5.
-struct RoundStep {
-  int multiple;
-  int exponent;
-  double value() const { return multiple * powerOfTen(exponent); }
-};
+double RoundStep::value() const {
+  // A negative power of ten is not a double: one division by the exact 10^-exponent rounds once.
+  return exponent >= 0 ? multiple * powerOfTen(exponent) : multiple / powerOfTen(-exponent);
+}
 
-// The n with 10^n <= x < 10^(n+1), for a positive finite x.
 int decimalExponent(double x) {
+  constexpr int LEAST = -330, MOST = 308;
   int n = 0;
-  while (powerOfTen(n + 1) <= x) ++n;
-  while (powerOfTen(n) > x) --n;
+  while (n < MOST && powerOfTen(n + 1) <= x) ++n;
+  while (n > LEAST && !(powerOfTen(n) <= x)) --n;
   return n;
 }
 
-RoundStep roundStep(double range, int intervals) {
+RoundStep roundStepNear(double range, int intervals) {
   const double rough = range / intervals;
   const int exponent = decimalExponent(rough);
   // The nearest of 1, 2, 5 and 10 in ratio: the geometric midpoints lie at 1.41, 3.16, 7.07.
@@ -34,9 +31,16 @@ RoundStep roundStep(double range, int intervals) {
   return {1, exponent + 1};
 }
 
-}  // namespace
+double niceStep(double range, int intervals) { return roundStepNear(range, intervals).value(); }
 
-double niceStep(double range, int intervals) { return roundStep(range, intervals).value(); }
+RoundStep roundStepAtOrBelow(double x) {
+  const int exponent = decimalExponent(x);
+  for (const int multiple : {5, 2}) {
+    const RoundStep step{multiple, exponent};
+    if (step.value() <= x) return step;
+  }
+  return {1, exponent};
+}
 
 std::vector<double> NiceScale::ticks() const {
   std::vector<double> result;
@@ -52,13 +56,12 @@ NiceScale niceScale(double low, double high, int intervals) {
     low -= spread;
     high += spread;
   }
-  const RoundStep step = roundStep(high - low, intervals);
+  const RoundStep step = roundStepNear(high - low, intervals);
   NiceScale scale;
   scale.step = step.value();
   scale.low = wholeAtOrBelow(low / scale.step) * scale.step;
   scale.high = wholeAtOrAbove(high / scale.step) * scale.step;
-  // A multiple of 1, 2 or 5 of 10^exponent shows exactly with -exponent decimals.
-  scale.decimals = std::max(0, -step.exponent);
+  scale.decimals = step.decimals();
   return scale;
 }
 

@@ -1,21 +1,39 @@
-// Axis scales at round values: ticks at whole multiples of a step of 1, 2 or 5 times a power
-// of ten, which a reader reads off without arithmetic.
+// Round values for axes and time steps: 1, 2 or 5 times a power of ten, which a reader reads off
+// without arithmetic, and scales whose ticks are whole multiples of such a step.
 #pragma once
 
 #include <vector>
 
 namespace toe {
 
+// multiple * 10^exponent, the multiple 1, 2 or 5.
+struct RoundStep {
+  int multiple = 1;
+  int exponent = 0;
+
+  double value() const;
+  // The decimals that show every whole multiple of the step exactly: 0 for a step of 1 or more.
+  int decimals() const { return exponent < 0 ? -exponent : 0; }
+};
+
+// The n with 10^n <= x < 10^(n+1), for a positive x; -330 below the doubles' powers of ten and
+// 308 above them, an infinity and a NaN included.
+int decimalExponent(double x);
+
 // The round step that divides `range` (> 0) into about `intervals` parts: between 0.6 and 1.6
 // times as many.
+RoundStep roundStepNear(double range, int intervals);
 double niceStep(double range, int intervals);
+
+// The largest round step that is not above x (> 0).
+RoundStep roundStepAtOrBelow(double x);
 
 struct NiceScale {
   double low = 0, high = 0, step = 0;
   // The decimals that show every tick's value exactly: 0 for a step of 1 or more.
   int decimals = 0;
 
-  // low, low + step, ..., high, each a whole multiple of the step.
+  // The whole multiples of the step from low to high.
   std::vector<double> ticks() const;
 };
 

@@ -2,107 +2,129 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numbers>
-#include <utility>
 
 #include "waveforms/double_functions.h"
-#include "waveforms/nice_scale.h"
 
 namespace toe {
 namespace {
 
-constexpr double INFINITE = std::numeric_limits<double>::infinity();
-constexpr double SOURCE_PERIOD = 2 * std::numbers::pi / SOURCE_OMEGA;
+constexpr double TURN = 2 * std::numbers::pi;
+constexpr double QUARTER_TURN = std::numbers::pi / 2;
 
-// e^(rate*t) falls to the settled fraction at this t.
-double settledAfter(double rate) { return LOG_SETTLED_FRACTION / rate; }
+struct Range {
+  double low, high;
 
-double settlingTime(const DampedOscillation& d) {
-  if (d.M == 0) return 0;
-  return d.b > 0 ? settledAfter(-d.b) : INFINITE;
-}
-
-// |A1|*e^(P1*t) + |A2|*e^(P2*t) falls steadily; it is settled no later than its slower term
-// alone would be, and the moment is found by halving the interval.
-double settlingTime(const AperiodicResponse& a) {
-  const std::pair<double, double> terms[] = {{a.A1, a.P1}, {a.A2, a.P2}};
-  double slowest = -INFINITE;
-  for (const auto& [coefficient, root] : terms) {
-    if (coefficient == 0) continue;
-    if (root >= 0) return INFINITE;
-    slowest = std::max(slowest, root);
+  void include(double x) {
+    low = std::min(low, x);
+    high = std::max(high, x);
   }
-  if (slowest == -INFINITE) return 0;
-  const auto envelope = [&](double t) {
-    double sum = 0;
-    for (const auto& [coefficient, root] : terms) {
-      if (coefficient != 0) sum += std::fabs(coefficient) * exponential(root * t);
-    }
-    return sum;
-  };
-  const double target = SETTLED_FRACTION * envelope(0);
-  double settled = settledAfter(slowest), unsettled = 0;
-  for (int halving = 0; halving < 64; ++halving) {
-    const double middle = (settled + unsettled) / 2;
-    (envelope(middle) <= target ? settled : unsettled) = middle;
+};
+
+Range rangeAt(double x) { return {x, x}; }
+
+// Xm*sin(w*t + psi) within [a, b]: its ends, and each crest or trough between them.
+Range forcedRange(const ForcedSinusoid& f, double a, double b) {
+  const double amplitude = std::fabs(f.Xm);
+  if ((b - a) * SOURCE_OMEGA >= TURN) return {-amplitude, amplitude};
+  const auto phase = [&](double t) { return SOURCE_OMEGA * t + f.psi; };
+  Range range = rangeAt(f.Xm * sine(phase(a)));
+  range.include(f.Xm * sine(phase(b)));
+  // The extremes lie at the phases pi/2 + n*pi, at most two of them within less than a turn.
+  const double first = wholeAtOrAbove((phase(a) - QUARTER_TURN) / std::numbers::pi);
+  for (double n = first; n <= first + 1; ++n) {
+    if (QUARTER_TURN + n * std::numbers::pi > phase(b)) break;
+    const bool crest = remainderOf(n, 2) == 0;
+    range.include(crest ? f.Xm : -f.Xm);
   }
-  return settled;
+  return range;
 }
 
-double settlingTime(const TimeFunction& f) {
-  return std::visit([](const auto& free) { return settlingTime(free); }, f.free);
-}
-
-double fastestOscillation(const PerQuantity<TimeFunction>& functions) {
-  double fastest = SOURCE_OMEGA;
-  for (const TimeFunction& f : functions.values) {
-    if (const auto* d = std::get_if<DampedOscillation>(&f.free)) {
-      fastest = std::max(fastest, std::fabs(d->wfree));
-    }
+// The free part within [a, b]. Two exponentials turn at most once, and within a column the turn
+// is found closely enough by five values. An oscillation that completes a period within the
+// column sweeps its envelope there; a slower one is sampled at 32 points a period.
+Range freeRange(const TimeFunction& f, double a, double b) {
+  const auto* d = std::get_if<DampedOscillation>(&f.free);
+  if (d != nullptr && (b - a) * std::fabs(d->wfree) >= TURN) {
+    const double envelope = std::fabs(d->M) * exponential(-d->b * (d->b >= 0 ? a : b));
+    return {-envelope, envelope};
   }
-  return fastest;
+  const double points =
+      d == nullptr ? 4 : wholeAtOrAbove(32 * (b - a) * std::fabs(d->wfree) / TURN) + 1;
+  Range range = rangeAt(f.freeAt(a));
+  for (double k = 1; k <= points; ++k) range.include(f.freeAt(a + (b - a) * k / points));
+  return range;
 }
 
-// The steps that give each period of `omega` its share of samples over `span`.
-double intervalsNeeded(double span, double omega) {
-  return wholeAtOrAbove(SAMPLES_PER_PERIOD * span * omega / (2 * std::numbers::pi));
+// The greatest swing from a column's start on of the free oscillation, which only decays.
+double freeEnvelope(const TimeFunction& f, double a) {
+  const auto& d = std::get<DampedOscillation>(f.free);
+  return std::fabs(d.M) * exponential(-d.b * a);
+}
+
+void addSample(CurveTraces& curve, double total, double forced) {
+  curve.total.low.push_back(total);
+  curve.total.high.push_back(total);
+  curve.forced.low.push_back(forced);
+  curve.forced.high.push_back(forced);
+}
+
+// A column where some oscillations are too fast to be drawn: the rest of the curve within the
+// column, widened on both sides by the fast ones' amplitude.
+void addColumn(CurveTraces& curve, const TimeFunction& f, const TimeWindow& window, double a,
+               double b) {
+  const double source = std::fabs(f.forced.Xm);
+  const Range forced =
+      window.sourceAsEnvelope ? Range{-source, source} : forcedRange(f.forced, a, b);
+  Range slow = window.sourceAsEnvelope ? rangeAt(0) : forced;
+  double swing = window.sourceAsEnvelope ? source : 0;
+  if (window.freeAsEnvelope && std::holds_alternative<DampedOscillation>(f.free)) {
+    swing += freeEnvelope(f, a);
+  } else {
+    const Range free = freeRange(f, a, b);
+    slow = {slow.low + free.low, slow.high + free.high};
+  }
+  curve.total.low.push_back(slow.low - swing);
+  curve.total.high.push_back(slow.high + swing);
+  curve.forced.low.push_back(forced.low);
+  curve.forced.high.push_back(forced.high);
+}
+
+bool traceShown(const Trace& trace) {
+  return std::all_of(trace.low.begin(), trace.low.end(), shown) &&
+         std::all_of(trace.high.begin(), trace.high.end(), shown);
 }
 
 }  // namespace
 
-SampleGrid chooseSampleGrid(const PerQuantity<TimeFunction>& functions) {
-  double settling = 0;
-  for (const TimeFunction& f : functions.values) settling = std::max(settling, settlingTime(f));
-  const double shortest = FEWEST_PERIODS * SOURCE_PERIOD, longest = MOST_PERIODS * SOURCE_PERIOD;
-  double span = std::clamp(settling, shortest, longest);
-  const double tick = niceStep(span, TIME_AXIS_INTERVALS);
-  span = std::min(wholeAtOrAbove(span / tick) * tick, longest);
-
-  const double omega = fastestOscillation(functions);
-  const double mostIntervals = static_cast<double>(MOST_SAMPLES - 1);
-  if (intervalsNeeded(span, omega) > mostIntervals) {
-    span = std::max(shortest, mostIntervals * 2 * std::numbers::pi / (SAMPLES_PER_PERIOD * omega));
-  }
-  const double rounding = static_cast<double>(INTERVALS_ROUNDED_TO);
-  const double intervals = std::clamp(
-      wholeAtOrAbove(intervalsNeeded(span, omega) / rounding) * rounding, rounding, mostIntervals);
-  return {span, static_cast<std::size_t>(intervals) + 1};
+bool WindowSamples::allShown() const {
+  return std::all_of(curves.values.begin(), curves.values.end(), [](const CurveTraces& c) {
+    return traceShown(c.total) && traceShown(c.forced);
+  });
 }
 
-TransientSamples sampleTransient(const PerQuantity<TimeFunction>& functions,
-                                 const SampleGrid& grid) {
-  TransientSamples samples;
-  samples.time.reserve(grid.count);
-  for (std::size_t k = 0; k < grid.count; ++k) samples.time.push_back(grid.timeAt(k));
-  for (const Quantity q : QUANTITIES) {
-    CurveSamples& curve = samples.curves[q];
-    curve.total.reserve(grid.count);
-    curve.forced.reserve(grid.count);
-    for (const double t : samples.time) {
+WindowSamples sampleWindow(const PerQuantity<TimeFunction>& functions, const TimeWindow& window,
+                           std::size_t columns) {
+  WindowSamples samples;
+  samples.window = window;
+  samples.span = window.span.seconds();
+  const double span = samples.span;
+  if (window.envelopes()) {
+    const double n = static_cast<double>(columns);
+    for (double k = 0; k < n; ++k) {
+      const double a = span * k / n, b = span * (k + 1) / n;
+      samples.time.push_back((a + b) / 2);
+      for (const Quantity q : QUANTITIES) addColumn(samples.curves[q], functions[q], window, a, b);
+    }
+    return samples;
+  }
+  const double n = static_cast<double>(2 * columns);
+  for (double k = 0; k <= n; ++k) {
+    const double t = span * k / n;
+    samples.time.push_back(t);
+    for (const Quantity q : QUANTITIES) {
       const double forced = functions[q].forcedAt(t);
-      curve.forced.push_back(forced);
-      curve.total.push_back(functions[q].freeAt(t) + forced);
+      addSample(samples.curves[q], functions[q].freeAt(t) + forced, forced);
     }
   }
   return samples;

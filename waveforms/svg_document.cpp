@@ -46,12 +46,17 @@ std::string svgNumber(double x) {
   return text;
 }
 
-SvgDocument::SvgDocument(double width, double height) {
+SvgDocument::SvgDocument(double width, double height) : SvgDocument(width, height, 0) {}
+
+SvgDocument::SvgDocument(double width, double height, double millimetres) {
+  const auto length = [&](double units) {
+    return millimetres > 0 ? svgNumber(units * millimetres) + "mm" : svgNumber(units);
+  };
   text_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   begin("svg", {{"xmlns", "http://www.w3.org/2000/svg"},
                 {"version", "1.1"},
-                {"width", svgNumber(width)},
-                {"height", svgNumber(height)},
+                {"width", length(width)},
+                {"height", length(height)},
                 {"viewBox", "0 0 " + svgNumber(width) + " " + svgNumber(height)}});
 }
 

@@ -22,6 +22,8 @@ class SvgDocument {
  public:
   // Opens the root element for a picture of `width` by `height` user units (pixels).
   SvgDocument(double width, double height);
+  // The same for a picture of a printed size, each user unit `millimetres` long on paper.
+  SvgDocument(double width, double height, double millimetres);
 
   // <name attributes> ... closed by the matching end().
   void begin(std::string_view name, SvgAttributes attributes = {});

@@ -18,6 +18,12 @@ namespace toe {
 // The source's angular frequency, rad/s.
 inline constexpr double SOURCE_OMEGA = 314;
 
+// The largest magnitude that the graph and the table show: an axis's range and headroom beyond
+// it stay within the doubles. Only a free response that grows (an element of negative value)
+// goes further, or to an infinity.
+inline constexpr double LARGEST_SHOWN = 1e300;
+constexpr bool shown(double x) { return x <= LARGEST_SHOWN && x >= -LARGEST_SHOWN; }
+
 // A1*e^(P1*t) + A2*e^(P2*t): the free response with real roots.
 struct AperiodicResponse {
   double A1 = 0, P1 = 0, A2 = 0, P2 = 0;

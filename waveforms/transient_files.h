@@ -7,6 +7,7 @@
 
 #include "circuit/circuit_state.h"
 #include "circuit/roots.h"
+#include "waveforms/csv_table.h"
 
 namespace toe {
 
@@ -15,8 +16,9 @@ struct TransientFiles {
   std::string csv;  // for a spreadsheet, see csv_table.h
 };
 
-// Nothing when a value of the transient lies beyond the range of a double, which only a free
-// response that grows (an element of negative value) can make.
-std::optional<TransientFiles> makeTransientFiles(const CircuitState& s, RootKind roots);
+// Nothing when a value of the transient lies beyond LARGEST_SHOWN, which only a free response
+// that grows (an element of negative value) can make.
+std::optional<TransientFiles> makeTransientFiles(const CircuitState& s, RootKind roots,
+                                                 CsvLocale locale = CsvLocale::Russian);
 
 }  // namespace toe

@@ -1,0 +1,42 @@
+// The scales of the graph's axes: round ticks within the axis, numbered in a unit with the SI
+// prefix that suits the axis's range (мкс, мс, с; мА, А; мВ, В, кВ), so that no label needs a
+// power of ten or a long row of zeros.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "waveforms/nice_scale.h"
+
+namespace toe {
+
+// The power of ten, a multiple of three from -12 to 12, whose prefix numbers `largest` (the
+// largest magnitude on an axis) from 1 up to below 1000; 0 for zero.
+int prefixPowerFor(double largest);
+// "п", "н", "мк", "м", "", "к", "М", "Г" or "Т".
+std::string_view prefixOf(int power);
+
+struct AxisScale {
+  double low = 0, high = 0;  // the axis's ends
+  RoundStep step;
+  int prefixPower = 0;
+
+  // The whole multiples of the step from low to high.
+  std::vector<double> ticks() const;
+  // A tick's value in the axis's unit, with a decimal comma and a true minus sign.
+  std::string label(double tick) const;
+  // "мА" for the unit "А".
+  std::string unit(std::string_view base) const;
+};
+
+// The value axis of a panel: from `least` to `most` with 5% of their difference as headroom at
+// either end, ticks about `intervals` to the axis.
+AxisScale valueAxis(double least, double most, int intervals);
+
+// The time axis of a window: from 0 to `span`, with the ticks closest to `intervals` to the
+// axis whose labels, each `characterWidth` wide a character, keep `gap` between them on an
+// axis `length` long.
+AxisScale timeAxis(double span, double length, double characterWidth, double gap, int intervals);
+
+}  // namespace toe

@@ -1,0 +1,71 @@
+#include "waveforms/graph_panels.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace toe {
+namespace {
+
+double largestOf(const Trace& trace) {
+  double most = 0;
+  for (const auto* values : {&trace.low, &trace.high}) {
+    for (const double x : *values) most = std::max(most, std::fabs(x));
+  }
+  return most;
+}
+
+bool comparable(double a, double b) {
+  return a >= SHARED_PANEL_RATIO * b && b >= SHARED_PANEL_RATIO * a;
+}
+
+}  // namespace
+
+double sizeOf(const CurveTraces& curve) {
+  return std::max(largestOf(curve.total), largestOf(curve.forced));
+}
+
+std::vector<std::vector<Quantity>> panelQuantities(const std::vector<WindowSamples>& windows) {
+  const WindowSamples& whole = windows.back();
+  std::vector<std::vector<Quantity>> panels;
+  for (const bool currents : {true, false}) {
+    std::vector<Quantity> kind;
+    for (const Quantity q : QUANTITIES) {
+      if (isCurrent(q) == currents) kind.push_back(q);
+    }
+    std::stable_sort(kind.begin(), kind.end(), [&](Quantity a, Quantity b) {
+      return sizeOf(whole.curves[a]) > sizeOf(whole.curves[b]);
+    });
+    const std::size_t firstOfKind = panels.size();
+    for (const Quantity q : kind) {
+      const auto fits = [&](const std::vector<Quantity>& panel) {
+        return std::all_of(panel.begin(), panel.end(), [&](Quantity other) {
+          return std::all_of(windows.begin(), windows.end(), [&](const WindowSamples& window) {
+            return comparable(sizeOf(window.curves[q]), sizeOf(window.curves[other]));
+          });
+        });
+      };
+      const auto home = std::find_if(panels.begin() + static_cast<std::ptrdiff_t>(firstOfKind),
+                                     panels.end(), fits);
+      if (home != panels.end()) {
+        home->push_back(q);
+      } else {
+        panels.push_back({q});
+      }
+    }
+    const auto place = [](const std::vector<Quantity>& panel) {
+      return indexOf(*std::min_element(panel.begin(), panel.end(), [](Quantity a, Quantity b) {
+        return indexOf(a) < indexOf(b);
+      }));
+    };
+    std::stable_sort(panels.begin() + static_cast<std::ptrdiff_t>(firstOfKind), panels.end(),
+                     [&](const auto& a, const auto& b) { return place(a) < place(b); });
+  }
+  // Within a panel the curves are drawn in the quantities' order, which is also their styles'.
+  for (auto& panel : panels) {
+    std::sort(panel.begin(), panel.end(),
+              [](Quantity a, Quantity b) { return indexOf(a) < indexOf(b); });
+  }
+  return panels;
+}
+
+}  // namespace toe

@@ -1,0 +1,32 @@
+#include "waveforms/time_windows.h"
+
+#include <algorithm>
+
+namespace toe {
+namespace {
+
+bool asEnvelope(const Oscillation& o, double span) {
+  return std::min(span, o.lasts) > MOST_PERIODS_AS_LINES * o.period;
+}
+
+TimeWindow windowOf(const TimeScales& scales, DecimalTime span) {
+  const double seconds = span.seconds();
+  const std::vector<Oscillation>& o = scales.oscillations;
+  return {span, asEnvelope(o.front(), seconds), o.size() > 1 && asEnvelope(o.back(), seconds)};
+}
+
+}  // namespace
+
+std::vector<TimeWindow> chooseWindows(const TimeScales& scales, DecimalTime span) {
+  const double whole = span.seconds();
+  std::vector<TimeWindow> windows;
+  const double start = std::min(scales.quickestCourse, LONGEST_START.seconds());
+  if (whole > START_WINDOW_RATIO * start || whole > START_WINDOW_RATIO * SOURCE_PERIOD) {
+    const bool quick = scales.quickestCourse < LONGEST_START.seconds();
+    windows.push_back(windowOf(scales, quick ? roundedUpToTick(start) : LONGEST_START));
+  }
+  windows.push_back(windowOf(scales, span));
+  return windows;
+}
+
+}  // namespace toe
