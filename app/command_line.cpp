@@ -1,6 +1,10 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
+
+#include "app/shown_name.h"
 
 namespace toe {
 namespace {
@@ -14,6 +18,9 @@ std::string usageError(std::string_view what) {
          "; использование: " + std::string(SYNOPSIS);
 }
 
+// An argument as the usage error shows it: in guillemets, its control characters escaped.
+std::string quoted(std::string_view argument) { return "«" + shownName(argument) + "»"; }
+
 // An option that names a file, given as "--plot FILE" or "--plot=FILE".
 struct FileOption {
   std::string_view name;
@@ -22,40 +29,68 @@ struct FileOption {
 constexpr FileOption FILE_OPTIONS[] = {{"--plot", &CommandLine::plotPath},
                                        {"--csv", &CommandLine::csvPath}};
 
+// The options that take no value.
+constexpr std::string_view HELP = "--help", VERSION = "--version";
+
+// Ends the options; the program takes no operands, so nothing may follow it.
+constexpr std::string_view END_OF_OPTIONS = "--";
+
 }  // namespace
 
 CommandLine parseCommandLine(std::span<const char* const> arguments) {
   CommandLine result;
+  std::vector<std::string_view> given;  // the options so far, each by its name
+  const auto refuse = [&result](const std::string& what) {
+    result.error = usageError(what);
+    return result;
+  };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
+    if (argument == END_OF_OPTIONS) {
+      if (i + 1 == arguments.size()) break;
+      return refuse("лишний аргумент " + quoted(arguments[i + 1]) + " после «--»");
+    }
     const FileOption* fileOption = nullptr;
     std::string_view file;
+    bool fileGiven = false;
     for (const FileOption& option : FILE_OPTIONS) {
       if (argument == option.name) {
         fileOption = &option;
-        if (i + 1 < arguments.size()) file = arguments[++i];
+        fileGiven = i + 1 < arguments.size();
+        if (fileGiven) file = arguments[++i];
+        // Taken as a name, the next option would be lost and a file of its name made; a name
+        // that does start so is given with "=".
+        if (file.starts_with("--")) {
+          return refuse("после «" + std::string(option.name) + "» нужно имя файла, а не " +
+                        quoted(file) + " (имя, которое начинается с «--», пишется так: " +
+                        std::string(option.name) + "=" + shownName(file) + ")");
+        }
       } else if (argument.starts_with(option.name) && argument[option.name.size()] == '=') {
         fileOption = &option;
         file = argument.substr(option.name.size() + 1);
+        fileGiven = true;
       }
     }
-    if (fileOption != nullptr) {
-      if (file.empty()) {
-        result.error = usageError("после «" + std::string(fileOption->name) + "» нужно имя файла");
-        return result;
-      }
-      result.*(fileOption->path) = std::string(file);
-    } else if (argument == "--help") {
-      result.action = CommandLine::Action::ShowHelp;
-    } else if (argument == "--version") {
-      if (result.action != CommandLine::Action::ShowHelp) {
-        result.action = CommandLine::Action::ShowVersion;
-      }
-    } else {
+    const std::string_view name = fileOption != nullptr ? fileOption->name : argument;
+    if (fileOption == nullptr && name != HELP && name != VERSION) {
       const std::string_view kind =
           argument.starts_with("-") ? "неизвестный параметр" : "лишний аргумент";
-      result.error = usageError(std::string(kind) + " «" + std::string(argument) + "»");
-      return result;
+      return refuse(std::string(kind) + " " + quoted(argument));
+    }
+    // Once is enough: a second one would silently undo the first.
+    if (std::find(given.begin(), given.end(), name) != given.end()) {
+      return refuse("параметр «" + std::string(name) + "» задан дважды");
+    }
+    given.push_back(name);
+    if (fileOption != nullptr) {
+      if (!fileGiven || file.empty()) {
+        return refuse("после «" + std::string(fileOption->name) + "» нужно имя файла");
+      }
+      result.*(fileOption->path) = std::string(file);
+    } else if (name == HELP) {
+      result.action = CommandLine::Action::ShowHelp;
+    } else if (result.action != CommandLine::Action::ShowHelp) {
+      result.action = CommandLine::Action::ShowVersion;
     }
   }
   return result;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/shown_name.h"
 #include "app/whole_file.h"
 #include "waveforms/transient_files.h"
 
@@ -14,7 +15,8 @@ struct RequestedFile {
   std::string TransientFiles::*content;
 };
 
-std::string inGuillemets(std::string_view path) { return "«" + std::string(path) + "»"; }
+// A file's name as the error stream shows it: in guillemets, with no control character raw.
+std::string inGuillemets(std::string_view path) { return "«" + shownName(path) + "»"; }
 
 std::string notWritten(std::string_view path, std::string_view reason) {
   return "toe-transient: файл " + inGuillemets(path) + " не записан: " + std::string(reason);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/shown_name.h"
+
 extern char** environ;
 
 namespace toe {
@@ -24,6 +26,7 @@ TEST(CommandLine, ReadsTheOptionsAndRefusesTheRest) {
     Action action;
     bool refused;
     std::string plot = {}, csv = {};
+    const char* named = nullptr;  // what a refusal names, when not the last argument
   } cases[] = {
       {"no arguments: the dialogue", {}, Action::Run, false},
       {"help", {"--help"}, Action::ShowHelp, false},
@@ -40,14 +43,36 @@ TEST(CommandLine, ReadsTheOptionsAndRefusesTheRest) {
        false,
        "g.svg",
        "t.csv"},
-      {"a file name that looks like an option",
-       {"--csv", "--help"},
+      {"standard output as a file", {"--csv", "-"}, Action::Run, false, "", "-"},
+      {"a name that starts like an option, given with an equals sign",
+       {"--csv=--help"},
        Action::Run,
        false,
        "",
        "--help"},
+      {"the next option taken for the name", {"--csv", "--help"}, Action::Run, true},
+      {"an option's name taken for the name", {"--plot", "--csv"}, Action::Run, true},
       {"an option without its file", {"--plot"}, Action::Run, true},
+      {"an option with an empty name", {"--plot="}, Action::Run, true, {}, {}, "«--plot»"},
       {"an option of ours with more letters", {"--plots"}, Action::Run, true},
+      {"\"--\" ends the options", {"--plot", "g.svg", "--"}, Action::Run, false, "g.svg"},
+      {"nothing may follow \"--\"", {"--", "keys.txt"}, Action::Run, true},
+      {"not even an option", {"--", "--help"}, Action::Run, true},
+      {"a file given twice",
+       {"--plot", "a.svg", "--plot=b.svg"},
+       Action::Run,
+       true,
+       {},
+       {},
+       "«--plot» задан дважды"},
+      {"help given twice", {"--help", "--help"}, Action::ShowHelp, true, {}, {}, "«--help»"},
+      {"a control character is shown, not sent",
+       {"--\x1b]0;x\a"},
+       Action::Run,
+       true,
+       {},
+       {},
+       "«--\\e]0;x\\a»"},
   };
   for (const auto& c : cases) {
     const CommandLine line = parseCommandLine(c.arguments);
@@ -58,11 +83,42 @@ TEST(CommandLine, ReadsTheOptionsAndRefusesTheRest) {
     }
     EXPECT_EQ(!line.error.empty(), c.refused) << c.reason;
     if (c.refused) {
+      const std::string named = c.named != nullptr ? c.named : c.arguments.back();
       EXPECT_EQ(line.error.find('\n'), std::string::npos) << c.reason << ": one line";
-      EXPECT_NE(line.error.find(c.arguments.back()), std::string::npos)
-          << c.reason << ": the line names the argument";
+      EXPECT_NE(line.error.find(named), std::string::npos)
+          << c.reason << ": the line names " << named << ": " << line.error;
+      for (const char byte : line.error) {
+        EXPECT_FALSE(byte == '\x1b' || byte == '\a') << c.reason << ": " << line.error;
+      }
     }
   }
+}
+
+TEST(ShownName, EscapesWhatATerminalWouldObey) {
+  const struct {
+    const char* reason;
+    std::string name, shown;
+  } cases[] = {
+      {"a plain name", "graph.svg", "graph.svg"},
+      {"Cyrillic letters and spaces stay", "папка/график 1.svg", "папка/график 1.svg"},
+      {"a terminal's title sequence", "/x/\x1b]0;pwned\a.csv", "/x/\\e]0;pwned\\a.csv"},
+      {"the line ends and tabs", "a\r\n\tb", "a\\r\\n\\tb"},
+      {"other C0 codes and DEL in hexadecimal", std::string("\x01\x7f\0", 3), "\\x01\\x7F\\x00"},
+      {"a C1 control in UTF-8, the CSI of some terminals",
+       "\xC2\x9B"
+       "2J",
+       "\\xC2\\x9B2J"},
+      {"a byte that is not UTF-8",
+       "\xFF"
+       "a",
+       "\\xFFa"},
+      {"a character cut short at the end", "a\xD0", "a\\xD0"},
+      {"a broken sequence before a letter",
+       "\xD0"
+       "b\xD0\xB1",
+       "\\xD0bб"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shownName(c.name), c.shown) << c.reason;
 }
 
 struct ProgramRun {
