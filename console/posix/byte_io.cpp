@@ -16,6 +16,7 @@ long DescriptorSource::read(unsigned char* buffer, std::size_t size, int timeout
       const int ready = ::poll(&watched, 1, timeoutMilliseconds);
       if (ready < 0 && errno == EINTR) {
         throwIfBreakKeyPressed();
+        if (interruptionEndsWait()) return 0;
         continue;
       }
       if (ready == 0) return 0;
@@ -23,6 +24,7 @@ long DescriptorSource::read(unsigned char* buffer, std::size_t size, int timeout
     const ssize_t got = ::read(fd_, buffer, size);
     if (got < 0 && errno == EINTR) {
       throwIfBreakKeyPressed();
+      if (interruptionEndsWait()) return 0;
       continue;
     }
     return got > 0 ? static_cast<long>(got) : END;

@@ -23,6 +23,7 @@ class PosixTerminal final : public Terminal {
 
   ByteSource& keys() override { return keys_; }
   ByteSink& screen() override { return screen_; }
+  bool takeContinued() override { return RawTerminalMode::takeContinued(); }
   // Asked of the output first: the input may be another terminal, or the same one.
   int width() const override {
     for (int fd : {STDOUT_FILENO, STDIN_FILENO}) {
@@ -34,7 +35,7 @@ class PosixTerminal final : public Terminal {
 
  private:
   std::unique_ptr<RawTerminalMode> rawMode_;  // destroyed last: the settings come back
-  DescriptorSource keys_{STDIN_FILENO};
+  DescriptorSource keys_{STDIN_FILENO, &RawTerminalMode::continuedPending};
   DescriptorSink screen_{STDOUT_FILENO};
 };
 
