@@ -257,6 +257,28 @@ TEST(EnvironmentFaults, AHugeLineWithoutALineEndKeepsMemoryBounded) {
   EXPECT_LT(exit.maxResidentKilobytes, own.ru_maxrss + 8 * 1024) << "the line was kept whole";
 }
 
+TEST(NulBytes, AreCharactersOfAStreamsLine) {
+  const struct {
+    const char* reason;
+    std::string keys, shown;  // `shown`: the end of the screen
+  } cases[] = {
+      {"a NUL inside a number ends the number",
+       std::string("\n0.0\0"
+                   "1\n",
+                   7),
+       std::string("0.0\0"
+                   "1\r\nRuntime error 106 at 0001:0001.\r\n",
+                   40)},
+      {"a line of NULs is no number", std::string("\n\0\0\0\n0.01\n", 10),
+       std::string("  \0\0\0\r\nRuntime error 106 at 0001:0001.\r\n", 40)},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = run(c.keys);
+    EXPECT_EQ(outcome.status, 106) << c.reason;
+    EXPECT_TRUE(outcome.screen.ends_with(c.shown)) << c.reason << ": " << visible(outcome.screen);
+  }
+}
+
 // An input that never ends and never ends a line: each of its lines fills up and is no number.
 TEST(EnvironmentFaults, AnEndlessInputWithoutLineEndsStillEnds) {
   signal(SIGPIPE, SIG_IGN);  // so that the writer below meets the end of the run as EPIPE
