@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/shown_name.h"
+#include "app/whole_file.h"
 
 namespace toe {
 namespace {
@@ -94,6 +95,24 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     }
   }
   return result;
+}
+
+std::string fileClashError(const CommandLine& commandLine) {
+  const std::string& plot = commandLine.plotPath;
+  const std::string& csv = commandLine.csvPath;
+  // One would overwrite the other without a word.
+  if (!plot.empty() && !csv.empty() && sameFile(plot, csv)) {
+    return usageError("«--plot» и «--csv» называют один файл: " + quoted(plot) +
+                      (plot == csv ? "" : " и " + quoted(csv)));
+  }
+  for (const FileOption& option : FILE_OPTIONS) {
+    const std::string& path = commandLine.*(option.path);
+    if (!path.empty() && replacesStandardOutput(path)) {
+      return usageError("в файл " + quoted(path) + " уже идёт отчёт (стандартный вывод); файл в " +
+                        "стандартный вывод: «" + std::string(option.name) + " -»");
+    }
+  }
+  return {};
 }
 
 std::string helpText() {

@@ -23,6 +23,11 @@ struct CommandLine {
 // The arguments after the program's name.
 CommandLine parseCommandLine(std::span<const char* const> arguments);
 
+// The line that refuses a command line whose files would clash, or empty: the two options name
+// one file, or a file is the plain file that standard output (the report) already goes into.
+// Looks at the file system.
+std::string fileClashError(const CommandLine& commandLine);
+
 // The text of --help, in Russian and in English.
 std::string helpText();
 // The text of --version.

@@ -5,6 +5,7 @@
 
 #include "app/shown_name.h"
 #include "app/whole_file.h"
+#include "console/break_key.h"
 #include "waveforms/transient_files.h"
 
 namespace toe {
@@ -62,6 +63,8 @@ FilesOutcome writeTransientFiles(const CommandLine& commandLine, const RunOutcom
       outcome.status = EXIT_FILE_NOT_WRITTEN;
     }
   }
+  // Ctrl-C while the files were written ends the run as it does everywhere else.
+  if (breakKeyPending()) outcome.status = EXIT_BREAK_KEY;
   return outcome;
 }
 

@@ -1,8 +1,8 @@
 // A run can be ended at any moment from outside (on POSIX by SIGTERM, SIGHUP or SIGQUIT) or by
 // a crash. A file that is only half made then must not stay behind: while it is registered
-// here, the platform removes it at such an end. The POSIX platforms supply these (a signal's
-// handler removes the file); on Windows the file system itself removes a temporary file that the
-// process leaves open.
+// here, the platform removes it at such an end. The POSIX folder and the browser's supply these
+// (there a signal's handler removes the file, here nothing can end the run halfway); the
+// Windows writer needs none, as the system deletes its temporary file when the process ends.
 #pragma once
 
 namespace toe {

@@ -6,19 +6,15 @@
 namespace toe {
 
 // A read error counts as end of input; an interrupted read acts on the break key, then reads
-// again, unless `waitCutShort` says that the signal ends the wait: it then returns 0, as when
-// nothing came in time.
+// again. A byte on `wakeFd`, when there is one (a signal's handler writes it), cuts a wait
+// short: read then returns 0, as when nothing came in time.
 class DescriptorSource final : public ByteSource {
  public:
-  explicit DescriptorSource(int fd, bool (*waitCutShort)() = nullptr)
-      : fd_(fd), waitCutShort_(waitCutShort) {}
+  explicit DescriptorSource(int fd, int wakeFd = -1) : fd_(fd), wakeFd_(wakeFd) {}
   long read(unsigned char* buffer, std::size_t size, int timeoutMilliseconds) override;
 
  private:
-  bool interruptionEndsWait() const { return waitCutShort_ != nullptr && waitCutShort_(); }
-
-  int fd_;
-  bool (*waitCutShort_)();
+  int fd_, wakeFd_;
 };
 
 class DescriptorSink final : public ByteSink {

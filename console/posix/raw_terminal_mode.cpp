@@ -1,5 +1,6 @@
 #include "console/posix/raw_terminal_mode.h"
 
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -18,6 +19,9 @@ termios rawApplied;
 int terminalFd = -1;
 volatile std::sig_atomic_t settingsChanged = 0;
 volatile std::sig_atomic_t continued = 0;
+// The handlers write a byte here on a continue, which wakes a wait for a key at once, however
+// close to the wait's start the signal came.
+int wakePipe[2] = {-1, -1};
 int endingSlot = -1;
 struct sigaction previousStop, previousContinue;
 bool atExitRegistered = false;
@@ -41,10 +45,17 @@ void takeRawModeBack() {
   if (settingsChanged) tcsetattr(terminalFd, TCSANOW, &rawApplied);
 }
 
+void markContinued() {
+  continued = 1;
+  if (wakePipe[1] >= 0) {
+    [[maybe_unused]] const ssize_t written = ::write(wakePipe[1], "", 1);
+  }
+}
+
 extern "C" void onContinue(int) {
   const int savedErrno = errno;
   takeRawModeBack();
-  continued = 1;
+  markContinued();
   errno = savedErrno;
 }
 
@@ -66,7 +77,7 @@ extern "C" void onStop(int) {
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   installStopHandler();
   takeRawModeBack();
-  continued = 1;
+  markContinued();
   errno = savedErrno;
 }
 
@@ -94,6 +105,14 @@ void installStopAndContinueHandlers() {
 void restoreStopAndContinueHandlers() {
   sigaction(SIGTSTP, &previousStop, nullptr);
   sigaction(SIGCONT, &previousContinue, nullptr);
+}
+
+// With the handlers gone.
+void closeWakePipe() {
+  for (int& fd : wakePipe) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
 }
 
 // Outside a handler: the signals wait meanwhile, so that one arriving now cannot end or stop
@@ -146,6 +165,7 @@ std::unique_ptr<RawTerminalMode> RawTerminalMode::enter(int fd) {
   foundSettings = found;
   rawApplied = rawSettings(found);
   terminalFd = fd;
+  if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe[0] = wakePipe[1] = -1;
   if (!atExitRegistered) atExitRegistered = std::atexit(giveBackAtExit) == 0;
   endingSlot = holdAgainstEndingSignals(giveBackOnEndingSignal, nullptr);
   installStopAndContinueHandlers();
@@ -155,6 +175,7 @@ std::unique_ptr<RawTerminalMode> RawTerminalMode::enter(int fd) {
     settingsChanged = 0;
     restoreStopAndContinueHandlers();
     releaseFromEndingSignals(endingSlot);
+    closeWakePipe();
     terminalFd = -1;
     return nullptr;
   }
@@ -166,11 +187,12 @@ RawTerminalMode::~RawTerminalMode() {
   giveBack(TCSADRAIN);
   restoreStopAndContinueHandlers();
   releaseFromEndingSignals(endingSlot);
+  closeWakePipe();
   terminalFd = -1;
   continued = 0;
 }
 
-bool RawTerminalMode::continuedPending() { return continued != 0; }
+int RawTerminalMode::continueFd() { return wakePipe[0]; }
 
 bool RawTerminalMode::takeContinued() {
   if (!continued) return false;

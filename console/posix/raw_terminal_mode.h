@@ -17,11 +17,11 @@ class RawTerminalMode {
   static std::unique_ptr<RawTerminalMode> enter(int fd);
   ~RawTerminalMode();
 
-  // Whether the process has been stopped and continued since the last takeContinued: the raw
-  // settings are back, but others (the shell) may have written on the screen meanwhile.
-  static bool continuedPending();
-  // The same, and clears it: the caller shows its screen again.
+  // Whether the process has been stopped and continued since the last call: the raw settings
+  // are back, but others (the shell) may have written on the screen meanwhile.
   static bool takeContinued();
+  // A descriptor that becomes readable on each continue, to wake a wait for a key.
+  static int continueFd();
 
   RawTerminalMode(const RawTerminalMode&) = delete;
   RawTerminalMode& operator=(const RawTerminalMode&) = delete;
