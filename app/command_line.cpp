@@ -128,6 +128,12 @@ std::string helpText() {
                     (SVG)
   --csv FILE.csv    после полного отчёта записать их таблицу (CSV для Excel и
                     LibreOffice: разделитель «;», десятичная запятая)
+  --                конец параметров (после него ничего быть не может)
+
+Имя файла «-» — стандартный вывод: туда идёт только этот файл, а диалог и отчёт
+идут в поток ошибок. Файл заменяется целиком или остаётся прежним; устройство
+(/dev/null) или FIFO пишется прямо, как при «>». Два параметра с одним файлом
+или файл, куда уже идёт стандартный вывод, — неверная командная строка.
 
 В терминале программа ведёт диалог: после заставки нажмите любую клавишу, затем
 введите L (Гн), C (Ф), R1 и R2 (Ом), A и B (градусы), каждое число в своей строке.
@@ -157,6 +163,13 @@ Usage: )" +
   --csv FILE.csv    after a complete report, write their table (CSV for a
                     spreadsheet set up for Russian: ";" between fields, a
                     decimal comma)
+  --                the end of the options (nothing may follow it)
+
+The file name "-" is standard output: that file alone goes there, and the
+dialogue and the report go to the error stream. A file is replaced whole or
+left as it was; a device (/dev/null) or a FIFO is written directly, as ">"
+would. Two options naming one file, or a file that standard output already
+goes into, are a wrong command line.
 
 At a terminal the program holds a dialogue: press any key after the title screen,
 then type L (H), C (F), R1 and R2 (ohm), A and B (degrees), one number per line.
