@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/temporary_name.h"
 #include "app/whole_file.h"
 #include "app/write_failure.h"
 #include "console/break_key.h"
@@ -38,10 +39,6 @@ struct WholeFile::Target {
 namespace {
 
 using Target = WholeFile::Target;
-
-// Random letters for the temporary's name, from the system's generator: nobody can guess the
-// name beforehand and take it.
-constexpr int RANDOM_LETTERS = 12;
 
 // fchown's "leave the owner as it is".
 constexpr auto NO_CHANGE = static_cast<uid_t>(-1);
@@ -85,25 +82,13 @@ Looked look(const std::string& path) {
   return looked;
 }
 
-// The name of the temporary beside `path`: hidden, random, within the folder's limit on a
-// name's length, which may cut the file's own name but never touches the file's name itself.
-std::optional<std::string> temporaryName(const Split& split) {
-  constexpr std::string_view LETTERS =
-      "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  unsigned char random[RANDOM_LETTERS];
+// A random name beside the file, within its folder's limit on a name's length.
+std::optional<std::string> randomTemporaryName(const Split& split) {
+  unsigned char random[TEMPORARY_RANDOM_BYTES];
   if (getentropy(random, sizeof random) != 0) return std::nullopt;
   const long limit = pathconf(split.folder.c_str(), _PC_NAME_MAX);
-  constexpr std::size_t ADDED = 1 + 1 + RANDOM_LETTERS + 4;  // ".", ".", the letters, ".tmp"
-  const std::size_t nameLimit = limit > 0 ? static_cast<std::size_t>(limit) : 255;
-  std::size_t kept = std::min(split.name.size(), nameLimit > ADDED ? nameLimit - ADDED : 0);
-  // Cut at a character's start, so that the temporary's name stays UTF-8 if the file's is.
-  while (kept > 0 && kept < split.name.size() &&
-         (static_cast<unsigned char>(split.name[kept]) & 0xC0) == 0x80)
-    --kept;
-  std::string name =
-      (split.folder == "." ? "" : split.folder + "/") + "." + split.name.substr(0, kept) + ".";
-  for (const unsigned char byte : random) name += LETTERS[byte % LETTERS.size()];
-  return name + ".tmp";
+  return temporaryName(split.folder == "." ? "" : split.folder + "/", split.name, random,
+                       limit > 0 ? static_cast<std::size_t>(limit) : 255);
 }
 
 // Opens a file for writing, waiting as `>` would (a FIFO waits for its reader), but not past
@@ -181,23 +166,29 @@ WholeFile::WholeFile(const std::string& path) : target_(std::make_unique<Target>
   // moment, so that a signal that ends the process finds it either absent or registered.
   target.way = Target::Way::Replace;
   const Split split = splitPath(path);
-  int error = EEXIST;
-  for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-    const std::optional<std::string> name = temporaryName(split);
-    if (!name) {
-      error = errno;
-      break;
-    }
-    target.temporary = *name;
-    const SuddenEndWaits waits;
-    // A new file as `>` makes it: everyone may read and write, less the umask.
-    const mode_t permissions = target.mode ? 0600 : 0666;
-    target.descriptor = open(target.temporary.c_str(),
-                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
-    error = target.descriptor >= 0 ? 0 : errno;
-    if (error == 0) target.removal.emplace(target.temporary.c_str());
-  }
-  if (error == 0 && !target.removal->registered()) error = EMFILE;
+  int error = 0;
+  const Attempt made = makeUnderFreshName(
+      [&] {
+        std::optional<std::string> name = randomTemporaryName(split);
+        if (!name) error = errno;
+        return name;
+      },
+      [&] {
+        const SuddenEndWaits waits;
+        // A new file as `>` makes it: everyone may read and write, less the umask.
+        const mode_t permissions = target.mode ? 0600 : 0666;
+        target.descriptor = open(target.temporary.c_str(),
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
+        if (target.descriptor < 0) {
+          error = errno;
+          return error == EEXIST ? Attempt::NameTaken : Attempt::Failed;
+        }
+        error = 0;
+        target.removal.emplace(target.temporary.c_str());
+        return Attempt::Made;
+      },
+      target.temporary);
+  if (made == Attempt::Made && !target.removal->registered()) error = EMFILE;
   if (error != 0) {
     // A plain file in a folder that takes no new file: written in place, as `>` writes it.
     if (writable >= 0 && (error == EACCES || error == EPERM)) {
@@ -214,12 +205,6 @@ WholeFile::WholeFile(const std::string& path) : target_(std::make_unique<Target>
 }
 
 WholeFile::~WholeFile() { abandon(); }
-
-bool WholeFile::fail(std::string reason) {
-  if (!failure_) failure_ = std::move(reason);
-  abandon();
-  return false;
-}
 
 bool WholeFile::write(std::string_view piece) {
   if (failure_) return false;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "app/temporary_name.h"
 #include "app/whole_file.h"
 #include "app/write_failure.h"
 #include "console/break_key.h"
@@ -33,7 +34,6 @@ namespace {
 
 using Target = WholeFile::Target;
 
-constexpr int RANDOM_LETTERS = 12;
 // The longest name of one file on NTFS and FAT, in characters.
 constexpr std::size_t NAME_LIMIT = 255;
 
@@ -84,19 +84,15 @@ Split splitPath(const std::string& path) {
   return {path.substr(0, separator + 1), path.substr(separator + 1)};
 }
 
-// Hidden by its dot from a listing that hides such names, random, and within the limit on a
-// name's length, which may cut the file's own name but never touches the file's name itself.
-std::optional<std::string> temporaryName(const Split& split) {
-  constexpr std::string_view LETTERS = "0123456789abcdefghijklmnopqrstuvwxyz";  // no case on disk
-  constexpr std::size_t ADDED = 1 + 1 + RANDOM_LETTERS + 4;  // ".", ".", the letters, ".tmp"
-  const std::size_t kept = std::min(split.name.size(), NAME_LIMIT - ADDED);
-  std::string name = split.folder + "." + split.name.substr(0, kept) + ".";
-  for (int i = 0; i < RANDOM_LETTERS; ++i) {
-    unsigned int random = 0;
-    if (rand_s(&random) != 0) return std::nullopt;
-    name += LETTERS[random % LETTERS.size()];
+// A random name beside the file, from the system's generator of random numbers.
+std::optional<std::string> randomTemporaryName(const Split& split) {
+  unsigned char random[TEMPORARY_RANDOM_BYTES];
+  for (unsigned char& byte : random) {
+    unsigned int number = 0;
+    if (rand_s(&number) != 0) return std::nullopt;
+    byte = static_cast<unsigned char>(number);
   }
-  return name + ".tmp";
+  return temporaryName(split.folder, split.name, random, NAME_LIMIT);
 }
 
 bool setDeletedAtClose(HANDLE handle, bool deleted) {
@@ -171,18 +167,21 @@ WholeFile::WholeFile(const std::string& path) : target_(std::make_unique<Target>
 
   target.way = Target::Way::Replace;
   const Split split = splitPath(path);
-  DWORD error = ERROR_FILE_EXISTS;
-  for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
-    const std::optional<std::string> name = temporaryName(split);
-    if (!name) {
-      error = ERROR_GEN_FAILURE;
-      break;
-    }
-    target.temporary = *name;
-    target.handle = CreateFileA(target.temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
-                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    error = target.handle == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
-  }
+  DWORD error = ERROR_SUCCESS;
+  makeUnderFreshName(
+      [&] {
+        std::optional<std::string> name = randomTemporaryName(split);
+        if (!name) error = ERROR_GEN_FAILURE;
+        return name;
+      },
+      [&] {
+        target.handle = CreateFileA(target.temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        error = target.handle == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+        if (error == ERROR_SUCCESS) return Attempt::Made;
+        return error == ERROR_FILE_EXISTS ? Attempt::NameTaken : Attempt::Failed;
+      },
+      target.temporary);
   if (error != ERROR_SUCCESS) {
     // A plain file in a folder that takes no new file: written in place, as `>` writes it.
     if (writable != INVALID_HANDLE_VALUE && error == ERROR_ACCESS_DENIED) {
@@ -202,12 +201,6 @@ WholeFile::WholeFile(const std::string& path) : target_(std::make_unique<Target>
 }
 
 WholeFile::~WholeFile() { abandon(); }
-
-bool WholeFile::fail(std::string reason) {
-  if (!failure_) failure_ = std::move(reason);
-  abandon();
-  return false;
-}
 
 bool WholeFile::write(std::string_view piece) {
   if (failure_) return false;

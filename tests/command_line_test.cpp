@@ -8,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "app/shown_name.h"
+#include "app/temporary_name.h"
 
 extern char** environ;
 
@@ -119,6 +121,27 @@ TEST(ShownName, EscapesWhatATerminalWouldObey) {
        "\\xD0bб"},
   };
   for (const auto& c : cases) EXPECT_EQ(shownName(c.name), c.shown) << c.reason;
+}
+
+TEST(TemporaryName, FitsTheLimitByCuttingTheFilesOwnName) {
+  const std::array<unsigned char, TEMPORARY_RANDOM_BYTES> random{0, 1, 2, 35, 36, 255};
+  const std::string letters = "012z03000000";  // each byte modulo 36, as a digit or letter
+  const struct {
+    const char* reason;
+    std::string folder, name;
+    std::size_t limit;
+    std::string expected;
+  } cases[] = {
+      {"beside the file, hidden", "out/", "t.csv", 255, "out/.t.csv." + letters + ".tmp"},
+      {"in the current folder", "", "t.csv", 255, ".t.csv." + letters + ".tmp"},
+      {"a long name is cut to the limit", "", std::string(251, 'x'), 255,
+       "." + std::string(237, 'x') + "." + letters + ".tmp"},
+      {"cut at a character's start, not inside it", "", "aбв", 22, ".aб." + letters + ".tmp"},
+      {"a limit with no room for the name", "", "t.csv", 10, ".." + letters + ".tmp"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(temporaryName(c.folder, c.name, random, c.limit), c.expected) << c.reason;
+  }
 }
 
 struct ProgramRun {

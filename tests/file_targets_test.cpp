@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/file_text.h"
 #include "support/unprivileged_place.h"
 
 namespace fs = std::filesystem;
@@ -39,17 +40,8 @@ using testing::NOBODY;
 const fs::path TRANSCRIPTS = fs::path(TOE_SOURCE_DIR) / "tests" / "transcripts";
 const fs::path EXAMPLE_KEYS = TRANSCRIPTS / "real_roots_example.keys";
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeFile(const fs::path& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+using testing::readFile;
+using testing::writeFile;
 
 // A fresh empty folder in this build's folder; another build's tests may run at the same time.
 fs::path scratchFolder(const std::string& name) {

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/file_text.h"
 #include "support/unprivileged_place.h"
 
 namespace fs = std::filesystem;
@@ -28,17 +29,8 @@ namespace {
 constexpr double SOURCE_PERIOD = 2 * 3.14159265358979323846 / 314;
 const fs::path TRANSCRIPTS = fs::path(TOE_SOURCE_DIR) / "tests" / "transcripts";
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeFile(const fs::path& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+using testing::readFile;
+using testing::writeFile;
 
 std::string shellQuoted(const std::string& text) {
   std::string quoted = "'";
