@@ -16,11 +16,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <string>
@@ -625,46 +627,43 @@ class FolderWatch {
 // The slow circuit: 100,001 samples, a table of 13 MB, long enough to be killed halfway.
 const std::string SLOW_KEYS = "\n0.1\n1e-6\n0.1\n1e6\n100\n30\n\n\n";
 
-// Killed by SIGTERM, SIGHUP or Ctrl-C (SIGINT) at random points while the table is written,
-// the run leaves the old file as it was and no temporary; killed at random points of the
-// whole run, the file is the old one or the new one, whole.
-TEST(FileTargets, AKilledWriteLeavesNoTemporary) {
-  const fs::path base = scratchFolder("killed");
-  const fs::path work = base / "work";
+// What the killers found, from several threads.
+struct KillTally {
+  std::atomic<int> runs{0}, killedWriting{0};
+  std::mutex lock;
+  std::vector<std::string> failures;
+
+  void fail(const std::string& what) {
+    const std::lock_guard<std::mutex> held(lock);
+    failures.push_back(what);
+  }
+};
+
+constexpr int KILLS_WHILE_WRITING = 60;
+
+// Runs the slow circuit in `work` again and again, each run killed at a random point: one in
+// five anywhere from its start, the others while the temporary lives.
+void killRuns(const fs::path& work, const RunOptions& options, std::chrono::microseconds life,
+              const std::string& table, std::uint64_t seed, KillTally& tally) {
+  const fs::path captures = work.string() + ".captured";
   fs::create_directories(work);
-  RunOptions options;
-  options.keys = base / "slow.keys";
-  writeFile(options.keys, SLOW_KEYS);
-  const fs::path captures = base / "captured";
   fs::create_directories(captures);
   FolderWatch watch(work);
-  ASSERT_TRUE(watch.works()) << "no inotify";
-
-  // How long the temporary lives in a run left alone, and the table it leaves.
-  pid_t child = startProgram(work, {"--csv", "t.csv"}, options, captures);
-  ASSERT_TRUE(watch.waitForTemporary(IN_CREATE, 20000));
-  const auto created = std::chrono::steady_clock::now();
-  ASSERT_TRUE(watch.waitForTemporary(IN_MOVED_FROM, 20000));
-  const auto life = std::chrono::duration_cast<std::chrono::microseconds>(
-      std::chrono::steady_clock::now() - created);
-  ASSERT_EQ(finish(child, options, captures).status, 0);
-  const std::string table = readFile(work / "t.csv");
-  ASSERT_EQ(std::count(table.begin(), table.end(), '\n'), 100002) << "a header and 100,001 rows";
-
-  std::mt19937_64 random(19);
+  std::mt19937_64 random(seed);
   const int SIGNALS[] = {SIGTERM, SIGHUP, SIGINT};
-  int killedWriting = 0, runs = 0;
-  for (; runs < 400 && killedWriting < 60; ++runs) {
-    SCOPED_TRACE("run " + std::to_string(runs));
+  while (tally.killedWriting < KILLS_WHILE_WRITING) {
+    const int number = tally.runs++;
+    if (number >= 400) return;
+    const std::string which = "run " + std::to_string(number) + ": ";
     writeFile(work / "t.csv", "old");
-    const int signal = SIGNALS[runs % 3];
-    // One run in five is killed anywhere from its start, the rest while the table is written.
-    const bool anywhere = runs % 5 == 4;
-    child = startProgram(work, {"--csv", "t.csv"}, options, captures);
+    const int signal = SIGNALS[number % 3];
+    const bool anywhere = number % 5 == 4;
+    const pid_t child = startProgram(work, {"--csv", "t.csv"}, options, captures);
     if (anywhere) {
       std::this_thread::sleep_for(std::chrono::microseconds(random() % 600000));
+    } else if (!watch.waitForTemporary(IN_CREATE, 60000)) {
+      tally.fail(which + "no temporary came");
     } else {
-      ASSERT_TRUE(watch.waitForTemporary(IN_CREATE, 20000));
       std::this_thread::sleep_for(
           std::chrono::microseconds(random() % static_cast<std::uint64_t>(life.count() + 1)));
     }
@@ -673,23 +672,63 @@ TEST(FileTargets, AKilledWriteLeavesNoTemporary) {
     // This run's events go, so that the next run waits for its own.
     while (watch.waitForTemporary(IN_CREATE | IN_MOVED_FROM, 0)) {
     }
-    ASSERT_EQ(joined(namesIn(work)), "t.csv") << "no temporary is left";
+    const std::string names = joined(namesIn(work));
+    if (names != "t.csv") tally.fail(which + "files left: " + names);
     const std::string left = readFile(work / "t.csv");
-    ASSERT_TRUE(left == "old" || left == table) << "the old file or the new one, whole";
-    if (left == "old" && !anywhere) {
-      ++killedWriting;
-      if (signal == SIGINT) {
-        EXPECT_EQ(run.status, 255);
-        EXPECT_NE(run.error.find("«t.csv» не записан: прервано клавишей Ctrl-C"), std::string::npos)
-            << run.error;
-      } else {
-        EXPECT_EQ(run.status, 128 + signal) << "the signal's own ending";
-      }
+    if (left != "old" && left != table) tally.fail(which + "neither the old file nor the new one");
+    if (left != "old" || anywhere) continue;  // killed before the write or once it was whole
+    ++tally.killedWriting;
+    const bool breakKey = signal == SIGINT;
+    if (run.status != (breakKey ? 255 : 128 + signal)) {
+      tally.fail(which + "status " + std::to_string(run.status) + " after signal " +
+                 std::to_string(signal));
+    }
+    if (breakKey &&
+        run.error.find("«t.csv» не записан: прервано клавишей Ctrl-C") == std::string::npos) {
+      tally.fail(which + "after Ctrl-C the error stream said: " + run.error);
     }
   }
-  EXPECT_GE(killedWriting, 60) << "of " << runs << " runs, the rest killed once the file was whole";
-  std::printf("%d runs killed while the table was written (the temporary lives %lld us)\n",
-              killedWriting, static_cast<long long>(life.count()));
+}
+
+// Killed by SIGTERM, SIGHUP or Ctrl-C (SIGINT) at random points while the table is written,
+// the run leaves the old file as it was and no temporary; killed at random points of the
+// whole run, the file is the old one or the new one, whole. Several runs go at once.
+TEST(FileTargets, AKilledWriteLeavesNoTemporary) {
+  const fs::path base = scratchFolder("killed");
+  RunOptions options;
+  options.keys = base / "slow.keys";
+  writeFile(options.keys, SLOW_KEYS);
+
+  // How long the temporary lives in a run left alone, and the table it leaves.
+  const fs::path work = base / "alone";
+  const fs::path captures = base / "alone.captured";
+  fs::create_directories(work);
+  fs::create_directories(captures);
+  FolderWatch watch(work);
+  ASSERT_TRUE(watch.works()) << "no inotify";
+  const pid_t child = startProgram(work, {"--csv", "t.csv"}, options, captures);
+  ASSERT_TRUE(watch.waitForTemporary(IN_CREATE, 60000));
+  const auto created = std::chrono::steady_clock::now();
+  ASSERT_TRUE(watch.waitForTemporary(IN_MOVED_FROM, 60000));
+  const auto life = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - created);
+  ASSERT_EQ(finish(child, options, captures).status, 0);
+  const std::string table = readFile(work / "t.csv");
+  ASSERT_EQ(std::count(table.begin(), table.end(), '\n'), 100002) << "a header and 100,001 rows";
+
+  KillTally tally;
+  std::vector<std::thread> killers;
+  for (int i = 0; i < 6; ++i) {
+    killers.emplace_back(killRuns, base / ("work" + std::to_string(i)), std::cref(options), life,
+                         std::cref(table), 19 + i, std::ref(tally));
+  }
+  for (std::thread& killer : killers) killer.join();
+  for (const std::string& failure : tally.failures) ADD_FAILURE() << failure;
+  EXPECT_GE(tally.killedWriting, KILLS_WHILE_WRITING)
+      << "of " << tally.runs << " runs, the rest killed before the write or once it was whole";
+  std::printf("%d of %d runs killed while the table was written (the temporary lives %lld us)\n",
+              tally.killedWriting.load(), std::min(tally.runs.load(), 400),
+              static_cast<long long>(life.count()));
   if (!HasFailure()) fs::remove_all(base);
 }
 

@@ -88,7 +88,8 @@ void fuzzCommandLine(Draw& draw) {
   std::vector<std::string> arguments;
   for (std::size_t n = draw.pick(7); n > 0; --n) {
     const std::size_t choice = draw.pick(std::size(TOKENS) + 1);
-    arguments.push_back(choice < std::size(TOKENS) ? TOKENS[choice] : draw.bytes(12));
+    std::string argument = choice < std::size(TOKENS) ? TOKENS[choice] : draw.bytes(12);
+    arguments.push_back(argument.substr(0, argument.find('\0')));  // as an argv can hold it
   }
   std::vector<const char*> argv;
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
