@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <vector>
+
+#include "app/shown_name.h"
+#include "app/whole_file.h"
 
 namespace toe {
 namespace {
@@ -16,8 +20,12 @@ std::string usageError(std::string_view what) {
          "; использование: " + std::string(SYNOPSIS);
 }
 
+// An argument as the usage error shows it: in guillemets, its control characters escaped.
+std::string quoted(std::string_view argument) { return "«" + shownName(argument) + "»"; }
+
 // An option that names a file, given as "--plot FILE" or "--plot=FILE". The name must end as
-// the file's kind does, so that a picture is never written under a name that promises another.
+// the file's kind does, so that a picture is never written under a name that promises another;
+// what is written as it is (standard output, a device, a FIFO) keeps the name it has.
 struct FileOption {
   std::string_view name;
   std::string CommandLine::*path;
@@ -26,6 +34,12 @@ struct FileOption {
 constexpr FileOption FILE_OPTIONS[] = {{"--plot", &CommandLine::plotPath, ".svg"},
                                        {"--csv", &CommandLine::csvPath, ".csv"}};
 constexpr std::string_view CSV_LOCALE = "--csv-locale";
+
+// The options that take no value.
+constexpr std::string_view HELP = "--help", VERSION = "--version";
+
+// Ends the options; the program takes no operands, so nothing may follow it.
+constexpr std::string_view END_OF_OPTIONS = "--";
 
 bool endsWith(std::string_view name, std::string_view ending) {
   if (name.size() < ending.size()) return false;
@@ -42,63 +56,104 @@ std::optional<CsvLocale> csvLocaleNamed(std::string_view name) {
   return std::nullopt;
 }
 
+// The option that argument names, among those that take a value ("--plot", "--csv",
+// "--csv-locale"), as "NAME VALUE" or "NAME=VALUE"; empty when it names none of them.
+std::string_view valueOptionNamed(std::string_view argument) {
+  for (const std::string_view name : {FILE_OPTIONS[0].name, FILE_OPTIONS[1].name, CSV_LOCALE}) {
+    if (argument == name || (argument.starts_with(name) && argument[name.size()] == '=')) {
+      return name;
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(std::span<const char* const> arguments) {
   CommandLine result;
+  std::vector<std::string_view> given;  // the options so far, each by its name
+  const auto refuse = [&result](const std::string& what) {
+    result.error = usageError(what);
+    return result;
+  };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
-    const FileOption* fileOption = nullptr;
-    std::string_view file;
-    for (const FileOption& option : FILE_OPTIONS) {
-      if (argument == option.name) {
-        fileOption = &option;
-        if (i + 1 < arguments.size()) file = arguments[++i];
-      } else if (argument.starts_with(option.name) && argument[option.name.size()] == '=') {
-        fileOption = &option;
-        file = argument.substr(option.name.size() + 1);
-      }
+    if (argument == END_OF_OPTIONS) {
+      if (i + 1 == arguments.size()) break;
+      return refuse("лишний аргумент " + quoted(arguments[i + 1]) + " после «--»");
     }
-    if (fileOption != nullptr) {
-      const std::string option(fileOption->name);
-      if (file.empty()) {
-        result.error = usageError("после «" + option + "» нужно имя файла");
-        return result;
-      }
-      if (!endsWith(file, fileOption->ending)) {
-        result.error = usageError("имя файла «" + std::string(file) + "» после «" + option +
-                                  "» должно оканчиваться на " + std::string(fileOption->ending));
-        return result;
-      }
-      result.*(fileOption->path) = std::string(file);
-    } else if (argument == CSV_LOCALE || argument.starts_with(std::string(CSV_LOCALE) + "=")) {
-      std::string_view name;
-      if (argument != CSV_LOCALE) {
-        name = argument.substr(CSV_LOCALE.size() + 1);
-      } else if (i + 1 < arguments.size()) {
-        name = arguments[++i];
-      }
-      const std::optional<CsvLocale> locale = csvLocaleNamed(name);
-      if (!locale) {
-        result.error = usageError("после «" + std::string(CSV_LOCALE) +
-                                  "» нужно ru или en, а не «" + std::string(name) + "»");
-        return result;
-      }
-      result.csvLocale = *locale;
-    } else if (argument == "--help") {
+    const std::string_view valueOption = valueOptionNamed(argument);
+    const std::string_view name = valueOption.empty() ? argument : valueOption;
+    if (valueOption.empty() && name != HELP && name != VERSION) {
+      const std::string_view kind =
+          argument.starts_with("-") ? "неизвестный параметр" : "лишний аргумент";
+      return refuse(std::string(kind) + " " + quoted(argument));
+    }
+    // Once is enough: a second one would silently undo the first.
+    if (std::find(given.begin(), given.end(), name) != given.end()) {
+      return refuse("параметр «" + std::string(name) + "» задан дважды");
+    }
+    given.push_back(name);
+    if (name == HELP) {
       result.action = CommandLine::Action::ShowHelp;
-    } else if (argument == "--version") {
+      continue;
+    }
+    if (name == VERSION) {
       if (result.action != CommandLine::Action::ShowHelp) {
         result.action = CommandLine::Action::ShowVersion;
       }
-    } else {
-      const std::string_view kind =
-          argument.starts_with("-") ? "неизвестный параметр" : "лишний аргумент";
-      result.error = usageError(std::string(kind) + " «" + std::string(argument) + "»");
-      return result;
+      continue;
     }
+    std::string_view value;
+    if (argument != valueOption) {
+      value = argument.substr(valueOption.size() + 1);
+    } else if (i + 1 < arguments.size()) {
+      value = arguments[++i];
+      // Taken as a name, the next option would be lost and a file of its name made; a name
+      // that does start so is given with "=". (A language that starts so is refused below.)
+      if (valueOption != CSV_LOCALE && value.starts_with("--")) {
+        return refuse("после «" + std::string(valueOption) + "» нужно имя файла, а не " +
+                      quoted(value) + " (имя, которое начинается с «--», пишется так: " +
+                      std::string(valueOption) + "=" + shownName(value) + ")");
+      }
+    }
+    if (valueOption == CSV_LOCALE) {
+      const std::optional<CsvLocale> locale = csvLocaleNamed(value);
+      if (!locale) {
+        return refuse("после «" + std::string(CSV_LOCALE) + "» нужно ru или en, а не " +
+                      quoted(value));
+      }
+      result.csvLocale = *locale;
+      continue;
+    }
+    const FileOption& option = valueOption == FILE_OPTIONS[0].name ? FILE_OPTIONS[0]
+                                                                     : FILE_OPTIONS[1];
+    if (value.empty()) return refuse("после «" + std::string(option.name) + "» нужно имя файла");
+    if (!endsWith(value, option.ending) && !writtenDirectly(std::string(value))) {
+      return refuse("имя файла " + quoted(value) + " после «" + std::string(option.name) +
+                    "» должно оканчиваться на " + std::string(option.ending));
+    }
+    result.*(option.path) = std::string(value);
   }
   return result;
+}
+
+std::string fileClashError(const CommandLine& commandLine) {
+  const std::string& plot = commandLine.plotPath;
+  const std::string& csv = commandLine.csvPath;
+  // One would overwrite the other without a word.
+  if (!plot.empty() && !csv.empty() && sameFile(plot, csv)) {
+    return usageError("«--plot» и «--csv» называют один файл: " + quoted(plot) +
+                      (plot == csv ? "" : " и " + quoted(csv)));
+  }
+  for (const FileOption& option : FILE_OPTIONS) {
+    const std::string& path = commandLine.*(option.path);
+    if (!path.empty() && replacesStandardOutput(path)) {
+      return usageError("в файл " + quoted(path) + " уже идёт отчёт (стандартный вывод); файл в " +
+                        "стандартный вывод: «" + std::string(option.name) + " -»");
+    }
+  }
+  return {};
 }
 
 std::string helpText() {
@@ -116,6 +171,12 @@ std::string helpText() {
                     LibreOffice: разделитель «;», десятичная запятая)
   --csv-locale en   таблица для английских настроек: разделитель «,»,
                     десятичная точка (ru — русские, по умолчанию)
+  --                конец параметров (после него ничего быть не может)
+
+Имя файла «-» — стандартный вывод: туда идёт только этот файл, а диалог и отчёт
+идут в поток ошибок. Файл заменяется целиком или остаётся прежним; устройство
+(/dev/null) или FIFO пишется прямо, как при «>». Два параметра с одним файлом
+или файл, куда уже идёт стандартный вывод, — неверная командная строка.
 
 В терминале программа ведёт диалог: после заставки нажмите любую клавишу, затем
 введите L (Гн), C (Ф), R1 и R2 (Ом), A и B (градусы), каждое число в своей строке.
@@ -125,7 +186,6 @@ std::string helpText() {
 В keys.txt первая строка — «любая клавиша» заставки, дальше по числу в строке,
 затем пустые строки для пауз. Графики и таблицу программа пишет только после
 полного отчёта; при остановке она их не пишет и говорит об этом в потоке ошибок.
-Имя файла графиков оканчивается на .svg, таблицы — на .csv (в любом регистре).
 
 Коды завершения: 0 — обычное завершение; 106 — введено не число; 200 — деление
 на ноль; 205 — переполнение; 207 — недопустимая операция; 255 — прервано Ctrl-C;
@@ -149,6 +209,13 @@ Usage: )" +
   --csv-locale en   the table for a spreadsheet set up for English: ","
                     between fields, a decimal point (ru, Russian, is the
                     default)
+  --                the end of the options (nothing may follow it)
+
+The file name "-" is standard output: that file alone goes there, and the
+dialogue and the report go to the error stream. A file is replaced whole or
+left as it was; a device (/dev/null) or a FIFO is written directly, as ">"
+would. Two options naming one file, or a file that standard output already
+goes into, are a wrong command line.
 
 At a terminal the program holds a dialogue: press any key after the title screen,
 then type L (H), C (F), R1 and R2 (ohm), A and B (degrees), one number per line.
@@ -158,7 +225,6 @@ The keys may come from a file, and the report may go to one:
 In keys.txt the first line is the title screen's "any key", then one number per
 line, then empty lines for the pauses. The graphs and the table are written only
 after a complete report; after a stop they are not, and the error stream says so.
-The graphs' file name ends in .svg, the table's in .csv (in any case).
 
 Exit statuses: 0 normal end; 106 a typed text is not a number; 200 division by
 zero; 205 overflow; 207 invalid operation; 255 ended by Ctrl-C; 74 the output was

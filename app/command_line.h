@@ -17,7 +17,7 @@ struct CommandLine {
   enum class Action { Run, ShowHelp, ShowVersion };
   Action action = Action::Run;
   // Where the graph (SVG) and the table (CSV) go; empty when not asked for. Each name ends in
-  // its kind's ending, in any case.
+  // its kind's ending, in any case, or names what is written as it is ("-", /dev/null).
   std::string plotPath, csvPath;
   // The spreadsheet's settings that the table is written for.
   CsvLocale csvLocale = CsvLocale::Russian;
@@ -25,8 +25,14 @@ struct CommandLine {
   std::string error;
 };
 
-// The arguments after the program's name.
+// The arguments after the program's name. A file's name that does not end as its kind does is
+// looked up: it may name what is written as it is (a device, a FIFO, standard output).
 CommandLine parseCommandLine(std::span<const char* const> arguments);
+
+// The line that refuses a command line whose files would clash, or empty: the two options name
+// one file, or a file is the plain file that standard output (the report) already goes into.
+// Looks at the file system.
+std::string fileClashError(const CommandLine& commandLine);
 
 // The text of --help, in Russian and in English.
 std::string helpText();

@@ -6,30 +6,32 @@
 
 #include "app/command_line.h"
 #include "app/transient_output.h"
+#include "app/whole_file.h"
 #include "console/character_set.h"
 #include "console/make_console.h"
-#include "console/screen_writer.h"
 #include "console/standard_streams.h"
 #include "dialogue/dialogue_flow.h"
 
 namespace {
 
 // Text for the person on the output or error stream, in the console's character set. Nothing
-// is to be done if that stream is closed.
+// is to be done if that stream is closed. Straight to the stream, not through a console's
+// writer: these lines come before or after the run, and a Ctrl-C meanwhile must not cut them.
 void tell(toe::StandardStream stream, std::string_view text) {
-  const auto sink = toe::standardSink(stream);
-  toe::ScreenWriter writer(*sink, toe::consoleEncoding());
-  try {
-    writer.write(text);
-    writer.flush();
-  } catch (const toe::ConsoleLost&) {
-  }
+  toe::standardSink(stream)->write(toe::consoleEncoding().encode(text));
 }
 
 int run(const toe::CommandLine& commandLine) {
+  // A file asked for on standard output has it to itself; the dialogue and the report go to
+  // the error stream instead, which is the terminal as a rule, as tar's listing does with
+  // `tar -cf -`.
+  const bool fileOnOutput = toe::writesToStandardOutput(commandLine.plotPath) ||
+                            toe::writesToStandardOutput(commandLine.csvPath);
+  const toe::StandardStream screen =
+      fileOnOutput ? toe::StandardStream::Error : toe::StandardStream::Output;
   toe::RunOutcome outcome;
   {
-    const auto console = toe::makeConsole();
+    const auto console = toe::makeConsole(screen);
     outcome = toe::runDialogue(*console);
     const bool quitByBreakKey = outcome.lastWords == "^C";
     if (!outcome.endedWaitingForEnter && !quitByBreakKey && toe::consoleWindowClosesAtExit()) {
@@ -37,7 +39,7 @@ int run(const toe::CommandLine& commandLine) {
     }
   }  // the console gives the terminal back here
   // The report went into a file: the person at the terminal still learns why the run stopped.
-  if (!outcome.lastWords.empty() && !toe::isTerminal(toe::StandardStream::Output) &&
+  if (!outcome.lastWords.empty() && !toe::isTerminal(screen) &&
       toe::isTerminal(toe::StandardStream::Error)) {
     tell(toe::StandardStream::Error, outcome.lastWords + "\n");
   }
@@ -57,6 +59,12 @@ int main(int argc, char** argv) {
   if (!commandLine.error.empty()) {
     tell(toe::StandardStream::Error, commandLine.error + "\n");
     return toe::EXIT_USAGE;
+  }
+  if (commandLine.action == toe::CommandLine::Action::Run) {
+    if (const std::string clash = toe::fileClashError(commandLine); !clash.empty()) {
+      tell(toe::StandardStream::Error, clash + "\n");
+      return toe::EXIT_USAGE;
+    }
   }
   switch (commandLine.action) {
     case toe::CommandLine::Action::ShowHelp:

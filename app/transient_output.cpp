@@ -3,7 +3,9 @@
 #include <optional>
 #include <string_view>
 
+#include "app/shown_name.h"
 #include "app/whole_file.h"
+#include "console/break_key.h"
 #include "waveforms/transient_files.h"
 
 namespace toe {
@@ -14,7 +16,8 @@ struct RequestedFile {
   std::string TransientFiles::*content;
 };
 
-std::string inGuillemets(std::string_view path) { return "«" + std::string(path) + "»"; }
+// A file's name as the error stream shows it: in guillemets, with no control character raw.
+std::string inGuillemets(std::string_view path) { return "«" + shownName(path) + "»"; }
 
 std::string notWritten(std::string_view path, std::string_view reason) {
   return "toe-transient: файл " + inGuillemets(path) + " не записан: " + std::string(reason);
@@ -60,6 +63,8 @@ FilesOutcome writeTransientFiles(const CommandLine& commandLine, const RunOutcom
       outcome.status = EXIT_FILE_NOT_WRITTEN;
     }
   }
+  // Ctrl-C while the files were written ends the run as it does everywhere else.
+  if (breakKeyPending()) outcome.status = EXIT_BREAK_KEY;
   return outcome;
 }
 

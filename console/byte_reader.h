@@ -11,7 +11,7 @@ class ByteReader {
  public:
   explicit ByteReader(ByteSource& source) : source_(source) {}
 
-  // The next byte, or -1 at end of input.
+  // The next byte, or -1 at end of input or when the source cut the wait short (ended() tells).
   int next() { return nextWithin(-1); }
   // The next byte if one arrives within `milliseconds` (-1: however long it takes), else -1
   // (and nothing is lost).
@@ -26,6 +26,8 @@ class ByteReader {
   }
   // True when bytes already read wait in the buffer, so the next call will not wait.
   bool hasBuffered() const { return begin_ != end_; }
+  // True once the input has ended: no byte will ever come.
+  bool ended() const { return ended_; }
 
  private:
   bool fill(int timeoutMilliseconds);

@@ -15,8 +15,8 @@ class ByteSource {
   virtual ~ByteSource() = default;
   // Reads up to `size` of the bytes that have arrived, waiting at most `timeoutMilliseconds`
   // for the first one (-1: as long as it takes). Returns the count, 0 when nothing came in
-  // time, or END once the input has ended or cannot be read. Acts on the break key while it
-  // waits.
+  // time or the wait was cut short (a terminal's stop and continue), or END once the input has
+  // ended or cannot be read. Acts on the break key while it waits.
   virtual long read(unsigned char* buffer, std::size_t size, int timeoutMilliseconds) = 0;
 };
 

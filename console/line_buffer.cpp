@@ -13,7 +13,8 @@ bool isControlCharacter(std::string_view character) {
 }
 
 bool LineBuffer::add(std::string_view character) {
-  if (length_ >= MAX_LINE_CHARACTERS || isControlCharacter(character)) return false;
+  if (length_ >= MAX_LINE_CHARACTERS) return false;
+  if (isControlCharacter(character) && character != std::string_view("", 1)) return false;
   text_ += character;
   ++length_;
   return true;

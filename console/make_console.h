@@ -5,10 +5,13 @@
 #include <memory>
 
 #include "console/console.h"
+#include "console/standard_streams.h"
 
 namespace toe {
 
-std::unique_ptr<Console> makeConsole();
+// `screen`: the stream that shows the dialogue and takes the report, standard output unless
+// that carries a file of the command line instead.
+std::unique_ptr<Console> makeConsole(StandardStream screen = StandardStream::Output);
 
 // Whether the console's window goes away with the program: a Windows console that was opened
 // for the program alone, as a double click does. Its last screen must then wait for a key,

@@ -20,6 +20,7 @@ void PlainStreamConsole::clearScreen() { write(outputIsTerminal_ ? "\x1b[H\x1b[2
 void PlainStreamConsole::waitForKey() {
   flush();
   throwIfBreakKeyPressed();
+  skipRestOfFullLine();
   CharacterDecoder decoder(encoding_);
   for (int byte = reader_.next(); byte >= 0; byte = reader_.next()) {
     const std::optional<std::string> character = decoder.feed(static_cast<unsigned char>(byte));
@@ -34,6 +35,7 @@ void PlainStreamConsole::waitForKey() {
 std::optional<std::string> PlainStreamConsole::readLine() {
   flush();
   throwIfBreakKeyPressed();
+  skipRestOfFullLine();
   CharacterDecoder decoder(encoding_);
   LineBuffer line;
   bool anyByte = false;
@@ -44,10 +46,21 @@ std::optional<std::string> PlainStreamConsole::readLine() {
     }
     anyByte = true;
     if (auto character = decoder.feed(static_cast<unsigned char>(byte))) line.add(*character);
+    if (line.length() == MAX_LINE_CHARACTERS) {
+      fullLineEnded_ = true;
+      break;
+    }
   }
   write(line.text());
   write("\r\n");
   return line.text();
+}
+
+void PlainStreamConsole::skipRestOfFullLine() {
+  if (!fullLineEnded_) return;
+  fullLineEnded_ = false;
+  for (int byte = reader_.next(); byte >= 0 && byte != '\n'; byte = reader_.next()) {
+  }
 }
 
 }  // namespace toe

@@ -21,8 +21,10 @@ class PlainStreamConsole final : public Console {
   void clearScreen() override;
   // Consumes one character of input; a CR LF pair is one key, Enter.
   void waitForKey() override;
-  // A line ends at LF (so CR LF too); other control characters are dropped and characters
-  // past the 126th are ignored. The stored line is echoed with CR LF.
+  // A line ends at LF (so CR LF too), or once it holds 126 characters: what follows a full
+  // line up to its LF is ignored and skipped before the next key or line, so a stream with no
+  // line end (/dev/zero) still gives lines. Control characters other than NUL are dropped.
+  // The stored line is echoed with CR LF.
   std::optional<std::string> readLine() override;
   void write(std::string_view text) override { writer_.write(text); }
   void flush() override { writer_.flush(); }
@@ -32,8 +34,12 @@ class PlainStreamConsole final : public Console {
   std::unique_ptr<ByteSink> output_;
   ByteReader reader_;
   ScreenWriter writer_;
+  // Skips what is left of a full line, up to and including its LF.
+  void skipRestOfFullLine();
+
   TextEncoding encoding_;
   bool outputIsTerminal_;
+  bool fullLineEnded_ = false;  // a full line was returned before its LF came
 };
 
 }  // namespace toe

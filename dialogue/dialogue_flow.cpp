@@ -36,7 +36,6 @@ constexpr std::string_view CLOSING_LINE = "Для завершения рабо�
 
 // The screen can no longer be written (sysexits' EX_IOERR).
 constexpr int EXIT_CONSOLE_LOST = 74;
-constexpr int EXIT_BREAK_KEY = 255;
 
 void writeLine(std::string_view text) {
   writeText(text);

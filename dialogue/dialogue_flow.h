@@ -11,6 +11,9 @@
 
 namespace toe {
 
+// The status of a run ended by the break key, Ctrl-C (as the course's program ended).
+inline constexpr int EXIT_BREAK_KEY = 255;
+
 // The record of a run whose report was printed to its end, and the path its roots chose.
 struct FinishedReport {
   CircuitState state;

@@ -6,7 +6,9 @@
 namespace toe {
 namespace {
 
-bool isSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }
+// The blanks and the line end, codes 1 to 32. A NUL, which only a stream brings, is a
+// character of the line like a letter, so a line of them is no number.
+bool isSeparator(char c) { return c != '\0' && static_cast<unsigned char>(c) <= 32; }
 
 }  // namespace
 

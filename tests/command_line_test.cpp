@@ -8,8 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <string>
 #include <vector>
+
+#include "app/shown_name.h"
+#include "app/temporary_name.h"
 
 extern char** environ;
 
@@ -25,6 +29,7 @@ TEST(CommandLine, ReadsTheOptionsAndRefusesTheRest) {
     bool refused;
     std::string plot = {}, csv = {};
     CsvLocale locale = CsvLocale::Russian;
+    const char* named = nullptr;  // what a refusal names, when not the last argument
   } cases[] = {
       {"no arguments: the dialogue", {}, Action::Run, false},
       {"help", {"--help"}, Action::ShowHelp, false},
@@ -41,13 +46,22 @@ TEST(CommandLine, ReadsTheOptionsAndRefusesTheRest) {
        false,
        "g.svg",
        "t.csv"},
-      {"a file name that looks like an option",
-       {"--csv", "--help.csv"},
+      {"standard output as a file", {"--csv", "-"}, Action::Run, false, "", "-"},
+      {"standard output for the graph too, with no ending", {"--plot=-"}, Action::Run, false, "-"},
+      {"a name that starts like an option, given with an equals sign",
+       {"--csv=--help.csv"},
        Action::Run,
        false,
        "",
        "--help.csv"},
+      {"the next option taken for the name", {"--csv", "--help"}, Action::Run, true},
+      {"a name that starts like an option, without the equals sign",
+       {"--csv", "--help.csv"},
+       Action::Run,
+       true},
+      {"an option's name taken for the name", {"--plot", "--csv"}, Action::Run, true},
       {"an option without its file", {"--plot"}, Action::Run, true},
+      {"an option with an empty name", {"--plot="}, Action::Run, true, {}, {}, {}, "«--plot»"},
       {"an option of ours with more letters", {"--plots"}, Action::Run, true},
       {"a graph's name ending in capitals", {"--plot", "G.SVG"}, Action::Run, false, "G.SVG"},
       {"a graph's name of another kind", {"--plot", "g.png"}, Action::Run, true},
@@ -71,6 +85,27 @@ TEST(CommandLine, ReadsTheOptionsAndRefusesTheRest) {
        CsvLocale::Russian},
       {"a locale that is not known", {"--csv-locale", "de"}, Action::Run, true},
       {"a locale missing", {"--csv-locale"}, Action::Run, true},
+      {"the locale given twice", {"--csv-locale=en", "--csv-locale", "ru"}, Action::Run, true},
+      {"\"--\" ends the options", {"--plot", "g.svg", "--"}, Action::Run, false, "g.svg"},
+      {"nothing may follow \"--\"", {"--", "keys.txt"}, Action::Run, true},
+      {"not even an option", {"--", "--help"}, Action::Run, true},
+      {"a file given twice",
+       {"--plot", "a.svg", "--plot=b.svg"},
+       Action::Run,
+       true,
+       {},
+       {},
+       {},
+       "«--plot» задан дважды"},
+      {"help given twice", {"--help", "--help"}, Action::ShowHelp, true, {}, {}, {}, "«--help»"},
+      {"a control character is shown, not sent",
+       {"--\x1b]0;x\a"},
+       Action::Run,
+       true,
+       {},
+       {},
+       {},
+       "«--\\e]0;x\\a»"},
   };
   for (const auto& c : cases) {
     const CommandLine line = parseCommandLine(c.arguments);
@@ -82,10 +117,62 @@ TEST(CommandLine, ReadsTheOptionsAndRefusesTheRest) {
     }
     EXPECT_EQ(!line.error.empty(), c.refused) << c.reason;
     if (c.refused) {
+      const std::string named = c.named != nullptr ? c.named : c.arguments.back();
       EXPECT_EQ(line.error.find('\n'), std::string::npos) << c.reason << ": one line";
-      EXPECT_NE(line.error.find(c.arguments.back()), std::string::npos)
-          << c.reason << ": the line names the argument";
+      EXPECT_NE(line.error.find(named), std::string::npos)
+          << c.reason << ": the line names " << named << ": " << line.error;
+      for (const char byte : line.error) {
+        EXPECT_FALSE(byte == '\x1b' || byte == '\a') << c.reason << ": " << line.error;
+      }
     }
+  }
+}
+
+TEST(ShownName, EscapesWhatATerminalWouldObey) {
+  const struct {
+    const char* reason;
+    std::string name, shown;
+  } cases[] = {
+      {"a plain name", "graph.svg", "graph.svg"},
+      {"Cyrillic letters and spaces stay", "папка/график 1.svg", "папка/график 1.svg"},
+      {"a terminal's title sequence", "/x/\x1b]0;pwned\a.csv", "/x/\\e]0;pwned\\a.csv"},
+      {"the line ends and tabs", "a\r\n\tb", "a\\r\\n\\tb"},
+      {"other C0 codes and DEL in hexadecimal", std::string("\x01\x7f\0", 3), "\\x01\\x7F\\x00"},
+      {"a C1 control in UTF-8, the CSI of some terminals",
+       "\xC2\x9B"
+       "2J",
+       "\\xC2\\x9B2J"},
+      {"a byte that is not UTF-8",
+       "\xFF"
+       "a",
+       "\\xFFa"},
+      {"a character cut short at the end", "a\xD0", "a\\xD0"},
+      {"a broken sequence before a letter",
+       "\xD0"
+       "b\xD0\xB1",
+       "\\xD0bб"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shownName(c.name), c.shown) << c.reason;
+}
+
+TEST(TemporaryName, FitsTheLimitByCuttingTheFilesOwnName) {
+  const std::array<unsigned char, TEMPORARY_RANDOM_BYTES> random{0, 1, 2, 35, 36, 255};
+  const std::string letters = "012z03000000";  // each byte modulo 36, as a digit or letter
+  const struct {
+    const char* reason;
+    std::string folder, name;
+    std::size_t limit;
+    std::string expected;
+  } cases[] = {
+      {"beside the file, hidden", "out/", "t.csv", 255, "out/.t.csv." + letters + ".tmp"},
+      {"in the current folder", "", "t.csv", 255, ".t.csv." + letters + ".tmp"},
+      {"a long name is cut to the limit", "", std::string(251, 'x'), 255,
+       "." + std::string(237, 'x') + "." + letters + ".tmp"},
+      {"cut at a character's start, not inside it", "", "aбв", 22, ".aб." + letters + ".tmp"},
+      {"a limit with no room for the name", "", "t.csv", 10, ".." + letters + ".tmp"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(temporaryName(c.folder, c.name, random, c.limit), c.expected) << c.reason;
   }
 }
 

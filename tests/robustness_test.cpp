@@ -180,6 +180,7 @@ Exit runOn(int input, int output) {
       dup2(output, STDOUT_FILENO);
     else
       close(STDOUT_FILENO);
+    alarm(20);  // a run that never ends fails the test instead of holding it
     execl(TOE_PROGRAM, TOE_PROGRAM, static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -254,6 +255,67 @@ TEST(EnvironmentFaults, AHugeLineWithoutALineEndKeepsMemoryBounded) {
   rusage own{};
   getrusage(RUSAGE_SELF, &own);
   EXPECT_LT(exit.maxResidentKilobytes, own.ru_maxrss + 8 * 1024) << "the line was kept whole";
+}
+
+TEST(NulBytes, AreCharactersOfAStreamsLine) {
+  const struct {
+    const char* reason;
+    std::string keys, shown;  // `shown`: the end of the screen
+  } cases[] = {
+      {"a NUL inside a number ends the number",
+       std::string("\n0.0\0"
+                   "1\n",
+                   7),
+       std::string("0.0\0"
+                   "1\r\nRuntime error 106 at 0001:0001.\r\n",
+                   40)},
+      {"a line of NULs is no number", std::string("\n\0\0\0\n0.01\n", 10),
+       std::string("  \0\0\0\r\nRuntime error 106 at 0001:0001.\r\n", 40)},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = run(c.keys);
+    EXPECT_EQ(outcome.status, 106) << c.reason;
+    EXPECT_TRUE(outcome.screen.ends_with(c.shown)) << c.reason << ": " << visible(outcome.screen);
+  }
+}
+
+// An input that never ends and never ends a line: each of its lines fills up and is no number.
+TEST(EnvironmentFaults, AnEndlessInputWithoutLineEndsStillEnds) {
+  signal(SIGPIPE, SIG_IGN);  // so that the writer below meets the end of the run as EPIPE
+  const struct {
+    const char* reason;
+    char byte;  // sent for ever after the title screen's key, or read from /dev/zero if NUL
+  } cases[] = {
+      {"/dev/zero: NUL bytes are characters of the line", '\0'},
+      {"letters through a pipe that stays open", 'x'},
+  };
+  for (const auto& c : cases) {
+    int keys = -1;
+    pid_t writer = -1;
+    if (c.byte == '\0') {
+      keys = open("/dev/zero", O_RDONLY);
+    } else {
+      int in[2];
+      ASSERT_EQ(pipe(in), 0);
+      writer = fork();
+      if (writer == 0) {
+        close(in[0]);
+        std::string endless(4096, c.byte);
+        endless[0] = '\n';
+        while (write(in[1], endless.data(), endless.size()) > 0) endless[0] = c.byte;
+        _exit(0);
+      }
+      close(in[1]);
+      keys = in[0];
+    }
+    const int screen = open("/dev/null", O_WRONLY);
+    const Exit exit = runOn(keys, screen);
+    close(keys);
+    close(screen);
+    if (writer > 0) waitpid(writer, nullptr, 0);
+    EXPECT_EQ(exit.status, 106) << c.reason;
+    EXPECT_LT(exit.duration, std::chrono::seconds(1)) << c.reason;
+  }
 }
 
 }  // namespace

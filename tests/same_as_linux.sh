@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Another build of the program (for Windows, or for another machine under an emulator) against
-# the x86-64 Linux build, on many generated circuits (generate_circuits.sh) and on the keys of
-# every transcript: the same keys must give the same screen text and exit status, byte for byte.
+# the x86-64 Linux build, on many generated circuits (generate_circuits.sh), on the keys of
+# every transcript and on a few streams that no keyboard types: the same keys must give the same
+# screen text and exit status, byte for byte.
 # With --with-files, both programs also write the graph and the table, which must be the same
 # bytes too (for a build whose C library computes exp and sin as the Linux build's does).
 #   same_as_linux.sh [--with-files] COUNT LINUX_PROGRAM OTHER_PROGRAM_COMMAND...
@@ -17,6 +18,10 @@ trap 'rm -rf "$work"' EXIT
 
 "$tests/generate_circuits.sh" "$count" "$work"
 for keys in "$tests"/transcripts/*.keys; do cp "$keys" "$work/transcript.$(basename "$keys")"; done
+# Bytes that only a stream brings, no key: NUL is a character of the line there, so a line of
+# them is no number, and one inside a number ends it.
+head -c 300 /dev/zero >"$work/stream.nul_bytes.keys"
+printf '\n0.0\0001\n' >"$work/stream.nul_inside_a_number.keys"
 
 # compare KEYS COMMAND...: one case. Prints "same STATUS WAY", WAY being how far the run got
 # (the input, the real roots or the complex ones); or "differs", with the difference in a file

@@ -90,6 +90,8 @@ TEST(LineBuffer, StoresAtMost126CharactersAndNoControls) {
   EXPECT_EQ(line.text().size(), 250u) << "a whole character is erased";
   line.clear();
   EXPECT_FALSE(line.eraseLast());
+  EXPECT_TRUE(line.add(std::string(1, '\0'))) << "NUL, a stream's data, is kept";
+  EXPECT_EQ(line.length(), 1);
 }
 
 }  // namespace

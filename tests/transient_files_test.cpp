@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -20,6 +21,9 @@
 #include <string_view>
 #include <vector>
 
+#include "support/file_text.h"
+#include "support/unprivileged_place.h"
+
 namespace fs = std::filesystem;
 
 namespace toe {
@@ -27,17 +31,8 @@ namespace {
 
 const fs::path TRANSCRIPTS = fs::path(TOE_SOURCE_DIR) / "tests" / "transcripts";
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeFile(const fs::path& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+using testing::readFile;
+using testing::writeFile;
 
 std::string shellQuoted(const std::string& text) {
   std::string quoted = "'";
@@ -56,10 +51,17 @@ struct ProgramRun {
   std::string output, error;
 };
 
-// The program with `arguments` and `keys` on its input, in the folder `work`.
+// The program with `arguments` and `keys` on its input, in the folder `work`; as nobody, from
+// the copy in `asNobody`, when that is given.
 ProgramRun runProgram(const fs::path& keys, const std::vector<std::string>& arguments,
-                      const fs::path& work) {
-  std::string command = "cd " + shellQuoted(work.string()) + " && " + shellQuoted(TOE_PROGRAM);
+                      const fs::path& work, const testing::UnprivilegedPlace* asNobody = nullptr) {
+  std::string command = "cd " + shellQuoted(work.string()) + " && ";
+  if (asNobody) {
+    command += "setpriv --reuid=65534 --regid=65534 --clear-groups " +
+               shellQuoted(asNobody->program().string());
+  } else {
+    command += shellQuoted(TOE_PROGRAM);
+  }
   for (const std::string& argument : arguments) command += " " + shellQuoted(argument);
   command += " <" + shellQuoted(keys.string()) + " >run.out 2>run.err";
   ProgramRun run;
@@ -710,13 +712,23 @@ TEST(TransientFiles, TheExamplesRenderAndTheReportStaysTheSame) {
 }
 
 TEST(TransientFiles, AFileThatCannotBeWrittenLeavesTheReportWhole) {
-  const fs::path work = workFolder("bad-paths");
+  // Root may write a read-only file, as `>` may: the program runs as nobody then.
+  std::string whyNot;
+  const auto place = testing::UnprivilegedPlace::make(TOE_PROGRAM, whyNot);
+  if (testing::runningAsRoot() && !place) GTEST_SKIP() << whyNot;
+  const fs::path work = place ? place->folder("bad-paths") : workFolder("bad-paths");
+  const auto giveToNobody = [&place](const fs::path& path) {
+    if (place) {
+      EXPECT_EQ(lchown(path.c_str(), testing::NOBODY, testing::NOBODY), 0) << path;
+    }
+  };
   const fs::path keys = TRANSCRIPTS / "real_roots_example.keys";
   const std::string report = readFile(TRANSCRIPTS / "real_roots_example.screen");
   writeFile(work / "locked.csv", "kept");
   fs::permissions(work / "locked.csv", fs::perms::owner_read | fs::perms::group_read);
   writeFile(work / "old.svg", "an older picture");
   fs::create_directory(work / "folder.svg");
+  for (const char* name : {".", "locked.csv", "old.svg", "folder.svg"}) giveToNobody(work / name);
   const struct {
     const char* reason;
     std::vector<std::string> arguments;
@@ -730,7 +742,7 @@ TEST(TransientFiles, AFileThatCannotBeWrittenLeavesTheReportWhole) {
        "no-such-folder/t.csv"},
   };
   for (const auto& c : cases) {
-    const ProgramRun run = runProgram(keys, c.arguments, work);
+    const ProgramRun run = runProgram(keys, c.arguments, work, place.get());
     EXPECT_EQ(run.status, 73) << c.reason;
     EXPECT_EQ(run.output, report) << c.reason << ": the report is whole";
     EXPECT_NE(run.error.find("«" + c.failing + "» не записан"), std::string::npos)

@@ -28,7 +28,9 @@ class WidgetTerminal final : public Terminal {
 
 }  // namespace
 
-std::unique_ptr<Console> makeConsole() {
+// The page has no command line that could send a file to standard output: the widget is the
+// screen.
+std::unique_ptr<Console> makeConsole(StandardStream) {
   return std::make_unique<RecordingConsole>(
       std::make_unique<TerminalConsole>(std::make_unique<WidgetTerminal>(), consoleEncoding()),
       std::make_unique<PageReport>());

@@ -11,14 +11,20 @@ namespace toe {
 
 long DescriptorSource::read(unsigned char* buffer, std::size_t size, int timeoutMilliseconds) {
   for (;;) {
-    if (timeoutMilliseconds >= 0) {
-      pollfd watched{fd_, POLLIN, 0};
-      const int ready = ::poll(&watched, 1, timeoutMilliseconds);
+    if (timeoutMilliseconds >= 0 || wakeFd_ >= 0) {
+      pollfd watched[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+      const int ready = ::poll(watched, wakeFd_ >= 0 ? 2 : 1, timeoutMilliseconds);
       if (ready < 0 && errno == EINTR) {
         throwIfBreakKeyPressed();
         continue;
       }
       if (ready == 0) return 0;
+      if (wakeFd_ >= 0 && (watched[1].revents & POLLIN) != 0) {
+        unsigned char wake[16];
+        while (::read(wakeFd_, wake, sizeof wake) > 0) {
+        }
+        return 0;
+      }
     }
     const ssize_t got = ::read(fd_, buffer, size);
     if (got < 0 && errno == EINTR) {

@@ -6,14 +6,15 @@
 namespace toe {
 
 // A read error counts as end of input; an interrupted read acts on the break key, then reads
-// again.
+// again. A byte on `wakeFd`, when there is one (a signal's handler writes it), cuts a wait
+// short: read then returns 0, as when nothing came in time.
 class DescriptorSource final : public ByteSource {
  public:
-  explicit DescriptorSource(int fd) : fd_(fd) {}
+  explicit DescriptorSource(int fd, int wakeFd = -1) : fd_(fd), wakeFd_(wakeFd) {}
   long read(unsigned char* buffer, std::size_t size, int timeoutMilliseconds) override;
 
  private:
-  int fd_;
+  int fd_, wakeFd_;
 };
 
 class DescriptorSink final : public ByteSink {

@@ -19,13 +19,15 @@ namespace {
 // The run's terminal in raw mode, on standard input and output.
 class PosixTerminal final : public Terminal {
  public:
-  explicit PosixTerminal(std::unique_ptr<RawTerminalMode> rawMode) : rawMode_(std::move(rawMode)) {}
+  PosixTerminal(std::unique_ptr<RawTerminalMode> rawMode, int screenFd)
+      : rawMode_(std::move(rawMode)), screen_(screenFd), screenFd_(screenFd) {}
 
   ByteSource& keys() override { return keys_; }
   ByteSink& screen() override { return screen_; }
-  // Asked of the output first: the input may be another terminal, or the same one.
+  bool takeContinued() override { return RawTerminalMode::takeContinued(); }
+  // Asked of the screen first: the input may be another terminal, or the same one.
   int width() const override {
-    for (int fd : {STDOUT_FILENO, STDIN_FILENO}) {
+    for (int fd : {screenFd_, STDIN_FILENO}) {
       winsize size{};
       if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
     }
@@ -34,13 +36,15 @@ class PosixTerminal final : public Terminal {
 
  private:
   std::unique_ptr<RawTerminalMode> rawMode_;  // destroyed last: the settings come back
-  DescriptorSource keys_{STDIN_FILENO};
-  DescriptorSink screen_{STDOUT_FILENO};
+  DescriptorSource keys_{STDIN_FILENO, RawTerminalMode::continueFd()};
+  DescriptorSink screen_;
+  int screenFd_;
 };
 
 }  // namespace
 
-std::unique_ptr<Console> makeConsole() {
+std::unique_ptr<Console> makeConsole(StandardStream screen) {
+  const int screenFd = screen == StandardStream::Error ? STDERR_FILENO : STDOUT_FILENO;
   // A closed reader must end the run through a failed write, not kill it silently.
   std::signal(SIGPIPE, SIG_IGN);
   installBreakKeyHandler();
@@ -49,12 +53,12 @@ std::unique_ptr<Console> makeConsole() {
     // Keys from a person at a terminal: raw keys with our own echo, when the terminal lets
     // its settings be changed.
     if (auto rawMode = RawTerminalMode::enter(STDIN_FILENO))
-      return std::make_unique<TerminalConsole>(std::make_unique<PosixTerminal>(std::move(rawMode)),
-                                               encoding);
+      return std::make_unique<TerminalConsole>(
+          std::make_unique<PosixTerminal>(std::move(rawMode), screenFd), encoding);
   }
   return std::make_unique<PlainStreamConsole>(std::make_unique<DescriptorSource>(STDIN_FILENO),
-                                              std::make_unique<DescriptorSink>(STDOUT_FILENO),
-                                              encoding, isatty(STDOUT_FILENO));
+                                              std::make_unique<DescriptorSink>(screenFd), encoding,
+                                              isatty(screenFd));
 }
 
 // A terminal outlives the program: the shell's prompt follows the report.

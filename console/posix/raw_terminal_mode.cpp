@@ -1,26 +1,29 @@
 #include "console/posix/raw_terminal_mode.h"
 
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <iterator>
+
+#include "console/posix/ending_signals.h"
 
 namespace toe {
 namespace {
 
-// The signals that end the process at once and would otherwise leave the terminal raw for
-// the shell: a stop from outside (SIGTERM), a closed terminal (SIGHUP), and the faults and
-// aborts of a crash, an escaping exception among them (std::terminate calls abort).
-constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
-                                  SIGSEGV, SIGBUS, SIGFPE,  SIGILL};
-
 // Read by the signal handlers: set before any handler is installed, not changed while one is.
 termios foundSettings;
+termios rawApplied;
 int terminalFd = -1;
 volatile std::sig_atomic_t settingsChanged = 0;
-struct sigaction previousActions[std::size(ENDING_SIGNALS)];
+volatile std::sig_atomic_t continued = 0;
+// The handlers write a byte here on a continue, which wakes a wait for a key at once, however
+// close to the wait's start the signal came.
+int wakePipe[2] = {-1, -1};
+int endingSlot = -1;
+struct sigaction previousStop, previousContinue;
 bool atExitRegistered = false;
 
 // Gives the terminal back its settings and drops the keys it still holds for this program,
@@ -32,48 +35,95 @@ void giveBack(int when) {
   tcflush(terminalFd, TCIFLUSH);
 }
 
-extern "C" void onEndingSignal(int signal) {
-  // TCSANOW: a handler must not wait for output to drain, which a stopped reader could block.
-  giveBack(TCSANOW);
-  // SA_RESETHAND has put the default action back. Raised again, the signal waits until this
-  // handler returns, then ends the process with the status that it would have given anyway.
-  std::raise(signal);
+// TCSANOW: a handler must not wait for output to drain, which a stopped reader could block.
+void giveBackOnEndingSignal(const void*) { giveBack(TCSANOW); }
+
+// After a stop the shell has had the terminal, in its own settings: ours come back. Run in a
+// signal handler. If the run was continued in the background, this stops it again (SIGTTOU)
+// until it is brought to the foreground, where the setting then goes through.
+void takeRawModeBack() {
+  if (settingsChanged) tcsetattr(terminalFd, TCSANOW, &rawApplied);
 }
 
-// Outside a handler: the ending signals wait meanwhile, so that one arriving now cannot end
-// the process halfway through the giving back.
-// TCSADRAIN: the last text is shown under the settings it was written for.
-void giveBackNow() {
-  sigset_t ending, previous;
-  sigemptyset(&ending);
-  for (int signal : ENDING_SIGNALS) sigaddset(&ending, signal);
-  sigprocmask(SIG_BLOCK, &ending, &previous);
-  giveBack(TCSADRAIN);
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
-}
-
-extern "C" void giveBackAtExit() { giveBackNow(); }
-
-void installHandlers() {
-  struct sigaction action {};
-  action.sa_handler = onEndingSignal;
-  // While one of them is handled the others wait, so that a second one cannot end the
-  // process halfway through the first one's giving back.
-  sigemptyset(&action.sa_mask);
-  for (int signal : ENDING_SIGNALS) sigaddset(&action.sa_mask, signal);
-  action.sa_flags = static_cast<int>(SA_RESETHAND);  // the flag is an unsigned constant
-  for (std::size_t i = 0; i < std::size(ENDING_SIGNALS); ++i) {
-    sigaction(ENDING_SIGNALS[i], nullptr, &previousActions[i]);
-    // An ignored signal stays ignored: under nohup a closed terminal must not end the run.
-    if (previousActions[i].sa_handler == SIG_IGN) continue;
-    sigaction(ENDING_SIGNALS[i], &action, nullptr);
+void markContinued() {
+  continued = 1;
+  if (wakePipe[1] >= 0) {
+    [[maybe_unused]] const ssize_t written = ::write(wakePipe[1], "", 1);
   }
 }
 
-void restoreHandlers() {
-  for (std::size_t i = 0; i < std::size(ENDING_SIGNALS); ++i)
-    sigaction(ENDING_SIGNALS[i], &previousActions[i], nullptr);
+extern "C" void onContinue(int) {
+  const int savedErrno = errno;
+  takeRawModeBack();
+  markContinued();
+  errno = savedErrno;
 }
+
+void installStopHandler();
+
+// A stop from outside (kill -TSTP; Ctrl-Z itself is a key in raw mode): the terminal is given
+// back as it was found for the shell that takes it meanwhile, then the process stops as the
+// signal would have stopped it, and on a continue takes its raw mode back.
+extern "C" void onStop(int) {
+  const int savedErrno = errno;
+  if (settingsChanged) tcsetattr(terminalFd, TCSANOW, &foundSettings);
+  // The default action stops the process; the signal waits, blocked, until this handler lets
+  // it through, and the process goes on from here when it is continued.
+  std::signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  std::raise(SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  installStopHandler();
+  takeRawModeBack();
+  markContinued();
+  errno = savedErrno;
+}
+
+void installStopHandler() {
+  struct sigaction action {};
+  action.sa_handler = onStop;
+  sigemptyset(&action.sa_mask);
+  sigaddset(&action.sa_mask, SIGCONT);
+  action.sa_flags = 0;
+  sigaction(SIGTSTP, &action, nullptr);
+}
+
+// Only while raw mode is in force, and a stop that is ignored stays ignored.
+void installStopAndContinueHandlers() {
+  sigaction(SIGTSTP, nullptr, &previousStop);
+  sigaction(SIGCONT, nullptr, &previousContinue);
+  if (previousStop.sa_handler != SIG_IGN) installStopHandler();
+  struct sigaction action {};
+  action.sa_handler = onContinue;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a wait for a key returns, and the line is shown again
+  sigaction(SIGCONT, &action, nullptr);
+}
+
+void restoreStopAndContinueHandlers() {
+  sigaction(SIGTSTP, &previousStop, nullptr);
+  sigaction(SIGCONT, &previousContinue, nullptr);
+}
+
+// With the handlers gone.
+void closeWakePipe() {
+  for (int& fd : wakePipe) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+}
+
+// Outside a handler: the signals wait meanwhile, so that one arriving now cannot end or stop
+// the process halfway through the giving back.
+// TCSADRAIN: the last text is shown under the settings it was written for.
+void giveBackNow() {
+  const EndingSignalsHeldOff heldOff({SIGTSTP, SIGCONT});
+  giveBack(TCSADRAIN);
+}
+
+extern "C" void giveBackAtExit() { giveBackNow(); }
 
 termios rawSettings(termios settings) {
   // Input. ICRNL, INLCR, IGNCR off: Enter arrives as the CR that the key sends and Ctrl-J as
@@ -111,16 +161,21 @@ std::unique_ptr<RawTerminalMode> RawTerminalMode::enter(int fd) {
   if (terminalFd >= 0) return nullptr;
   termios found;
   if (tcgetattr(fd, &found) != 0) return nullptr;
+  const EndingSignalsHeldOff heldOff({SIGTSTP, SIGCONT});
   foundSettings = found;
+  rawApplied = rawSettings(found);
   terminalFd = fd;
+  if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe[0] = wakePipe[1] = -1;
   if (!atExitRegistered) atExitRegistered = std::atexit(giveBackAtExit) == 0;
-  installHandlers();
+  endingSlot = holdAgainstEndingSignals(giveBackOnEndingSignal, nullptr);
+  installStopAndContinueHandlers();
   // Marked before the change: a signal that comes during it gives back what may be changed.
   settingsChanged = 1;
-  const termios raw = rawSettings(found);
-  if (tcsetattr(fd, TCSANOW, &raw) != 0) {
+  if (tcsetattr(fd, TCSANOW, &rawApplied) != 0) {
     settingsChanged = 0;
-    restoreHandlers();
+    restoreStopAndContinueHandlers();
+    releaseFromEndingSignals(endingSlot);
+    closeWakePipe();
     terminalFd = -1;
     return nullptr;
   }
@@ -128,9 +183,21 @@ std::unique_ptr<RawTerminalMode> RawTerminalMode::enter(int fd) {
 }
 
 RawTerminalMode::~RawTerminalMode() {
-  giveBackNow();
-  restoreHandlers();
+  const EndingSignalsHeldOff heldOff({SIGTSTP, SIGCONT});
+  giveBack(TCSADRAIN);
+  restoreStopAndContinueHandlers();
+  releaseFromEndingSignals(endingSlot);
+  closeWakePipe();
   terminalFd = -1;
+  continued = 0;
+}
+
+int RawTerminalMode::continueFd() { return wakePipe[0]; }
+
+bool RawTerminalMode::takeContinued() {
+  if (!continued) return false;
+  continued = 0;
+  return true;
 }
 
 }  // namespace toe

@@ -15,6 +15,9 @@ class Terminal {
   virtual ByteSink& screen() = 0;
   // The width in columns, or 0 when it cannot be told.
   virtual int width() const = 0;
+  // True once after the program was stopped and continued: the terminal is set as before, but
+  // others may have written on the screen meanwhile. Its key source then cuts a wait short.
+  virtual bool takeContinued() { return false; }
 };
 
 }  // namespace toe

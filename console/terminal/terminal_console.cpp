@@ -33,17 +33,21 @@ TerminalConsole::~TerminalConsole() {
 void TerminalConsole::clearScreen() {
   writer_.write("\x1b[H\x1b[2J");
   column_ = 0;
+  row_.clear();
 }
 
 void TerminalConsole::write(std::string_view text) {
   writer_.write(text);
-  // The column where the next line input starts, for erasing across the right edge. The
-  // report writes only printable characters and CR LF.
+  // The column where the next line input starts, for erasing across the right edge, and the
+  // text before it, for showing the line again. The report writes only printable characters
+  // and CR LF.
   for (char byte : text) {
     if (byte == '\r' || byte == '\n') {
       column_ = 0;
-    } else if (startsCharacter(byte) && !isControlCharacter(std::string_view(&byte, 1))) {
-      ++column_;
+      row_.clear();
+    } else {
+      row_ += byte;
+      if (startsCharacter(byte) && !isControlCharacter(std::string_view(&byte, 1))) ++column_;
     }
   }
 }
@@ -66,6 +70,7 @@ std::optional<std::string> TerminalConsole::readLine() {
   throwIfBreakKeyPressed();
   if (inputEnded_) return std::nullopt;
   TerminalLineEditor editor(column_, terminal_->width());
+  const LineBeingEdited editing(editing_, editor);
   for (;;) {
     std::optional<Key> key = nextKey();
     if (!key) {
@@ -85,7 +90,10 @@ std::optional<std::string> TerminalConsole::readLine() {
     // the cursor.
     writer_.write(echo);
     column_ = editor.column();
-    if (outcome == LineEditor::Outcome::Entered) return editor.text();
+    if (outcome == LineEditor::Outcome::Entered) {
+      row_.clear();
+      return editor.text();
+    }
     if (outcome == LineEditor::Outcome::EndOfInput) {
       inputEnded_ = true;
       return std::nullopt;
@@ -95,6 +103,7 @@ std::optional<std::string> TerminalConsole::readLine() {
 
 std::optional<Key> TerminalConsole::nextKey() {
   while (keys_.empty()) {
+    if (terminal_->takeContinued()) showRowAgain();
     // Before waiting for the user, the screen shows every key handled so far; keys typed
     // ahead are shown together, in one write.
     if (!reader_.hasBuffered()) writer_.flush();
@@ -107,13 +116,24 @@ std::optional<Key> TerminalConsole::nextKey() {
       for (Key& key : decoder_.feed(static_cast<unsigned char>(byte))) keys_.push_back(key);
     } else {
       const int byte = reader_.next();
-      if (byte < 0) return std::nullopt;
+      if (byte < 0) {
+        if (reader_.ended()) return std::nullopt;
+        continue;  // the wait was cut short by a continue
+      }
       for (Key& key : decoder_.feed(static_cast<unsigned char>(byte))) keys_.push_back(key);
     }
   }
   Key key = std::move(keys_.front());
   keys_.pop_front();
   return key;
+}
+
+void TerminalConsole::showRowAgain() {
+  // From the start of the cursor's row: after a stop the shell has left the cursor at the
+  // start of a fresh line, and where nobody wrote, the row is written over with itself. (A line
+  // that had wrapped leaves its rows above as they were.)
+  writer_.write("\r\x1b[K" + row_);
+  if (editing_ != nullptr) writer_.write(editing_->text());
 }
 
 }  // namespace toe

@@ -12,6 +12,7 @@
 #include "console/screen_writer.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal.h"
+#include "console/terminal/terminal_line_editor.h"
 
 namespace toe {
 
@@ -35,14 +36,34 @@ class TerminalConsole final : public Console {
  private:
   // The next key typed, or nothing once the terminal has no more input.
   std::optional<Key> nextKey();
+  // The row of the cursor as the program wrote it, the line being typed included: after a stop
+  // and continue, the screen may show the shell's text there instead.
+  void showRowAgain();
+
+  // Points at the line being typed for as long as readLine edits it.
+  class LineBeingEdited {
+   public:
+    LineBeingEdited(const TerminalLineEditor*& slot, const TerminalLineEditor& editor)
+        : slot_(slot) {
+      slot_ = &editor;
+    }
+    ~LineBeingEdited() { slot_ = nullptr; }
+    LineBeingEdited(const LineBeingEdited&) = delete;
+    LineBeingEdited& operator=(const LineBeingEdited&) = delete;
+
+   private:
+    const TerminalLineEditor*& slot_;
+  };
 
   // Declared first, so the terminal is given back after everything else is done.
   std::unique_ptr<Terminal> terminal_;
   ByteReader reader_;
   ScreenWriter writer_;
   KeyDecoder decoder_;
-  std::deque<Key> keys_;     // decoded but not yet used: typed ahead
-  int column_ = 0;           // characters written since the last line end
+  std::deque<Key> keys_;  // decoded but not yet used: typed ahead
+  int column_ = 0;        // characters written since the last line end
+  std::string row_;       // the text written since the last line end
+  const TerminalLineEditor* editing_ = nullptr;
   bool inputEnded_ = false;  // Ctrl-D or a closed terminal: no more lines will come
 };
 

@@ -14,10 +14,11 @@ namespace {
 
 constexpr int INPUT_FD = 0;
 constexpr int OUTPUT_FD = 1;
+constexpr int ERROR_FD = 2;
 
-std::unique_ptr<PlainStreamConsole> plainStream(bool outputIsConsole) {
+std::unique_ptr<PlainStreamConsole> plainStream(int screenFd, bool outputIsConsole) {
   return std::make_unique<PlainStreamConsole>(std::make_unique<HandleSource>(INPUT_FD),
-                                              std::make_unique<HandleSink>(OUTPUT_FD),
+                                              std::make_unique<HandleSink>(screenFd),
                                               consoleEncoding(), outputIsConsole);
 }
 
@@ -26,8 +27,8 @@ std::unique_ptr<PlainStreamConsole> plainStream(bool outputIsConsole) {
 // only by consoles that process such sequences, which older Windows and Wine do not.
 class PlainStreamOnConsoleScreen final : public Console {
  public:
-  explicit PlainStreamOnConsoleScreen(HANDLE output)
-      : output_(output), stream_(plainStream(true)) {}
+  explicit PlainStreamOnConsoleScreen(int screenFd)
+      : output_(handleOf(screenFd)), stream_(plainStream(screenFd, true)) {}
 
   void clearScreen() override {
     stream_->flush();
@@ -45,15 +46,16 @@ class PlainStreamOnConsoleScreen final : public Console {
 
 }  // namespace
 
-std::unique_ptr<Console> makeConsole() {
+std::unique_ptr<Console> makeConsole(StandardStream screen) {
   installBreakKeyHandler();
+  const int screenFd = screen == StandardStream::Error ? ERROR_FD : OUTPUT_FD;
   const bool inputIsConsole = isConsole(handleOf(INPUT_FD));
-  const bool outputIsConsole = isConsole(handleOf(OUTPUT_FD));
+  const bool outputIsConsole = isConsole(handleOf(screenFd));
   if (inputIsConsole && outputIsConsole) {
-    return std::make_unique<WindowsConsole>(INPUT_FD, OUTPUT_FD);
+    return std::make_unique<WindowsConsole>(INPUT_FD, screenFd);
   }
-  if (outputIsConsole) return std::make_unique<PlainStreamOnConsoleScreen>(handleOf(OUTPUT_FD));
-  return plainStream(false);
+  if (outputIsConsole) return std::make_unique<PlainStreamOnConsoleScreen>(screenFd);
+  return plainStream(screenFd, false);
 }
 
 bool consoleWindowClosesAtExit() {

@@ -62,8 +62,41 @@ termios startSettings() {
 TerminalRun::TerminalRun(std::vector<std::string> environment)
     : TerminalRun(std::move(environment), {}) {}
 
+namespace {
+
+// The shell's part in a job: the program in a process group of its own, made the terminal's
+// foreground before it starts; then waits and ends as the program ended.
+[[noreturn]] void runAsShellJob(char* const argv[], char* const envp[]) {
+  int ready[2];
+  if (pipe(ready) != 0) _exit(125);
+  const pid_t job = fork();
+  if (job == 0) {
+    setpgid(0, 0);
+    close(ready[1]);
+    char byte;
+    if (read(ready[0], &byte, 1) != 1) _exit(125);
+    execve(TOE_PROGRAM, argv, envp);
+    _exit(127);
+  }
+  setpgid(job, job);
+  tcsetpgrp(STDIN_FILENO, job);
+  close(ready[0]);
+  if (write(ready[1], "", 1) != 1) _exit(125);
+  int status = 0;
+  while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFSIGNALED(status)) {
+    signal(WTERMSIG(status), SIG_DFL);
+    raise(WTERMSIG(status));
+  }
+  _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 125);
+}
+
+}  // namespace
+
 TerminalRun::TerminalRun(std::vector<std::string> environment, std::vector<std::string> arguments,
-                         const std::string& outputFile) {
+                         const std::string& outputFile, Start start)
+    : asShellJob_(start == Start::AsShellJob) {
   environment.push_back("TERM=xterm");
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
@@ -82,6 +115,7 @@ TerminalRun::TerminalRun(std::vector<std::string> environment, std::vector<std::
       if (output < 0 || dup2(output, STDOUT_FILENO) < 0) _exit(126);
       close(output);
     }
+    if (asShellJob_) runAsShellJob(argv.data(), envp.data());
     execve(TOE_PROGRAM, argv.data(), envp.data());
     _exit(127);
   }
@@ -174,7 +208,15 @@ std::string TerminalRun::end() {
   return rest;
 }
 
-void TerminalRun::sendSignal(int signal) const { kill(child_, signal); }
+void TerminalRun::sendSignal(int signal) const {
+  // The master side tells which process group is the terminal's foreground: the job's.
+  const pid_t job = asShellJob_ ? tcgetpgrp(master_) : -1;
+  if (job > 0) {
+    kill(-job, signal);
+  } else {
+    kill(child_, signal);
+  }
+}
 
 termios TerminalRun::settings() const {
   // On the master side, Linux reports the settings of the slave side, the program's

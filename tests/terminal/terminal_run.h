@@ -24,9 +24,13 @@ class TerminalRun {
   // the test's environment, on a terminal of 100 columns and 40 rows.
   explicit TerminalRun(std::vector<std::string> environment = {"LC_ALL=C.UTF-8"});
   // The same with command-line arguments, and with standard output sent to the file
-  // `outputFile` instead of the terminal when it is not empty.
+  // `outputFile` instead of the terminal when it is not empty. As a shell's job, the program
+  // runs in a process group of its own in the terminal's foreground, below a process that
+  // waits for it: only then can a stop signal stop it (the kernel drops one sent to a group
+  // that no process of its session outside it looks after).
+  enum class Start { Alone, AsShellJob };
   TerminalRun(std::vector<std::string> environment, std::vector<std::string> arguments,
-              const std::string& outputFile = {});
+              const std::string& outputFile = {}, Start start = Start::Alone);
   ~TerminalRun();
   TerminalRun(const TerminalRun&) = delete;
   TerminalRun& operator=(const TerminalRun&) = delete;
@@ -45,6 +49,7 @@ class TerminalRun {
   // How the process ended, after end(): "exit N" or "signal N".
   const std::string& ending() const { return ending_; }
 
+  // To the program (its process group, when it runs as a shell's job).
   void sendSignal(int signal) const;
   // The terminal's settings now, as the program sees its terminal.
   termios settings() const;
@@ -57,6 +62,7 @@ class TerminalRun {
 
   int master_ = -1;
   pid_t child_ = -1;
+  bool asShellJob_ = false;
   std::string screen_;
   std::size_t read_ = 0;  // how much of screen_ the test has taken
   bool closed_ = false;

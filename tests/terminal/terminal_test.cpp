@@ -181,6 +181,42 @@ TEST(Ending, RawKeysOnlyWhileTheProgramRuns) {
   expectSettingsGivenBack(run);
 }
 
+// Stopped from outside (Ctrl-Z is a key in raw mode), the program lends the terminal back as
+// it found it; continued, it takes raw mode again and shows the line being typed once more, so
+// each key is echoed once, by the program, and edited by its rules.
+TEST(StopAndContinue, TheTerminalIsLentBackAndTakenAgain) {
+  const auto settle = [](const TerminalRun& run, bool raw) {
+    for (int tries = 0; tries < 500 && ((run.settings().c_lflag & ECHO) == 0) != raw; ++tries)
+      pause(10);
+  };
+  TerminalRun run({"LC_ALL=C.UTF-8"}, {}, {}, TerminalRun::Start::AsShellJob);
+  toPromptL(run);
+  run.type("0.0");
+  run.next("0.0");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("stop " + std::to_string(round + 1));
+    run.sendSignal(SIGTSTP);
+    settle(run, false);
+    expectSettingsGivenBack(run);
+    run.sendSignal(SIGCONT);
+    settle(run, true);
+    EXPECT_EQ(run.settings().c_lflag & (ECHO | ICANON), 0u) << "raw again";
+    EXPECT_EQ(run.next(PROMPT_L + "0.0"), "\r\x1b[K" + PROMPT_L + "0.0") << "the row shown again";
+  }
+  run.type("12\x7f");
+  EXPECT_EQ(run.next("\b \b"), "12\b \b") << "one echo per key, and our own editing";
+  run.type("\r");
+  EXPECT_EQ(run.next(PROMPT_C), "\r\n" + PROMPT_C);
+  run.type("0.001\r10\r10\r100\r30\r");
+  run.next(PAUSE_LINE);
+  run.type("\r");
+  run.next(CLOSING_LINE);
+  run.type("\r");
+  run.end();
+  EXPECT_EQ(run.ending(), "exit 0");
+  expectSettingsGivenBack(run);
+}
+
 TEST(CommandLine, AtATerminal) {
   const struct {
     const char* argument;

@@ -2,7 +2,8 @@
 # The graph and the table from the Windows program: written after a complete report, a file
 # of the same name replaced (a rename on Windows does not replace by itself), a folder that
 # does not exist refused with status 73; the table and the graph are the Linux build's, byte for
-# byte, as the samples are computed by the program itself on IEEE arithmetic alone.
+# byte, as the samples are computed by the program itself on IEEE arithmetic alone. Then the
+# kinds of name (the NUL device, "-", a long name, one file twice) and runs killed halfway.
 #   transient_files.sh TRANSCRIPTS LINUX_PROGRAM WINDOWS_PROGRAM_COMMAND...
 set -u
 transcripts=$1 linux=$2
@@ -55,6 +56,84 @@ status=$?
 [ "$status" = 73 ] || fail "a folder that does not exist: status $status"
 grep -q 'не записан' errors || fail "a folder that does not exist: no message: $(cat errors)"
 cmp -s screen "$transcripts/real_roots_example.screen" || fail "the report is not whole"
+
+# The kinds of name: the NUL device takes the table and stays a device, "-" is standard output
+# (the report then goes to the error stream), a long name is written whole, and two names of
+# one file, letters' case aside, are refused before the run.
+keys=$transcripts/real_roots_example.keys
+"$linux" --csv linux.csv <"$keys" >/dev/null
+mkdir names
+(
+  cd names || exit 1
+  "$@" --csv NUL <"$keys" >screen 2>errors || echo "NUL: status $?: $(cat errors)"
+  [ -z "$(ls -A | grep -v -x -e screen -e errors)" ] || echo "NUL: a file was made: $(ls -A)"
+  "$@" --csv - <"$keys" >table 2>report || echo "-: status $?"
+  cmp -s table ../linux.csv || echo "-: standard output is not the table alone"
+  cmp -s report "$transcripts/real_roots_example.screen" || echo "-: the report is not on the error stream"
+  long=$(printf 'x%.0s' $(seq 247)).csv
+  "$@" --csv "$long" <"$keys" >/dev/null 2>errors || echo "a name of 251 characters: $(cat errors)"
+  cmp -s "$long" ../linux.csv || echo "a name of 251 characters: not the table"
+  "$@" --plot same.svg --csv SAME.SVG <"$keys" >screen 2>errors
+  status=$?
+  [ "$status" = 64 ] || echo "one file under two names: status $status"
+  [ ! -s screen ] || echo "one file under two names: the run started"
+) >names.failures
+while read -r line; do fail "$line"; done <names.failures
+
+# Killed while it writes the table, the program leaves the old file and no temporary: the
+# system deletes the temporary as the process's handles close. (Between the temporary's
+# creation and its marking for deletion, and between its unmarking and its move, there are a
+# few microseconds that no Windows program can keep a kill out of: the kills come within the
+# write, a quarter to a half of the temporary's life into it.)
+printf '\n0.1\n1e-6\n0.1\n1e6\n100\n30\n\n\n' >slow.keys
+mkdir killed
+# The processes below `pid`, its children and theirs.
+descendants() {
+  local child
+  for child in $(pgrep -P "$1"); do
+    echo "$child"
+    descendants "$child"
+  done
+}
+# start: runs the program on the slow circuit in the background, sets runner and program (the
+# Windows program's process, below the scripts that run it under Wine), and waits until its
+# temporary is there: the program computes for a while first.
+start() {
+  (cd killed && exec "$@" --csv t.csv <../slow.keys >/dev/null 2>&1) &
+  runner=$!
+  program=
+  while [ -z "$program" ] && kill -0 "$runner" 2>/dev/null; do
+    for pid in $(descendants "$runner"); do
+      case "$(ps -o args= -p "$pid")" in *toe-transient.exe*) program=$pid ;; esac
+    done
+  done
+  local tries=0
+  until compgen -G 'killed/.*.tmp' >/dev/null || [ $((tries += 1)) -gt 3000000 ]; do :; done
+}
+echo old >killed/t.csv
+start "$@"
+began=$(date +%s%N)
+while compgen -G 'killed/.*.tmp' >/dev/null; do :; done
+life_us=$((($(date +%s%N) - began) / 1000))
+wait "$runner"
+killed_writing=0
+for run in 1 2 3 4 5 6; do
+  echo old >killed/t.csv
+  start "$@"
+  sleep "$(printf '0.%06d' $((life_us / 4 + RANDOM % (life_us / 4 + 1))))"
+  [ -z "$program" ] || kill -KILL "$program" 2>/dev/null
+  wait "$runner"
+  leftovers=$(ls -A killed | grep -v -x t.csv)
+  [ -z "$leftovers" ] || fail "killed, run $run: files left behind: $leftovers"
+  rm -f killed/.*.tmp
+  if [ "$(cat killed/t.csv)" = old ]; then
+    killed_writing=$((killed_writing + 1))
+  elif [ "$(wc -l <killed/t.csv)" != 100002 ]; then
+    fail "killed, run $run: the file is neither the old one nor the new one, whole"
+  fi
+done
+[ "$killed_writing" -gt 0 ] || fail "no run was killed while it wrote the table"
+echo "$killed_writing of 6 runs killed while the table was written (the temporary lives $life_us us)"
 
 [ "$failures" = 0 ] && echo "the graph and the table from the Windows program: as on Linux"
 [ "$failures" = 0 ]

@@ -1,0 +1,17 @@
+// A name that the user typed (a file's, an argument), as it may be shown on a terminal: control
+// characters in it would be obeyed by the terminal (a title set, the screen cleared), so they are
+// written out as escapes instead, and so are bytes that are not UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace toe {
+
+// `name` with each control character (codes 0 to 31, 127, U+0080 to U+009F) and each byte
+// outside well-formed UTF-8 shown as an escape: \a \b \t \n \v \f \r \e for those that have
+// one, \xNN (per byte) for the rest. Everything else, Cyrillic letters included, stays as it is.
+//   "t.csv" -> "t.csv"; "\x1b]0;x\a" -> "\e]0;x\a"; "\xC2\x9B" -> "\xC2\x9B"; "\xFF" -> "\xFF"
+std::string shownName(std::string_view name);
+
+}  // namespace toe

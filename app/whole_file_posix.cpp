@@ -1,0 +1,348 @@
+// The whole-file writer on POSIX systems (Linux, and the browser's file system): descriptors,
+// lstat to see a name as it is, rename to replace it in one step.
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+
+#include "app/temporary_name.h"
+#include "app/whole_file.h"
+#include "app/write_failure.h"
+#include "console/break_key.h"
+#include "console/sudden_end.h"
+
+namespace toe {
+
+struct WholeFile::Target {
+  enum class Way {
+    Replace,  // into `temporary`, renamed over the name at commit
+    InPlace,  // a plain file whose folder takes no new file: truncated at the first piece
+    Direct,   // a device, a FIFO, standard output or error
+  };
+  Way way = Way::Direct;
+  int descriptor = -1;
+  bool ownsDescriptor = true;  // false for standard output and error
+  std::string path, temporary;
+  std::optional<RemovedAtSuddenEnd> removal;  // while `temporary` exists
+  // Replace, a plain file: the permissions and the owner of the file replaced, which the
+  // temporary, private until then, takes at commit. A new file is made as `>` makes it.
+  std::optional<mode_t> mode;
+  std::optional<std::pair<uid_t, gid_t>> owner;
+  bool truncated = false;  // InPlace
+};
+
+namespace {
+
+using Target = WholeFile::Target;
+
+// fchown's "leave the owner as it is".
+constexpr auto NO_CHANGE = static_cast<uid_t>(-1);
+
+struct Split {
+  std::string folder, name;
+};
+Split splitPath(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+bool sameObject(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Which of the standard streams, if any, is the object `named`.
+std::optional<int> standardStreamOf(const struct stat& named) {
+  for (const int fd : {STDOUT_FILENO, STDERR_FILENO, STDIN_FILENO}) {
+    struct stat stream;
+    if (fstat(fd, &stream) == 0 && sameObject(stream, named)) return fd;
+  }
+  return std::nullopt;
+}
+
+// What lstat and stat see of a name.
+struct Looked {
+  int error = 0;  // lstat's, 0 when the name is there
+  struct stat self {};
+  std::optional<struct stat> leadsTo;  // what it names, links followed
+};
+Looked look(const std::string& path) {
+  Looked looked;
+  if (lstat(path.c_str(), &looked.self) != 0) {
+    looked.error = errno;
+    return looked;
+  }
+  struct stat named;
+  if (stat(path.c_str(), &named) == 0) looked.leadsTo = named;
+  return looked;
+}
+
+// A random name beside the file, within its folder's limit on a name's length.
+std::optional<std::string> randomTemporaryName(const Split& split) {
+  unsigned char random[TEMPORARY_RANDOM_BYTES];
+  if (getentropy(random, sizeof random) != 0) return std::nullopt;
+  const long limit = pathconf(split.folder.c_str(), _PC_NAME_MAX);
+  return temporaryName(split.folder == "." ? "" : split.folder + "/", split.name, random,
+                       limit > 0 ? static_cast<std::size_t>(limit) : 255);
+}
+
+// Opens a file for writing, waiting as `>` would (a FIFO waits for its reader), but not past
+// the break key.
+int openForWriting(const std::string& path, int flags) {
+  for (;;) {
+    const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | flags);
+    if (fd >= 0 || errno != EINTR || breakKeyPending()) return fd;
+  }
+}
+
+// The folder's entry for the new name on the disk too: rename changes only the folder.
+void syncFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);  // some file systems cannot sync a folder; the rename is done all the same
+  close(fd);
+}
+
+std::string reasonFor(int error) {
+  if (error == EINTR && breakKeyPending()) return std::string(INTERRUPTED);
+  return writeFailureReason(error);
+}
+
+}  // namespace
+
+WholeFile::WholeFile(const std::string& path) : target_(std::make_unique<Target>()) {
+  Target& target = *target_;
+  target.path = path;
+  if (path == STANDARD_OUTPUT_NAME) {
+    target.descriptor = STDOUT_FILENO;
+    target.ownsDescriptor = false;
+    return;
+  }
+  const Looked looked = look(path);
+  if (looked.error != 0 && looked.error != ENOENT) {
+    fail(reasonFor(looked.error));
+    return;
+  }
+  const bool missing = looked.error == ENOENT;
+  if (!missing && S_ISDIR(looked.self.st_mode)) {
+    fail(reasonFor(EISDIR));
+    return;
+  }
+  // A link to one of the program's own streams (/dev/stdout) is written through the stream.
+  if (!missing && S_ISLNK(looked.self.st_mode) && looked.leadsTo) {
+    if (const std::optional<int> stream = standardStreamOf(*looked.leadsTo)) {
+      if (*stream == STDIN_FILENO) {
+        fail(std::string(STANDARD_INPUT));
+        return;
+      }
+      target.descriptor = *stream;
+      target.ownsDescriptor = false;
+      return;
+    }
+  }
+  int writable = -1;  // a plain file opened as `>` would open it, without truncating it yet
+  if (missing || S_ISLNK(looked.self.st_mode)) {
+    // Made as a new file.
+  } else if (S_ISREG(looked.self.st_mode)) {
+    writable = openForWriting(path, O_NOFOLLOW | O_NONBLOCK);
+    if (writable < 0) {
+      fail(reasonFor(errno));
+      return;
+    }
+    target.mode = looked.self.st_mode & 0777;
+    target.owner = {looked.self.st_uid, looked.self.st_gid};
+  } else {
+    target.descriptor = openForWriting(path, O_NOFOLLOW);
+    if (target.descriptor < 0) fail(reasonFor(errno));
+    return;
+  }
+
+  // The temporary, created exclusively and private until it is whole; registered in the same
+  // moment, so that a signal that ends the process finds it either absent or registered.
+  target.way = Target::Way::Replace;
+  const Split split = splitPath(path);
+  int error = 0;
+  const Attempt made = makeUnderFreshName(
+      [&] {
+        std::optional<std::string> name = randomTemporaryName(split);
+        if (!name) error = errno;
+        return name;
+      },
+      [&] {
+        const SuddenEndWaits waits;
+        // A new file as `>` makes it: everyone may read and write, less the umask.
+        const mode_t permissions = target.mode ? 0600 : 0666;
+        target.descriptor = open(target.temporary.c_str(),
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
+        if (target.descriptor < 0) {
+          error = errno;
+          return error == EEXIST ? Attempt::NameTaken : Attempt::Failed;
+        }
+        error = 0;
+        target.removal.emplace(target.temporary.c_str());
+        return Attempt::Made;
+      },
+      target.temporary);
+  if (made == Attempt::Made && !target.removal->registered()) error = EMFILE;
+  if (error != 0) {
+    // A plain file in a folder that takes no new file: written in place, as `>` writes it.
+    if (writable >= 0 && (error == EACCES || error == EPERM)) {
+      target.way = Target::Way::InPlace;
+      target.descriptor = writable;
+      target.temporary.clear();
+      return;
+    }
+    if (writable >= 0) close(writable);
+    fail(error == EEXIST ? std::string(NO_TEMPORARY_NAME) : reasonFor(error));
+    return;
+  }
+  if (writable >= 0) close(writable);
+}
+
+WholeFile::~WholeFile() { abandon(); }
+
+bool WholeFile::write(std::string_view piece) {
+  if (failure_) return false;
+  Target& target = *target_;
+  if (target.descriptor < 0) return fail(reasonFor(EBADF));
+  if (target.way == Target::Way::InPlace && !target.truncated) {
+    if (ftruncate(target.descriptor, 0) != 0) return fail(reasonFor(errno));
+    target.truncated = true;
+  }
+  while (!piece.empty()) {
+    if (breakKeyPending()) return fail(std::string(INTERRUPTED));
+    const ssize_t written = ::write(target.descriptor, piece.data(), piece.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return fail(reasonFor(written < 0 ? errno : ENOSPC));
+    piece.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+std::optional<std::string> WholeFile::commit() {
+  if (failure_) return failure_;
+  Target& target = *target_;
+  if (target.descriptor < 0) {
+    fail(reasonFor(EBADF));
+    return failure_;
+  }
+  if (target.way == Target::Way::InPlace && !target.truncated && !write({})) return failure_;
+  if (target.way == Target::Way::Replace) {
+    // The owner first, as far as the process may give it (root may; a member of the group may
+    // give the group): a change of owner may clear permission bits.
+    if (target.owner && (target.owner->first != geteuid() || target.owner->second != getegid())) {
+      const auto [user, group] = *target.owner;
+      [[maybe_unused]] const bool kept = fchown(target.descriptor, user, group) == 0 ||
+                                         fchown(target.descriptor, NO_CHANGE, group) == 0;
+    }
+    if ((target.mode && fchmod(target.descriptor, *target.mode) != 0) ||
+        fsync(target.descriptor) != 0) {
+      fail(reasonFor(errno));
+      return failure_;
+    }
+  }
+  const int descriptor = target.descriptor;
+  target.descriptor = -1;
+  if (target.ownsDescriptor && close(descriptor) != 0) {
+    fail(reasonFor(errno));
+    return failure_;
+  }
+  if (target.way != Target::Way::Replace) return std::nullopt;
+  if (breakKeyPending()) {
+    fail(std::string(INTERRUPTED));
+    return failure_;
+  }
+  {
+    const SuddenEndWaits waits;
+    if (std::rename(target.temporary.c_str(), target.path.c_str()) != 0) {
+      const int error = errno;
+      fail(reasonFor(error));
+      return failure_;
+    }
+    target.removal.reset();
+  }
+  syncFolder(splitPath(target.path).folder);
+  return std::nullopt;
+}
+
+void WholeFile::abandon() {
+  Target& target = *target_;
+  if (target.descriptor >= 0 && target.ownsDescriptor) close(target.descriptor);
+  target.descriptor = -1;
+  if (target.removal) {
+    const SuddenEndWaits waits;
+    unlink(target.temporary.c_str());
+    target.removal.reset();
+  }
+}
+
+bool writtenDirectly(const std::string& path) {
+  if (path == STANDARD_OUTPUT_NAME) return true;
+  const Looked looked = look(path);
+  if (looked.error != 0) return false;
+  const mode_t mode = looked.self.st_mode;
+  if (S_ISLNK(mode)) return looked.leadsTo && standardStreamOf(*looked.leadsTo).has_value();
+  return !S_ISREG(mode) && !S_ISDIR(mode);
+}
+
+bool writesToStandardOutput(const std::string& path) {
+  if (path == STANDARD_OUTPUT_NAME) return true;
+  const Looked looked = look(path);
+  return looked.error == 0 && S_ISLNK(looked.self.st_mode) && looked.leadsTo &&
+         standardStreamOf(*looked.leadsTo) == STDOUT_FILENO;
+}
+
+bool replacesStandardOutput(const std::string& path) {
+  if (path == STANDARD_OUTPUT_NAME) return false;
+  const Looked looked = look(path);
+  struct stat output;
+  return looked.error == 0 && S_ISREG(looked.self.st_mode) && fstat(STDOUT_FILENO, &output) == 0 &&
+         sameObject(output, looked.self);
+}
+
+namespace {
+
+// A name as the writer writes it: the object written (a stream's for "-" and for links to a
+// stream, the link's own for other links), or, for a name not there yet, its folder and name.
+struct Identity {
+  std::optional<struct stat> object;
+  std::optional<struct stat> folder;
+  std::string name;
+};
+Identity identityOf(const std::string& path) {
+  Identity identity;
+  struct stat found;
+  if (path == STANDARD_OUTPUT_NAME) {
+    if (fstat(STDOUT_FILENO, &found) == 0) identity.object = found;
+    identity.name = path;
+    return identity;
+  }
+  const Looked looked = look(path);
+  if (looked.error == 0) {
+    const bool toStream = S_ISLNK(looked.self.st_mode) && looked.leadsTo &&
+                          standardStreamOf(*looked.leadsTo).has_value();
+    identity.object = toStream ? *looked.leadsTo : looked.self;
+    return identity;
+  }
+  const Split split = splitPath(path);
+  if (stat(split.folder.c_str(), &found) == 0) identity.folder = found;
+  identity.name = identity.folder ? split.name : path;
+  return identity;
+}
+
+}  // namespace
+
+bool sameFile(const std::string& a, const std::string& b) {
+  const Identity first = identityOf(a), second = identityOf(b);
+  if (first.object || second.object) {
+    return first.object && second.object && sameObject(*first.object, *second.object);
+  }
+  if (first.folder.has_value() != second.folder.has_value()) return false;
+  return first.name == second.name && (!first.folder || sameObject(*first.folder, *second.folder));
+}
+
+}  // namespace toe

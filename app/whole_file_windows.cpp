@@ -1,0 +1,304 @@
+// The whole-file writer on Windows: handles, a temporary that the system deletes should the
+// process end before it is kept, FlushFileBuffers, and MoveFileEx to replace the name in one
+// step, through to the disk.
+#define _CRT_RAND_S  // rand_s: the system's generator of random numbers
+#include <stdlib.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+
+#include "app/temporary_name.h"
+#include "app/whole_file.h"
+#include "app/write_failure.h"
+#include "console/break_key.h"
+
+namespace toe {
+
+struct WholeFile::Target {
+  enum class Way {
+    Replace,  // into `temporary`, moved over the name at commit
+    InPlace,  // a plain file whose folder takes no new file: emptied at the first piece
+    Direct,   // a device (NUL, CON), a pipe, or standard output
+  };
+  Way way = Way::Direct;
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  bool ownsHandle = true;  // false for standard output
+  std::string path, temporary;
+  bool deletedAtClose = false;  // Replace: the system deletes the temporary when it closes
+  bool truncated = false;       // InPlace
+};
+
+namespace {
+
+using Target = WholeFile::Target;
+
+// The longest name of one file on NTFS and FAT, in characters.
+constexpr std::size_t NAME_LIMIT = 255;
+
+// The system's error as errno names it, for the shared reasons.
+int errnoOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return EACCES;
+    case ERROR_WRITE_PROTECT:
+      return EROFS;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_BUFFER_OVERFLOW:
+      return ENAMETOOLONG;
+    case ERROR_DIRECTORY:
+      return ENOTDIR;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+      return EPIPE;
+    case ERROR_OPERATION_ABORTED:  // the break key's handler cancelled the call
+      return EINTR;
+    default:
+      return EIO;
+  }
+}
+
+std::string reasonFor(DWORD error) {
+  const int code = errnoOf(error);
+  if (code == EINTR) return std::string(INTERRUPTED);
+  return writeFailureReason(code);
+}
+
+struct Split {
+  std::string folder, name;  // the folder with its separator, or empty
+};
+Split splitPath(const std::string& path) {
+  const std::size_t separator = path.find_last_of("/\\:");
+  if (separator == std::string::npos) return {"", path};
+  return {path.substr(0, separator + 1), path.substr(separator + 1)};
+}
+
+// A random name beside the file, from the system's generator of random numbers.
+std::optional<std::string> randomTemporaryName(const Split& split) {
+  unsigned char random[TEMPORARY_RANDOM_BYTES];
+  for (unsigned char& byte : random) {
+    unsigned int number = 0;
+    if (rand_s(&number) != 0) return std::nullopt;
+    byte = static_cast<unsigned char>(number);
+  }
+  return temporaryName(split.folder, split.name, random, NAME_LIMIT);
+}
+
+bool setDeletedAtClose(HANDLE handle, bool deleted) {
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = deleted ? TRUE : FALSE;
+  return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
+                                    sizeof disposition) != 0;
+}
+
+HANDLE standardOutput() { return GetStdHandle(STD_OUTPUT_HANDLE); }
+
+// A file's identity: its volume and its index on it. Devices have none.
+struct Identity {
+  DWORD volume = 0, high = 0, low = 0;
+  bool operator==(const Identity&) const = default;
+};
+std::optional<Identity> identityOf(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION information;
+  if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(handle, &information))
+    return std::nullopt;
+  return Identity{information.dwVolumeSerialNumber, information.nFileIndexHigh,
+                  information.nFileIndexLow};
+}
+std::optional<Identity> identityOf(const std::string& path) {
+  const HANDLE handle =
+      CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  const std::optional<Identity> identity = identityOf(handle);
+  CloseHandle(handle);
+  return identity;
+}
+
+std::string fullPath(const std::string& path) {
+  char buffer[MAX_PATH * 4];
+  const DWORD length = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
+  if (length == 0 || length >= sizeof buffer) return path;
+  return std::string(buffer, length);
+}
+
+}  // namespace
+
+WholeFile::WholeFile(const std::string& path) : target_(std::make_unique<Target>()) {
+  Target& target = *target_;
+  target.path = path;
+  if (path == STANDARD_OUTPUT_NAME) {
+    target.handle = standardOutput();
+    target.ownsHandle = false;
+    return;
+  }
+  // The file as `>` would open it, without emptying it yet: a device or a pipe is written as
+  // it is, a plain file replaced whole.
+  constexpr DWORD SHARED = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  HANDLE writable = CreateFileA(path.c_str(), GENERIC_WRITE, SHARED, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (writable == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      fail(writeFailureReason(EISDIR));
+      return;
+    }
+    if (error != ERROR_FILE_NOT_FOUND) {
+      fail(reasonFor(error));
+      return;
+    }
+  } else if (GetFileType(writable) != FILE_TYPE_DISK) {
+    target.handle = writable;
+    return;
+  }
+
+  target.way = Target::Way::Replace;
+  const Split split = splitPath(path);
+  DWORD error = ERROR_SUCCESS;
+  makeUnderFreshName(
+      [&] {
+        std::optional<std::string> name = randomTemporaryName(split);
+        if (!name) error = ERROR_GEN_FAILURE;
+        return name;
+      },
+      [&] {
+        target.handle = CreateFileA(target.temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        error = target.handle == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+        if (error == ERROR_SUCCESS) return Attempt::Made;
+        return error == ERROR_FILE_EXISTS ? Attempt::NameTaken : Attempt::Failed;
+      },
+      target.temporary);
+  if (error != ERROR_SUCCESS) {
+    // A plain file in a folder that takes no new file: written in place, as `>` writes it.
+    if (writable != INVALID_HANDLE_VALUE && error == ERROR_ACCESS_DENIED) {
+      target.way = Target::Way::InPlace;
+      target.handle = writable;
+      target.temporary.clear();
+      return;
+    }
+    if (writable != INVALID_HANDLE_VALUE) CloseHandle(writable);
+    fail(error == ERROR_FILE_EXISTS ? std::string(NO_TEMPORARY_NAME) : reasonFor(error));
+    return;
+  }
+  if (writable != INVALID_HANDLE_VALUE) CloseHandle(writable);
+  // Whatever ends the process now (a closed window, a kill), the system deletes the temporary
+  // as its handle closes.
+  target.deletedAtClose = setDeletedAtClose(target.handle, true);
+}
+
+WholeFile::~WholeFile() { abandon(); }
+
+bool WholeFile::write(std::string_view piece) {
+  if (failure_) return false;
+  Target& target = *target_;
+  if (target.handle == INVALID_HANDLE_VALUE || target.handle == nullptr) {
+    return fail(reasonFor(ERROR_INVALID_HANDLE));
+  }
+  if (target.way == Target::Way::InPlace && !target.truncated) {
+    if (!SetEndOfFile(target.handle)) return fail(reasonFor(GetLastError()));
+    target.truncated = true;
+  }
+  while (!piece.empty()) {
+    if (breakKeyPending()) return fail(std::string(INTERRUPTED));
+    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(piece.size(), 1 << 30));
+    DWORD written = 0;
+    if (!WriteFile(target.handle, piece.data(), chunk, &written, nullptr)) {
+      return fail(reasonFor(GetLastError()));
+    }
+    if (written == 0) return fail(writeFailureReason(ENOSPC));
+    piece.remove_prefix(written);
+  }
+  return true;
+}
+
+std::optional<std::string> WholeFile::commit() {
+  if (failure_) return failure_;
+  Target& target = *target_;
+  if (target.way == Target::Way::InPlace && !target.truncated && !write({})) return failure_;
+  if (target.way == Target::Way::Replace) {
+    if (!FlushFileBuffers(target.handle) ||
+        (target.deletedAtClose && !setDeletedAtClose(target.handle, false))) {
+      fail(reasonFor(GetLastError()));
+      return failure_;
+    }
+    target.deletedAtClose = false;
+  }
+  const HANDLE handle = target.handle;
+  target.handle = INVALID_HANDLE_VALUE;
+  if (target.ownsHandle && !CloseHandle(handle)) {
+    fail(reasonFor(GetLastError()));
+    return failure_;
+  }
+  if (target.way != Target::Way::Replace) return std::nullopt;
+  if (breakKeyPending()) {
+    fail(std::string(INTERRUPTED));
+    return failure_;
+  }
+  // Rename refuses to replace a file on Windows; this replaces it, and returns only once the
+  // move is on the disk.
+  if (!MoveFileExA(target.temporary.c_str(), target.path.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    fail(reasonFor(GetLastError()));
+    return failure_;
+  }
+  target.temporary.clear();
+  return std::nullopt;
+}
+
+void WholeFile::abandon() {
+  Target& target = *target_;
+  if (target.handle != INVALID_HANDLE_VALUE && target.ownsHandle) CloseHandle(target.handle);
+  target.handle = INVALID_HANDLE_VALUE;
+  if (target.way == Target::Way::Replace && !target.temporary.empty()) {
+    if (!target.deletedAtClose) DeleteFileA(target.temporary.c_str());
+    target.temporary.clear();
+  }
+}
+
+bool writtenDirectly(const std::string& path) {
+  if (path == STANDARD_OUTPUT_NAME) return true;
+  const HANDLE handle =
+      CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const bool device = GetFileType(handle) != FILE_TYPE_DISK;
+  CloseHandle(handle);
+  return device;
+}
+
+bool writesToStandardOutput(const std::string& path) { return path == STANDARD_OUTPUT_NAME; }
+
+bool replacesStandardOutput(const std::string& path) {
+  if (path == STANDARD_OUTPUT_NAME) return false;
+  const std::optional<Identity> output = identityOf(standardOutput());
+  return output && identityOf(path) == output;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  const auto identity = [](const std::string& path) {
+    return path == STANDARD_OUTPUT_NAME ? identityOf(standardOutput()) : identityOf(path);
+  };
+  if (a == STANDARD_OUTPUT_NAME && b == STANDARD_OUTPUT_NAME) return true;
+  const std::optional<Identity> first = identity(a), second = identity(b);
+  if (first || second) return first == second;
+  // Names of devices, or not there yet: the same full name, whatever the case of its letters.
+  if (a == STANDARD_OUTPUT_NAME || b == STANDARD_OUTPUT_NAME) return false;
+  return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, fullPath(a).c_str(), -1,
+                        fullPath(b).c_str(), -1) == CSTR_EQUAL;
+}
+
+}  // namespace toe

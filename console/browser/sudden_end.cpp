@@ -1,0 +1,14 @@
+// A page's program has no signal that could end it halfway: it runs between the page's events
+// and stops only where it waits for a key, and its files live in the page's memory. Nothing is
+// to be removed, and nothing waits.
+#include "console/sudden_end.h"
+
+namespace toe {
+
+SuddenEndWaits::SuddenEndWaits() = default;
+SuddenEndWaits::~SuddenEndWaits() = default;
+
+RemovedAtSuddenEnd::RemovedAtSuddenEnd(const char*) : slot_(0) {}
+RemovedAtSuddenEnd::~RemovedAtSuddenEnd() = default;
+
+}  // namespace toe

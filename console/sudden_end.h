@@ -1,0 +1,37 @@
+// A run can be ended at any moment from outside (on POSIX by SIGTERM, SIGHUP or SIGQUIT) or by
+// a crash. A file that is only half made then must not stay behind: while it is registered
+// here, the platform removes it at such an end. The POSIX folder and the browser's supply these
+// (there a signal's handler removes the file, here nothing can end the run halfway); the
+// Windows writer needs none, as the system deletes its temporary file when the process ends.
+#pragma once
+
+namespace toe {
+
+// Such an end waits while this lives, so that a file and its registration come and go together;
+// one that comes meanwhile acts when the last of these is gone.
+class SuddenEndWaits {
+ public:
+  SuddenEndWaits();
+  ~SuddenEndWaits();
+  SuddenEndWaits(const SuddenEndWaits&) = delete;
+  SuddenEndWaits& operator=(const SuddenEndWaits&) = delete;
+};
+
+// While it lives, the file named `path` is removed at a sudden end. The text of `path` must
+// outlive it. Made and destroyed while a SuddenEndWaits lives, around the file's creation and its
+// removal or renaming.
+class RemovedAtSuddenEnd {
+ public:
+  explicit RemovedAtSuddenEnd(const char* path);
+  ~RemovedAtSuddenEnd();
+  RemovedAtSuddenEnd(const RemovedAtSuddenEnd&) = delete;
+  RemovedAtSuddenEnd& operator=(const RemovedAtSuddenEnd&) = delete;
+
+  // False when the platform could not take one more (never for the two files of a run).
+  bool registered() const { return slot_ >= 0; }
+
+ private:
+  int slot_ = -1;
+};
+
+}  // namespace toe
