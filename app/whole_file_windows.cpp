@@ -178,8 +178,12 @@ WholeFile::WholeFile(const std::string& path) : target_(std::make_unique<Target>
         target.handle = CreateFileA(target.temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         error = target.handle == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
-        if (error == ERROR_SUCCESS) return Attempt::Made;
-        return error == ERROR_FILE_EXISTS ? Attempt::NameTaken : Attempt::Failed;
+        if (error != ERROR_SUCCESS)
+          return error == ERROR_FILE_EXISTS ? Attempt::NameTaken : Attempt::Failed;
+        // Whatever ends the process from now on (a closed window, a kill), the system deletes
+        // the temporary as its handle closes: marked at once, before anything else can happen.
+        target.deletedAtClose = setDeletedAtClose(target.handle, true);
+        return Attempt::Made;
       },
       target.temporary);
   if (error != ERROR_SUCCESS) {
@@ -195,9 +199,6 @@ WholeFile::WholeFile(const std::string& path) : target_(std::make_unique<Target>
     return;
   }
   if (writable != INVALID_HANDLE_VALUE) CloseHandle(writable);
-  // Whatever ends the process now (a closed window, a kill), the system deletes the temporary
-  // as its handle closes.
-  target.deletedAtClose = setDeletedAtClose(target.handle, true);
 }
 
 WholeFile::~WholeFile() { abandon(); }

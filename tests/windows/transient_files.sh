@@ -81,10 +81,12 @@ mkdir names
 while read -r line; do fail "$line"; done <names.failures
 
 # Killed while it writes the table, the program leaves the old file and no temporary: the
-# system deletes the temporary as the process's handles close. (Between the temporary's
-# creation and its marking for deletion, and between its unmarking and its move, there are a
-# few microseconds that no Windows program can keep a kill out of: the kills come within the
-# write, a quarter to a half of the temporary's life into it.)
+# system deletes the temporary as the process's handles close. Between the temporary's
+# creation and its marking for deletion, and between its unmarking and its move, there is an
+# instant that no Windows program can keep a kill out of; on a busy machine the scheduler can
+# stretch it to milliseconds, and Wine then leaves the temporary (seen in about one kill in
+# thirty with every core busy). So the old file must survive every kill, and at most one kill
+# of the run may leave a temporary behind: a fault of the marking leaves one after every kill.
 printf '\n0.1\n1e-6\n0.1\n1e6\n100\n30\n\n\n' >slow.keys
 mkdir killed
 # The processes below `pid`, its children and theirs.
@@ -110,30 +112,46 @@ start() {
   local tries=0
   until compgen -G 'killed/.*.tmp' >/dev/null || [ $((tries += 1)) -gt 3000000 ]; do :; done
 }
-echo old >killed/t.csv
-start "$@"
-began=$(date +%s%N)
-while compgen -G 'killed/.*.tmp' >/dev/null; do :; done
-life_us=$((($(date +%s%N) - began) / 1000))
-wait "$runner"
-killed_writing=0
-for run in 1 2 3 4 5 6; do
+# The temporary's life is the shortest of three runs left alone, so that a kill timed by it
+# comes within the write of any run, not in its commit.
+life_us=
+for _ in 1 2 3; do
+  echo old >killed/t.csv
+  start "$@"
+  began=$(date +%s%N)
+  while compgen -G 'killed/.*.tmp' >/dev/null; do :; done
+  life=$((($(date +%s%N) - began) / 1000))
+  wait "$runner"
+  [ -n "$life_us" ] && [ "$life_us" -le "$life" ] || life_us=$life
+done
+# A kill lands within the write only when the machine lets it come in time (Wine starts the
+# program's process late under load), so the runs go on until six of them did, or until 40.
+killed_writing=0 runs=0 left_behind=0
+while [ "$killed_writing" -lt 6 ] && [ "$runs" -lt 40 ]; do
+  runs=$((runs + 1))
   echo old >killed/t.csv
   start "$@"
   sleep "$(printf '0.%06d' $((life_us / 4 + RANDOM % (life_us / 4 + 1))))"
   [ -z "$program" ] || kill -KILL "$program" 2>/dev/null
   wait "$runner"
+  # Wine's server closes a killed process's handles, and so deletes its temporary, a moment
+  # after the process is gone: a second is given to it.
+  for _ in $(seq 100); do compgen -G 'killed/.*.tmp' >/dev/null || break; sleep 0.01; done
   leftovers=$(ls -A killed | grep -v -x t.csv)
-  [ -z "$leftovers" ] || fail "killed, run $run: files left behind: $leftovers"
+  if [ -n "$leftovers" ]; then
+    echo "killed, run $runs: left behind: $leftovers"
+    case "$leftovers" in .t.csv.*.tmp) left_behind=$((left_behind + 1)) ;; *) fail "killed, run $runs: files left behind: $leftovers" ;; esac
+  fi
   rm -f killed/.*.tmp
   if [ "$(cat killed/t.csv)" = old ]; then
     killed_writing=$((killed_writing + 1))
   elif [ "$(wc -l <killed/t.csv)" != 100002 ]; then
-    fail "killed, run $run: the file is neither the old one nor the new one, whole"
+    fail "killed, run $runs: the file is neither the old one nor the new one, whole"
   fi
 done
 [ "$killed_writing" -gt 0 ] || fail "no run was killed while it wrote the table"
-echo "$killed_writing of 6 runs killed while the table was written (the temporary lives $life_us us)"
+[ "$left_behind" -le 1 ] || fail "$left_behind of $killed_writing kills left a temporary behind"
+echo "$killed_writing of $runs runs killed while the table was written (the temporary lives $life_us us)"
 
 [ "$failures" = 0 ] && echo "the graph and the table from the Windows program: as on Linux"
 [ "$failures" = 0 ]
