@@ -357,12 +357,7 @@ TEST(FileTargets, EachKindOfNameAsAnyUser) {
        "«no-such-folder/\\e]0;pwned\\a.csv» не записан: нет такой папки",
        {}},
       // One file, one option: refused before the run, and nothing is made.
-      {"the same name twice",
-       nothing,
-       {"--plot", "-", "--csv", "-"},
-       64,
-       "называют один файл",
-       {}},
+      {"the same name twice", nothing, {"--plot", "-", "--csv", "-"}, 64, "называют один файл", {}},
       {"one FIFO named two ways",
        [](const fs::path& work) { ASSERT_EQ(mkfifo((work / "pipe").c_str(), 0644), 0); },
        {"--plot", "pipe", "--csv", "./pipe"},
