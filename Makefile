@@ -125,7 +125,7 @@ test-web: program web
 
 # The page's size, the time to its title screen and the time to a full report.
 bench-web: web
-	TOE_PAGE=$(WEB_PAGE) node tests/web/page_benchmark.mjs
+	TOE_PAGE=$(WEB_PAGE) node bench/page.mjs
 
 # The graphs of a slow, a fast and a C = 2e-5 F circuit as LibreOffice Draw and Writer lay
 # them out: their text checked in the PDFs, the PDFs and PNGs left in build-office/ to be

@@ -21,15 +21,15 @@
 #include <string_view>
 #include <vector>
 
-#include "support/file_text.h"
-#include "support/unprivileged_place.h"
+#include "tests/support/file_text.h"
+#include "tests/support/unprivileged_place.h"
 
 namespace fs = std::filesystem;
 
 namespace toe {
 namespace {
 
-const fs::path TRANSCRIPTS = fs::path(TOE_SOURCE_DIR) / "tests" / "transcripts";
+const fs::path TRANSCRIPTS = TOE_TRANSCRIPTS;
 
 using testing::readFile;
 using testing::writeFile;
@@ -519,7 +519,7 @@ void expectRenders(const fs::path& svg, const fs::path& png) {
 
 TEST(TransientFiles, GeneratedCircuitsObeyTheCircuitLaws) {
   const fs::path work = workFolder("physics");
-  ASSERT_EQ(shell(shellQuoted(TOE_SOURCE_DIR "/tests/generate_circuits.sh") + " 300 " +
+  ASSERT_EQ(shell(shellQuoted(TOE_SOURCE_DIR "/tests/whole_run/generate_circuits.sh") + " 300 " +
                   shellQuoted(work.string())),
             0);
   int realRoots = 0, complexRoots = 0, drawn = 0;

@@ -20,10 +20,10 @@
 #include "numbers/extended_arithmetic.h"
 #include "numbers/real48.h"
 #include "numbers/trigonometry.h"
-#include "support/extended_values.h"
-#include "support/mpfr_number.h"
+#include "tests/support/extended_values.h"
+#include "tests/support/mpfr_number.h"
 #if defined(__x86_64__)
-#include "support/x87.h"
+#include "tests/support/x87.h"
 #endif
 
 static_assert(ULONG_MAX >= UINT64_MAX, "a significand crosses to MPFR as an unsigned long");

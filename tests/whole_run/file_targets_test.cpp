@@ -29,8 +29,8 @@
 #include <thread>
 #include <vector>
 
-#include "support/file_text.h"
-#include "support/unprivileged_place.h"
+#include "tests/support/file_text.h"
+#include "tests/support/unprivileged_place.h"
 
 namespace fs = std::filesystem;
 
@@ -39,7 +39,7 @@ namespace {
 
 using testing::NOBODY;
 
-const fs::path TRANSCRIPTS = fs::path(TOE_SOURCE_DIR) / "tests" / "transcripts";
+const fs::path TRANSCRIPTS = TOE_TRANSCRIPTS;
 const fs::path EXAMPLE_KEYS = TRANSCRIPTS / "real_roots_example.keys";
 
 using testing::readFile;

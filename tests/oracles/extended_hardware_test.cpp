@@ -15,10 +15,10 @@
 
 #include "numbers/extended.h"
 #include "numbers/extended_arithmetic.h"
-#include "support/extended_operations.h"
-#include "support/extended_values.h"
-#include "support/stop_code.h"
-#include "support/x87.h"
+#include "tests/support/extended_operations.h"
+#include "tests/support/extended_values.h"
+#include "tests/support/stop_code.h"
+#include "tests/support/x87.h"
 
 namespace toe {
 namespace {
