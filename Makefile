@@ -75,7 +75,7 @@ WINDOWS_BUILD_DIR ?= build-windows
 WINDOWS_CMAKE = cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 windows:
 	@$(INSTALL) run windows
-	$(WINDOWS_CMAKE) -DBUILD_TESTING=OFF
+	$(WINDOWS_CMAKE) -DBUILD_TESTING=OFF -DTOE_WERROR=OFF
 	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS) --target toe-transient
 
 test-windows: program
@@ -160,8 +160,9 @@ test-dist: dist
 # The sources checked as they are kept: the C++ and the scripts as clang-format lays them out
 # (.clang-format), and the scripts against ESLint's rules (eslint.config.mjs); any difference
 # fails.
-lint: node_modules/.package-lock.json
+lint:
 	@$(INSTALL) lint
+	@$(MAKE) node_modules/.package-lock.json
 	git ls-files -z '*.cpp' '*.h' '*.js' '*.mjs' | xargs -0 clang-format --dry-run --Werror
 	npm run --silent lint
 

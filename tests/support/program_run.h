@@ -1,6 +1,7 @@
 // The one way the tests run the built program whole, as a shell would start it: its arguments,
 // the bytes on its standard input, its environment, its working folder and a time limit in;
-// its exit status, its standard output and error stream and the files it left out. On Linux
+// its exit status, its standard output and error stream and the files it wrote. On Linux
+// the run starts as from a login shell: file-creation mask 022, no signal ignored or blocked;
 // it is started by fork and exec, on Windows by CreateProcessW; the pseudo-terminal runs of
 // tests/terminal/ have a runner of their own.
 #pragma once
