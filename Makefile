@@ -8,7 +8,7 @@ MAKEFLAGS += --no-print-directory
 INSTALL = tools/install-dependencies.sh
 
 .PHONY: all program run test sanitize fuzz bench windows test-windows test-cross web test-web \
-  bench-web test-office install uninstall dist test-dist clean
+  bench-web test-office lint test-clang install uninstall dist test-dist clean
 
 all: program
 
@@ -17,26 +17,32 @@ all: program
 $(BUILD_DIR)/Makefile:
 	cmake -S . -B $(BUILD_DIR) -G "Unix Makefiles" $(CMAKE_ARGS)
 
-# The program alone: no test and nothing that only the tests need.
+# The program alone: no test and nothing that only the tests need. Its warnings stay warnings,
+# also in a folder that `make test` configured to make them errors.
 program:
 	@$(INSTALL) run
 	@$(MAKE) $(BUILD_DIR)/Makefile
+	@if grep -qx 'TOE_WERROR:BOOL=ON' $(BUILD_DIR)/CMakeCache.txt; then \
+	  cmake -S . -B $(BUILD_DIR) -DTOE_WERROR=OFF $(CMAKE_ARGS); \
+	fi
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target toe-transient
 
 run: program
 	./$(BUILD_DIR)/toe-transient
 
-# Configured again, so that GoogleTest is found once it has been installed.
+# Configured again, so that GoogleTest is found once it has been installed; every warning of
+# our own code is an error here.
 test:
 	@$(INSTALL) test
-	cmake -S . -B $(BUILD_DIR) -G "Unix Makefiles" $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD_DIR) -G "Unix Makefiles" -DTOE_WERROR=ON $(CMAKE_ARGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS)
 
 # The whole test suite on a build with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
 	@$(INSTALL) test
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTOE_SANITIZE=ON $(CMAKE_ARGS)
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTOE_SANITIZE=ON -DTOE_WERROR=ON \
+	  $(CMAKE_ARGS)
 	cmake --build build-sanitize -j $(JOBS)
 	ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j $(JOBS)
 
@@ -69,12 +75,13 @@ WINDOWS_BUILD_DIR ?= build-windows
 WINDOWS_CMAKE = cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 windows:
 	@$(INSTALL) run windows
-	$(WINDOWS_CMAKE) -DBUILD_TESTING=OFF
+	$(WINDOWS_CMAKE) -DBUILD_TESTING=OFF -DTOE_WERROR=OFF
 	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS) --target toe-transient
 
 test-windows: program
 	@$(INSTALL) windows
-	$(WINDOWS_CMAKE) -DBUILD_TESTING=ON -DTOE_LINUX_PROGRAM=$(abspath $(BUILD_DIR))/toe-transient
+	$(WINDOWS_CMAKE) -DBUILD_TESTING=ON -DTOE_WERROR=ON \
+	  -DTOE_LINUX_PROGRAM=$(abspath $(BUILD_DIR))/toe-transient
 	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
 	ctest --test-dir $(WINDOWS_BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS)
 
@@ -88,7 +95,7 @@ test-cross: program
 	@set -e; for machine in $(CROSS_MACHINES); do \
 	  echo "== $$machine, under qemu-$$machine"; \
 	  cmake -S . -B build-$$machine -DCMAKE_TOOLCHAIN_FILE=cmake/$$machine-linux-gnu.cmake \
-	    -DTOE_LINUX_PROGRAM=$(abspath $(BUILD_DIR))/toe-transient; \
+	    -DTOE_WERROR=ON -DTOE_LINUX_PROGRAM=$(abspath $(BUILD_DIR))/toe-transient; \
 	  cmake --build build-$$machine -j $(JOBS); \
 	  JOBS=$(JOBS) ctest --test-dir build-$$machine --output-on-failure --no-tests=error -j $(JOBS); \
 	done
@@ -118,7 +125,7 @@ test-web: program web
 
 # The page's size, the time to its title screen and the time to a full report.
 bench-web: web
-	TOE_PAGE=$(WEB_PAGE) node tests/web/page_benchmark.mjs
+	TOE_PAGE=$(WEB_PAGE) node bench/page.mjs
 
 # The graphs of a slow, a fast and a C = 2e-5 F circuit as LibreOffice Draw and Writer lay
 # them out: their text checked in the PDFs, the PDFs and PNGs left in build-office/ to be
@@ -150,6 +157,22 @@ test-dist: dist
 	tests/packaging/check_dist.sh dist $$(cat build-dist/linux-x86_64/packaging/version)
 	tools/check-reproducible.sh
 
+# The sources checked as they are kept: the C++ and the scripts as clang-format lays them out
+# (.clang-format), and the scripts against ESLint's rules (eslint.config.mjs); any difference
+# fails.
+lint:
+	@$(INSTALL) lint
+	@$(MAKE) node_modules/.package-lock.json
+	git ls-files -z '*.cpp' '*.h' '*.js' '*.mjs' | xargs -0 clang-format --dry-run --Werror
+	npm run --silent lint
+
+# The program and the tests with clang as well, every warning an error (CI runs this).
+test-clang:
+	@$(INSTALL) test clang
+	CXX=clang++ cmake -S . -B build-clang -G "Unix Makefiles" -DTOE_WERROR=ON $(CMAKE_ARGS)
+	cmake --build build-clang -j $(JOBS)
+
+# Every folder that a target here or CI builds in.
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize build-fuzz $(WINDOWS_BUILD_DIR) $(CROSS_MACHINES:%=build-%) \
-	  $(WEB_BUILD_DIR) build-office build-dist dist
+	rm -rf $(BUILD_DIR) build-sanitize build-fuzz build-clang $(WINDOWS_BUILD_DIR) \
+	  $(CROSS_MACHINES:%=build-%) $(WEB_BUILD_DIR) build-office build-dist dist

@@ -126,8 +126,8 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
       result.csvLocale = *locale;
       continue;
     }
-    const FileOption& option = valueOption == FILE_OPTIONS[0].name ? FILE_OPTIONS[0]
-                                                                     : FILE_OPTIONS[1];
+    const FileOption& option =
+        valueOption == FILE_OPTIONS[0].name ? FILE_OPTIONS[0] : FILE_OPTIONS[1];
     if (value.empty()) return refuse("после «" + std::string(option.name) + "» нужно имя файла");
     if (!endsWith(value, option.ending) && !writtenDirectly(std::string(value))) {
       return refuse("имя файла " + quoted(value) + " после «" + std::string(option.name) +

@@ -5,8 +5,8 @@
 #
 #   tools/install-dependencies.sh GROUP...
 #
-# GROUP is a make target's need: run, test, windows, cross, web, office, fuzz, bench, dist,
-# test-dist, or ci (all).
+# GROUP is a make target's need: run, test, windows, cross, web, office, fuzz, lint, clang,
+# bench, dist, test-dist, or ci (all).
 set -euo pipefail
 
 # group | package | present when (a command on the PATH, or "pkg" for an installed package) | why
@@ -38,6 +38,9 @@ office  | poppler-utils                | pdftotext                     | reading
 office  | python3                      | python3                       | checking that text
 fuzz    | clang                        | clang++                       | libFuzzer and the clang build
 fuzz    | libclang-rt-dev              | pkg                           | libFuzzer and the sanitizers runtime for clang
+lint    | clang-format                 | clang-format                  | checking the layout of the sources
+lint    | nodejs                       | node                          | running ESLint over the scripts
+clang   | clang                        | clang++                       | the clang build
 bench   | valgrind                     | valgrind                      | counting instructions
 dist    | g++-mingw-w64-x86-64-posix   | x86_64-w64-mingw32-g++-posix  | the Windows program of a release
 dist    | g++-aarch64-linux-gnu        | aarch64-linux-gnu-g++         | the ARM program of a release
@@ -54,7 +57,7 @@ test-dist | faketime                   | faketime                      | a secon
 '
 
 wanted=" $* "
-case "$wanted" in *" ci "*) wanted=" run test windows cross web office fuzz bench dist test-dist " ;; esac
+case "$wanted" in *" ci "*) wanted=" run test windows cross web office fuzz lint clang bench dist test-dist " ;; esac
 case "$wanted" in *" test "*) wanted="$wanted run " ;; esac
 
 trim() { local text=${1#"${1%%[![:space:]]*}"}; echo "${text%"${text##*[![:space:]]}"}"; }

@@ -201,7 +201,7 @@
       field.className = 'copy-source';
       document.body.append(field);
       field.select();
-      let copied = false;
+      let copied;
       try {
         copied = document.execCommand('copy');
       } catch {

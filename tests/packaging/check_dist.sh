@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The release files as a user gets them: each package installed into a scratch folder (a
 # Debian package by dpkg, into a root of its own), its program run on both examples of
-# tests/transcripts/ byte for byte (the ARM one under qemu, the Windows one under Wine from the
+# tests/whole_run/transcripts/ byte for byte (the ARM one under qemu, the Windows one under Wine from the
 # folder its archive unpacks to); lintian on the Debian packages, the manual pages linted, the
 # checksums checked.
 #   check_dist.sh DIST_DIR VERSION
@@ -23,7 +23,7 @@ runs_examples() {  # WHAT COMMAND...
   local what=$1 example ok=1
   shift
   for example in "${examples[@]}"; do
-    "$tests/run_transcript.sh" "$tests/transcripts" "$example" "$@" || ok=0
+    "$tests/whole_run/run_transcript.sh" "$tests/whole_run/transcripts" "$example" "$@" || ok=0
   done
   if [ "$ok" = 1 ]; then pass "$what prints both examples byte for byte"; else fail "$what"; fi
 }

@@ -9,6 +9,7 @@
 #include "console/character_set.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_line_editor.h"
+#include "tests/support/visible_bytes.h"
 
 namespace toe {
 namespace {
@@ -47,21 +48,6 @@ void decode(const TextEncoding& encoding, const Chunks& chunks, Use use) {
       if (auto key = decoder.timeOut()) use(*key);
     }
   }
-}
-
-std::string printable(std::string_view bytes) {
-  std::string out;
-  for (char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte == 0x1B) {
-      out += "<ESC>";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      out += "<" + std::to_string(byte) + ">";
-    } else {
-      out += c;
-    }
-  }
-  return out;
 }
 
 TEST(KeyDecoder, EachPressIsOneKeyWhateverItsBytes) {
@@ -189,7 +175,7 @@ TEST(LineEditor, StoredLineAndEcho) {
   for (const Case& c : cases) {
     const Edited edited = edit(c.encoding, c.column, c.width, c.keys);
     EXPECT_EQ(edited.line, c.line) << c.why;
-    EXPECT_EQ(printable(edited.echo), printable(c.echo)) << c.why;
+    EXPECT_EQ(testing::visibleBytes(edited.echo), testing::visibleBytes(c.echo)) << c.why;
     EXPECT_EQ(edited.outcome, c.outcome) << c.why;
   }
 }

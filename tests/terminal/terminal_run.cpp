@@ -12,6 +12,8 @@
 #include <chrono>
 #include <thread>
 
+#include "tests/support/visible_bytes.h"
+
 namespace toe::testing {
 namespace {
 
@@ -20,26 +22,6 @@ constexpr long long WAIT_MILLISECONDS = 5000;
 long long now() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-// Control bytes made visible, for failure messages.
-std::string visible(std::string_view bytes) {
-  std::string out;
-  for (char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte == 0x1B) {
-      out += "<ESC>";
-    } else if (byte == '\r') {
-      out += "\\r";
-    } else if (byte == '\n') {
-      out += "\\n\n";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      out += "<" + std::to_string(byte) + ">";
-    } else {
-      out += c;
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -175,8 +157,8 @@ std::string TerminalRun::next(std::string_view text) {
   std::string part = screen_.substr(read_, upTo - read_);
   read_ = upTo;
   if (!found) {
-    ADD_FAILURE() << "the screen did not show \"" << visible(text) << "\"; it showed:\n"
-                  << visible(part);
+    ADD_FAILURE() << "the screen did not show \"" << visibleBytes(text) << "\"; it showed:\n"
+                  << visibleBytes(part);
   }
   return part;
 }
@@ -197,7 +179,7 @@ std::string TerminalRun::end() {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   if (done != child_) {
     ADD_FAILURE() << "the run did not end in time; the screen showed:\n"
-                  << visible(screen_.substr(read_));
+                  << visibleBytes(screen_.substr(read_));
     kill(child_, SIGKILL);
     waitpid(child_, &status, 0);
   }

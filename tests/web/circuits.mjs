@@ -45,7 +45,7 @@ export const VALUE_STOPS = [
 export function generatedKeys(count) {
   const folder = mkdtempSync(join(tmpdir(), 'toe-circuits-'));
   try {
-    execFileSync('tests/generate_circuits.sh', [String(count), folder]);
+    execFileSync('tests/whole_run/generate_circuits.sh', [String(count), folder]);
     const files = readdirSync(folder).filter((file) => file.endsWith('.keys')).sort();
     if (files.length !== count) throw new Error(`asked for ${count} circuits, got ${files.length}`);
     return files.map((file) => readFileSync(join(folder, file), 'utf8'));

@@ -11,7 +11,7 @@ import * as circuits from './circuits.mjs';
 import {runWithFiles} from './linux_program.mjs';
 import {browserForSuite, firstDifference, idlePagesForSuite} from './page_driver.mjs';
 
-const TRANSCRIPTS = resolve(process.env.TOE_TRANSCRIPTS ?? 'tests/transcripts');
+const TRANSCRIPTS = resolve(process.env.TOE_TRANSCRIPTS ?? 'tests/whole_run/transcripts');
 const CIRCUIT_COUNT = Number(process.env.TOE_FORM_CIRCUITS ?? 60);
 const PAGES_SIDE_BY_SIDE = 4;
 

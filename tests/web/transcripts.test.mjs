@@ -12,7 +12,7 @@ import {after, before, describe, it} from 'node:test';
 
 import {closeBrowser, firstDifference, launchBrowser, PageSession} from './page_driver.mjs';
 
-const TRANSCRIPTS = resolve(process.env.TOE_TRANSCRIPTS ?? 'tests/transcripts');
+const TRANSCRIPTS = resolve(process.env.TOE_TRANSCRIPTS ?? 'tests/whole_run/transcripts');
 const names = readdirSync(TRANSCRIPTS)
                   .filter((file) => file.endsWith('.keys'))
                   .map((file) => file.slice(0, -'.keys'.length))

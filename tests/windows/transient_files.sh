@@ -37,7 +37,7 @@ done
 # Generated circuits, magnitudes over decades and phases of many turns: the same files, or
 # the same refusal.
 mkdir circuits
-"$here/../generate_circuits.sh" 40 circuits
+"$here/../whole_run/generate_circuits.sh" 40 circuits
 for keys in circuits/*.keys; do
   "$linux" --plot linux.svg --csv linux.csv <"$keys" >/dev/null 2>&1
   linux_status=$?

@@ -19,6 +19,7 @@
 #include "console/plain_stream_console.h"
 #include "console/windows/break_key.h"
 #include "console/windows/byte_io.h"
+#include "tests/support/program_run.h"
 
 namespace toe {
 namespace {
@@ -310,34 +311,17 @@ ProgramRun runProgram(const Events& keys, const std::string& keysFile = "") {
   GetConsoleMode(testConsole().output, &outputBefore);
   if (!keys.empty()) queueKeys(keys);
 
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = testConsole().input;
-  HANDLE file = INVALID_HANDLE_VALUE;
-  if (!keysFile.empty()) {
-    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    file = CreateFileA(keysFile.c_str(), GENERIC_READ, FILE_SHARE_READ, &inheritable, OPEN_EXISTING,
-                       0, nullptr);
-    startup.hStdInput = file;
-  }
-  startup.hStdOutput = testConsole().output;
-  startup.hStdError = testConsole().output;
-  std::wstring commandLine = L"\"" TOE_PROGRAM L"\"";
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                      &startup, &process)) {
-    ADD_FAILURE() << "cannot start the program, error " << GetLastError();
-    return run;
-  }
-  if (WaitForSingleObject(process.hProcess, 20000) != WAIT_OBJECT_0) {
-    TerminateProcess(process.hProcess, 1);
-    ADD_FAILURE() << "the program did not end";
-  }
-  GetExitCodeProcess(process.hProcess, &run.status);
-  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  testing::ProgramCall call;
+  call.program = TOE_PROGRAM;
+  call.input = keysFile.empty() ? testing::Stream::descriptorOf(testConsole().inputFd)
+                                : testing::Stream::file(keysFile);
+  call.output = testing::Stream::descriptorOf(testConsole().outputFd);
+  call.error = testing::Stream::descriptorOf(testConsole().outputFd);
+  call.timeLimit = std::chrono::seconds(20);
+  const testing::ProgramResult result = testing::runProgram(call);
+  if (!result.started) ADD_FAILURE() << "cannot start the program, error " << GetLastError();
+  if (result.timedOut) ADD_FAILURE() << "the program did not end";
+  run.status = static_cast<DWORD>(result.status);
 
   for (SHORT row = 0; row <= static_cast<SHORT>(cursor().second); ++row) {
     run.rows.push_back(screenRow(row));

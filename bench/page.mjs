@@ -7,7 +7,7 @@
 // event, to the moment the terminal's rows hold the awaited text.
 import {statSync} from 'node:fs';
 
-import {closeBrowser, launchBrowser, PAGE_FILE, PageSession} from './page_driver.mjs';
+import {closeBrowser, launchBrowser, PAGE_FILE, PageSession} from '../tests/web/page_driver.mjs';
 
 const RUNS = Number(process.env.TOE_BENCH_RUNS ?? 10);
 const AIMS = {

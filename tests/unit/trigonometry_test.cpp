@@ -6,7 +6,7 @@
 #include <cmath>
 #include <random>
 
-#include "support/extended_values.h"
+#include "tests/support/extended_values.h"
 
 namespace toe {
 namespace {

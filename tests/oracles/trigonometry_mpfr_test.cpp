@@ -20,10 +20,11 @@
 #include "numbers/extended_arithmetic.h"
 #include "numbers/real48.h"
 #include "numbers/trigonometry.h"
-#include "support/extended_values.h"
-#include "support/mpfr_number.h"
+#include "tests/support/extended_values.h"
+#include "tests/support/mpfr_number.h"
+#include "tests/support/random_bits.h"
 #if defined(__x86_64__)
-#include "support/x87.h"
+#include "tests/support/x87.h"
 #endif
 
 static_assert(ULONG_MAX >= UINT64_MAX, "a significand crosses to MPFR as an unsigned long");
@@ -79,15 +80,9 @@ Ext correctlyRounded(MpfrFunction f, Ext x) {
   return fromNumber(result.get());
 }
 
-class Arguments {
+class Arguments : public testing::RandomBits {
  public:
-  explicit Arguments(std::uint64_t seed) : random_(seed) {}
-
-  std::uint64_t bits() { return random_(); }
-  int between(int low, int high) {
-    return low + static_cast<int>(random_() % static_cast<std::uint64_t>(high - low + 1));
-  }
-  bool oneIn(int n) { return random_() % static_cast<std::uint64_t>(n) == 0; }
+  using RandomBits::RandomBits;
 
   // A random significand of either sign at 2^(biasedExponent - BIAS); below the normals, a
   // denormal.
@@ -101,9 +96,6 @@ class Arguments {
   }
   // Magnitudes spread evenly over the binades from 2^low to 2^high.
   Ext spread(int low, int high) { return at(BIAS + between(low, high)); }
-
- private:
-  std::mt19937_64 random_;
 };
 
 // The next value away from zero of a finite x.

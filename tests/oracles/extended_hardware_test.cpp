@@ -15,10 +15,11 @@
 
 #include "numbers/extended.h"
 #include "numbers/extended_arithmetic.h"
-#include "support/extended_operations.h"
-#include "support/extended_values.h"
-#include "support/stop_code.h"
-#include "support/x87.h"
+#include "tests/support/extended_operations.h"
+#include "tests/support/extended_values.h"
+#include "tests/support/random_bits.h"
+#include "tests/support/stop_code.h"
+#include "tests/support/x87.h"
 
 namespace toe {
 namespace {
@@ -33,15 +34,9 @@ constexpr int TOP_EXPONENT = Ext::MAX_EXPONENT - 1;  // of the largest finite va
 constexpr std::uint64_t ALL_ONES = ~std::uint64_t{0};
 
 // Operands drawn from a fixed-seed generator, so that a failure is found again.
-class Operands {
+class Operands : public testing::RandomBits {
  public:
-  explicit Operands(std::uint64_t seed) : random_(seed) {}
-
-  std::uint64_t bits() { return random_(); }
-  int between(int low, int high) {
-    return low + static_cast<int>(random_() % static_cast<std::uint64_t>(high - low + 1));
-  }
-  bool oneIn(int n) { return random_() % static_cast<std::uint64_t>(n) == 0; }
+  using RandomBits::RandomBits;
 
   Ext anyPattern() { return Ext::fromFields(oneIn(2), static_cast<std::uint16_t>(bits()), bits()); }
 
@@ -80,9 +75,6 @@ class Operands {
     if (oneIn(16)) return Ext::fromFields(oneIn(2), 0, Ext::INTEGER_BIT | bits());
     return finite(between(-64, 2));
   }
-
- private:
-  std::mt19937_64 random_;
 };
 
 // The value with its exponent moved by `by`, kept within the finite range.

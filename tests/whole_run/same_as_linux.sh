@@ -12,12 +12,12 @@ with_files=no
 if [ "$1" = --with-files ]; then with_files=yes; shift; fi
 count=$1 linux=$2
 shift 2
-tests=$(dirname "$0")
+here=$(dirname "$0")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$tests/generate_circuits.sh" "$count" "$work"
-for keys in "$tests"/transcripts/*.keys; do cp "$keys" "$work/transcript.$(basename "$keys")"; done
+"$here/generate_circuits.sh" "$count" "$work"
+for keys in "$here"/transcripts/*.keys; do cp "$keys" "$work/transcript.$(basename "$keys")"; done
 # Bytes that only a stream brings, no key: NUL is a character of the line there, so a line of
 # them is no number, and one inside a number ends it.
 head -c 300 /dev/zero >"$work/stream.nul_bytes.keys"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/extended_values.h"
-#include "support/fake_console.h"
-#include "support/stop_code.h"
+#include "tests/support/extended_values.h"
+#include "tests/support/fake_console.h"
+#include "tests/support/stop_code.h"
 
 namespace toe {
 namespace {

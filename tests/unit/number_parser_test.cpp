@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "support/extended_values.h"
+#include "tests/support/extended_values.h"
 
 namespace toe {
 namespace {

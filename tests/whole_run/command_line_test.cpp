@@ -2,11 +2,7 @@
 // script would start it (the same at a terminal is in the terminal tests).
 #include "app/command_line.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <string>
@@ -14,8 +10,7 @@
 
 #include "app/shown_name.h"
 #include "app/temporary_name.h"
-
-extern char** environ;
+#include "tests/support/program_run.h"
 
 namespace toe {
 namespace {
@@ -176,54 +171,16 @@ TEST(TemporaryName, FitsTheLimitByCuttingTheFilesOwnName) {
   }
 }
 
-struct ProgramRun {
-  int status = -1;
-  std::string output, error;
-};
-
-std::string readAll(int fd) {
-  std::string text;
-  char buffer[4096];
-  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) {
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  return text;
-}
-
-// The program with `arguments`, its input an empty pipe's end and its outputs pipes.
-ProgramRun runProgram(std::vector<std::string> arguments) {
-  int in[2], out[2], err[2];
-  if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
-  close(in[1]);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-  std::vector<char*> argv{const_cast<char*>(TOE_PROGRAM)};
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  pid_t child = -1;
-  const int spawned = posix_spawn(&child, TOE_PROGRAM, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(in[0]);
-  close(out[1]);
-  close(err[1]);
-  ProgramRun run;
-  if (spawned == 0) {
-    run.output = readAll(out[0]);
-    run.error = readAll(err[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  close(out[0]);
-  close(err[0]);
-  return run;
+// The program with `arguments`, its input an empty pipe's and its outputs pipes.
+testing::ProgramResult runProgram(std::vector<std::string> arguments) {
+  testing::ProgramCall call;
+  call.program = TOE_PROGRAM;
+  call.arguments = std::move(arguments);
+  return testing::runProgram(call);
 }
 
 TEST(CommandLine, ThroughPipes) {
-  const ProgramRun help = runProgram({"--help"});
+  const testing::ProgramResult help = runProgram({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.output.find("Использование: toe-transient"), std::string::npos) << help.output;
   EXPECT_NE(help.output.find("Usage: toe-transient"), std::string::npos) << help.output;
@@ -234,19 +191,19 @@ TEST(CommandLine, ThroughPipes) {
   EXPECT_NE(help.output.find("--csv-locale en"), std::string::npos) << help.output;
   EXPECT_EQ(help.error, "");
 
-  const ProgramRun version = runProgram({"--version"});
+  const testing::ProgramResult version = runProgram({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.output.rfind("toe-transient ", 0), 0u) << version.output;
   EXPECT_EQ(version.output.back(), '\n');
 
-  const ProgramRun unknown = runProgram({"--colour"});
+  const testing::ProgramResult unknown = runProgram({"--colour"});
   EXPECT_EQ(unknown.status, 64);
   EXPECT_EQ(unknown.output, "") << "nothing of the dialogue starts";
   EXPECT_NE(unknown.error.find("--colour"), std::string::npos) << unknown.error;
   EXPECT_EQ(unknown.error.find('\n'), unknown.error.size() - 1) << "one line: " << unknown.error;
 
   // A picture is never written under a name that promises another kind of file.
-  const ProgramRun png = runProgram({"--plot", "x.png"});
+  const testing::ProgramResult png = runProgram({"--plot", "x.png"});
   EXPECT_EQ(png.status, 64);
   EXPECT_EQ(png.output, "");
   EXPECT_NE(png.error.find("«x.png»"), std::string::npos) << png.error;

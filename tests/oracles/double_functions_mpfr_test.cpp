@@ -10,7 +10,7 @@
 #include <limits>
 #include <random>
 
-#include "support/mpfr_number.h"
+#include "tests/support/mpfr_number.h"
 #include "waveforms/double_functions.h"
 
 namespace toe {

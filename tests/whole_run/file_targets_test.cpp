@@ -29,8 +29,9 @@
 #include <thread>
 #include <vector>
 
-#include "support/file_text.h"
-#include "support/unprivileged_place.h"
+#include "tests/support/file_text.h"
+#include "tests/support/program_run.h"
+#include "tests/support/unprivileged_place.h"
 
 namespace fs = std::filesystem;
 
@@ -39,26 +40,17 @@ namespace {
 
 using testing::NOBODY;
 
-const fs::path TRANSCRIPTS = fs::path(TOE_SOURCE_DIR) / "tests" / "transcripts";
+const fs::path TRANSCRIPTS = TOE_TRANSCRIPTS;
 const fs::path EXAMPLE_KEYS = TRANSCRIPTS / "real_roots_example.keys";
 
 using testing::readFile;
 using testing::writeFile;
 
+using testing::namesIn;
+
 // A fresh empty folder in this build's folder; another build's tests may run at the same time.
 fs::path scratchFolder(const std::string& name) {
-  const fs::path folder = fs::path(TOE_BINARY_DIR) / "file-targets" / name;
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
+  return testing::freshFolder(fs::path(TOE_BINARY_DIR) / "file-targets", name);
 }
 
 std::string joined(const std::vector<std::string>& names) {
@@ -67,11 +59,6 @@ std::string joined(const std::vector<std::string>& names) {
   return text;
 }
 
-struct ProgramRun {
-  int status = -1;  // the exit status, or 128 + the signal
-  std::string output, error;
-};
-
 struct RunOptions {
   fs::path program = TOE_PROGRAM;
   fs::path keys = EXAMPLE_KEYS;
@@ -79,54 +66,22 @@ struct RunOptions {
   fs::path outputFile;  // standard output into this file rather than captured
 };
 
-// Starts the program in `work`, its outputs into files of `captures`; returns its process.
-pid_t startProgram(const fs::path& work, const std::vector<std::string>& arguments,
-                   const RunOptions& options, const fs::path& captures) {
-  const fs::path output = options.outputFile.empty() ? captures / "output" : options.outputFile;
-  const int in = open(options.keys.c_str(), O_RDONLY | O_CLOEXEC);
-  const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  const int err =
-      open((captures / "error").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  std::vector<std::string> argv{options.program.string()};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
-  std::vector<char*> pointers;
-  for (std::string& argument : argv) pointers.push_back(argument.data());
-  pointers.push_back(nullptr);
-  const pid_t child = fork();
-  if (child == 0) {
-    if (in < 0 || out < 0 || err < 0 || dup2(in, STDIN_FILENO) < 0 ||
-        dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0 || chdir(work.c_str()) != 0 ||
-        (options.asNobody && !testing::becomeNobody()))
-      _exit(126);
-    umask(022);
-    alarm(30);  // a run that hangs fails the test instead of holding it
-    execv(pointers[0], pointers.data());
-    _exit(127);
-  }
-  for (const int fd : {in, out, err}) {
-    if (fd >= 0) close(fd);
-  }
-  return child;
+// The program in `work` with `arguments`, as `options` say.
+testing::ProgramCall programCall(const fs::path& work, const std::vector<std::string>& arguments,
+                                 const RunOptions& options) {
+  testing::ProgramCall call;
+  call.program = options.program;
+  call.arguments = arguments;
+  call.input = testing::Stream::file(options.keys);
+  if (!options.outputFile.empty()) call.output = testing::Stream::file(options.outputFile);
+  call.folder = work;
+  call.asNobody = options.asNobody;
+  return call;
 }
 
-ProgramRun finish(pid_t child, const RunOptions& options, const fs::path& captures) {
-  int status = 0;
-  waitpid(child, &status, 0);
-  ProgramRun run;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  if (options.outputFile.empty()) run.output = readFile(captures / "output");
-  run.error = readFile(captures / "error");
-  return run;
-}
-
-ProgramRun runProgram(const fs::path& work, const std::vector<std::string>& arguments,
-                      const RunOptions& options = {}) {
-  const fs::path captures = work.parent_path() / (work.filename().string() + ".captured");
-  fs::create_directories(captures);
-  const ProgramRun run =
-      finish(startProgram(work, arguments, options, captures), options, captures);
-  fs::remove_all(captures);
-  return run;
+testing::ProgramResult runProgram(const fs::path& work, const std::vector<std::string>& arguments,
+                                  const RunOptions& options = {}) {
+  return testing::runProgram(programCall(work, arguments, options));
 }
 
 const std::string& exampleReport() {
@@ -139,7 +94,7 @@ const std::string& exampleTable() {
   static const std::string table = [] {
     // Each test runs in a process of its own, and they run side by side.
     const fs::path work = scratchFolder("reference-" + std::to_string(getpid()));
-    const ProgramRun run = runProgram(work, {"--csv", "t.csv"});
+    const testing::ProgramResult run = runProgram(work, {"--csv", "t.csv"});
     EXPECT_EQ(run.status, 0) << run.error;
     std::string text = readFile(work / "t.csv");
     fs::remove_all(work);
@@ -214,7 +169,7 @@ void runCases(const std::vector<TargetCase>& cases, const std::function<fs::path
     const fs::path work = freshFolder();
     ASSERT_FALSE(work.empty());
     c.prepare(work);
-    const ProgramRun run = runProgram(work, c.arguments, options);
+    const testing::ProgramResult run = runProgram(work, c.arguments, options);
     EXPECT_EQ(run.status, c.status) << run.error;
     if (c.status == 64) {
       EXPECT_EQ(run.output, "") << "a usage error comes before the run";
@@ -357,12 +312,7 @@ TEST(FileTargets, EachKindOfNameAsAnyUser) {
        "«no-such-folder/\\e]0;pwned\\a.csv» не записан: нет такой папки",
        {}},
       // One file, one option: refused before the run, and nothing is made.
-      {"the same name twice",
-       nothing,
-       {"--plot", "-", "--csv", "-"},
-       64,
-       "называют один файл",
-       {}},
+      {"the same name twice", nothing, {"--plot", "-", "--csv", "-"}, 64, "называют один файл", {}},
       {"one FIFO named two ways",
        [](const fs::path& work) { ASSERT_EQ(mkfifo((work / "pipe").c_str(), 0644), 0); },
        {"--plot", "pipe", "--csv", "./pipe"},
@@ -416,7 +366,7 @@ TEST(FileTargets, AFifoIsWrittenForItsReader) {
     }
     close(fifo);
   });
-  const ProgramRun run = runProgram(work, {"--csv", "t.csv"});
+  const testing::ProgramResult run = runProgram(work, {"--csv", "t.csv"});
   reader.join();
   EXPECT_EQ(run.status, 0) << run.error;
   EXPECT_EQ(run.output, exampleReport());
@@ -431,7 +381,7 @@ TEST(FileTargets, TheFileOfStandardOutputIsRefused) {
   const fs::path work = scratchFolder("standard-output");
   RunOptions options;
   options.outputFile = work / "out.csv";
-  const ProgramRun run = runProgram(work, {"--csv", "out.csv"}, options);
+  const testing::ProgramResult run = runProgram(work, {"--csv", "out.csv"}, options);
   EXPECT_EQ(run.status, 64);
   EXPECT_NE(run.error.find("«out.csv» уже идёт отчёт"), std::string::npos) << run.error;
   EXPECT_EQ(readFile(work / "out.csv"), "");
@@ -519,7 +469,7 @@ TEST(FileTargets, RootKeepsTheOwnerOfTheFileItReplaces) {
   fs::permissions(work / "t.csv",
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   ASSERT_EQ(chown((work / "t.csv").c_str(), NOBODY, NOBODY), 0);
-  const ProgramRun run = runProgram(work, {"--csv", "t.csv"});
+  const testing::ProgramResult run = runProgram(work, {"--csv", "t.csv"});
   EXPECT_EQ(run.status, 0) << run.error;
   struct stat status;
   ASSERT_EQ(stat((work / "t.csv").c_str(), &status), 0);
@@ -645,9 +595,7 @@ constexpr int KILLS_WHILE_WRITING = 60;
 // five anywhere from its start, the others while the temporary lives.
 void killRuns(const fs::path& work, const RunOptions& options, std::chrono::microseconds life,
               const std::string& table, std::uint64_t seed, KillTally& tally) {
-  const fs::path captures = work.string() + ".captured";
   fs::create_directories(work);
-  fs::create_directories(captures);
   FolderWatch watch(work);
   std::mt19937_64 random(seed);
   const int SIGNALS[] = {SIGTERM, SIGHUP, SIGINT};
@@ -658,7 +606,7 @@ void killRuns(const fs::path& work, const RunOptions& options, std::chrono::micr
     writeFile(work / "t.csv", "old");
     const int signal = SIGNALS[number % 3];
     const bool anywhere = number % 5 == 4;
-    const pid_t child = startProgram(work, {"--csv", "t.csv"}, options, captures);
+    testing::RunningProgram program(programCall(work, {"--csv", "t.csv"}, options));
     if (anywhere) {
       std::this_thread::sleep_for(std::chrono::microseconds(random() % 600000));
     } else if (!watch.waitForTemporary(IN_CREATE, 60000)) {
@@ -667,8 +615,8 @@ void killRuns(const fs::path& work, const RunOptions& options, std::chrono::micr
       std::this_thread::sleep_for(
           std::chrono::microseconds(random() % static_cast<std::uint64_t>(life.count() + 1)));
     }
-    kill(child, signal);
-    const ProgramRun run = finish(child, options, captures);
+    program.signal(signal);
+    const testing::ProgramResult run = program.finish();
     // This run's events go, so that the next run waits for its own.
     while (watch.waitForTemporary(IN_CREATE | IN_MOVED_FROM, 0)) {
     }
@@ -701,18 +649,16 @@ TEST(FileTargets, AKilledWriteLeavesNoTemporary) {
 
   // How long the temporary lives in a run left alone, and the table it leaves.
   const fs::path work = base / "alone";
-  const fs::path captures = base / "alone.captured";
   fs::create_directories(work);
-  fs::create_directories(captures);
   FolderWatch watch(work);
   ASSERT_TRUE(watch.works()) << "no inotify";
-  const pid_t child = startProgram(work, {"--csv", "t.csv"}, options, captures);
+  testing::RunningProgram program(programCall(work, {"--csv", "t.csv"}, options));
   ASSERT_TRUE(watch.waitForTemporary(IN_CREATE, 60000));
   const auto created = std::chrono::steady_clock::now();
   ASSERT_TRUE(watch.waitForTemporary(IN_MOVED_FROM, 60000));
   const auto life = std::chrono::duration_cast<std::chrono::microseconds>(
       std::chrono::steady_clock::now() - created);
-  ASSERT_EQ(finish(child, options, captures).status, 0);
+  ASSERT_EQ(program.finish().status, 0);
   const std::string table = readFile(work / "t.csv");
   ASSERT_EQ(std::count(table.begin(), table.end(), '\n'), 100002) << "a header and 100,001 rows";
 

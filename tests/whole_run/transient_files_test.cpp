@@ -3,7 +3,6 @@
 // roots, the picture as librsvg renders it, and the ways a file is left unwritten.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,74 +20,49 @@
 #include <string_view>
 #include <vector>
 
-#include "support/file_text.h"
-#include "support/unprivileged_place.h"
+#include "tests/support/file_text.h"
+#include "tests/support/program_run.h"
+#include "tests/support/unprivileged_place.h"
 
 namespace fs = std::filesystem;
 
 namespace toe {
 namespace {
 
-const fs::path TRANSCRIPTS = fs::path(TOE_SOURCE_DIR) / "tests" / "transcripts";
+const fs::path TRANSCRIPTS = TOE_TRANSCRIPTS;
 
 using testing::readFile;
 using testing::writeFile;
 
-std::string shellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-// Runs `command` through the shell; its exit status.
-int shell(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-struct ProgramRun {
-  int status = -1;
-  std::string output, error;
-};
-
 // The program with `arguments` and `keys` on its input, in the folder `work`; as nobody, from
 // the copy in `asNobody`, when that is given.
-ProgramRun runProgram(const fs::path& keys, const std::vector<std::string>& arguments,
-                      const fs::path& work, const testing::UnprivilegedPlace* asNobody = nullptr) {
-  std::string command = "cd " + shellQuoted(work.string()) + " && ";
-  if (asNobody) {
-    command += "setpriv --reuid=65534 --regid=65534 --clear-groups " +
-               shellQuoted(asNobody->program().string());
-  } else {
-    command += shellQuoted(TOE_PROGRAM);
-  }
-  for (const std::string& argument : arguments) command += " " + shellQuoted(argument);
-  command += " <" + shellQuoted(keys.string()) + " >run.out 2>run.err";
-  ProgramRun run;
-  run.status = shell(command);
-  run.output = readFile(work / "run.out");
-  run.error = readFile(work / "run.err");
-  fs::remove(work / "run.out");
-  fs::remove(work / "run.err");
-  return run;
+testing::ProgramResult runProgram(const fs::path& keys, const std::vector<std::string>& arguments,
+                                  const fs::path& work,
+                                  const testing::UnprivilegedPlace* asNobody = nullptr) {
+  testing::ProgramCall call;
+  call.program = asNobody ? asNobody->program() : fs::path(TOE_PROGRAM);
+  call.asNobody = asNobody != nullptr;
+  call.arguments = arguments;
+  call.input = testing::Stream::file(keys);
+  call.folder = work;
+  return testing::runProgram(call);
+}
+
+// Another program the test needs, with `arguments`, in the folder `work` when that is given.
+testing::ProgramResult runTool(const fs::path& tool, const std::vector<std::string>& arguments,
+                               const fs::path& work = {}) {
+  testing::ProgramCall call;
+  call.program = tool;
+  call.arguments = arguments;
+  call.folder = work;
+  call.timeLimit = std::chrono::minutes(2);
+  return testing::runProgram(call);
 }
 
 // A fresh empty folder for one test, in this build's folder: another build's tests may run at
 // the same time, with the same names.
 fs::path workFolder(const std::string& name) {
-  const fs::path folder = fs::path(TOE_BINARY_DIR) / "transient-files" / name;
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
-
-std::vector<std::string> filesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+  return testing::freshFolder(fs::path(TOE_BINARY_DIR) / "transient-files", name);
 }
 
 // The columns of the table in their order: t, e, i1, i2, i3, uc, ul.
@@ -508,26 +482,24 @@ double checkNoAliasing(const Table& x, const PrintedFunctions& f, const std::str
 
 // The picture must render without a word from librsvg.
 void expectRenders(const fs::path& svg, const fs::path& png) {
-  const fs::path messages = png.string() + ".messages";
-  const int status = shell("rsvg-convert " + shellQuoted(svg.string()) + " -o " +
-                           shellQuoted(png.string()) + " 2>" + shellQuoted(messages.string()));
-  EXPECT_EQ(status, 0) << svg;
-  EXPECT_EQ(readFile(messages), "") << svg;
+  const testing::ProgramResult render = runTool("rsvg-convert", {svg.string(), "-o", png.string()});
+  EXPECT_EQ(render.status, 0) << svg;
+  EXPECT_EQ(render.error, "") << svg;
   EXPECT_GT(fs::exists(png) ? fs::file_size(png) : 0, 10000u) << svg << ": a picture";
-  fs::remove(messages);
 }
 
 TEST(TransientFiles, GeneratedCircuitsObeyTheCircuitLaws) {
   const fs::path work = workFolder("physics");
-  ASSERT_EQ(shell(shellQuoted(TOE_SOURCE_DIR "/tests/generate_circuits.sh") + " 300 " +
-                  shellQuoted(work.string())),
+  ASSERT_EQ(runTool(TOE_SOURCE_DIR "/tests/whole_run/generate_circuits.sh", {"300", work.string()})
+                .status,
             0);
   int realRoots = 0, complexRoots = 0, drawn = 0;
   for (int i = 0; i < 300; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "%04d", i);
     const fs::path keys = work / (std::string(name) + ".keys");
-    const ProgramRun run = runProgram(keys, {"--csv", "t.csv", "--plot", "g.svg"}, work);
+    const testing::ProgramResult run =
+        runProgram(keys, {"--csv", "t.csv", "--plot", "g.svg"}, work);
     const std::string which = "circuit " + std::string(name) + " (" + readFile(keys) + ")";
     if (run.status != 0) {
       EXPECT_FALSE(fs::exists(work / "t.csv")) << which << ": no table after a stop";
@@ -626,7 +598,8 @@ TEST(TransientFiles, CircuitsOfTheCoursesRangeAreNeverAliased) {
   for (const auto& c : cases) {
     const fs::path work = workFolder(c.name);
     writeFile(work / "keys", keysOf(c.circuit));
-    const ProgramRun run = runProgram(work / "keys", {"--csv", "t.csv", "--plot", "g.svg"}, work);
+    const testing::ProgramResult run =
+        runProgram(work / "keys", {"--csv", "t.csv", "--plot", "g.svg"}, work);
     ASSERT_EQ(run.status, 0) << c.name << ": " << run.error;
     const Table table = readTable(readFile(work / "t.csv"));
     checkTimes(table, c.name);
@@ -657,7 +630,8 @@ TEST(TransientFiles, TheEnglishTableReadsAsNumbers) {
   const fs::path work = workFolder("english");
   const fs::path keys = TRANSCRIPTS / "complex_roots_example.keys";
   ASSERT_EQ(runProgram(keys, {"--csv", "ru.csv"}, work).status, 0);
-  const ProgramRun run = runProgram(keys, {"--csv", "en.csv", "--csv-locale", "en"}, work);
+  const testing::ProgramResult run =
+      runProgram(keys, {"--csv", "en.csv", "--csv-locale", "en"}, work);
   ASSERT_EQ(run.status, 0) << run.error;
   const Table russian = readTable(readFile(work / "ru.csv"));
   const Table english = readTable(readFile(work / "en.csv"), true);
@@ -671,10 +645,9 @@ values = [[float(cell) for cell in row] for row in rows[1:]]
 assert all(len(row) == 7 for row in values)
 print(len(values), sum(row[3] for row in values))
 )");
-  const int status =
-      shell("cd " + shellQuoted(work.string()) + " && python3 read.py en.csv >read.out 2>&1");
-  EXPECT_EQ(status, 0) << readFile(work / "read.out");
-  std::istringstream read(readFile(work / "read.out"));
+  const testing::ProgramResult python = runTool("python3", {"read.py", "en.csv"}, work);
+  EXPECT_EQ(python.status, 0) << python.error;
+  std::istringstream read(python.output);
   std::size_t rows = 0;
   double sum = NAN;
   read >> rows >> sum;
@@ -692,13 +665,14 @@ TEST(TransientFiles, TheExamplesRenderAndTheReportStaysTheSame) {
   for (const std::string example : {"real_roots_example", "complex_roots_example"}) {
     const fs::path work = workFolder(example);
     const fs::path keys = TRANSCRIPTS / (example + ".keys");
-    const ProgramRun plain = runProgram(keys, {}, work);
-    const ProgramRun run = runProgram(keys, {"--plot", "g.svg", "--csv", "t.csv"}, work);
+    const testing::ProgramResult plain = runProgram(keys, {}, work);
+    const testing::ProgramResult run =
+        runProgram(keys, {"--plot", "g.svg", "--csv", "t.csv"}, work);
     EXPECT_EQ(run.status, 0) << example;
     EXPECT_EQ(run.output, readFile(TRANSCRIPTS / (example + ".screen"))) << example;
     EXPECT_EQ(run.output, plain.output) << example;
     EXPECT_EQ(run.error, "") << example;
-    EXPECT_EQ(filesIn(work), (std::vector<std::string>{"g.svg", "t.csv"})) << example;
+    EXPECT_EQ(testing::namesIn(work), (std::vector<std::string>{"g.svg", "t.csv"})) << example;
 
     const std::string svg = readFile(work / "g.svg");
     for (const char* text : {"t, мс", "i, А", "u, В", "L = 0,", "B = 30°", "штриховые"}) {
@@ -742,7 +716,7 @@ TEST(TransientFiles, AFileThatCannotBeWrittenLeavesTheReportWhole) {
        "no-such-folder/t.csv"},
   };
   for (const auto& c : cases) {
-    const ProgramRun run = runProgram(keys, c.arguments, work, place.get());
+    const testing::ProgramResult run = runProgram(keys, c.arguments, work, place.get());
     EXPECT_EQ(run.status, 73) << c.reason;
     EXPECT_EQ(run.output, report) << c.reason << ": the report is whole";
     EXPECT_NE(run.error.find("«" + c.failing + "» не записан"), std::string::npos)
@@ -751,7 +725,8 @@ TEST(TransientFiles, AFileThatCannotBeWrittenLeavesTheReportWhole) {
   }
   EXPECT_EQ(readFile(work / "locked.csv"), "kept");
   EXPECT_TRUE(readFile(work / "old.svg").starts_with("<?xml")) << "replaced by the new picture";
-  EXPECT_EQ(filesIn(work), (std::vector<std::string>{"folder.svg", "locked.csv", "old.svg"}))
+  EXPECT_EQ(testing::namesIn(work),
+            (std::vector<std::string>{"folder.svg", "locked.csv", "old.svg"}))
       << "no temporary file is left";
   fs::permissions(work / "locked.csv", fs::perms::owner_all);
   fs::remove_all(work);
@@ -770,7 +745,8 @@ TEST(TransientFiles, AStopWritesNoFile) {
   };
   for (const auto& c : cases) {
     const fs::path keys = TRANSCRIPTS / (std::string(c.transcript) + ".keys");
-    const ProgramRun run = runProgram(keys, {"--plot", "g.svg", "--csv", "t.csv"}, work);
+    const testing::ProgramResult run =
+        runProgram(keys, {"--plot", "g.svg", "--csv", "t.csv"}, work);
     EXPECT_EQ(run.status, c.status) << c.reason;
     EXPECT_EQ(run.output, readFile(TRANSCRIPTS / (std::string(c.transcript) + ".screen")))
         << c.reason << ": the report up to the stop, as without the options";
@@ -778,7 +754,7 @@ TEST(TransientFiles, AStopWritesNoFile) {
               "toe-transient: файлы «g.svg» и «t.csv» не записаны: отчёт не завершён (код " +
                   std::to_string(c.status) + ")\n")
         << c.reason;
-    EXPECT_TRUE(filesIn(work).empty()) << c.reason;
+    EXPECT_TRUE(testing::namesIn(work).empty()) << c.reason;
   }
   fs::remove_all(work);
 }

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <random>
 
-#include "support/extended_values.h"
-#include "support/stop_code.h"
+#include "tests/support/extended_values.h"
+#include "tests/support/stop_code.h"
 
 namespace toe {
 namespace {

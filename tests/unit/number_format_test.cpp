@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "support/extended_values.h"
+#include "tests/support/extended_values.h"
 
 namespace toe {
 namespace {

@@ -11,7 +11,7 @@
 #include <limits>
 #include <random>
 
-#include "support/extended_values.h"
+#include "tests/support/extended_values.h"
 
 namespace toe {
 namespace {

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "support/extended_values.h"
+#include "tests/support/extended_values.h"
 
 namespace toe {
 namespace {

@@ -7,8 +7,8 @@
 #include "numbers/real48.h"
 #include "numbers/run_stop.h"
 #include "report/program_unit.h"
-#include "support/extended_values.h"
-#include "support/stop_code.h"
+#include "tests/support/extended_values.h"
+#include "tests/support/stop_code.h"
 
 namespace toe {
 namespace {

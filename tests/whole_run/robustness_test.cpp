@@ -3,7 +3,6 @@
 // last line of a path, or a run-time stop whose message matches its exit status.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -15,67 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/program_run.h"
+#include "tests/support/visible_bytes.h"
+
 namespace {
 
-struct Outcome {
-  bool finished = false;  // false: killed at the time bound
-  int status = -1;
-  std::string screen;
-};
-
-// Runs the program with `keys` on standard input and collects standard output.
-Outcome run(const std::string& keys) {
-  int in[2], out[2];
-  if (pipe(in) != 0 || pipe(out) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(in[0], STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
-    close(in[0]);
-    close(in[1]);
-    close(out[0]);
-    close(out[1]);
-    execl(TOE_PROGRAM, TOE_PROGRAM, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(in[0]);
-  close(out[1]);
-  fcntl(in[1], F_SETFL, O_NONBLOCK);
-  Outcome outcome;
-  std::size_t sent = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  bool outputOpen = true;
-  while (outputOpen && std::chrono::steady_clock::now() < deadline) {
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
-    const nfds_t count = in[1] >= 0 ? 2 : 1;
-    if (poll(fds, count, 100) < 0) continue;
-    if (fds[0].revents & (POLLIN | POLLHUP)) {
-      char buffer[4096];
-      const ssize_t got = read(out[0], buffer, sizeof buffer);
-      if (got <= 0) {
-        outputOpen = false;
-      } else {
-        outcome.screen.append(buffer, static_cast<std::size_t>(got));
-      }
-    }
-    if (count == 2 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
-      const ssize_t put =
-          sent < keys.size() ? write(in[1], keys.data() + sent, keys.size() - sent) : 0;
-      if (put > 0) sent += static_cast<std::size_t>(put);
-      if (put < 0 || sent == keys.size()) {  // all typed (or the program stopped reading)
-        close(in[1]);
-        in[1] = -1;
-      }
-    }
-  }
-  if (in[1] >= 0) close(in[1]);
-  close(out[0]);
-  int status = 0;
-  if (outputOpen) kill(child, SIGKILL);
-  waitpid(child, &status, 0);
-  outcome.finished = !outputOpen && WIFEXITED(status);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
+// Runs the program with `keys` on standard input (a pipe) and collects standard output.
+toe::testing::ProgramResult run(const std::string& keys) {
+  toe::testing::ProgramCall call;
+  call.program = TOE_PROGRAM;
+  call.typed = keys;
+  call.timeLimit = std::chrono::seconds(10);
+  return toe::testing::runProgram(call);
 }
 
 // Pieces that typed input is made of: numbers of both paths, near-misses and junk.
@@ -114,19 +64,9 @@ std::string generateKeys(std::mt19937_64& random) {
   return keys;
 }
 
+// Keys and screens made readable; random bytes are no text.
 std::string visible(const std::string& text) {
-  std::string out;
-  for (const char byte : text) {
-    const auto c = static_cast<unsigned char>(byte);
-    if (c >= 32 && c < 127) {
-      out += byte;
-    } else {
-      char code[8];
-      std::snprintf(code, sizeof code, "\\x%02x", c);
-      out += code;
-    }
-  }
-  return out;
+  return toe::testing::visibleBytes(text, toe::testing::HighBytes::AsCodes);
 }
 
 TEST(Robustness, EveryRunEndsInADefinedWay) {
@@ -137,23 +77,23 @@ TEST(Robustness, EveryRunEndsInADefinedWay) {
   std::mt19937_64 random(7);
   for (int i = 0; i < 3000; ++i) {
     const std::string keys = generateKeys(random);
-    const Outcome outcome = run(keys);
+    const toe::testing::ProgramResult outcome = run(keys);
     SCOPED_TRACE("keys: " + visible(keys));
-    ASSERT_TRUE(outcome.finished) << "no end within the time bound";
+    ASSERT_TRUE(outcome.exited && !outcome.timedOut) << "no end within the time bound";
     std::smatch stop;
-    if (std::regex_search(outcome.screen, stop, stopEnding)) {
-      ASSERT_EQ(std::stoi(stop[1]), outcome.status) << visible(outcome.screen);
+    if (std::regex_search(outcome.output, stop, stopEnding)) {
+      ASSERT_EQ(std::stoi(stop[1]), outcome.status) << visible(outcome.output);
       ASSERT_TRUE(outcome.status == 106 || outcome.status == 200 || outcome.status == 205 ||
                   outcome.status == 207);
       continue;
     }
-    ASSERT_EQ(outcome.status, 0) << visible(outcome.screen);
-    const std::size_t closing = outcome.screen.rfind(closingLine);
+    ASSERT_EQ(outcome.status, 0) << visible(outcome.output);
+    const std::size_t closing = outcome.output.rfind(closingLine);
     const bool realEnd =
         closing != std::string::npos &&
-        outcome.screen.find("\r\n", closing + closingLine.size()) >= outcome.screen.size() - 2;
-    ASSERT_TRUE(realEnd || std::regex_search(outcome.screen, complexEnding)) << visible(
-        outcome.screen.substr(outcome.screen.size() > 300 ? outcome.screen.size() - 300 : 0));
+        outcome.output.find("\r\n", closing + closingLine.size()) >= outcome.output.size() - 2;
+    ASSERT_TRUE(realEnd || std::regex_search(outcome.output, complexEnding)) << visible(
+        outcome.output.substr(outcome.output.size() > 300 ? outcome.output.size() - 300 : 0));
   }
 }
 
@@ -161,38 +101,18 @@ TEST(Robustness, EveryRunEndsInADefinedWay) {
 
 namespace {
 
-struct Exit {
-  int status = -1;
-  long maxResidentKilobytes = 0;
-  std::chrono::milliseconds duration{};
-};
-
-// Runs the program on the given descriptors (-1 leaves that one closed).
-Exit runOn(int input, int output) {
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = fork();
-  if (child == 0) {
-    if (input >= 0)
-      dup2(input, STDIN_FILENO);
-    else
-      close(STDIN_FILENO);
-    if (output >= 0)
-      dup2(output, STDOUT_FILENO);
-    else
-      close(STDOUT_FILENO);
-    alarm(20);  // a run that never ends fails the test instead of holding it
-    execl(TOE_PROGRAM, TOE_PROGRAM, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  Exit result;
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.maxResidentKilobytes = usage.ru_maxrss;
-  result.duration = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now() - start);
-  return result;
+// Runs the program on the given descriptors (-1: that one closed); its error stream is the
+// test's.
+toe::testing::ProgramResult runOn(int input, int output) {
+  toe::testing::ProgramCall call;
+  call.program = TOE_PROGRAM;
+  call.input =
+      input >= 0 ? toe::testing::Stream::descriptorOf(input) : toe::testing::Stream::closed();
+  call.output =
+      output >= 0 ? toe::testing::Stream::descriptorOf(output) : toe::testing::Stream::closed();
+  call.error = toe::testing::Stream::inherited();
+  call.timeLimit = std::chrono::seconds(20);  // a run that never ends fails the test
+  return toe::testing::runProgram(call);
 }
 
 int keysFile(const std::string& keys) {
@@ -209,7 +129,7 @@ const std::string EXAMPLE_KEYS = "\n0.01\n0.001\n10\n10\n100\n30\n\n\n";
 
 TEST(EnvironmentFaults, ClosedOutputEndsAtOnceWithAFailure) {
   const int keys = keysFile(EXAMPLE_KEYS);
-  const Exit exit = runOn(keys, -1);
+  const toe::testing::ProgramResult exit = runOn(keys, -1);
   close(keys);
   EXPECT_EQ(exit.status, 74);
 }
@@ -220,7 +140,7 @@ TEST(EnvironmentFaults, BrokenPipeEndsAtOnceWithAFailure) {
   ASSERT_EQ(pipe(out), 0);
   close(out[0]);  // nobody will ever read
   const int keys = keysFile(EXAMPLE_KEYS);
-  const Exit exit = runOn(keys, out[1]);
+  const toe::testing::ProgramResult exit = runOn(keys, out[1]);
   close(keys);
   close(out[1]);
   EXPECT_EQ(exit.status, 74);
@@ -230,7 +150,7 @@ TEST(EnvironmentFaults, BrokenPipeEndsAtOnceWithAFailure) {
 TEST(EnvironmentFaults, AReadErrorIsTheEndOfInput) {
   const int directory = open("/", O_RDONLY | O_DIRECTORY);  // read() fails with EISDIR
   const int screen = open("/dev/null", O_WRONLY);
-  const Exit exit = runOn(directory, screen);
+  const toe::testing::ProgramResult exit = runOn(directory, screen);
   close(directory);
   close(screen);
   EXPECT_EQ(exit.status, 106) << "no number can come: the invalid-number stop";
@@ -248,7 +168,7 @@ TEST(EnvironmentFaults, AHugeLineWithoutALineEndKeepsMemoryBounded) {
   std::fclose(keys);
   lseek(file, 0, SEEK_SET);
   const int screen = open("/dev/null", O_WRONLY);
-  const Exit exit = runOn(file, screen);
+  const toe::testing::ProgramResult exit = runOn(file, screen);
   close(file);
   close(screen);
   EXPECT_EQ(exit.status, 106) << "16 MB of zeros: 126 are kept, L = 0, then no more input";
@@ -273,9 +193,9 @@ TEST(NulBytes, AreCharactersOfAStreamsLine) {
        std::string("  \0\0\0\r\nRuntime error 106 at 0001:0001.\r\n", 40)},
   };
   for (const auto& c : cases) {
-    const Outcome outcome = run(c.keys);
+    const toe::testing::ProgramResult outcome = run(c.keys);
     EXPECT_EQ(outcome.status, 106) << c.reason;
-    EXPECT_TRUE(outcome.screen.ends_with(c.shown)) << c.reason << ": " << visible(outcome.screen);
+    EXPECT_TRUE(outcome.output.ends_with(c.shown)) << c.reason << ": " << visible(outcome.output);
   }
 }
 
@@ -309,7 +229,7 @@ TEST(EnvironmentFaults, AnEndlessInputWithoutLineEndsStillEnds) {
       keys = in[0];
     }
     const int screen = open("/dev/null", O_WRONLY);
-    const Exit exit = runOn(keys, screen);
+    const toe::testing::ProgramResult exit = runOn(keys, screen);
     close(keys);
     close(screen);
     if (writer > 0) waitpid(writer, nullptr, 0);
@@ -324,42 +244,22 @@ namespace {
 
 // Ctrl-C from a script (SIGINT) while the program waits for a number on a pipe.
 TEST(BreakKey, SigintAtAPromptEndsWithCaretCAndStatus255) {
-  int in[2], out[2];
-  ASSERT_EQ(pipe(in), 0);
-  ASSERT_EQ(pipe(out), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(in[0], STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
-    close(in[1]);
-    close(out[0]);
-    execl(TOE_PROGRAM, TOE_PROGRAM, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(in[0]);
-  close(out[1]);
-  ASSERT_EQ(write(in[1], "\n", 1), 1);
-  const std::string prompt = "Введите значение индуктивности L, Гн  ";
-  std::string screen;
-  char buffer[4096];
-  while (screen.find(prompt) == std::string::npos) {
-    const ssize_t got = read(out[0], buffer, sizeof buffer);
-    ASSERT_GT(got, 0) << "the prompt never came";
-    screen.append(buffer, static_cast<std::size_t>(got));
-  }
-  kill(child, SIGINT);
-  for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) {
-    screen.append(buffer, static_cast<std::size_t>(got));
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  close(in[1]);
-  close(out[0]);
+  toe::testing::ProgramCall call;
+  call.program = TOE_PROGRAM;
+  call.typed = "\n";
+  call.inputStaysOpen = true;  // the program waits at the prompt, as for a person typing
+  call.error = toe::testing::Stream::inherited();
+  toe::testing::RunningProgram program(call);
+  ASSERT_TRUE(program.awaitOutput("Введите значение индуктивности L, Гн  "))
+      << "the prompt never came";
+  program.signal(SIGINT);
+  const toe::testing::ProgramResult run = program.finish();
+  const std::string& screen = run.output;
   EXPECT_TRUE(screen.size() >= 4 && screen.compare(screen.size() - 4, 4, "^C\r\n") == 0)
       << screen.substr(screen.size() > 60 ? screen.size() - 60 : 0);
   EXPECT_EQ(screen.find("Runtime error"), std::string::npos);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 255);
+  ASSERT_TRUE(run.exited);
+  EXPECT_EQ(run.status, 255);
 }
 
 }  // namespace
