@@ -8,11 +8,9 @@
 #include "circuit/circuit_state.h"
 #include "circuit/roots.h"
 #include "console/console.h"
+#include "numbers/exit_status.h"
 
 namespace toe {
-
-// The status of a run ended by the break key, Ctrl-C (as the course's program ended).
-inline constexpr int EXIT_BREAK_KEY = 255;
 
 // The record of a run whose report was printed to its end, and the path its roots chose.
 struct FinishedReport {
@@ -20,10 +18,18 @@ struct FinishedReport {
   RootKind roots = RootKind::Real;
 };
 
+// How a run ended.
+enum class RunEnd {
+  Complete,     // the report was printed to its end
+  Stopped,      // a run-time stop, or an internal fault
+  BreakKey,     // Ctrl-C
+  ConsoleLost,  // the screen could no longer be written
+};
+
 struct RunOutcome {
-  // The exit status: 0 after a normal run, the stop's code after a run-time stop, 255 after
-  // the break key, and 74 when the screen can no longer be written.
-  int status = 0;
+  RunEnd end = RunEnd::Complete;
+  // The exit status that goes with the end: the stop's code after a run-time stop.
+  int status = statusCode(ExitStatus::Normal);
   // The line that ended a stopped run, without its line end: "Runtime error 200 at
   // 0004:000C." or "^C". Empty after a normal run.
   std::string lastWords;
