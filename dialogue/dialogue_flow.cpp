@@ -4,12 +4,12 @@
 #include <string_view>
 
 #include "circuit/circuit_state.h"
-#include "circuit/roots.h"
-#include "circuit/steady_state.h"
 #include "numbers/run_stop.h"
 #include "report/number_input.h"
-#include "report/program_unit.h"
 #include "report/text_output.h"
+#include "solution/program_unit.h"
+#include "solution/roots.h"
+#include "solution/steady_state.h"
 #include "transient_complex/capacitor.h"
 #include "transient_complex/current_i2.h"
 #include "transient_complex/inductor.h"

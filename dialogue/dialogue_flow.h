@@ -6,9 +6,9 @@
 #include <string>
 
 #include "circuit/circuit_state.h"
-#include "circuit/roots.h"
 #include "console/console.h"
 #include "numbers/exit_status.h"
+#include "solution/roots.h"
 
 namespace toe {
 

@@ -29,9 +29,9 @@ struct OscillatingElement {
   Phasor& free;  // and the phasor itself
 };
 
-// The element's part of its section, after its initial values: stores the forced values at
-// t = 0, the phase equation, fi, the amplitude and the free derivative, and prints the
-// equation, the angle line, "label" x(t) and "derivativeLabel" y(t).
+// Prints the element's part of its section after its initial values: the equation, the angle
+// line, "label" x(t) and "derivativeLabel" y(t), storing the forced values at t = 0, the
+// phase equation, fi, the amplitude and the free derivative.
 void reportOscillatingElement(CircuitState& s, const OscillatingElement& e,
                               std::string_view amplitudeLabel, std::string_view label,
                               std::string_view derivativeLabel);
@@ -39,9 +39,9 @@ void reportOscillatingElement(CircuitState& s, const OscillatingElement& e,
 // "eqLeft=eqDamp+eqCtg*ctg(fi)", each number as 8:3.
 void writePhaseEquation(const CircuitState& s);
 
-// Stores fi (radians) and the amplitude M = -forcedAtZero / sin(fi), and writes the angle
-// line: "Угол fi=" fi in degrees, then `amplitudeLabel` and M. The angle is on the screen
-// before M is computed, so a zero fi stops the run with the line left open.
+// Prints the angle line, "Угол fi=" fi in degrees, then `amplitudeLabel` and M, storing fi
+// (radians) and the amplitude M = -forcedAtZero / sin(fi). The angle is on the screen before
+// M is computed, so a zero fi stops the run with the line left open.
 void solvePhaseEquation(const CircuitState& s, const Real48& forcedAtZero, Real48& fi,
                         Real48& amplitude, std::string_view amplitudeLabel);
 
