@@ -12,6 +12,7 @@
 #include "console/standard_streams.h"
 #include "dialogue/dialogue_flow.h"
 #include "numbers/exit_status.h"
+#include "numbers/run_stop.h"
 
 namespace {
 
@@ -77,5 +78,11 @@ int main(int argc, char** argv) {
     case toe::CommandLine::Action::Run:
       break;
   }
-  return run(commandLine);
+  try {
+    return run(commandLine);
+  } catch (const toe::InternalFault& fault) {
+    // Found in making the files, after the report: the dialogue has already ended its own.
+    tell(toe::StandardStream::Error, toe::internalFaultMessage(fault) + "\n");
+    return toe::statusCode(toe::ExitStatus::InternalError);
+  }
 }

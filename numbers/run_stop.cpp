@@ -18,9 +18,7 @@ FaultAddress countStep() {
 
 void runtimeStop(StopCode code) { throw RunStop{code, current}; }
 
-void checkInternal(bool holds, const char* what) {
-  if (!holds) throw InternalFault{what};
-}
+void internalFault(const char* what) { throw InternalFault{what}; }
 
 std::string internalFaultMessage(const InternalFault& fault) {
   return std::string("Internal error: ") + fault.what + ".";

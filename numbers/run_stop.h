@@ -46,8 +46,13 @@ struct InternalFault {
   const char* what;  // what was found wrong, in a few English words
 };
 
+// Ends the run with an internal fault.
+[[noreturn]] void internalFault(const char* what);
 // Ends the run with an internal fault unless `holds`.
-void checkInternal(bool holds, const char* what);
+inline void checkInternal(bool holds, const char* what) {
+  if (!holds) [[unlikely]]
+    internalFault(what);
+}
 
 // "Internal error: what." without the line end.
 std::string internalFaultMessage(const InternalFault& fault);

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <iterator>
 
-#include "numbers/extended_arithmetic.h"
-#include "numbers/two_over_pi.h"
+#include "numbers/detail/extended_arithmetic.h"
+#include "numbers/detail/two_over_pi.h"
 
 namespace toe {
 namespace {

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "numbers/detail/extended_arithmetic.h"
 #include "numbers/extended.h"
-#include "numbers/extended_arithmetic.h"
 #include "support/extended_operations.h"
 #include "support/extended_values.h"
 #include "support/stop_code.h"

@@ -19,6 +19,9 @@ namespace fs = std::filesystem;
 // whatever those build on.
 const std::map<std::string, std::vector<std::string>> LAYERS = {
     {"numbers", {}},
+    // A layer's detail/ folder holds its internals, beneath its public face: only the layer
+    // itself includes them.
+    {"numbers/detail", {"numbers"}},
     {"console", {}},
     {"console/terminal", {"console"}},
     {"console/posix", {"console", "console/terminal"}},
@@ -75,9 +78,16 @@ TEST(Layers, EveryIncludeGoesToTheSameLayerOrALowerOne) {
         if (!std::regex_search(line, match, include)) continue;
         ++checked;
         const std::string target = folderOf(match[1]);
-        EXPECT_TRUE(allowed.count(target))
+        EXPECT_TRUE(allowed.count(target) || target == layer + "/detail")
             << layer << "/" << entry.path().filename().string() << ":" << number << " includes "
             << match[1] << ", from the layer " << target << ", which is not below " << layer;
+        const fs::path targetFolder(target);
+        if (targetFolder.filename() == "detail") {
+          const std::string owner = targetFolder.parent_path().generic_string();
+          EXPECT_TRUE(layer == owner || layer == target)
+              << layer << "/" << entry.path().filename().string() << ":" << number << " includes "
+              << match[1] << ", an internal of the layer " << owner;
+        }
       }
     }
   }

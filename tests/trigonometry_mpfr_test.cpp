@@ -16,8 +16,8 @@
 #include <string>
 
 #include "circuit/phasor.h"
+#include "numbers/detail/extended_arithmetic.h"
 #include "numbers/extended.h"
-#include "numbers/extended_arithmetic.h"
 #include "numbers/real48.h"
 #include "numbers/trigonometry.h"
 #include "support/extended_values.h"

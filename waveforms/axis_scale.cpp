@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "waveforms/decimal_text.h"
-#include "waveforms/double_functions.h"
+#include "numbers/double_functions.h"
 
 namespace toe {
 namespace {

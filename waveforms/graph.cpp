@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "waveforms/axis_scale.h"
-#include "waveforms/decimal_rounding.h"
+#include "numbers/decimal_rounding.h"
 #include "waveforms/decimal_text.h"
 #include "waveforms/graph_panels.h"
 #include "waveforms/svg_document.h"

@@ -1,24 +1,27 @@
-// Exact integer arithmetic beyond 128 bits, for conversions between decimal and binary that
-// must decide a rounding without error.
+// Exact integer arithmetic beyond 128 bits, for the conversions between decimal and binary in
+// both directions, which must decide a rounding without error.
 #pragma once
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 
-#include "numbers/extended_arithmetic.h"
+#include "numbers/detail/extended_arithmetic.h"
+#include "numbers/run_stop.h"
 
 namespace toe {
 
-// An unsigned integer in 32-bit limbs, least significant first, in storage reserved once:
-// enough for the exact decimal-to-binary work of the conversions, whose largest value, in
-// reading a typed number, is under 10^4934 (16391 bits).
-class BinaryInteger {
+// An unsigned integer in 32-bit limbs, least significant first, in storage reserved once. The
+// largest value of the conversions is the exact decimal value of the smallest denormal, an odd
+// 64-bit significand times 5^16445: 64 + 16445 * log2(5) = 38249 bits, 1196 limbs. (Reading a
+// typed number stays under 10^4934, 16391 bits.) Every growth is checked against the storage:
+// a bound overlooked ends the run with an internal error, never with wrong digits.
+class BigInteger {
  public:
-  static constexpr int CAPACITY = 520;
+  static constexpr int CAPACITY = 1200;
 
-  BinaryInteger() = default;
-  explicit BinaryInteger(std::uint64_t value) {
+  BigInteger() = default;
+  explicit BigInteger(std::uint64_t value) {
     limbs_[0] = static_cast<std::uint32_t>(value);
     limbs_[1] = static_cast<std::uint32_t>(value >> 32);
     size_ = 2;
@@ -32,7 +35,22 @@ class BinaryInteger {
       limbs_[i] = static_cast<std::uint32_t>(carry);
       carry >>= 32;
     }
-    if (carry != 0) limbs_[size_++] = static_cast<std::uint32_t>(carry);
+    if (carry != 0) {
+      grow(1);
+      limbs_[size_++] = static_cast<std::uint32_t>(carry);
+    }
+  }
+
+  // *this /= divisor, which is not zero; returns the remainder.
+  std::uint32_t divideBy(std::uint32_t divisor) {
+    std::uint64_t remainder = 0;
+    for (int i = size_ - 1; i >= 0; --i) {
+      const std::uint64_t dividend = (remainder << 32) | limbs_[i];
+      limbs_[i] = static_cast<std::uint32_t>(dividend / divisor);
+      remainder = dividend % divisor;
+    }
+    trim();
+    return static_cast<std::uint32_t>(remainder);
   }
 
   void multiplyByPowerOf5(int count) {
@@ -46,6 +64,7 @@ class BinaryInteger {
   void shiftLeft(int bits) {
     if (size_ == 0 || bits <= 0) return;
     const int whole = bits / 32, part = bits % 32;
+    grow(whole + 1);
     limbs_[size_ + whole] = 0;
     for (int i = size_ - 1; i >= 0; --i) {
       const std::uint64_t moved = std::uint64_t{limbs_[i]} << part;
@@ -66,7 +85,7 @@ class BinaryInteger {
   }
 
   // *this -= other, which is not larger.
-  void subtract(const BinaryInteger& other) {
+  void subtract(const BigInteger& other) {
     std::int64_t borrow = 0;
     for (int i = 0; i < size_; ++i) {
       std::int64_t difference = std::int64_t{limbs_[i]} - borrow;
@@ -92,7 +111,7 @@ class BinaryInteger {
     return (significand << std::clamp(128 - bitLength(), 0, 127)) | (below ? 1 : 0);
   }
 
-  friend int compare(const BinaryInteger& a, const BinaryInteger& b) {
+  friend int compare(const BigInteger& a, const BigInteger& b) {
     if (a.size_ != b.size_) return a.size_ < b.size_ ? -1 : 1;
     for (int i = a.size_ - 1; i >= 0; --i) {
       if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
@@ -101,6 +120,10 @@ class BinaryInteger {
   }
 
  private:
+  // Room for `limbs` more limbs, or the run ends here.
+  void grow(int limbs) const {
+    checkInternal(size_ + limbs <= CAPACITY, "a big integer outgrew its storage");
+  }
   void trim() {
     while (size_ > 0 && limbs_[size_ - 1] == 0) --size_;
   }
@@ -112,7 +135,7 @@ class BinaryInteger {
                                          (extended::Unsigned128{limb(at + 2)} << 64);
     return static_cast<std::uint64_t>(window >> (lowest % 32));
   }
-  std::uint32_t limbs_[CAPACITY + 1];
+  std::uint32_t limbs_[CAPACITY];
   int size_ = 0;
 };
 
