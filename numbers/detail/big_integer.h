@@ -76,6 +76,58 @@ class BigInteger {
     trim();
   }
 
+  // *this = floor(*this / 2^bits).
+  void shiftRight(int bits) {
+    const int whole = bits / 32, part = bits % 32;
+    if (whole >= size_) {
+      size_ = 0;
+      return;
+    }
+    for (int i = 0; i + whole < size_; ++i) {
+      const std::uint64_t pair = limb(i + whole) | (std::uint64_t{limb(i + whole + 1)} << 32);
+      limbs_[i] = static_cast<std::uint32_t>(pair >> part);
+    }
+    size_ -= whole;
+    trim();
+  }
+
+  void add(const BigInteger& other) {
+    const int longer = std::max(size_, other.size_);
+    std::uint64_t carry = 0;
+    for (int i = 0; i < longer; ++i) {
+      carry += std::uint64_t{limb(i)} + other.limb(i);
+      if (i == size_) {
+        grow(1);
+        ++size_;
+      }
+      limbs_[i] = static_cast<std::uint32_t>(carry);
+      carry >>= 32;
+    }
+    if (carry != 0) {
+      grow(1);
+      limbs_[size_++] = static_cast<std::uint32_t>(carry);
+    }
+  }
+
+  friend BigInteger product(const BigInteger& a, const BigInteger& b) {
+    BigInteger result;
+    if (a.size_ == 0 || b.size_ == 0) return result;
+    result.grow(a.size_ + b.size_);
+    result.size_ = a.size_ + b.size_;
+    std::fill(result.limbs_, result.limbs_ + result.size_, 0u);
+    for (int i = 0; i < a.size_; ++i) {
+      std::uint64_t carry = 0;
+      for (int j = 0; j < b.size_; ++j) {
+        carry += std::uint64_t{a.limbs_[i]} * b.limbs_[j] + result.limbs_[i + j];
+        result.limbs_[i + j] = static_cast<std::uint32_t>(carry);
+        carry >>= 32;
+      }
+      result.limbs_[i + b.size_] = static_cast<std::uint32_t>(carry);
+    }
+    result.trim();
+    return result;
+  }
+
   void shiftRightByOne() {
     for (int i = 0; i < size_; ++i) {
       const std::uint32_t above = i + 1 < size_ ? limbs_[i + 1] : 0;
