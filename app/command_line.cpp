@@ -159,7 +159,7 @@ std::string fileClashError(const CommandLine& commandLine) {
 
 namespace {
 
-// The table of exit statuses as a paragraph of --help: "lead 0 — words; 106 — words; ...",
+// The table of exit statuses as a paragraph of --help: "lead N — words; N — words; ...",
 // broken between words into lines of at most HELP_WIDTH characters.
 std::string exitStatusParagraph(std::string_view lead, std::string_view dash,
                                 std::string_view ExitStatusWords::*words) {

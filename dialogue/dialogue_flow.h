@@ -30,8 +30,8 @@ struct RunOutcome {
   RunEnd end = RunEnd::Complete;
   // The exit status that goes with the end: the stop's code after a run-time stop.
   int status = statusCode(ExitStatus::Normal);
-  // The line that ended a stopped run, without its line end: "Runtime error 200 at
-  // 0004:000C." or "^C". Empty after a normal run.
+  // The line that ended a stopped run, without its line end: the stop's message, the internal
+  // fault's, or "^C". Empty after a normal run.
   std::string lastWords;
   // The run ended waiting for Enter, so the person has had the time to read its last screen.
   bool endedWaitingForEnter = false;

@@ -1,6 +1,6 @@
 // The exit statuses of the program, each with the words that --help, the README and the manual
 // pages give it. The run-time stops carry theirs as the course's program did (its runtime
-// error codes); the others are sysexits' where one fits, and 255 for the break key.
+// error codes); the others are sysexits' where one fits.
 #pragma once
 
 #include <string_view>
