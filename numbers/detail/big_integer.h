@@ -11,17 +11,16 @@
 
 namespace toe {
 
-// An unsigned integer in 32-bit limbs, least significant first, in storage reserved once. The
-// largest value of the conversions is the exact decimal value of the smallest denormal, an odd
-// 64-bit significand times 5^16445: 64 + 16445 * log2(5) = 38249 bits, 1196 limbs. (Reading a
-// typed number stays under 10^4934, 16391 bits.) Every growth is checked against the storage:
-// a bound overlooked ends the run with an internal error, never with wrong digits.
-class BigInteger {
+// An unsigned integer in 32-bit limbs, least significant first, in storage of `Capacity` limbs
+// reserved once. Every growth is checked against the storage: a bound overlooked ends the run
+// with an internal error, never with wrong digits.
+template <int Capacity>
+class BasicBigInteger {
  public:
-  static constexpr int CAPACITY = 1200;
+  static constexpr int CAPACITY = Capacity;
 
-  BigInteger() = default;
-  explicit BigInteger(std::uint64_t value) {
+  BasicBigInteger() = default;
+  explicit BasicBigInteger(std::uint64_t value) {
     limbs_[0] = static_cast<std::uint32_t>(value);
     limbs_[1] = static_cast<std::uint32_t>(value >> 32);
     size_ = 2;
@@ -91,7 +90,7 @@ class BigInteger {
     trim();
   }
 
-  void add(const BigInteger& other) {
+  void add(const BasicBigInteger& other) {
     const int longer = std::max(size_, other.size_);
     std::uint64_t carry = 0;
     for (int i = 0; i < longer; ++i) {
@@ -109,8 +108,8 @@ class BigInteger {
     }
   }
 
-  friend BigInteger product(const BigInteger& a, const BigInteger& b) {
-    BigInteger result;
+  friend BasicBigInteger product(const BasicBigInteger& a, const BasicBigInteger& b) {
+    BasicBigInteger result;
     if (a.size_ == 0 || b.size_ == 0) return result;
     result.grow(a.size_ + b.size_);
     result.size_ = a.size_ + b.size_;
@@ -137,7 +136,7 @@ class BigInteger {
   }
 
   // *this -= other, which is not larger.
-  void subtract(const BigInteger& other) {
+  void subtract(const BasicBigInteger& other) {
     std::int64_t borrow = 0;
     for (int i = 0; i < size_; ++i) {
       std::int64_t difference = std::int64_t{limbs_[i]} - borrow;
@@ -163,7 +162,7 @@ class BigInteger {
     return (significand << std::clamp(128 - bitLength(), 0, 127)) | (below ? 1 : 0);
   }
 
-  friend int compare(const BigInteger& a, const BigInteger& b) {
+  friend int compare(const BasicBigInteger& a, const BasicBigInteger& b) {
     if (a.size_ != b.size_) return a.size_ < b.size_ ? -1 : 1;
     for (int i = a.size_ - 1; i >= 0; --i) {
       if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
@@ -190,5 +189,10 @@ class BigInteger {
   std::uint32_t limbs_[CAPACITY];
   int size_ = 0;
 };
+
+// The conversions between decimal and binary. Their largest value is the exact decimal value
+// of the smallest denormal, an odd 64-bit significand times 5^16445: 64 + 16445 * log2(5) =
+// 38249 bits, 1196 limbs. (Reading a typed number stays under 10^4934, 16391 bits.)
+using BigInteger = BasicBigInteger<1200>;
 
 }  // namespace toe

@@ -13,9 +13,13 @@ namespace {
 // Significant bits kept after each operation.
 constexpr int KEPT_BITS = 320;
 
+// Room for the widest intermediate: a product of two kept values, or a dividend widened by the
+// kept bits, well under 1280 bits. Small, so that a series' dozen values fit a thread's stack.
+using PreciseInteger = BasicBigInteger<40>;
+
 // A nonnegative value m * 2^exponent, truncated to KEPT_BITS significant bits.
 struct Precise {
-  BigInteger m;
+  PreciseInteger m;
   int exponent = 0;
 };
 
@@ -32,7 +36,7 @@ int magnitude(const Precise& x) { return x.m.isZero() ? INT_MIN : x.m.bitLength(
 
 Precise fromExtended(Ext x) {
   const extended::Unpacked u = extended::unpack(x);
-  return {BigInteger(u.significand), u.exponent - Ext::EXPONENT_BIAS - 63};
+  return {PreciseInteger(u.significand), u.exponent - Ext::EXPONENT_BIAS - 63};
 }
 
 Ext toExtended(bool negative, const Precise& x) {
@@ -94,9 +98,9 @@ Precise quotient(Precise a, const Precise& b) {
   const int shift = std::max(0, b.m.bitLength() + KEPT_BITS + 1 - a.m.bitLength());
   a.m.shiftLeft(shift);
   const int quotientBits = a.m.bitLength() - b.m.bitLength();
-  BigInteger divisor = b.m;
+  PreciseInteger divisor = b.m;
   divisor.shiftLeft(quotientBits);
-  BigInteger bits;
+  PreciseInteger bits;
   for (int bit = quotientBits; bit >= 0; --bit) {
     const bool one = compare(a.m, divisor) >= 0;
     if (one) a.m.subtract(divisor);
@@ -108,7 +112,7 @@ Precise quotient(Precise a, const Precise& b) {
   return result;
 }
 
-const Precise ONE{BigInteger(1), 0};
+const Precise ONE{PreciseInteger(1), 0};
 
 // Sums the terms of an alternating series from `first`, each the last one times `next`, till
 // they fall below the kept bits; the positive and the negative terms apart, so that every
@@ -163,7 +167,7 @@ Precise eulerSeries(const Precise& t0, const Precise& z) {
 // pi/2 = 2 atan(1), Euler's series with t0 = z = 1/2.
 const Precise& halfPi() {
   static const Precise value = [] {
-    const Precise half{BigInteger(1), -1};
+    const Precise half{PreciseInteger(1), -1};
     Precise quarterPi = eulerSeries(half, half);
     ++quarterPi.exponent;
     return quarterPi;
@@ -178,7 +182,7 @@ Ext preciseSineInQuadrant(const PreciseReduction& reduced, bool negative) {
   if (reduced.byQuadrants) {
     for (const std::uint64_t word : reduced.fraction) {
       r.m.shiftLeft(64);
-      r.m.add(BigInteger(word));
+      r.m.add(PreciseInteger(word));
     }
     r.exponent = -64 * static_cast<int>(reduced.fraction.size());
     r = times(r, halfPi());
