@@ -7,6 +7,7 @@
 
 #include "app/shown_name.h"
 #include "app/whole_file.h"
+#include "numbers/exit_status.h"
 
 namespace toe {
 namespace {
@@ -156,6 +157,50 @@ std::string fileClashError(const CommandLine& commandLine) {
   return {};
 }
 
+namespace {
+
+// The table of exit statuses as a paragraph of --help: "lead N — words; N — words; ...",
+// broken between words into lines of at most HELP_WIDTH characters.
+std::string exitStatusParagraph(std::string_view lead, std::string_view dash,
+                                std::string_view ExitStatusWords::*words) {
+  constexpr std::size_t HELP_WIDTH = 80;
+  std::vector<std::string> items;
+  for (const ExitStatusWords& entry : EXIT_STATUS_WORDS) {
+    items.push_back(std::to_string(statusCode(entry.status)) + std::string(dash) +
+                    std::string(entry.*words));
+  }
+  std::string text = std::string(lead);
+  std::size_t lineStart = 0;
+  // A UTF-8 text's characters: every byte but the continuation bytes 10xxxxxx.
+  const auto characters = [](std::string_view part) {
+    return static_cast<std::size_t>(std::count_if(part.begin(), part.end(), [](char byte) {
+      return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    }));
+  };
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string item = items[i] + (i + 1 < items.size() ? ";" : ".");
+    std::size_t start = 0;
+    while (start < item.size()) {
+      std::size_t end = item.find(' ', start);
+      if (end == std::string::npos) end = item.size();
+      const std::string_view word = std::string_view(item).substr(start, end - start);
+      const bool lineFull =
+          characters(std::string_view(text).substr(lineStart)) + 1 + characters(word) > HELP_WIDTH;
+      if (lineFull) {
+        text += '\n';
+        lineStart = text.size();
+      } else {
+        text += ' ';
+      }
+      text += word;
+      start = end + 1;
+    }
+  }
+  return text + "\n";
+}
+
+}  // namespace
+
 std::string helpText() {
   return std::string(R"(toe-transient — переходный процесс в цепи R1, C, R2 || L после включения
 источника e(t) = A*sin(wt + B), w = 314 рад/с, классическим методом, по шагам.
@@ -187,11 +232,8 @@ std::string helpText() {
 затем пустые строки для пауз. Графики и таблицу программа пишет только после
 полного отчёта; при остановке она их не пишет и говорит об этом в потоке ошибок.
 
-Коды завершения: 0 — обычное завершение; 106 — введено не число; 200 — деление
-на ноль; 205 — переполнение; 207 — недопустимая операция; 255 — прервано Ctrl-C;
-74 — вывод закрыт или оборван; 73 — файл --plot или --csv не записан (после
-полного отчёта); 64 — неверная командная строка.
-
+)" + exitStatusParagraph("Коды завершения:", " — ", &ExitStatusWords::russian) +
+         R"(
 toe-transient: the transient in the circuit R1, C, R2 || L after the source
 e(t) = A*sin(wt + B), w = 314 rad/s, is switched on, solved step by step by the
 classical method.
@@ -226,11 +268,7 @@ In keys.txt the first line is the title screen's "any key", then one number per
 line, then empty lines for the pauses. The graphs and the table are written only
 after a complete report; after a stop they are not, and the error stream says so.
 
-Exit statuses: 0 normal end; 106 a typed text is not a number; 200 division by
-zero; 205 overflow; 207 invalid operation; 255 ended by Ctrl-C; 74 the output was
-closed or broken; 73 a file of --plot or --csv could not be written (after the
-complete report); 64 a wrong command line.
-)";
+)" + exitStatusParagraph("Exit statuses:", " ", &ExitStatusWords::english);
 }
 
 std::string versionText() { return std::string(PROGRAM) + " " + TOE_VERSION + "\n"; }

@@ -10,9 +10,6 @@
 
 namespace toe {
 
-// The status of a command line that the program does not understand (sysexits' EX_USAGE).
-inline constexpr int EXIT_USAGE = 64;
-
 struct CommandLine {
   enum class Action { Run, ShowHelp, ShowVersion };
   Action action = Action::Run;

@@ -11,6 +11,8 @@
 #include "console/make_console.h"
 #include "console/standard_streams.h"
 #include "dialogue/dialogue_flow.h"
+#include "numbers/exit_status.h"
+#include "numbers/run_stop.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ int run(const toe::CommandLine& commandLine) {
   {
     const auto console = toe::makeConsole(screen);
     outcome = toe::runDialogue(*console);
-    const bool quitByBreakKey = outcome.lastWords == "^C";
+    const bool quitByBreakKey = outcome.end == toe::RunEnd::BreakKey;
     if (!outcome.endedWaitingForEnter && !quitByBreakKey && toe::consoleWindowClosesAtExit()) {
       toe::holdTheLastScreen(*console);
     }
@@ -58,23 +60,29 @@ int main(int argc, char** argv) {
       toe::parseCommandLine(std::span<const char* const>(argv + 1, argv + argc));
   if (!commandLine.error.empty()) {
     tell(toe::StandardStream::Error, commandLine.error + "\n");
-    return toe::EXIT_USAGE;
+    return toe::statusCode(toe::ExitStatus::Usage);
   }
   if (commandLine.action == toe::CommandLine::Action::Run) {
     if (const std::string clash = toe::fileClashError(commandLine); !clash.empty()) {
       tell(toe::StandardStream::Error, clash + "\n");
-      return toe::EXIT_USAGE;
+      return toe::statusCode(toe::ExitStatus::Usage);
     }
   }
   switch (commandLine.action) {
     case toe::CommandLine::Action::ShowHelp:
       tell(toe::StandardStream::Output, toe::helpText());
-      return 0;
+      return toe::statusCode(toe::ExitStatus::Normal);
     case toe::CommandLine::Action::ShowVersion:
       tell(toe::StandardStream::Output, toe::versionText());
-      return 0;
+      return toe::statusCode(toe::ExitStatus::Normal);
     case toe::CommandLine::Action::Run:
       break;
   }
-  return run(commandLine);
+  try {
+    return run(commandLine);
+  } catch (const toe::InternalFault& fault) {
+    // Found in making the files, after the report: the dialogue has already ended its own.
+    tell(toe::StandardStream::Error, toe::internalFaultMessage(fault) + "\n");
+    return toe::statusCode(toe::ExitStatus::InternalError);
+  }
 }

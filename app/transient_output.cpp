@@ -60,11 +60,11 @@ FilesOutcome writeTransientFiles(const CommandLine& commandLine, const RunOutcom
     }
     if (failure) {
       outcome.messages.push_back(notWritten(file.path, *failure));
-      outcome.status = EXIT_FILE_NOT_WRITTEN;
+      outcome.status = statusCode(ExitStatus::FileNotWritten);
     }
   }
   // Ctrl-C while the files were written ends the run as it does everywhere else.
-  if (breakKeyPending()) outcome.status = EXIT_BREAK_KEY;
+  if (breakKeyPending()) outcome.status = statusCode(ExitStatus::BreakKey);
   return outcome;
 }
 

@@ -11,11 +11,9 @@
 
 namespace toe {
 
-// A file of --plot or --csv could not be written (sysexits' EX_CANTCREAT).
-inline constexpr int EXIT_FILE_NOT_WRITTEN = 73;
-
 struct FilesOutcome {
-  // The run's status, or EXIT_FILE_NOT_WRITTEN when the report was complete but a file failed.
+  // The run's status, or ExitStatus::FileNotWritten when the report was complete but a file
+  // failed.
   int status = 0;
   // Lines for the error stream, each without its line end.
   std::vector<std::string> messages;

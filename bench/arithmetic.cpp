@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "numbers/decimal_digits.h"
+#include "numbers/detail/extended_arithmetic.h"
 #include "numbers/extended.h"
-#include "numbers/extended_arithmetic.h"
 #include "numbers/real48.h"
 #include "numbers/trigonometry.h"
 #if defined(__x86_64__)

@@ -1,7 +1,5 @@
 #include "circuit/phasor.h"
 
-#include "report/text_output.h"
-
 namespace toe {
 
 void toPolar(Phasor& result, const Real48& re, const Real48& im) {
@@ -14,11 +12,5 @@ void toPolar(Phasor& result, const Real48& re, const Real48& im) {
 Ext phasorRe(const Phasor& x) { return x.mag * cos(x.deg * DEG_TO_RAD); }
 
 Ext phasorIm(const Phasor& x) { return x.mag * sin(x.deg * DEG_TO_RAD); }
-
-void writePhasor(const Phasor& x, int width, int decimals) {
-  writeReal(x.mag, width, decimals);
-  writeText("*ej");
-  writeReal(x.deg, width, decimals);
-}
 
 }  // namespace toe

@@ -13,8 +13,10 @@ struct Phasor {
   Real48 deg;  // angle in degrees
 };
 
-// The source's angular frequency in rad/s: exactly 314, not 100*pi.
-inline constexpr Ext w = 314;
+// The source's angular frequency in rad/s: exactly 314, not 100*pi. The graphs' doubles take
+// the same whole number.
+inline constexpr int SOURCE_OMEGA = 314;
+inline constexpr Ext w = SOURCE_OMEGA;
 // The extended values nearest to 180/pi (57.2957795130823208767...) and pi/180
 // (0.0174532925199432957691...), as their fields: sign, biased exponent, significand.
 inline constexpr Ext RAD_TO_DEG = Ext::fromFields(false, 0x4004, 0xe52ee0d31e0fbdc3);
@@ -29,8 +31,5 @@ void toPolar(Phasor& result, const Real48& re, const Real48& im);
 // The rectangular parts of a stored phasor, in extended precision for the caller's formula.
 Ext phasorRe(const Phasor& x);
 Ext phasorIm(const Phasor& x);
-
-// The magnitude, "*ej" (the factor e^(j*angle)) and the angle.
-void writePhasor(const Phasor& x, int width, int decimals);
 
 }  // namespace toe

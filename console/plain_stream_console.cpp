@@ -1,21 +1,23 @@
 #include "console/plain_stream_console.h"
 
 #include "console/break_key.h"
+#include "console/escape_sequences.h"
 #include "console/line_buffer.h"
 
 namespace toe {
 
 PlainStreamConsole::PlainStreamConsole(std::unique_ptr<ByteSource> input,
                                        std::unique_ptr<ByteSink> output, TextEncoding encoding,
-                                       bool outputIsTerminal)
+                                       bool outputTakesEscapes, bool echoesLines)
     : input_(std::move(input)),
       output_(std::move(output)),
       reader_(*input_),
       writer_(*output_, encoding),
       encoding_(encoding),
-      outputIsTerminal_(outputIsTerminal) {}
+      outputTakesEscapes_(outputTakesEscapes),
+      echoesLines_(echoesLines) {}
 
-void PlainStreamConsole::clearScreen() { write(outputIsTerminal_ ? "\x1b[H\x1b[2J" : "\f"); }
+void PlainStreamConsole::clearScreen() { write(outputTakesEscapes_ ? escape::CLEAR_SCREEN : "\f"); }
 
 void PlainStreamConsole::waitForKey() {
   flush();
@@ -51,8 +53,10 @@ std::optional<std::string> PlainStreamConsole::readLine() {
       break;
     }
   }
-  write(line.text());
-  write("\r\n");
+  if (echoesLines_) {
+    write(line.text());
+    write("\r\n");
+  }
   return line.text();
 }
 

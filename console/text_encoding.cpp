@@ -21,6 +21,20 @@ std::optional<CyrillicCharset> cyrillicCharsetNamed(std::string_view name) {
   return std::nullopt;
 }
 
+std::string_view ianaName(CyrillicCharset charset) {
+  switch (charset) {
+    case CyrillicCharset::Cp866:
+      return "IBM866";
+    case CyrillicCharset::Koi8R:
+      return "KOI8-R";
+    case CyrillicCharset::Cp1251:
+      return "windows-1251";
+    case CyrillicCharset::Iso8859_5:
+      return "ISO-8859-5";
+  }
+  return "";
+}
+
 TextEncoding TextEncoding::singleByte(const ByteTable& toUtf8) {
   auto tables = std::make_shared<Tables>();
   for (std::size_t code = 0; code < toUtf8.size(); ++code) {

@@ -18,6 +18,9 @@ enum class CyrillicCharset { Cp866, Koi8R, Cp1251, Iso8859_5 };
 // The set that a locale's or system's name stands for ("IBM866", "koi8-r", "windows-1251",
 // "ISO_8859-5"; compared without case, '-' or '_'), or nothing when it is none of them.
 std::optional<CyrillicCharset> cyrillicCharsetNamed(std::string_view name);
+// The set's name in IANA's registry ("IBM866", "KOI8-R", "windows-1251", "ISO-8859-5"), which
+// the C library's iconv and a browser's TextDecoder both know it by.
+std::string_view ianaName(CyrillicCharset charset);
 
 class TextEncoding {
  public:

@@ -4,12 +4,12 @@
 #include <string_view>
 
 #include "circuit/circuit_state.h"
-#include "circuit/roots.h"
-#include "circuit/steady_state.h"
 #include "numbers/run_stop.h"
 #include "report/number_input.h"
-#include "report/program_unit.h"
 #include "report/text_output.h"
+#include "solution/program_unit.h"
+#include "solution/roots.h"
+#include "solution/steady_state.h"
 #include "transient_complex/capacitor.h"
 #include "transient_complex/current_i2.h"
 #include "transient_complex/inductor.h"
@@ -33,9 +33,6 @@ constexpr std::string_view SOLUTION_HEADER =
     "-----------------------------Решение--------------------------------";
 constexpr std::string_view PAUSE_LINE = "Для продолжения нажмите inter";
 constexpr std::string_view CLOSING_LINE = "Для завершения работы нажмите inter";
-
-// The screen can no longer be written (sysexits' EX_IOERR).
-constexpr int EXIT_CONSOLE_LOST = 74;
 
 void writeLine(std::string_view text) {
   writeText(text);
@@ -105,8 +102,12 @@ bool runReport(Console& console, FinishedReport& report) {
   return false;
 }
 
+RunOutcome consoleLost() {
+  return RunOutcome{RunEnd::ConsoleLost, statusCode(ExitStatus::ConsoleLost), {}, false, {}};
+}
+
 // Puts the last words of a stopped run on the screen, whatever else happens meanwhile.
-RunOutcome finishWith(Console& console, std::string lastWords, int status) {
+RunOutcome finishWith(Console& console, RunEnd end, std::string lastWords, int status) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     try {
       console.write(lastWords + "\r\n");
@@ -115,10 +116,10 @@ RunOutcome finishWith(Console& console, std::string lastWords, int status) {
     } catch (const BreakKeyPressed&) {
       // Pressed again while ending: the run is ending anyway, so write the text once more.
     } catch (const ConsoleLost&) {
-      return RunOutcome{EXIT_CONSOLE_LOST, {}, false, {}};
+      return consoleLost();
     }
   }
-  return RunOutcome{status, std::move(lastWords), false, {}};
+  return RunOutcome{end, status, std::move(lastWords), false, {}};
 }
 
 }  // namespace
@@ -139,13 +140,20 @@ RunOutcome runDialogue(Console& console) {
     FinishedReport report;
     const bool endedWaitingForEnter = runReport(console, report);
     console.flush();
-    return RunOutcome{0, {}, endedWaitingForEnter, std::move(report)};
+    return RunOutcome{RunEnd::Complete,
+                      statusCode(ExitStatus::Normal),
+                      {},
+                      endedWaitingForEnter,
+                      std::move(report)};
   } catch (const RunStop& stop) {
-    return finishWith(console, stopMessage(stop), static_cast<int>(stop.code));
+    return finishWith(console, RunEnd::Stopped, stopMessage(stop), static_cast<int>(stop.code));
+  } catch (const InternalFault& fault) {
+    return finishWith(console, RunEnd::Stopped, internalFaultMessage(fault),
+                      statusCode(ExitStatus::InternalError));
   } catch (const BreakKeyPressed&) {
-    return finishWith(console, "^C", EXIT_BREAK_KEY);
+    return finishWith(console, RunEnd::BreakKey, "^C", statusCode(ExitStatus::BreakKey));
   } catch (const ConsoleLost&) {
-    return RunOutcome{EXIT_CONSOLE_LOST, {}, false, {}};
+    return consoleLost();
   }
 }
 

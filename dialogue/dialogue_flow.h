@@ -6,13 +6,11 @@
 #include <string>
 
 #include "circuit/circuit_state.h"
-#include "circuit/roots.h"
 #include "console/console.h"
+#include "numbers/exit_status.h"
+#include "solution/roots.h"
 
 namespace toe {
-
-// The status of a run ended by the break key, Ctrl-C (as the course's program ended).
-inline constexpr int EXIT_BREAK_KEY = 255;
 
 // The record of a run whose report was printed to its end, and the path its roots chose.
 struct FinishedReport {
@@ -20,12 +18,20 @@ struct FinishedReport {
   RootKind roots = RootKind::Real;
 };
 
+// How a run ended.
+enum class RunEnd {
+  Complete,     // the report was printed to its end
+  Stopped,      // a run-time stop, or an internal fault
+  BreakKey,     // Ctrl-C
+  ConsoleLost,  // the screen could no longer be written
+};
+
 struct RunOutcome {
-  // The exit status: 0 after a normal run, the stop's code after a run-time stop, 255 after
-  // the break key, and 74 when the screen can no longer be written.
-  int status = 0;
-  // The line that ended a stopped run, without its line end: "Runtime error 200 at
-  // 0004:000C." or "^C". Empty after a normal run.
+  RunEnd end = RunEnd::Complete;
+  // The exit status that goes with the end: the stop's code after a run-time stop.
+  int status = statusCode(ExitStatus::Normal);
+  // The line that ended a stopped run, without its line end: the stop's message, the internal
+  // fault's, or "^C". Empty after a normal run.
   std::string lastWords;
   // The run ended waiting for Enter, so the person has had the time to read its last screen.
   bool endedWaitingForEnter = false;

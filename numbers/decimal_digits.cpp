@@ -3,44 +3,27 @@
 #include <bit>
 #include <cstdint>
 
+#include "numbers/detail/big_integer.h"
+#include "numbers/run_stop.h"
+
 namespace toe {
 namespace {
 
-// An unsigned integer in base 10^9 limbs, least significant first, in storage reserved once
-// for the largest exact decimal value of any bit pattern: the smallest denormal's odd
-// significand times 5^16445, 64 + 16445 * log2(5) = 38249 bits, which is 1280 limbs.
-class DecimalInteger {
+// An integer's decimal digits in limbs of nine, least significant first: what the leading
+// digits are read from. Its room is that of the largest exact decimal value, the smallest
+// denormal's (38249 bits, 11515 digits).
+class DecimalLimbs {
  public:
   static constexpr std::uint32_t BASE = 1'000'000'000;
   static constexpr int DIGITS_PER_LIMB = 9;
   static constexpr int CAPACITY = 1280;
 
-  explicit DecimalInteger(std::uint64_t value) {
+  // Takes `integer`'s digits, leaving it zero.
+  explicit DecimalLimbs(BigInteger& integer) {
     do {
-      limbs_[size_++] = static_cast<std::uint32_t>(value % BASE);
-      value /= BASE;
-    } while (value != 0);
-  }
-
-  void multiply(std::uint32_t factor) {
-    std::uint64_t carry = 0;
-    for (int i = 0; i < size_; ++i) {
-      const std::uint64_t product = std::uint64_t{limbs_[i]} * factor + carry;
-      limbs_[i] = static_cast<std::uint32_t>(product % BASE);
-      carry = product / BASE;
-    }
-    while (carry != 0 && size_ < CAPACITY) {
-      limbs_[size_++] = static_cast<std::uint32_t>(carry % BASE);
-      carry /= BASE;
-    }
-  }
-
-  // Multiplies by base^count, in the largest steps that fit a limb product.
-  void multiplyByPower(std::uint32_t base, int count, std::uint32_t stepFactor, int stepCount) {
-    for (; count >= stepCount; count -= stepCount) multiply(stepFactor);
-    std::uint32_t rest = 1;
-    for (; count > 0; --count) rest *= base;
-    multiply(rest);
+      checkInternal(size_ < CAPACITY, "a decimal value outgrew its digits' storage");
+      limbs_[size_++] = integer.divideBy(BASE);
+    } while (!integer.isZero());
   }
 
   int size() const { return size_; }
@@ -51,14 +34,10 @@ class DecimalInteger {
   int size_ = 0;
 };
 
-// The largest powers of 2 and 5 whose product with a limb fits 64 bits: 2^29 and 5^13.
-constexpr std::uint32_t TWO_TO_THE_29 = 1u << 29;
-constexpr std::uint32_t FIVE_TO_THE_13 = 1'220'703'125u;
-
 // How many decimal digits a limb has without its leading zeros (one for zero).
 int digitCount(std::uint32_t limb) {
   int count = 1;
-  for (std::uint32_t bound = 10; count < DecimalInteger::DIGITS_PER_LIMB && limb >= bound;
+  for (std::uint32_t bound = 10; count < DecimalLimbs::DIGITS_PER_LIMB && limb >= bound;
        bound *= 10) {
     ++count;
   }
@@ -107,27 +86,28 @@ DecimalDigits toDecimalDigits(Ext x) {
   binaryExponent += trailingZeros;
 
   // Exactly: x = integer * 10^decimalShift, since 2^-k = 5^k * 10^-k.
-  DecimalInteger integer(significand);
+  BigInteger exact(significand);
   int decimalShift = 0;
   if (binaryExponent >= 0) {
-    integer.multiplyByPower(2, binaryExponent, TWO_TO_THE_29, 29);
+    exact.shiftLeft(binaryExponent);
   } else {
-    integer.multiplyByPower(5, -binaryExponent, FIVE_TO_THE_13, 13);
+    exact.multiplyByPowerOf5(-binaryExponent);
     decimalShift = binaryExponent;
   }
+  const DecimalLimbs integer(exact);
 
   // The leading digits, one limb at a time until the digit after the 18th is there; of the
   // rest only whether any is nonzero matters.
   constexpr int WANTED = DecimalDigits::COUNT + 1;
-  char leading[WANTED + DecimalInteger::DIGITS_PER_LIMB];
+  char leading[WANTED + DecimalLimbs::DIGITS_PER_LIMB];
   int top = integer.size() - 1;
   int count = digitCount(integer.limb(top));
   writeLimb(integer.limb(top), count, leading);
-  const int totalDigits = count + DecimalInteger::DIGITS_PER_LIMB * top;
+  const int totalDigits = count + DecimalLimbs::DIGITS_PER_LIMB * top;
   int next = top - 1;
   for (; count < WANTED && next >= 0; --next) {
-    writeLimb(integer.limb(next), DecimalInteger::DIGITS_PER_LIMB, leading + count);
-    count += DecimalInteger::DIGITS_PER_LIMB;
+    writeLimb(integer.limb(next), DecimalLimbs::DIGITS_PER_LIMB, leading + count);
+    count += DecimalLimbs::DIGITS_PER_LIMB;
   }
   bool restNonZero = false;
   for (int i = WANTED; i < count; ++i) restNonZero = restNonZero || leading[i] != '0';

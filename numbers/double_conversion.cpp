@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "numbers/extended_arithmetic.h"
+#include "numbers/detail/extended_arithmetic.h"
 
 namespace toe {
 namespace {

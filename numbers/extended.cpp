@@ -1,6 +1,6 @@
 #include "numbers/extended.h"
 
-#include "numbers/extended_arithmetic.h"
+#include "numbers/detail/extended_arithmetic.h"
 #include "numbers/run_stop.h"
 #include "numbers/trigonometry.h"
 

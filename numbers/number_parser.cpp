@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "numbers/binary_integer.h"
-#include "numbers/extended_arithmetic.h"
+#include "numbers/detail/big_integer.h"
+#include "numbers/detail/extended_arithmetic.h"
 
 namespace toe {
 namespace {
@@ -99,7 +99,7 @@ Ext decimalToExtended(const DigitSequence& all, long exponent) {
   if (digitCount + exponent > OVERFLOW_FROM_DECIMAL_EXPONENT) return extended::infinity(false);
   if (digitCount + exponent < ZERO_BELOW_DECIMAL_EXPONENT) return Ext(0);
 
-  BinaryInteger digits;
+  BigInteger digits;
   const std::size_t kept = std::min<std::size_t>(end - first, MAX_SIGNIFICANT_DIGITS);
   for (std::size_t i = first; i < first + kept; ++i) {
     digits.multiplyAdd(10, static_cast<std::uint32_t>(all[i] - '0'));
@@ -116,7 +116,7 @@ Ext decimalToExtended(const DigitSequence& all, long exponent) {
     return extended::roundAndPack(
         false, digits.bitLength() - 1 + decimalExponent + Ext::EXPONENT_BIAS, digits.leadingBits());
   }
-  BinaryInteger divisor;
+  BigInteger divisor;
   divisor.multiplyAdd(1, 1);
   divisor.multiplyByPowerOf5(-decimalExponent);
   // Shifted so that the quotient lies in (2^64, 2^66): 64 bits, the rounding bit, and more.

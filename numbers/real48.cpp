@@ -1,7 +1,7 @@
 #include "numbers/real48.h"
 
+#include "numbers/detail/extended_arithmetic.h"
 #include "numbers/double_conversion.h"
-#include "numbers/extended_arithmetic.h"
 #include "numbers/run_stop.h"
 
 namespace toe {

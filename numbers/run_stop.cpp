@@ -18,6 +18,12 @@ FaultAddress countStep() {
 
 void runtimeStop(StopCode code) { throw RunStop{code, current}; }
 
+void internalFault(const char* what) { throw InternalFault{what}; }
+
+std::string internalFaultMessage(const InternalFault& fault) {
+  return std::string("Internal error: ") + fault.what + ".";
+}
+
 std::string stopMessage(const RunStop& stop) {
   char text[48];
   std::snprintf(text, sizeof text, "Runtime error %03d at %04X:%04X.", static_cast<int>(stop.code),

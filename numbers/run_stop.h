@@ -6,13 +6,16 @@
 #include <cstdint>
 #include <string>
 
+#include "numbers/exit_status.h"
+
 namespace toe {
 
+// A stop's code is the run's exit status.
 enum class StopCode : int {
-  InvalidNumber = 106,
-  DivisionByZero = 200,
-  Overflow = 205,
-  InvalidOperation = 207,
+  InvalidNumber = statusCode(ExitStatus::InvalidNumber),
+  DivisionByZero = statusCode(ExitStatus::DivisionByZero),
+  Overflow = statusCode(ExitStatus::Overflow),
+  InvalidOperation = statusCode(ExitStatus::InvalidOperation),
 };
 
 // Where a fault happened: the unit of the program, and the ordinal of the checked step (an
@@ -35,6 +38,24 @@ struct RunStop {
 
 // Ends the run with the stop `code` at the step just counted.
 [[noreturn]] void runtimeStop(StopCode code);
+
+// A check of the program's own bounds failed (a buffer's capacity, say): a fault of the program,
+// not of the circuit. It ends the run like a stop, with its own message and status, rather
+// than let wrong digits be printed.
+struct InternalFault {
+  const char* what;  // what was found wrong, in a few English words
+};
+
+// Ends the run with an internal fault.
+[[noreturn]] void internalFault(const char* what);
+// Ends the run with an internal fault unless `holds`.
+inline void checkInternal(bool holds, const char* what) {
+  if (!holds) [[unlikely]]
+    internalFault(what);
+}
+
+// "Internal error: what." without the line end.
+std::string internalFaultMessage(const InternalFault& fault);
 
 // "Runtime error 200 at 0004:0012." without the line end.
 std::string stopMessage(const RunStop& stop);

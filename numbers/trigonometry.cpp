@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <iterator>
 
-#include "numbers/extended_arithmetic.h"
-#include "numbers/two_over_pi.h"
+#include "numbers/detail/extended_arithmetic.h"
+#include "numbers/detail/precise_trigonometry.h"
+#include "numbers/detail/two_over_pi.h"
 
 namespace toe {
 namespace {
@@ -30,6 +31,17 @@ struct Wide {
 };
 
 Ext rounded(Wide x) { return extended::roundAndPack(x.negative, x.exponent, x.significand); }
+
+// Ziv's rounding test. The 128-bit value is off by a few units of its last bit at most, so its
+// rounding to 64 bits is safe unless the 64 bits below the rounding point lie within this many
+// units of the half-way point 2^63; then the second step decides.
+constexpr std::uint64_t UNSAFE_NEAR_HALF_WAY = std::uint64_t{1} << 24;
+bool safeToRound(const Wide& x) {
+  constexpr std::uint64_t HALF_WAY = std::uint64_t{1} << 63;
+  const auto below = static_cast<std::uint64_t>(x.significand);
+  const std::uint64_t distance = below >= HALF_WAY ? below - HALF_WAY : HALF_WAY - below;
+  return distance >= UNSAFE_NEAR_HALF_WAY;
+}
 
 Wide normalized(bool negative, int exponent, Unsigned128 significand) {
   const int shift = extended::countLeadingZeros(significand);
@@ -159,10 +171,12 @@ Wide cosOfReduced(const Wide& r) {
 // pi/2 to 128 bits, 0x1.921fb54442d18469898cc51701b839a2...
 constexpr Unsigned128 PI_OVER_2 = wide(0xc90fdaa22168c234, 0xc4c6628b80dc1cd1);
 
-// |x| = r + quadrant * pi/2 + a multiple of 2*pi, with |r| <= pi/4.
+// |x| = r + quadrant * pi/2 + a multiple of 2*pi, with |r| <= pi/4; and the same to 384 bits,
+// for the second step.
 struct Reduced {
   Wide r;
   int quadrant;
+  detail::PreciseReduction precise;
 };
 
 constexpr int FRACTION_WORDS = 6;  // 384 bits: enough for the closest approach of any
@@ -206,7 +220,11 @@ class TurnsSum {
 };
 
 Reduced reduce(Ext magnitude) {
-  if (magnitude <= UNREDUCED_UP_TO) return {fromExtended(magnitude), 0};
+  if (magnitude <= UNREDUCED_UP_TO) {
+    detail::PreciseReduction precise;
+    precise.magnitude = magnitude;
+    return {fromExtended(magnitude), 0, precise};
+  }
 
   // magnitude = m * 2^e exactly; then magnitude * 2/pi is the sum over the words of 2/pi of
   // m * word * 2^(e - 32(i+1)). Words whose every bit lands at 2^2 or above add whole turns
@@ -256,7 +274,11 @@ Reduced reduce(Ext magnitude) {
   const Unsigned128 leadingBits = wide(bitsFrom(leading), bitsFrom(leading + 64));
   // fraction = leadingBits * 2^(-leading - 128), pi/2 = PI_OVER_2 * 2^-127.
   const Wide r = normalized(negative, BIAS - leading, multiplyHigh(leadingBits, PI_OVER_2));
-  return {r, quadrant % 4};
+  detail::PreciseReduction precise;
+  precise.byQuadrants = true;
+  precise.fraction = fraction;
+  precise.negative = negative;
+  return {r, quadrant % 4, precise};
 }
 
 // atan(k/16) for k = 0 to 16, in units of 2^-128.
@@ -281,11 +303,11 @@ Unsigned128 toFixed(const Wide& x) {
 // atan(x) = atan(k/16) + atan(u) with u = (x - k/16) / (1 + x k/16), |u| <= 1/32, for x
 // within [1/32, 1]; over 1, atan(x) = pi/2 - atan(1/x). The numerator and denominator of u,
 // multiplied by 2^(63 - e), are integers, so that u is one exact division away.
-Ext atanOfMagnitude(const Unpacked& x) {
+Wide atanOfMagnitude(const Unpacked& x) {
   const int e = x.exponent - BIAS;  // x = significand * 2^(e - 63)
   const Unsigned128 m = x.significand;
   if (e <= -6) {  // below 1/32: the series of x itself
-    return rounded(oddSeries(ARCTANGENT, Wide{false, x.exponent, m << 64}));
+    return oddSeries(ARCTANGENT, Wide{false, x.exponent, m << 64});
   }
   Unsigned128 angle = 0;  // atan(x) or atan(1/x), in units of 2^-128
   if (e >= 5) {           // at or over 32: 1/x is at most 1/32
@@ -311,10 +333,10 @@ Ext atanOfMagnitude(const Unpacked& x) {
       const Unsigned128 atanU = toFixed(oddSeries(ARCTANGENT, u));
       angle = uNegative ? angle - atanU : angle + atanU;
     }
-    if (below1) return rounded(normalized(false, BIAS - 1, angle));
+    if (below1) return normalized(false, BIAS - 1, angle);
   }
   // pi/2 - angle, in units of 2^-127.
-  return rounded(normalized(false, BIAS, PI_OVER_2 - (angle >> 1)));
+  return normalized(false, BIAS, PI_OVER_2 - (angle >> 1));
 }
 
 // sin(r + quadrant * pi/2) from the reduced argument: sin, cos, -sin, -cos in turn.
@@ -324,33 +346,57 @@ Wide sineInQuadrant(const Reduced& reduced, int quadrant) {
   return value;
 }
 
-}  // namespace
+// Each function's first step, and its second wherever Ziv's test asks for it or the caller
+// wants the second step alone.
+enum class Steps { AsNeeded, SecondOnly };
 
-Ext sinExtended(Ext x) {
+Ext sine(Ext x, Steps steps) {
   if (x.isNaN()) return extended::add(x, x);  // the NaN, quiet
   if (x.isInfinity()) return extended::DEFAULT_NAN;
   if (x.isZero()) return x;
-  const Reduced reduced = reduce(extended::magnitude(x));
+  Reduced reduced = reduce(extended::magnitude(x));
   Wide value = sineInQuadrant(reduced, reduced.quadrant);
   if (x.negative()) value.negative = !value.negative;
-  return rounded(value);
+  if (steps == Steps::AsNeeded && safeToRound(value)) return rounded(value);
+  reduced.precise.quadrant = reduced.quadrant;
+  return detail::preciseSineInQuadrant(reduced.precise, x.negative());
 }
 
 // cos|x| = sin(|x| + pi/2): one quadrant on.
-Ext cosExtended(Ext x) {
+Ext cosine(Ext x, Steps steps) {
   if (x.isNaN()) return extended::add(x, x);  // the NaN, quiet
   if (x.isInfinity()) return extended::DEFAULT_NAN;
   if (x.isZero()) return Ext(1);
-  const Reduced reduced = reduce(extended::magnitude(x));
-  return rounded(sineInQuadrant(reduced, reduced.quadrant + 1));
+  Reduced reduced = reduce(extended::magnitude(x));
+  const Wide value = sineInQuadrant(reduced, reduced.quadrant + 1);
+  if (steps == Steps::AsNeeded && safeToRound(value)) return rounded(value);
+  reduced.precise.quadrant = (reduced.quadrant + 1) % 4;
+  return detail::preciseSineInQuadrant(reduced.precise, false);
 }
 
-Ext atanExtended(Ext x) {
+Ext arctangent(Ext x, Steps steps) {
   if (x.isNaN()) return extended::add(x, x);  // the NaN, quiet
   if (x.isZero()) return x;
   if (x.isInfinity()) return rounded(Wide{x.negative(), BIAS, PI_OVER_2});
-  const Ext angle = atanOfMagnitude(extended::unpack(extended::magnitude(x)));
+  const Ext magnitude = extended::magnitude(x);
+  const Wide value = atanOfMagnitude(extended::unpack(magnitude));
+  const Ext angle = steps == Steps::AsNeeded && safeToRound(value)
+                        ? rounded(value)
+                        : detail::preciseArctangent(magnitude);
   return x.negative() ? extended::negate(angle) : angle;
 }
 
+}  // namespace
+
+Ext sinExtended(Ext x) { return sine(x, Steps::AsNeeded); }
+Ext cosExtended(Ext x) { return cosine(x, Steps::AsNeeded); }
+Ext atanExtended(Ext x) { return arctangent(x, Steps::AsNeeded); }
+
+namespace detail {
+
+Ext sinSecondStep(Ext x) { return sine(x, Steps::SecondOnly); }
+Ext cosSecondStep(Ext x) { return cosine(x, Steps::SecondOnly); }
+Ext atanSecondStep(Ext x) { return arctangent(x, Steps::SecondOnly); }
+
+}  // namespace detail
 }  // namespace toe

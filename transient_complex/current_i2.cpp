@@ -1,8 +1,8 @@
 #include "transient_complex/current_i2.h"
 
-#include "circuit/initial_values.h"
-#include "report/program_unit.h"
+#include "circuit/forced_current_i2.h"
 #include "report/text_output.h"
+#include "solution/program_unit.h"
 #include "transient_complex/phase_equation.h"
 
 namespace toe {

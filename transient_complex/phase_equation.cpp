@@ -41,4 +41,26 @@ void writeDampedLine(std::string_view label, const Phasor& free, Ext forcedMag, 
                           {forcedDeg, 8, 3, ")"}});
 }
 
+void reportOscillatingElement(CircuitState& s, const OscillatingElement& e,
+                              std::string_view amplitudeLabel, std::string_view label,
+                              std::string_view derivativeLabel) {
+  // (y(0) - ypr(0)) / (-xpr(0)) = -E*b + E*wfree*ctg(fi); a zero source stops the run at this
+  // division, before the equation is printed.
+  e.forcedAtZero = e.forced.mag * sin(e.forced.deg * DEG_TO_RAD);
+  s.eqDamp = (-e.element) * s.b;
+  s.eqCtg = e.element * s.wfree;
+  e.forcedDerivativeAtZero = e.element * w * e.forced.mag * cos(e.forced.deg * DEG_TO_RAD);
+  s.eqLeft = (e.derivativeAtZero - e.forcedDerivativeAtZero) / (-e.forcedAtZero);
+  writePhaseEquation(s);
+  solvePhaseEquation(s, e.forcedAtZero, e.fi, e.amplitude, amplitudeLabel);
+  writeFreeResponseLine(label, e.amplitude, e.fi, e.forced);
+
+  // y = E*dx/dt: the damping gives the sine term, the oscillation the cosine term.
+  e.freeSin = e.amplitude * (-1) * e.element * s.b;
+  e.freeCos = e.amplitude * e.element * s.wfree;
+  e.derivativeForcedMag = e.element * w * e.forced.mag;
+  addFreeTerms(e.freeSin, e.freeCos, e.fi, e.freeRe, e.freeIm, e.free);
+  writeDampedLine(derivativeLabel, e.free, e.derivativeForcedMag, e.forced.deg + 90);
+}
+
 }  // namespace toe

@@ -25,9 +25,9 @@ struct AperiodicElement {
   Real48& A1;
 };
 
-// Stores the forced values at t = 0, the roots times E and the constants A2 and A1, and
-// prints "A1=" and "A2=", each as 9:3. Equal roots stop the run at the division for A2: there
-// is no separate formula for a double root.
+// Prints "A1=" and "A2=", each as 9:3, storing the forced values at t = 0, the roots times E
+// and the constants A2 and A1. Equal roots stop the run at the division for A2: there is no
+// separate formula for a double root.
 void solveAperiodicConstants(const CircuitState& s, const AperiodicElement& e);
 
 // The two time functions, each number as 9:3:

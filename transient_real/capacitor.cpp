@@ -1,8 +1,8 @@
 #include "transient_real/capacitor.h"
 
-#include "circuit/initial_values.h"
-#include "report/program_unit.h"
 #include "report/text_output.h"
+#include "solution/initial_values.h"
+#include "solution/program_unit.h"
 #include "transient_real/aperiodic_scheme.h"
 
 namespace toe {

@@ -1,8 +1,8 @@
 #include "transient_real/current_i2.h"
 
-#include "circuit/initial_values.h"
-#include "report/program_unit.h"
+#include "circuit/forced_current_i2.h"
 #include "report/text_output.h"
+#include "solution/program_unit.h"
 
 namespace toe {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "numbers/double_functions.h"
 #include "waveforms/decimal_text.h"
-#include "waveforms/double_functions.h"
 
 namespace toe {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "waveforms/decimal_rounding.h"
+#include "numbers/decimal_rounding.h"
 #include "waveforms/decimal_text.h"
 
 namespace toe {

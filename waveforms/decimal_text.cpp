@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "waveforms/decimal_rounding.h"
+#include "numbers/decimal_rounding.h"
 
 namespace toe {
 namespace {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "numbers/decimal_rounding.h"
 #include "waveforms/axis_scale.h"
-#include "waveforms/decimal_rounding.h"
 #include "waveforms/decimal_text.h"
 #include "waveforms/graph_panels.h"
 #include "waveforms/svg_document.h"

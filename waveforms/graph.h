@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "circuit/circuit_state.h"
-#include "circuit/roots.h"
+#include "circuit/root_kind.h"
 #include "waveforms/sampling.h"
 
 namespace toe {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "waveforms/double_functions.h"
+#include "numbers/double_functions.h"
 
 namespace toe {
 

@@ -2,7 +2,7 @@
 
 #include <numbers>
 
-#include "waveforms/double_functions.h"
+#include "numbers/double_functions.h"
 
 namespace toe {
 namespace {

@@ -10,13 +10,10 @@
 #include <variant>
 
 #include "circuit/circuit_state.h"
-#include "circuit/roots.h"
+#include "circuit/root_kind.h"
 #include "waveforms/quantity.h"
 
 namespace toe {
-
-// The source's angular frequency, rad/s.
-inline constexpr double SOURCE_OMEGA = 314;
 
 // The largest magnitude that the graph and the table show: an axis's range and headroom beyond
 // it stay within the doubles. Only a free response that grows (an element of negative value)

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "waveforms/double_functions.h"
+#include "numbers/double_functions.h"
 
 namespace toe {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "circuit/circuit_state.h"
-#include "circuit/roots.h"
+#include "circuit/root_kind.h"
 #include "waveforms/csv_table.h"
 
 namespace toe {

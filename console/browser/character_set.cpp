@@ -24,31 +24,15 @@ EM_JS(int, toeDecodeByte, (const char* label, int byte, char* out, int capacity)
 });
 
 namespace toe {
-namespace {
-
-const char* encodingLabel(CyrillicCharset charset) {
-  switch (charset) {
-    case CyrillicCharset::Cp866:
-      return "ibm866";
-    case CyrillicCharset::Koi8R:
-      return "koi8-r";
-    case CyrillicCharset::Cp1251:
-      return "windows-1251";
-    case CyrillicCharset::Iso8859_5:
-      return "iso-8859-5";
-  }
-  return "";
-}
-
-}  // namespace
 
 TextEncoding consoleEncoding() { return TextEncoding::utf8(); }
 
 std::optional<TextEncoding> cyrillicEncoding(CyrillicCharset charset) {
+  const std::string label(ianaName(charset));
   TextEncoding::ByteTable table;
   for (std::size_t code = 0; code < table.size(); ++code) {
     char character[8];
-    const int length = toeDecodeByte(encodingLabel(charset), static_cast<int>(code), character,
+    const int length = toeDecodeByte(label.c_str(), static_cast<int>(code), character,
                                      static_cast<int>(sizeof character));
     if (length < 0) return std::nullopt;
     table[code] = std::string(character, static_cast<std::size_t>(length));

@@ -7,6 +7,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace toe {
@@ -33,20 +34,6 @@ bool isUtf8OrPlain(std::string_view locale) {
   return charset == "UTF-8" || charset == "utf8" || charset == "UTF8" || charset == "utf-8";
 }
 
-const char* iconvName(CyrillicCharset charset) {
-  switch (charset) {
-    case CyrillicCharset::Cp866:
-      return "CP866";
-    case CyrillicCharset::Koi8R:
-      return "KOI8-R";
-    case CyrillicCharset::Cp1251:
-      return "CP1251";
-    case CyrillicCharset::Iso8859_5:
-      return "ISO-8859-5";
-  }
-  return "";
-}
-
 }  // namespace
 
 TextEncoding consoleEncoding() {
@@ -60,7 +47,7 @@ TextEncoding consoleEncoding() {
 }
 
 std::optional<TextEncoding> cyrillicEncoding(CyrillicCharset charset) {
-  iconv_t converter = iconv_open("UTF-8", iconvName(charset));
+  iconv_t converter = iconv_open("UTF-8", std::string(ianaName(charset)).c_str());
   if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
   TextEncoding::ByteTable table;
   for (std::size_t code = 0; code < table.size(); ++code) {

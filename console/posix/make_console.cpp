@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <string_view>
 
 #include "console/character_set.h"
 #include "console/plain_stream_console.h"
@@ -41,6 +43,14 @@ class PosixTerminal final : public Terminal {
   int screenFd_;
 };
 
+// TERM names the terminal's kind. Unset (a service's environment) or "dumb" (an editor's shell
+// buffer, a CI log) it promises no cursor movement: such a screen gets the plain stream's
+// text, as a file would, and the keys are read as lines with the terminal's own echo.
+bool terminalTakesEscapes() {
+  const char* kind = std::getenv("TERM");
+  return kind != nullptr && *kind != '\0' && std::string_view(kind) != "dumb";
+}
+
 }  // namespace
 
 std::unique_ptr<Console> makeConsole(StandardStream screen) {
@@ -49,16 +59,21 @@ std::unique_ptr<Console> makeConsole(StandardStream screen) {
   std::signal(SIGPIPE, SIG_IGN);
   installBreakKeyHandler();
   const TextEncoding encoding = consoleEncoding();
-  if (isatty(STDIN_FILENO)) {
+  const bool takesEscapes = terminalTakesEscapes();
+  if (isatty(STDIN_FILENO) && takesEscapes) {
     // Keys from a person at a terminal: raw keys with our own echo, when the terminal lets
     // its settings be changed.
     if (auto rawMode = RawTerminalMode::enter(STDIN_FILENO))
       return std::make_unique<TerminalConsole>(
           std::make_unique<PosixTerminal>(std::move(rawMode), screenFd), encoding);
   }
+  // Keys from a file, or lines from a terminal in its own line mode, which echoes them on the
+  // screen as they are typed: the console echoes only what no terminal has shown.
+  const bool screenIsTerminal = isatty(screenFd);
+  const bool echoedByTerminal = isatty(STDIN_FILENO) && screenIsTerminal;
   return std::make_unique<PlainStreamConsole>(std::make_unique<DescriptorSource>(STDIN_FILENO),
                                               std::make_unique<DescriptorSink>(screenFd), encoding,
-                                              isatty(screenFd));
+                                              screenIsTerminal && takesEscapes, !echoedByTerminal);
 }
 
 // A terminal outlives the program: the shell's prompt follows the report.

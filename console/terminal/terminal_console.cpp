@@ -1,6 +1,7 @@
 #include "console/terminal/terminal_console.h"
 
 #include "console/break_key.h"
+#include "console/escape_sequences.h"
 #include "console/line_buffer.h"
 #include "console/terminal/terminal_line_editor.h"
 
@@ -31,7 +32,7 @@ TerminalConsole::~TerminalConsole() {
 }
 
 void TerminalConsole::clearScreen() {
-  writer_.write("\x1b[H\x1b[2J");
+  writer_.write(escape::CLEAR_SCREEN);
   column_ = 0;
   row_.clear();
 }
@@ -132,7 +133,7 @@ void TerminalConsole::showRowAgain() {
   // From the start of the cursor's row: after a stop the shell has left the cursor at the
   // start of a fresh line, and where nobody wrote, the row is written over with itself. (A line
   // that had wrapped leaves its rows above as they were.)
-  writer_.write("\r\x1b[K" + row_);
+  writer_.write("\r" + std::string(escape::ERASE_TO_ROW_END) + row_);
   if (editing_ != nullptr) writer_.write(editing_->text());
 }
 

@@ -1,5 +1,7 @@
 #include "console/terminal/terminal_line_editor.h"
 
+#include "console/escape_sequences.h"
+
 namespace toe {
 
 TerminalLineEditor::TerminalLineEditor(int column, int width)
@@ -46,8 +48,9 @@ void TerminalLineEditor::erased(int index) {
     *echo_ += "\b \b";
   } else {
     // The cursor waits in the last column, or stands at the start of the row below.
-    if (row_ > erased.row) *echo_ += "\x1b[" + std::to_string(row_ - erased.row) + "A";
-    *echo_ += "\x1b[" + std::to_string(erased.column + 1) + "G\x1b[K";
+    if (row_ > erased.row) *echo_ += escape::cursorUp(row_ - erased.row);
+    *echo_ += escape::cursorToColumn(erased.column + 1);
+    *echo_ += escape::ERASE_TO_ROW_END;
     row_ = erased.row;
   }
   column_ = erased.column;

@@ -19,15 +19,20 @@ namespace fs = std::filesystem;
 // whatever those build on.
 const std::map<std::string, std::vector<std::string>> LAYERS = {
     {"numbers", {}},
+    // A layer's detail/ folder holds its internals, beneath its public face: only the layer
+    // itself includes them.
+    {"numbers/detail", {"numbers"}},
     {"console", {}},
     {"console/terminal", {"console"}},
     {"console/posix", {"console", "console/terminal"}},
     {"console/windows", {"console"}},
     {"console/browser", {"console", "console/terminal"}},
     {"report", {"numbers", "console"}},
-    {"circuit", {"report"}},
-    {"transient_real", {"circuit"}},
-    {"transient_complex", {"circuit"}},
+    // The circuit model computes and prints nothing: no console below the report's sections.
+    {"circuit", {"numbers"}},
+    {"solution", {"circuit", "report"}},
+    {"transient_real", {"solution"}},
+    {"transient_complex", {"solution"}},
     {"waveforms", {"circuit"}},
     {"dialogue", {"transient_real", "transient_complex"}},
     {"app", {"dialogue", "waveforms", "console"}},
@@ -73,9 +78,16 @@ TEST(Layers, EveryIncludeGoesToTheSameLayerOrALowerOne) {
         if (!std::regex_search(line, match, include)) continue;
         ++checked;
         const std::string target = folderOf(match[1]);
-        EXPECT_TRUE(allowed.count(target))
+        EXPECT_TRUE(allowed.count(target) || target == layer + "/detail")
             << layer << "/" << entry.path().filename().string() << ":" << number << " includes "
             << match[1] << ", from the layer " << target << ", which is not below " << layer;
+        const fs::path targetFolder(target);
+        if (targetFolder.filename() == "detail") {
+          const std::string owner = targetFolder.parent_path().generic_string();
+          EXPECT_TRUE(layer == owner || layer == target)
+              << layer << "/" << entry.path().filename().string() << ":" << number << " includes "
+              << match[1] << ", an internal of the layer " << owner;
+        }
       }
     }
   }

@@ -10,8 +10,8 @@
 #include <limits>
 #include <random>
 
+#include "numbers/double_functions.h"
 #include "tests/support/mpfr_number.h"
-#include "waveforms/double_functions.h"
 
 namespace toe {
 namespace {

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "numbers/detail/extended_arithmetic.h"
 #include "numbers/extended.h"
-#include "numbers/extended_arithmetic.h"
 #include "tests/support/extended_operations.h"
 #include "tests/support/extended_values.h"
 #include "tests/support/random_bits.h"

@@ -8,16 +8,19 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <random>
 #include <span>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "circuit/phasor.h"
+#include "numbers/detail/extended_arithmetic.h"
+#include "numbers/detail/precise_trigonometry.h"
 #include "numbers/extended.h"
-#include "numbers/extended_arithmetic.h"
 #include "numbers/real48.h"
 #include "numbers/trigonometry.h"
 #include "tests/support/extended_values.h"
@@ -32,7 +35,8 @@ static_assert(ULONG_MAX >= UINT64_MAX, "a significand crosses to MPFR as an unsi
 namespace toe {
 namespace {
 
-constexpr int ARGUMENTS_PER_CLASS = 1 << 15;  // of each function
+constexpr int ARGUMENTS_PER_CLASS = 1 << 15;              // of each function
+constexpr int SECOND_STEP_ARGUMENTS_PER_CLASS = 1 << 13;  // slower by far
 constexpr int BIAS = Ext::EXPONENT_BIAS;
 constexpr int TOP_EXPONENT = Ext::MAX_EXPONENT - 1;
 constexpr mpfr_prec_t PRECISION = 64;
@@ -185,6 +189,7 @@ struct FunctionCase {
   MpfrFunction reference;
   std::span<const ArgumentClass> classes;
   Ext (*hardware)(Ext) = nullptr;  // the x87 unit's, whose misses are counted, not judged
+  int argumentsPerClass = ARGUMENTS_PER_CLASS;
 };
 void PrintTo(const FunctionCase& c, std::ostream* out) { *out << c.name; }
 
@@ -210,7 +215,7 @@ TEST_P(AgainstMpfr, CorrectlyRounded) {
   int arguments = 0, differences = 0;
   for (const ArgumentClass& argumentClass : function.classes) {
     int hardwareMisses = 0;
-    for (int i = 0; i < ARGUMENTS_PER_CLASS; ++i) {
+    for (int i = 0; i < function.argumentsPerClass; ++i) {
       const Ext x = argumentClass.draw(from);
       ++arguments;
       const Ext ours = function.ours(x), reference = correctlyRounded(function.reference, x);
@@ -223,15 +228,93 @@ TEST_P(AgainstMpfr, CorrectlyRounded) {
     }
     if (function.hardware) {
       std::printf("[ counted  ] the x87 unit's %s, %s: %d of %d not correctly rounded\n",
-                  function.name, argumentClass.name, hardwareMisses, ARGUMENTS_PER_CLASS);
+                  function.name, argumentClass.name, hardwareMisses, function.argumentsPerClass);
     }
   }
   RecordProperty("arguments", arguments);
   std::printf("[ compared ] %s: %d arguments against MPFR, %d differing\n", function.name,
               arguments, differences);
-  // The series carry 128 bits, so that a difference would need a value within about 2^-60 of
-  // its last place's half-way point: none is expected among a few hundred thousand.
+  // Every result is correctly rounded: a value near a half-way point is decided by the second
+  // step.
   EXPECT_EQ(differences, 0);
+}
+
+// Arguments whose result lies within 2^-62 of its last place's half-way point, where 128 bits
+// of working precision alone cannot tell which way to round. For |x| = m * 2^(-63-k) between
+// 2^-34 and 2^-16 the result is x less a small departure D (x^3/6 for the sine, x^3/3 for the
+// arctangent), or 1 less D = x^2/2 for the cosine, D in units of the result's last place.
+// D grows with m, by less than 2^-62 a step where k is near 31: so for each half-integer h
+// that D passes in a binade, the m where D crosses h (found by bisection, on MPFR's values)
+// and its neighbour below give results within 2^-62 of a half-way point, the closest hardly
+// 2^-64 away. Each is kept only if MPFR confirms how near it is.
+std::vector<Ext> nearHalfWayPoints(const FunctionCase& function) {
+  const bool nearOne = function.reference == mpfr_cos;
+  constexpr mpfr_prec_t WIDE = 256;
+  std::vector<Ext> found;
+  for (int k = 16; k <= 34; ++k) {
+    const int ulpExponent = nearOne ? -64 : -63 - k;
+    // D(m) and the distance of the result from the nearest half-way point, in last places.
+    const auto departure = [&](std::uint64_t m, mpfr_ptr d, mpfr_ptr fromHalf) {
+      Number x(WIDE), y(WIDE);
+      mpfr_set_ui_2exp(x.get(), m, -63 - k, MPFR_RNDN);
+      function.reference(y.get(), x.get(), MPFR_RNDN);
+      mpfr_mul_2si(y.get(), y.get(), -ulpExponent, MPFR_RNDN);  // in last places
+      if (nearOne) {
+        mpfr_set_ui_2exp(d, 1, -ulpExponent, MPFR_RNDN);
+        mpfr_sub(d, d, y.get(), MPFR_RNDN);
+      } else {
+        mpfr_mul_2si(x.get(), x.get(), -ulpExponent, MPFR_RNDN);
+        mpfr_sub(d, x.get(), y.get(), MPFR_RNDN);
+      }
+      mpfr_floor(fromHalf, y.get());
+      mpfr_sub(fromHalf, y.get(), fromHalf, MPFR_RNDN);
+      mpfr_sub_d(fromHalf, fromHalf, 0.5, MPFR_RNDN);
+    };
+    // From an eighth of the binade on, so that the result stays in the argument's binade.
+    const std::uint64_t low = Ext::INTEGER_BIT | (Ext::INTEGER_BIT >> 3), high = ~std::uint64_t{0};
+    Number dLow(WIDE), dHigh(WIDE), d(WIDE), fromHalf(WIDE);
+    departure(low, dLow.get(), fromHalf.get());
+    departure(high, dHigh.get(), fromHalf.get());
+    // Where a step moves D by more than 2^-52 on average, no m comes near enough.
+    Number span(WIDE);
+    mpfr_sub(span.get(), dHigh.get(), dLow.get(), MPFR_RNDN);
+    if (mpfr_cmp_d(span.get(), std::ldexp(1.0, 63 - 52)) > 0) continue;
+    for (double h = std::floor(mpfr_get_d(dLow.get(), MPFR_RNDD)) + 0.5;
+         mpfr_cmp_d(dHigh.get(), h) > 0; h += 1) {
+      if (mpfr_cmp_d(dLow.get(), h) > 0) continue;
+      std::uint64_t below = low, above = high;  // D(below) <= h < D(above)
+      while (above - below > 1) {
+        const std::uint64_t middle = below + (above - below) / 2;
+        departure(middle, d.get(), fromHalf.get());
+        (mpfr_cmp_d(d.get(), h) <= 0 ? below : above) = middle;
+      }
+      for (const std::uint64_t m : {below, above}) {
+        departure(m, d.get(), fromHalf.get());
+        mpfr_abs(fromHalf.get(), fromHalf.get(), MPFR_RNDN);
+        if (mpfr_cmp_d(fromHalf.get(), std::ldexp(1.0, -62)) >= 0) continue;
+        const auto biased = static_cast<std::uint16_t>(BIAS - k);
+        found.push_back(Ext::fromFields(false, biased, m));
+        found.push_back(Ext::fromFields(true, biased, m));
+      }
+    }
+  }
+  return found;
+}
+
+TEST_P(AgainstMpfr, CorrectlyRoundedNearHalfWayPoints) {
+  const FunctionCase& function = GetParam();
+  const std::vector<Ext> arguments = nearHalfWayPoints(function);
+  ASSERT_GE(arguments.size(), 10u) << "the construction must find its arguments";
+  int differences = 0;
+  for (const Ext x : arguments) {
+    const Ext ours = function.ours(x), reference = correctlyRounded(function.reference, x);
+    if (!testing::sameBits(ours, reference) && ++differences <= 10) {
+      ADD_FAILURE() << function.name << " of " << fields(x) << " is " << fields(ours)
+                    << ", correctly rounded " << fields(reference);
+    }
+  }
+  std::printf("[ compared ] %s: %zu arguments near half-way points, %d differing\n", function.name,
+              arguments.size(), differences);
 }
 
 // fpatan, as the C library's atanl uses it on x86-64.
@@ -246,7 +329,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FunctionCase{"sine", sinExtended, mpfr_sin, SINE_AND_COSINE},
                       FunctionCase{"cosine", cosExtended, mpfr_cos, SINE_AND_COSINE},
                       FunctionCase{"arctangent", atanExtended, mpfr_atan, ARCTANGENT,
-                                   HARDWARE_ARCTANGENT}),
+                                   HARDWARE_ARCTANGENT},
+                      // The second step, which the first hands over to only near a half-way
+                      // point, over the whole domain: it must be right wherever it is asked.
+                      FunctionCase{"sine_second_step", detail::sinSecondStep, mpfr_sin,
+                                   SINE_AND_COSINE, nullptr, SECOND_STEP_ARGUMENTS_PER_CLASS},
+                      FunctionCase{"cosine_second_step", detail::cosSecondStep, mpfr_cos,
+                                   SINE_AND_COSINE, nullptr, SECOND_STEP_ARGUMENTS_PER_CLASS},
+                      FunctionCase{"arctangent_second_step", detail::atanSecondStep, mpfr_atan,
+                                   ARCTANGENT, nullptr, SECOND_STEP_ARGUMENTS_PER_CLASS}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

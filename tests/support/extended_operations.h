@@ -3,8 +3,8 @@
 // checked, as the program's formulas use it.
 #pragma once
 
+#include "numbers/detail/extended_arithmetic.h"
 #include "numbers/extended.h"
-#include "numbers/extended_arithmetic.h"
 #include "x87.h"  // beside this header
 
 namespace toe::testing {

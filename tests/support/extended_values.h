@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <ostream>
 
+#include "numbers/detail/extended_arithmetic.h"
 #include "numbers/extended.h"
-#include "numbers/extended_arithmetic.h"
 
 static_assert(LDBL_MANT_DIG >= 64 && LDBL_MAX_EXP >= 16384,
               "the tests write extended values as long double literals");

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -79,9 +80,17 @@ namespace {
 TerminalRun::TerminalRun(std::vector<std::string> environment, std::vector<std::string> arguments,
                          const std::string& outputFile, Start start)
     : asShellJob_(start == Start::AsShellJob) {
-  environment.push_back("TERM=xterm");
+  // A terminal that takes escape sequences, unless the test names another kind: "TERM=kind",
+  // or a bare "TERM" for none at all.
+  const auto namesTerm = [](const std::string& entry) {
+    return entry == "TERM" || entry.rfind("TERM=", 0) == 0;
+  };
+  if (std::none_of(environment.begin(), environment.end(), namesTerm))
+    environment.push_back("TERM=xterm");
   std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
+  for (std::string& entry : environment) {
+    if (entry != "TERM") envp.push_back(entry.data());
+  }
   envp.push_back(nullptr);
   std::vector<char*> argv{const_cast<char*>(TOE_PROGRAM)};
   for (std::string& argument : arguments) argv.push_back(argument.data());

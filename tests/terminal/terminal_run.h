@@ -21,7 +21,8 @@ termios startSettings();
 class TerminalRun {
  public:
   // Starts the program with these environment entries ("NAME=value") and nothing else of
-  // the test's environment, on a terminal of 100 columns and 40 rows.
+  // the test's environment, on a terminal of 100 columns and 40 rows. TERM is xterm unless an
+  // entry gives it; a bare "TERM" leaves it unset.
   explicit TerminalRun(std::vector<std::string> environment = {"LC_ALL=C.UTF-8"});
   // The same with command-line arguments, and with standard output sent to the file
   // `outputFile` instead of the terminal when it is not empty. As a shell's job, the program

@@ -181,6 +181,41 @@ TEST(Ending, RawKeysOnlyWhileTheProgramRuns) {
   expectSettingsGivenBack(run);
 }
 
+// A terminal whose kind promises no cursor movement (an editor's shell buffer, a CI log), or
+// of no named kind, gets the plain stream's report: the terminal keeps its own line mode and
+// echo, each typed line is on the screen once, and no escape sequence is written.
+TEST(DumbTerminal, PlainReportInTheTerminalsOwnLineMode) {
+  const char* kinds[] = {"TERM=dumb", "TERM=", "TERM" /* unset */};
+  for (const char* kind : kinds) {
+    SCOPED_TRACE(kind);
+    TerminalRun run({"LC_ALL=C.UTF-8", kind});
+    std::string screen = run.next("Для продолжения нажмите любую клавишу");
+    EXPECT_EQ(screen.substr(0, 1), "\f") << "a new page, as a file gets";
+    const termios during = run.settings();
+    EXPECT_EQ(during.c_lflag & (ECHO | ICANON | ISIG), static_cast<tcflag_t>(ECHO | ICANON | ISIG))
+        << "the terminal's own line mode";
+    run.type("\r");
+    screen += run.next(PROMPT_L);
+    run.type("0.01\r");
+    const std::string echo = run.next(PROMPT_C);
+    EXPECT_EQ(echo, "0.01\r\n" + PROMPT_C) << "the terminal's echo alone";
+    screen += echo;
+    for (const char* line : {"0.001\r", "10\r", "10\r", "100\r", "30\r"}) {
+      run.type(line);
+      pause(50);
+    }
+    screen += run.next("Первое действительное решение:P1=  -114.922");
+    screen += run.next("Для продолжения нажмите inter");
+    run.type("\r");
+    screen += run.next("Для завершения работы нажмите inter");
+    run.type("\r");
+    screen += run.end();
+    EXPECT_EQ(run.ending(), "exit 0");
+    EXPECT_EQ(screen.find('\x1b'), std::string::npos) << "no escape sequence";
+    expectSettingsGivenBack(run);
+  }
+}
+
 // Stopped from outside (Ctrl-Z is a key in raw mode), the program lends the terminal back as
 // it found it; continued, it takes raw mode again and shows the line being typed once more, so
 // each key is echoed once, by the program, and edited by its rules.

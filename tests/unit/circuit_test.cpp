@@ -7,10 +7,10 @@
 #include <complex>
 #include <random>
 
-#include "circuit/initial_values.h"
-#include "circuit/roots.h"
-#include "circuit/steady_state.h"
 #include "report/text_output.h"
+#include "solution/initial_values.h"
+#include "solution/roots.h"
+#include "solution/steady_state.h"
 #include "tests/support/extended_values.h"
 #include "tests/support/fake_console.h"
 #include "tests/support/stop_code.h"

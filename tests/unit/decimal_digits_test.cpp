@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 
+#include "numbers/detail/big_integer.h"
+#include "numbers/run_stop.h"
 #include "tests/support/extended_values.h"
 
 namespace toe {
@@ -102,6 +104,39 @@ TEST(DecimalDigits, EveryBitPatternHasDigits) {
     EXPECT_EQ(d.exponent, c.exponent) << c.reason;
   }
   expectSameAsPrintf(ld(Ext::fromFields(false, 0, ~std::uint64_t{0})));
+}
+
+// The widest exact value above fills the big integer's storage to within four limbs; growing
+// past the storage must end the run as an internal fault rather than write beyond it or drop
+// a carry, whichever operation grows it.
+TEST(BigInteger, OutgrowingItsStorageIsAnInternalFault) {
+  const struct {
+    const char* reason;
+    void (*grow)(BigInteger&);
+  } cases[] = {
+      {"a shift one limb past the storage",
+       [](BigInteger& n) { n.shiftLeft(32 * BigInteger::CAPACITY); }},
+      {"a power of five with more bits than the storage",
+       [](BigInteger& n) { n.multiplyByPowerOf5(16600); }},
+      {"a carry out of the last limb",
+       [](BigInteger& n) {
+         n.shiftLeft(32 * BigInteger::CAPACITY - 64);
+         for (int i = 0; i < 40; ++i) n.multiplyAdd(0xFFFF'FFFFu, 0);
+       }},
+  };
+  for (const auto& c : cases) {
+    BigInteger n(1);
+    try {
+      c.grow(n);
+      ADD_FAILURE() << c.reason << ": no fault";
+    } catch (const InternalFault& fault) {
+      EXPECT_EQ(internalFaultMessage(fault), "Internal error: a big integer outgrew its storage.")
+          << c.reason;
+    }
+  }
+  BigInteger widest(~std::uint64_t{0});
+  widest.multiplyByPowerOf5(16445);
+  EXPECT_EQ(widest.bitLength(), 38249) << "the largest value the conversions need fits";
 }
 
 TEST(DecimalDigits, AUnitInTheLastPlaceCarriesThroughNines) {

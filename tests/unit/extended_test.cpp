@@ -6,7 +6,7 @@
 
 #include "numbers/real48.h"
 #include "numbers/run_stop.h"
-#include "report/program_unit.h"
+#include "solution/program_unit.h"
 #include "tests/support/extended_values.h"
 #include "tests/support/stop_code.h"
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "numbers/double_functions.h"
 #include "waveforms/axis_scale.h"
 #include "waveforms/csv_table.h"
 #include "waveforms/decimal_text.h"
-#include "waveforms/double_functions.h"
 #include "waveforms/graph_panels.h"
 #include "waveforms/nice_scale.h"
 #include "waveforms/sampling.h"

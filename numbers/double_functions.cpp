@@ -1,4 +1,4 @@
-#include "waveforms/double_functions.h"
+#include "numbers/double_functions.h"
 
 #include <array>
 #include <cstddef>

@@ -1,11 +1,11 @@
-#include "waveforms/decimal_rounding.h"
+#include "numbers/decimal_rounding.h"
 
 #include <cstdint>
 
-#include "numbers/binary_integer.h"
 #include "numbers/decimal_digits.h"
+#include "numbers/detail/big_integer.h"
+#include "numbers/detail/extended_arithmetic.h"
 #include "numbers/double_conversion.h"
-#include "numbers/extended_arithmetic.h"
 
 namespace toe {
 namespace {
@@ -17,7 +17,7 @@ int compareWithDecimal(double x, std::uint64_t half, int power) {
   const int binaryPower = u.exponent - Ext::EXPONENT_BIAS - 63;
 
   // 10^power = 2^power * 5^power: the fives go to the side where their power is positive.
-  BinaryInteger left(u.significand), right(half);
+  BigInteger left(u.significand), right(half);
   if (power >= 0) {
     right.multiplyByPowerOf5(power);
   } else {

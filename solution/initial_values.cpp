@@ -1,4 +1,4 @@
-#include "circuit/initial_values.h"
+#include "solution/initial_values.h"
 
 #include "report/text_output.h"
 
@@ -31,12 +31,6 @@ void reportInitialSourceCurrent(CircuitState& s) {
   writeText("i1(0)=");
   writeReal(s.i1_0, 9, 4);
   writeLineEnd();
-}
-
-void computeForcedCurrentI2(CircuitState& s) {
-  s.I2fRe = phasorRe(s.I1pr) - phasorRe(s.I3pr);
-  s.I2fIm = phasorIm(s.I1pr) - phasorIm(s.I3pr);
-  toPolar(s.I2f, s.I2fRe, s.I2fIm);
 }
 
 }  // namespace toe

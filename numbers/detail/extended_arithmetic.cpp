@@ -1,4 +1,4 @@
-#include "numbers/extended_arithmetic.h"
+#include "numbers/detail/extended_arithmetic.h"
 
 #include <utility>
 

@@ -1,9 +1,10 @@
-#include "circuit/steady_state.h"
+#include "solution/steady_state.h"
 
 #include <string_view>
 
-#include "report/program_unit.h"
 #include "report/text_output.h"
+#include "solution/phasor_text.h"
+#include "solution/program_unit.h"
 
 namespace toe {
 namespace {

@@ -1,7 +1,7 @@
-#include "circuit/roots.h"
+#include "solution/roots.h"
 
-#include "report/program_unit.h"
 #include "report/text_output.h"
+#include "solution/program_unit.h"
 
 namespace toe {
 namespace {

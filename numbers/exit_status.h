@@ -1,0 +1,46 @@
+// The exit statuses of the program, each with the words that --help, the README and the manual
+// pages give it. The run-time stops carry theirs as the course's program did (its runtime
+// error codes); the others are sysexits' where one fits.
+#pragma once
+
+#include <string_view>
+
+namespace toe {
+
+enum class ExitStatus : int {
+  Normal = 0,
+  Usage = 64,           // sysexits' EX_USAGE
+  InternalError = 70,   // sysexits' EX_SOFTWARE: a check of the program's own bounds failed
+  FileNotWritten = 73,  // sysexits' EX_CANTCREAT: a file of --plot or --csv
+  ConsoleLost = 74,     // sysexits' EX_IOERR: the screen can no longer be written
+  InvalidNumber = 106,
+  DivisionByZero = 200,
+  Overflow = 205,
+  InvalidOperation = 207,
+  BreakKey = 255,  // Ctrl-C, as the course's program ended
+};
+
+constexpr int statusCode(ExitStatus status) { return static_cast<int>(status); }
+
+struct ExitStatusWords {
+  ExitStatus status;
+  std::string_view russian;
+  std::string_view english;
+};
+
+// In the order --help lists them: the run's own ends first, then those of its surroundings.
+inline constexpr ExitStatusWords EXIT_STATUS_WORDS[] = {
+    {ExitStatus::Normal, "обычное завершение", "normal end"},
+    {ExitStatus::InvalidNumber, "введено не число", "a typed text is not a number"},
+    {ExitStatus::DivisionByZero, "деление на ноль", "division by zero"},
+    {ExitStatus::Overflow, "переполнение", "overflow"},
+    {ExitStatus::InvalidOperation, "недопустимая операция", "invalid operation"},
+    {ExitStatus::BreakKey, "прервано Ctrl-C", "ended by Ctrl-C"},
+    {ExitStatus::ConsoleLost, "вывод закрыт или оборван", "the output was closed or broken"},
+    {ExitStatus::FileNotWritten, "файл --plot или --csv не записан (после полного отчёта)",
+     "a file of --plot or --csv could not be written (after the complete report)"},
+    {ExitStatus::Usage, "неверная командная строка", "a wrong command line"},
+    {ExitStatus::InternalError, "внутренняя ошибка программы", "an internal error of the program"},
+};
+
+}  // namespace toe
