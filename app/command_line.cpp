@@ -13,7 +13,8 @@ namespace {
 
 constexpr std::string_view PROGRAM = "toe-transient";
 constexpr std::string_view SYNOPSIS =
-    "toe-transient [--help] [--version] [--plot FILE.svg] [--csv FILE.csv] [--csv-locale ru|en]";
+    "toe-transient [--help] [--version] [--plot FILE.svg] [--csv FILE.csv] [--csv-locale ru|en]"
+    " [--check FILE] [--key VARIANTS.csv --key-dir DIR]";
 
 std::string usageError(std::string_view what) {
   return std::string(PROGRAM) + ": " + std::string(what) +
@@ -34,6 +35,12 @@ struct FileOption {
 constexpr FileOption FILE_OPTIONS[] = {{"--plot", &CommandLine::plotPath, ".svg"},
                                        {"--csv", &CommandLine::csvPath, ".csv"}};
 constexpr std::string_view CSV_LOCALE = "--csv-locale";
+
+// The options that name a file or folder to read, or a folder to write into. The variants'
+// table is a table by its name too, unless it is read as it is (standard input, a FIFO).
+constexpr FileOption INPUT_OPTIONS[] = {{"--check", &CommandLine::checkPath, ""},
+                                        {"--key", &CommandLine::keyPath, ".csv"},
+                                        {"--key-dir", &CommandLine::keyDir, ""}};
 
 // The options that take no value.
 constexpr std::string_view HELP = "--help", VERSION = "--version";
@@ -57,12 +64,49 @@ std::optional<CsvLocale> csvLocaleNamed(std::string_view name) {
 }
 
 // The option that argument names, among those that take a value ("--plot", "--csv",
-// "--csv-locale"), as "NAME VALUE" or "NAME=VALUE"; empty when it names none of them.
+// "--csv-locale", "--check", "--key", "--key-dir"), as "NAME VALUE" or "NAME=VALUE"; empty
+// when it names none of them.
 std::string_view valueOptionNamed(std::string_view argument) {
-  for (const std::string_view name : {FILE_OPTIONS[0].name, FILE_OPTIONS[1].name, CSV_LOCALE}) {
+  for (const std::string_view name :
+       {FILE_OPTIONS[0].name, FILE_OPTIONS[1].name, CSV_LOCALE, INPUT_OPTIONS[0].name,
+        INPUT_OPTIONS[1].name, INPUT_OPTIONS[2].name}) {
     if (argument == name || (argument.starts_with(name) && argument[name.size()] == '=')) {
       return name;
     }
+  }
+  return {};
+}
+
+// What the option's value names, for the usage error.
+std::string nameOf(std::string_view option) {
+  return option == INPUT_OPTIONS[2].name ? "имя папки" : "имя файла";
+}
+
+const FileOption& fileOptionNamed(std::string_view name) {
+  for (const FileOption& option : FILE_OPTIONS) {
+    if (option.name == name) return option;
+  }
+  for (const FileOption& option : INPUT_OPTIONS) {
+    if (option.name == name) return option;
+  }
+  return FILE_OPTIONS[0];  // not reached: every name asked for is one of the tables'
+}
+
+// What the answer key's options cannot stand with, or empty: the key is a run of its own for
+// each variant, with no dialogue for a check, a graph or a table to follow.
+std::string answerKeyConflict(const CommandLine& line) {
+  if (line.keyPath.empty() != line.keyDir.empty()) {
+    return line.keyPath.empty() ? "«--key-dir» задаёт папку для «--key»: нужны оба"
+                                : "«--key» пишет отчёты в папку: нужна «--key-dir ПАПКА»";
+  }
+  // Standard input gives the dialogue its keys.
+  if (line.checkPath == STANDARD_OUTPUT_NAME) {
+    return "ответы для «--check» не могут идти из стандартного ввода: он даёт клавиши диалога";
+  }
+  if (line.keyPath.empty()) return {};
+  if (!line.checkPath.empty()) return "«--key» и «--check» вместе не задаются";
+  if (!line.plotPath.empty() || !line.csvPath.empty()) {
+    return "«--key» пишет только отчёты и таблицу ключа, без «--plot» и «--csv»";
   }
   return {};
 }
@@ -112,9 +156,10 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
       // Taken as a name, the next option would be lost and a file of its name made; a name
       // that does start so is given with "=". (A language that starts so is refused below.)
       if (valueOption != CSV_LOCALE && value.starts_with("--")) {
-        return refuse("после «" + std::string(valueOption) + "» нужно имя файла, а не " +
-                      quoted(value) + " (имя, которое начинается с «--», пишется так: " +
-                      std::string(valueOption) + "=" + shownName(value) + ")");
+        return refuse("после «" + std::string(valueOption) + "» нужно " + nameOf(valueOption) +
+                      ", а не " + quoted(value) +
+                      " (имя, которое начинается с «--», пишется так: " + std::string(valueOption) +
+                      "=" + shownName(value) + ")");
       }
     }
     if (valueOption == CSV_LOCALE) {
@@ -126,14 +171,22 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
       result.csvLocale = *locale;
       continue;
     }
-    const FileOption& option = valueOption == FILE_OPTIONS[0].name ? FILE_OPTIONS[0]
-                                                                     : FILE_OPTIONS[1];
-    if (value.empty()) return refuse("после «" + std::string(option.name) + "» нужно имя файла");
-    if (!endsWith(value, option.ending) && !writtenDirectly(std::string(value))) {
+    const FileOption& option = fileOptionNamed(valueOption);
+    if (value.empty()) {
+      return refuse("после «" + std::string(option.name) + "» нужно " + nameOf(option.name));
+    }
+    if (!option.ending.empty() && !endsWith(value, option.ending) &&
+        !writtenDirectly(std::string(value))) {
       return refuse("имя файла " + quoted(value) + " после «" + std::string(option.name) +
                     "» должно оканчиваться на " + std::string(option.ending));
     }
     result.*(option.path) = std::string(value);
+  }
+  if (const std::string conflict = answerKeyConflict(result); !conflict.empty()) {
+    return refuse(conflict);
+  }
+  if (!result.keyPath.empty() && result.action == CommandLine::Action::Run) {
+    result.action = CommandLine::Action::WriteAnswerKey;
   }
   return result;
 }

@@ -12,15 +12,27 @@ namespace toe {
 
 // The status of a command line that the program does not understand (sysexits' EX_USAGE).
 inline constexpr int EXIT_USAGE = 64;
+// A checked solution has a wrong value, or a line the check could not read (as diff and cmp
+// say that their files differ).
+inline constexpr int EXIT_SOLUTION_WRONG = 1;
+// The file of --check or --key cannot be read (sysexits' EX_NOINPUT).
+inline constexpr int EXIT_INPUT_NOT_READ = 66;
+// The table of --key has bad rows or repeated variants (sysexits' EX_DATAERR).
+inline constexpr int EXIT_BAD_VARIANTS = 65;
 
 struct CommandLine {
-  enum class Action { Run, ShowHelp, ShowVersion };
+  enum class Action { Run, ShowHelp, ShowVersion, WriteAnswerKey };
   Action action = Action::Run;
   // Where the graph (SVG) and the table (CSV) go; empty when not asked for. Each name ends in
   // its kind's ending, in any case, or names what is written as it is ("-", /dev/null).
   std::string plotPath, csvPath;
-  // The spreadsheet's settings that the table is written for.
+  // The spreadsheet's settings that the table (and the answer key's table) is written for.
   CsvLocale csvLocale = CsvLocale::Russian;
+  // A student's answers, checked after the report; empty when not asked for.
+  std::string checkPath;
+  // A group's variants (a table, or "-" for standard input), and the existing folder that
+  // their reports and key table go into; the run is then no dialogue but one run per variant.
+  std::string keyPath, keyDir;
   // Set when an argument is not one of ours: the one line that says so, without a line end.
   std::string error;
 };

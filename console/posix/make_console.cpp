@@ -43,6 +43,8 @@ class PosixTerminal final : public Terminal {
 
 }  // namespace
 
+void listenForBreakKey() { installBreakKeyHandler(); }
+
 std::unique_ptr<Console> makeConsole(StandardStream screen) {
   const int screenFd = screen == StandardStream::Error ? STDERR_FILENO : STDOUT_FILENO;
   // A closed reader must end the run through a failed write, not kill it silently.
