@@ -95,7 +95,7 @@ std::size_t indexOf(std::span<const ReportValue> values, std::string_view name) 
 
 ValueVerdict judge(const ReportValue& value, const GivenValue& given,
                    const std::vector<PrintedNumber>& program, const ReachedValues& reached) {
-  ValueVerdict verdict{&value, &given, true, {}, {}};
+  ValueVerdict verdict{&value, given, true, {}, {}};
   std::vector<bool> numberRight;
   for (std::size_t k = 0; k < program.size(); ++k) {
     std::string shown;
@@ -202,7 +202,7 @@ SolutionCheck checkSolution(const AnswerFile& answers, std::span<const PrintedNu
       if (value == nullptr) {
         check.unread.push_back({given.line, "нет значения с именем «" + given.name + "»"});
       } else {
-        check.notReached.push_back(&given);
+        check.notReached.push_back(given);
       }
       continue;
     }
@@ -226,7 +226,7 @@ SolutionCheck checkSolution(const AnswerFile& answers, std::span<const PrintedNu
   for (std::size_t i = 0; i < values.size() && reached.anyPrinted; ++i) {
     if (givenFor[i] == nullptr) continue;
     if (reached.numbers[i].empty()) {
-      check.notReached.push_back(givenFor[i]);
+      check.notReached.push_back(*givenFor[i]);
       continue;
     }
     check.verdicts.push_back(judge(values[i], *givenFor[i], reached.numbers[i], reached));
@@ -251,7 +251,7 @@ std::string checkSectionText(const SolutionCheck& check) {
   std::size_t studentWidth = 0, programWidth = 0;
   for (const ValueVerdict& verdict : check.verdicts) {
     std::vector<std::string> written;
-    for (const WrittenNumber& number : verdict.given->numbers) written.push_back(number.text);
+    for (const WrittenNumber& number : verdict.given.numbers) written.push_back(number.text);
     shown.emplace_back(asTheReportWrites(verdict.value->form, written),
                        asTheReportWrites(verdict.value->form, verdict.programNumbers));
     studentWidth = std::min(COLUMN_LIMIT, std::max(studentWidth, characters(shown.back().first)));
@@ -283,7 +283,7 @@ std::string checkSectionText(const SolutionCheck& check) {
     } else {
       text += ", не проверены — расчёт до них не дошёл:";
       for (std::size_t i = 0; i < check.notReached.size(); ++i) {
-        text += (i == 0 ? " " : ", ") + check.notReached[i]->name;
+        text += (i == 0 ? " " : ", ") + check.notReached[i].name;
       }
     }
     text += LINE_END;

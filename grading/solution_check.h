@@ -16,7 +16,7 @@ namespace toe {
 
 struct ValueVerdict {
   const ReportValue* value = nullptr;
-  const GivenValue* given = nullptr;
+  GivenValue given;
   bool right = false;
   std::vector<std::string> programNumbers;  // to the decimals the student wrote
   std::vector<std::string> slips;           // in words; empty when none is recognised
@@ -28,7 +28,7 @@ struct SolutionCheck {
   // The lines that were not read or name no value of this solution, in the order of the file.
   std::vector<UnreadLine> unread;
   // Values given that the run did not reach, because it stopped before them.
-  std::vector<const GivenValue*> notReached;
+  std::vector<GivenValue> notReached;
   // The line that stopped the run ("Runtime error 200 at 0004:000C."), or empty.
   std::string stop;
 };
