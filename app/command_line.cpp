@@ -224,6 +224,12 @@ std::string helpText() {
                     LibreOffice: разделитель «;», десятичная запятая)
   --csv-locale en   таблица для английских настроек: разделитель «,»,
                     десятичная точка (ru — русские, по умолчанию)
+  --check FILE      после отчёта проверить своё решение: в FILE ваши значения,
+                    по одному в строке (образец ниже)
+  --key VARIANTS.csv
+                    ключ для группы: каждый вариант таблицы — отдельный расчёт,
+                    его отчёт и строка таблицы key.csv пишутся в папку --key-dir
+  --key-dir DIR     существующая папка для отчётов и key.csv
   --                конец параметров (после него ничего быть не может)
 
 Имя файла «-» — стандартный вывод: туда идёт только этот файл, а диалог и отчёт
@@ -240,10 +246,46 @@ std::string helpText() {
 затем пустые строки для пауз. Графики и таблицу программа пишет только после
 полного отчёта; при остановке она их не пишет и говорит об этом в потоке ошибок.
 
+Проверка решения (--check). Файл ответов, например answers.txt:
+  # мой расчёт
+  D = 0,004
+  P1 = -114.92
+  I1pr = 9.17*ej31.7        (или 9.17 31.7: модуль и угол в градусах)
+  A1L = -3.443
+  i3(t) = -3.443*ep1t + 1.284*ep2t + 8.751*sin(wt+14.284)
+  toe-transient --check answers.txt < keys.txt
+Имена: D, P1, P2 (комплексный корень: P1 = -90.909+j287.48), Zab, Zvx, I1pr,
+Ucpr, Ulpr, I2pr, I3pr, i2(0), ul(0), i1(0); при действительных корнях A1L, A2L
+(индуктивность) и A1C, A2C (ёмкость); при комплексных eqL и eqC (три числа
+уравнения угла), fiL и fiC (угол fi в градусах), Afree и Bfree (A и B);
+функции времени i3(t), ul(t), Uc(t), i1(t), I2(t) — все числа строки по порядку.
+Любые значения в любом порядке; регистр не важен; десятичная запятая допустима;
+«#» — комментарий. После отчёта идёт раздел «Проверка решения»: ваше число,
+число программы с вашими знаками и «верно», если число программы, округлённое
+до ваших знаков, отличается от вашего не больше чем на единицу последнего
+знака (угол — не больше чем на 0,1°, если знаков после запятой не больше
+одного), иначе «ошибка»; первая ошибка по ходу решения и то, из чего она
+вычислена; знак, радианы вместо градусов, фаза на 180°, P1 и P2 местами.
+
+Ключ для группы (--key). Таблица вариантов group.csv, как её сохраняет
+электронная таблица («;» и десятичная запятая или точка, либо «,» и точка;
+строка заголовков не обязательна; UTF-8):
+  Вариант;L;C;R1;R2;A;B
+  Иванов;0,01;0,001;10;10;100;30
+  7;0,1;0,0001;10;100;100;30
+  mkdir key && toe-transient --key group.csv --key-dir key
+В key/ — отчёт каждого варианта (Иванов.txt, 7.txt), байт в байт тот же, что у
+toe-transient < keys.txt с его числами, и key.csv: все значения, которые
+спрашивают у студента, с цифрами отчёта, по строке на вариант, с кодом
+завершения его расчёта. При плохой строке, повторе имени или без папки не
+пишется ничего. --csv-locale en — key.csv для английских настроек.
+
 Коды завершения: 0 — обычное завершение; 106 — введено не число; 200 — деление
 на ноль; 205 — переполнение; 207 — недопустимая операция; 255 — прервано Ctrl-C;
 74 — вывод закрыт или оборван; 73 — файл --plot или --csv не записан (после
-полного отчёта); 64 — неверная командная строка.
+полного отчёта), или файл --key не записан; 64 — неверная командная строка;
+1 — в решении --check есть ошибка или непрочитанная строка; 66 — файл --check
+или --key не прочитан; 65 — в таблице --key плохие строки или повторы.
 
 toe-transient: the transient in the circuit R1, C, R2 || L after the source
 e(t) = A*sin(wt + B), w = 314 rad/s, is switched on, solved step by step by the
@@ -262,6 +304,13 @@ Usage: )" +
   --csv-locale en   the table for a spreadsheet set up for English: ","
                     between fields, a decimal point (ru, Russian, is the
                     default)
+  --check FILE      after the report, check your own solution: FILE holds
+                    your values, one a line (an example below)
+  --key VARIANTS.csv
+                    an answer key for a group: each variant of the table is a
+                    run of its own; its report and its row of key.csv go into
+                    the folder of --key-dir
+  --key-dir DIR     the existing folder for the reports and key.csv
   --                the end of the options (nothing may follow it)
 
 The file name "-" is standard output: that file alone goes there, and the
@@ -279,10 +328,46 @@ In keys.txt the first line is the title screen's "any key", then one number per
 line, then empty lines for the pauses. The graphs and the table are written only
 after a complete report; after a stop they are not, and the error stream says so.
 
+Checking a solution (--check). A file of answers, answers.txt for instance:
+  # my solution
+  D = 0,004
+  P1 = -114.92
+  I1pr = 9.17*ej31.7        (or 9.17 31.7: magnitude and angle in degrees)
+  A1L = -3.443
+  i3(t) = -3.443*ep1t + 1.284*ep2t + 8.751*sin(wt+14.284)
+  toe-transient --check answers.txt < keys.txt
+Names: D, P1, P2 (a complex root: P1 = -90.909+j287.48), Zab, Zvx, I1pr, Ucpr,
+Ulpr, I2pr, I3pr, i2(0), ul(0), i1(0); with real roots A1L, A2L (the inductor)
+and A1C, A2C (the capacitor); with complex roots eqL and eqC (the three numbers
+of the angle's equation), fiL and fiC (the angle fi in degrees), Afree and Bfree
+(A and B); the time functions i3(t), ul(t), Uc(t), i1(t), I2(t), all the
+numbers of the line in order. Any values in any order; case does not matter; a
+decimal comma is accepted; "#" starts a comment. The section "Проверка решения"
+follows the report: your number, the program's to your decimals, and "верно"
+(right) when the program's, rounded to your decimals, is within one unit of
+your last digit (an angle within 0.1 degree, unless you wrote more than one
+decimal), else "ошибка" (wrong); the first wrong step and what it came from;
+a sign, radians for degrees, a phase off by 180, P1 and P2 swapped.
+
+An answer key for a group (--key). A table of variants, group.csv, as a
+spreadsheet saves it (";" and a decimal comma or point, or "," and a point; a
+header row optional; UTF-8):
+  Variant;L;C;R1;R2;A;B
+  Ivanov;0,01;0,001;10;10;100;30
+  7;0,1;0,0001;10;100;100;30
+  mkdir key && toe-transient --key group.csv --key-dir key
+key/ then holds each variant's report (Ivanov.txt, 7.txt), byte for byte that
+of toe-transient < keys.txt with its numbers, and key.csv: every value a
+student is asked for, in the report's digits, a row per variant, with the exit
+status of its run. A bad row, a repeated name or a missing folder writes
+nothing. --csv-locale en writes key.csv for a spreadsheet set up for English.
+
 Exit statuses: 0 normal end; 106 a typed text is not a number; 200 division by
 zero; 205 overflow; 207 invalid operation; 255 ended by Ctrl-C; 74 the output was
 closed or broken; 73 a file of --plot or --csv could not be written (after the
-complete report); 64 a wrong command line.
+complete report), or a file of --key; 64 a wrong command line; 1 the solution of
+--check has a wrong value or an unread line; 66 the file of --check or --key
+could not be read; 65 the table of --key has bad rows or repeated names.
 )";
 }
 
