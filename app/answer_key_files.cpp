@@ -1,8 +1,5 @@
 #include "app/answer_key_files.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "app/input_file.h"
 #include "app/shown_name.h"
 #include "app/transient_output.h"
@@ -26,21 +23,6 @@ std::string inGuillemets(std::string_view name) { return "«" + shownName(name) 
 std::string inFolder(const std::string& folder, std::string_view name) {
   if (folder.ends_with('/') || folder.ends_with('\\')) return folder + std::string(name);
   return folder + "/" + std::string(name);
-}
-
-// Why the folder cannot take the files, or nothing.
-std::optional<std::string> folderProblem(const std::string& folder) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(
-      std::filesystem::path(std::u8string(folder.begin(), folder.end())), error);
-  if (status.type() == std::filesystem::file_type::not_found) {
-    return "папки " + inGuillemets(folder) + " нет; создайте её сами (mkdir), программа не " +
-           "создаёт папок";
-  }
-  if (status.type() != std::filesystem::file_type::directory) {
-    return inGuillemets(folder) + " — не папка";
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -71,7 +53,9 @@ AnswerKeyOutcome writeAnswerKey(const CommandLine& commandLine) {
     return outcome;
   }
   if (const auto problem = folderProblem(commandLine.keyDir)) {
-    outcome.messages.push_back(prefix + *problem + "; ничего не записано");
+    outcome.messages.push_back(prefix + "папка " + inGuillemets(commandLine.keyDir) + ": " +
+                               *problem + " (программа не создаёт папок: mkdir); ничего не " +
+                               "записано");
     outcome.status = EXIT_FILE_NOT_WRITTEN;
     return outcome;
   }

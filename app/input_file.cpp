@@ -1,31 +1,62 @@
 #include "app/input_file.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <system_error>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
 
 #include "app/whole_file.h"
+
+#ifdef _WIN32
+#include <filesystem>
+#endif
 
 namespace toe {
 namespace {
 
-// The name as the file system takes it: UTF-8, which Windows' wide names are made from.
-std::filesystem::path pathOf(const std::string& name) {
-  return std::filesystem::path(std::u8string(name.begin(), name.end()));
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// The C library's own functions, not the streams of <iostream> and <filesystem>: they carry
+// the page's program well past its size for the few calls a file read needs. Windows takes a
+// name that is not ASCII only in UTF-16.
+OpenFile openForReading(const std::string& path) {
+#ifdef _WIN32
+  const std::filesystem::path name(std::u8string(path.begin(), path.end()));
+  return OpenFile(_wfopen(name.c_str(), L"rb"));
+#else
+  return OpenFile(std::fopen(path.c_str(), "rb"));
+#endif
 }
 
-std::optional<std::string> readStream(std::istream& stream, std::size_t largest,
-                                      std::string& text) {
+std::string openFailure(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return "нет такого файла";
+    case EACCES:
+    case EPERM:
+      return "нет прав на чтение";
+    case EISDIR:
+      return "это папка";
+    default:
+      return "файл не открывается";
+  }
+}
+
+std::optional<std::string> readAll(std::FILE* file, std::size_t largest, std::string& text) {
   text.clear();
   char buffer[1 << 16];
-  while (stream.read(buffer, sizeof buffer) || stream.gcount() > 0) {
-    text.append(buffer, static_cast<std::size_t>(stream.gcount()));
-    if (text.size() > largest) {
-      return "файл больше " + std::to_string(largest >> 20) + " МБ — это не он";
-    }
+  std::size_t count = 0;
+  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    text.append(buffer, count);
+    if (text.size() > largest) return "файл больше " + std::to_string(largest >> 20) + " МБ";
   }
-  if (stream.bad()) return std::string("ошибка чтения");
+  // A folder opens on POSIX systems and fails at its first read.
+  if (std::ferror(file)) return errno == EISDIR ? "это папка" : "ошибка чтения";
   return std::nullopt;
 }
 
@@ -33,17 +64,28 @@ std::optional<std::string> readStream(std::istream& stream, std::size_t largest,
 
 std::optional<std::string> readInputFile(const std::string& path, std::size_t largest,
                                          std::string& text) {
-  if (path == STANDARD_OUTPUT_NAME) return readStream(std::cin, largest, text);
-  const std::filesystem::path name = pathOf(path);
+  if (path == STANDARD_OUTPUT_NAME) return readAll(stdin, largest, text);
+  errno = 0;
+  const OpenFile file = openForReading(path);
+  if (!file) return openFailure(errno);
+  return readAll(file.get(), largest, text);
+}
+
+std::optional<std::string> folderProblem(const std::string& path) {
+#ifdef _WIN32
   std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(name, error);
-  if (status.type() == std::filesystem::file_type::not_found) {
-    return std::string("нет такого файла");
+  const auto status = std::filesystem::status(
+      std::filesystem::path(std::u8string(path.begin(), path.end())), error);
+  if (status.type() == std::filesystem::file_type::not_found) return std::string("нет такой папки");
+  if (status.type() != std::filesystem::file_type::directory) return std::string("это не папка");
+#else
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? "нет такой папки" : openFailure(errno);
   }
-  if (status.type() == std::filesystem::file_type::directory) return std::string("это папка");
-  std::ifstream file(name, std::ios::binary);
-  if (!file) return std::string("файл не открывается (нет прав на чтение?)");
-  return readStream(file, largest, text);
+  if (!S_ISDIR(status.st_mode)) return std::string("это не папка");
+#endif
+  return std::nullopt;
 }
 
 }  // namespace toe

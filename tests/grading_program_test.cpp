@@ -265,7 +265,7 @@ TEST(KeyOption, RefusesBadTablesAndFoldersAndWritesNothing) {
        "1;0,01;0,001;10;10;100;30\n",
        {"--key", "group.csv", "--key-dir", "nowhere"},
        73,
-       {"папки «nowhere» нет", "ничего не записано"}},
+       {"папка «nowhere»: нет такой папки", "ничего не записано"}},
       {"a missing table",
        nullptr,
        {"--key", "group.csv", "--key-dir", "key"},
