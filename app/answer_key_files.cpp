@@ -40,8 +40,9 @@ AnswerKeyOutcome writeAnswerKey(const CommandLine& commandLine) {
   const VariantTable table = readVariantTable(text);
   if (!table.problems.empty()) {
     for (std::size_t i = 0; i < table.problems.size() && i < PROBLEMS_LISTED; ++i) {
+      // The table's own text (a variant's name, a cell) may hold what a terminal obeys.
       outcome.messages.push_back(prefix + shownName(commandLine.keyPath) + ", " +
-                                 table.problems[i]);
+                                 shownName(table.problems[i]));
     }
     if (table.problems.size() > PROBLEMS_LISTED) {
       outcome.messages.push_back(prefix + "и ещё " +

@@ -8,10 +8,6 @@
 
 #include "app/whole_file.h"
 
-#ifdef _WIN32
-#include <filesystem>
-#endif
-
 namespace toe {
 namespace {
 
@@ -21,15 +17,11 @@ struct FileCloser {
 using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
 
 // The C library's own functions, not the streams of <iostream> and <filesystem>: they carry
-// the page's program well past its size for the few calls a file read needs. Windows takes a
-// name that is not ASCII only in UTF-16.
+// the page's program well past its size for the few calls a file read needs. The name is as
+// the command line gives it, as every file of the command line is opened: bytes on POSIX
+// systems, the ANSI code page on Windows.
 OpenFile openForReading(const std::string& path) {
-#ifdef _WIN32
-  const std::filesystem::path name(std::u8string(path.begin(), path.end()));
-  return OpenFile(_wfopen(name.c_str(), L"rb"));
-#else
   return OpenFile(std::fopen(path.c_str(), "rb"));
-#endif
 }
 
 std::string openFailure(int error) {
@@ -72,19 +64,11 @@ std::optional<std::string> readInputFile(const std::string& path, std::size_t la
 }
 
 std::optional<std::string> folderProblem(const std::string& path) {
-#ifdef _WIN32
-  std::error_code error;
-  const auto status = std::filesystem::status(
-      std::filesystem::path(std::u8string(path.begin(), path.end())), error);
-  if (status.type() == std::filesystem::file_type::not_found) return std::string("нет такой папки");
-  if (status.type() != std::filesystem::file_type::directory) return std::string("это не папка");
-#else
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) {
     return errno == ENOENT || errno == ENOTDIR ? "нет такой папки" : openFailure(errno);
   }
   if (!S_ISDIR(status.st_mode)) return std::string("это не папка");
-#endif
   return std::nullopt;
 }
 

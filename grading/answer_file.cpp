@@ -1,5 +1,7 @@
 #include "grading/answer_file.h"
 
+#include <algorithm>
+
 namespace toe {
 namespace {
 
@@ -90,6 +92,13 @@ AnswerFile readAnswerFile(std::string_view text) {
     line = line.substr(0, line.find('#'));
     line = trimmed(line);
     if (line.empty()) continue;
+    // Echoed in the check, a control character would be obeyed by the terminal.
+    if (std::any_of(line.begin(), line.end(), [](char c) {
+          return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F;
+        })) {
+      file.unread.push_back({lineNumber, "в строке управляющий символ"});
+      continue;
+    }
 
     const std::size_t equals = line.find('=');
     std::size_t nameEnd = equals;

@@ -64,6 +64,38 @@ bool isNumber(std::string_view text) { return !parseNumber(text).error; }
 // One byte of UTF-8 after the first, 10xxxxxx.
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
+// A Cyrillic letter in Latin letters, as a Russian passport writes names, so that a file's name
+// is the same ASCII on every file system, archive and code page (Windows takes its files'
+// names in one); "_" for a character that is no letter of Russian or Ukrainian.
+std::string latinOf(unsigned codePoint) {
+  static constexpr std::string_view LOWER[] = {
+      "a", "b", "v", "g", "d", "e",  "zh", "z",  "i",  "i",    "k",  "l", "m", "n", "o",  "p",
+      "r", "s", "t", "u", "f", "kh", "ts", "ch", "sh", "shch", "ie", "y", "",  "e", "iu", "ia"};
+  std::string_view latin;
+  bool upper = false;
+  if (codePoint >= 0x410 && codePoint <= 0x42F) {
+    latin = LOWER[codePoint - 0x410];
+    upper = true;
+  } else if (codePoint >= 0x430 && codePoint <= 0x44F) {
+    latin = LOWER[codePoint - 0x430];
+  } else if (codePoint == 0x401 || codePoint == 0x451) {  // Ё ё
+    latin = "e";
+    upper = codePoint == 0x401;
+  } else if (codePoint == 0x406 || codePoint == 0x456 || codePoint == 0x407 ||
+             codePoint == 0x457) {  // І і Ї ї
+    latin = "i";
+    upper = codePoint < 0x450;
+  } else if (codePoint == 0x404 || codePoint == 0x454) {  // Є є
+    latin = "ie";
+    upper = codePoint == 0x404;
+  } else {
+    return "_";
+  }
+  std::string text(latin);
+  if (upper && !text.empty()) text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  return text;
+}
+
 }  // namespace
 
 VariantTable readVariantTable(std::string_view text) {
@@ -144,10 +176,12 @@ std::string reportFileName(std::string_view variantName) {
   std::size_t characters = 0;
   for (std::size_t i = 0; i < variantName.size() && characters < LONGEST_FILE_NAME; ++characters) {
     const unsigned char byte = static_cast<unsigned char>(variantName[i]);
-    // Cyrillic letters, U+0400 to U+04FF: two bytes, D0 to D3 and a continuation.
-    if (byte >= 0xD0 && byte <= 0xD3 && i + 1 < variantName.size() &&
+    // Cyrillic letters, U+0400 to U+045F: two bytes, D0 or D1 and a continuation.
+    if ((byte == 0xD0 || byte == 0xD1) && i + 1 < variantName.size() &&
         isContinuation(static_cast<unsigned char>(variantName[i + 1]))) {
-      name += variantName.substr(i, 2);
+      const unsigned codePoint =
+          ((byte & 0x1Fu) << 6) | (static_cast<unsigned char>(variantName[i + 1]) & 0x3Fu);
+      name += latinOf(codePoint);
       i += 2;
       continue;
     }
@@ -181,24 +215,9 @@ std::string reportFileName(std::string_view variantName) {
 }
 
 std::string foldedFileName(std::string_view fileName) {
-  std::string folded;
-  for (std::size_t i = 0; i < fileName.size(); ++i) {
-    const unsigned char byte = static_cast<unsigned char>(fileName[i]);
-    if (byte >= 'A' && byte <= 'Z') {
-      folded += static_cast<char>(byte - 'A' + 'a');
-    } else if ((byte == 0xD0 || byte == 0xD1) && i + 1 < fileName.size()) {
-      // To a code point and back: А-Я (U+0410-U+042F) and Ѐ-Џ (U+0400-U+040F) to lower case.
-      unsigned codePoint =
-          ((byte & 0x1Fu) << 6) | (static_cast<unsigned char>(fileName[++i]) & 0x3Fu);
-      if (codePoint >= 0x410 && codePoint <= 0x42F)
-        codePoint += 0x20;
-      else if (codePoint >= 0x400 && codePoint <= 0x40F)
-        codePoint += 0x50;
-      folded += static_cast<char>(0xC0 | (codePoint >> 6));
-      folded += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-      folded += static_cast<char>(byte);
-    }
+  std::string folded(fileName);
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return folded;
 }

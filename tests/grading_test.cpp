@@ -81,7 +81,8 @@ TEST(AnswerFile, ReadsNamesAndNumbersAndNamesTheLinesItCannotRead) {
       "= 5\n"
       "A1L = minus three\n"
       "D = 4e-3\n"
-      "ul(0) = 25 В\n");
+      "ul(0) = 25 В\n"
+      "\x1b]0;title\a = 5\n");
   const struct {
     int line;
     const char* name;
@@ -105,11 +106,13 @@ TEST(AnswerFile, ReadsNamesAndNumbersAndNamesTheLinesItCannotRead) {
     for (const WrittenNumber& n : file.values[i].numbers) numbers.push_back(n.text);
     EXPECT_EQ(numbers, values[i].numbers) << "line " << values[i].line;
   }
-  ASSERT_EQ(file.unread.size(), 3u);
+  ASSERT_EQ(file.unread.size(), 4u);
   EXPECT_EQ(file.unread[0].line, 11);  // no name
   EXPECT_EQ(file.unread[1].line, 12);  // no number
   EXPECT_EQ(file.unread[2].line, 13);  // an exponent
   EXPECT_NE(file.unread[2].reason.find("десятичной дробью"), std::string::npos);
+  EXPECT_EQ(file.unread[3].line, 15);  // a terminal's escape sequence, never echoed
+  EXPECT_EQ(file.unread[3].reason, "в строке управляющий символ");
 }
 
 // The report's examples, typed as a person types them.
@@ -300,7 +303,9 @@ TEST(VariantTable, MakesEveryNameASafeFileName) {
     const char* name;
     const char* file;
   } cases[] = {
-      {"Иванов И.И.", "Иванов_И.И_.txt"},  // Windows drops a final point
+      {"Иванов И.И.", "Ivanov_I.I_.txt"},  // Windows drops a final point
+      {"Щукина Юлия", "Shchukina_Iuliia.txt"},
+      {"Ёжиков Ъ", "Ezhikov_Ie.txt"},
       {"../../etc/passwd", "_._.._etc_passwd.txt"},
       {".hidden", "_hidden.txt"},
       {"--help", "_-help.txt"},
@@ -314,7 +319,7 @@ TEST(VariantTable, MakesEveryNameASafeFileName) {
   };
   for (const auto& c : cases) EXPECT_EQ(reportFileName(c.name), c.file) << c.name;
   EXPECT_EQ(reportFileName(std::string(300, 'x')), std::string(80, 'x') + ".txt");
-  EXPECT_EQ(foldedFileName("Иванов_ABC.txt"), foldedFileName("иВАНОВ_abc.txt"));
+  EXPECT_EQ(foldedFileName("Ivanov_ABC.txt"), foldedFileName("iVANOV_abc.txt"));
 }
 
 TEST(AnswerKey, TableHoldsTheReportsDigitsAndTheStatusOfEachVariant) {
