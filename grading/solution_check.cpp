@@ -109,9 +109,11 @@ ValueVerdict judge(const ReportValue& value, const GivenValue& given,
 
   // Exchanged with its partner: every number agrees with the other value's.
   if (const std::optional<std::string_view> partner = partnerOf(value.name)) {
-    const std::span<const ReportValue> values = reportValues(reached.roots);
-    const std::vector<PrintedNumber>& other = reached.numbers[indexOf(values, *partner)];
-    bool all = other.size() == program.size();
+    const std::size_t index = indexOf(reportValues(reached.roots), *partner);
+    const std::vector<PrintedNumber> none;
+    const std::vector<PrintedNumber>& other =
+        index < reached.numbers.size() ? reached.numbers[index] : none;
+    bool all = !other.empty() && other.size() == program.size();
     for (std::size_t k = 0; all && k < other.size(); ++k) {
       all = agrees(other[k].value, given.numbers[k], value.numbers[k]);
     }
