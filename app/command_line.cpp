@@ -209,12 +209,19 @@ std::string fileClashError(const CommandLine& commandLine) {
   return {};
 }
 
+// The synopsis in two lines, for a terminal 80 columns wide.
+std::string synopsisInLines() {
+  std::string text(SYNOPSIS);
+  const std::size_t check = text.find(" [--check");
+  return text.replace(check, 1, "\n      ");
+}
+
 std::string helpText() {
   return std::string(R"(toe-transient — переходный процесс в цепи R1, C, R2 || L после включения
 источника e(t) = A*sin(wt + B), w = 314 рад/с, классическим методом, по шагам.
 
 Использование: )") +
-         std::string(SYNOPSIS) + R"(
+         synopsisInLines() + R"(
 
   --help            эта справка
   --version         название и версия программы
@@ -292,7 +299,7 @@ e(t) = A*sin(wt + B), w = 314 rad/s, is switched on, solved step by step by the
 classical method.
 
 Usage: )" +
-         std::string(SYNOPSIS) + R"(
+         synopsisInLines() + R"(
 
   --help            this help
   --version         the program's name and version
