@@ -60,11 +60,13 @@ fuzz:
 	    tests/fuzz/corpus/$$target || exit 1; \
 	done
 
-# What a run costs, in instructions and in time, beside `cat` of the same keys, then each
-# extended operation, software beside hardware; a benchmark to run by hand, not a test.
+# What a run costs, in instructions and in time, beside `cat` of the same keys, the answer key
+# of 1,000 variants, then each extended operation, software beside hardware; a benchmark to
+# run by hand, not a test.
 bench: program
 	@$(INSTALL) bench
 	bench/whole_run.sh $(BUILD_DIR)/toe-transient
+	bench/answer_key.sh $(BUILD_DIR)/toe-transient
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target bench-arithmetic
 	$(BUILD_DIR)/bench/bench-arithmetic
 

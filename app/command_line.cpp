@@ -14,7 +14,8 @@ namespace {
 
 constexpr std::string_view PROGRAM = "toe-transient";
 constexpr std::string_view SYNOPSIS =
-    "toe-transient [--help] [--version] [--plot FILE.svg] [--csv FILE.csv] [--csv-locale ru|en]";
+    "toe-transient [--help] [--version] [--plot FILE.svg] [--csv FILE.csv] [--csv-locale ru|en]"
+    " [--check FILE] [--key VARIANTS.csv --key-dir DIR]";
 
 std::string usageError(std::string_view what) {
   return std::string(PROGRAM) + ": " + std::string(what) +
@@ -35,6 +36,12 @@ struct FileOption {
 constexpr FileOption FILE_OPTIONS[] = {{"--plot", &CommandLine::plotPath, ".svg"},
                                        {"--csv", &CommandLine::csvPath, ".csv"}};
 constexpr std::string_view CSV_LOCALE = "--csv-locale";
+
+// The options that name a file or folder to read, or a folder to write into. The variants'
+// table is a table by its name too, unless it is read as it is (standard input, a FIFO).
+constexpr FileOption INPUT_OPTIONS[] = {{"--check", &CommandLine::checkPath, ""},
+                                        {"--key", &CommandLine::keyPath, ".csv"},
+                                        {"--key-dir", &CommandLine::keyDir, ""}};
 
 // The options that take no value.
 constexpr std::string_view HELP = "--help", VERSION = "--version";
@@ -58,12 +65,49 @@ std::optional<CsvLocale> csvLocaleNamed(std::string_view name) {
 }
 
 // The option that argument names, among those that take a value ("--plot", "--csv",
-// "--csv-locale"), as "NAME VALUE" or "NAME=VALUE"; empty when it names none of them.
+// "--csv-locale", "--check", "--key", "--key-dir"), as "NAME VALUE" or "NAME=VALUE"; empty
+// when it names none of them.
 std::string_view valueOptionNamed(std::string_view argument) {
-  for (const std::string_view name : {FILE_OPTIONS[0].name, FILE_OPTIONS[1].name, CSV_LOCALE}) {
+  for (const std::string_view name :
+       {FILE_OPTIONS[0].name, FILE_OPTIONS[1].name, CSV_LOCALE, INPUT_OPTIONS[0].name,
+        INPUT_OPTIONS[1].name, INPUT_OPTIONS[2].name}) {
     if (argument == name || (argument.starts_with(name) && argument[name.size()] == '=')) {
       return name;
     }
+  }
+  return {};
+}
+
+// What the option's value names, for the usage error.
+std::string nameOf(std::string_view option) {
+  return option == INPUT_OPTIONS[2].name ? "имя папки" : "имя файла";
+}
+
+const FileOption& fileOptionNamed(std::string_view name) {
+  for (const FileOption& option : FILE_OPTIONS) {
+    if (option.name == name) return option;
+  }
+  for (const FileOption& option : INPUT_OPTIONS) {
+    if (option.name == name) return option;
+  }
+  return FILE_OPTIONS[0];  // not reached: every name asked for is one of the tables'
+}
+
+// What the answer key's options cannot stand with, or empty: the key is a run of its own for
+// each variant, with no dialogue for a check, a graph or a table to follow.
+std::string answerKeyConflict(const CommandLine& line) {
+  if (line.keyPath.empty() != line.keyDir.empty()) {
+    return line.keyPath.empty() ? "«--key-dir» задаёт папку для «--key»: нужны оба"
+                                : "«--key» пишет отчёты в папку: нужна «--key-dir ПАПКА»";
+  }
+  // Standard input gives the dialogue its keys.
+  if (line.checkPath == STANDARD_OUTPUT_NAME) {
+    return "ответы для «--check» не могут идти из стандартного ввода: он даёт клавиши диалога";
+  }
+  if (line.keyPath.empty()) return {};
+  if (!line.checkPath.empty()) return "«--key» и «--check» вместе не задаются";
+  if (!line.plotPath.empty() || !line.csvPath.empty()) {
+    return "«--key» пишет только отчёты и таблицу ключа, без «--plot» и «--csv»";
   }
   return {};
 }
@@ -113,9 +157,10 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
       // Taken as a name, the next option would be lost and a file of its name made; a name
       // that does start so is given with "=". (A language that starts so is refused below.)
       if (valueOption != CSV_LOCALE && value.starts_with("--")) {
-        return refuse("после «" + std::string(valueOption) + "» нужно имя файла, а не " +
-                      quoted(value) + " (имя, которое начинается с «--», пишется так: " +
-                      std::string(valueOption) + "=" + shownName(value) + ")");
+        return refuse("после «" + std::string(valueOption) + "» нужно " + nameOf(valueOption) +
+                      ", а не " + quoted(value) +
+                      " (имя, которое начинается с «--», пишется так: " + std::string(valueOption) +
+                      "=" + shownName(value) + ")");
       }
     }
     if (valueOption == CSV_LOCALE) {
@@ -127,14 +172,22 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
       result.csvLocale = *locale;
       continue;
     }
-    const FileOption& option =
-        valueOption == FILE_OPTIONS[0].name ? FILE_OPTIONS[0] : FILE_OPTIONS[1];
-    if (value.empty()) return refuse("после «" + std::string(option.name) + "» нужно имя файла");
-    if (!endsWith(value, option.ending) && !writtenDirectly(std::string(value))) {
+    const FileOption& option = fileOptionNamed(valueOption);
+    if (value.empty()) {
+      return refuse("после «" + std::string(option.name) + "» нужно " + nameOf(option.name));
+    }
+    if (!option.ending.empty() && !endsWith(value, option.ending) &&
+        !writtenDirectly(std::string(value))) {
       return refuse("имя файла " + quoted(value) + " после «" + std::string(option.name) +
                     "» должно оканчиваться на " + std::string(option.ending));
     }
     result.*(option.path) = std::string(value);
+  }
+  if (const std::string conflict = answerKeyConflict(result); !conflict.empty()) {
+    return refuse(conflict);
+  }
+  if (!result.keyPath.empty() && result.action == CommandLine::Action::Run) {
+    result.action = CommandLine::Action::WriteAnswerKey;
   }
   return result;
 }
@@ -201,12 +254,19 @@ std::string exitStatusParagraph(std::string_view lead, std::string_view dash,
 
 }  // namespace
 
+// The synopsis in two lines, for a terminal 80 columns wide.
+std::string synopsisInLines() {
+  std::string text(SYNOPSIS);
+  const std::size_t check = text.find(" [--check");
+  return text.replace(check, 1, "\n      ");
+}
+
 std::string helpText() {
   return std::string(R"(toe-transient — переходный процесс в цепи R1, C, R2 || L после включения
 источника e(t) = A*sin(wt + B), w = 314 рад/с, классическим методом, по шагам.
 
 Использование: )") +
-         std::string(SYNOPSIS) + R"(
+         synopsisInLines() + R"(
 
   --help            эта справка
   --version         название и версия программы
@@ -216,6 +276,12 @@ std::string helpText() {
                     LibreOffice: разделитель «;», десятичная запятая)
   --csv-locale en   таблица для английских настроек: разделитель «,»,
                     десятичная точка (ru — русские, по умолчанию)
+  --check FILE      после отчёта проверить своё решение: в FILE ваши значения,
+                    по одному в строке (образец ниже)
+  --key VARIANTS.csv
+                    ключ для группы: каждый вариант таблицы — отдельный расчёт,
+                    его отчёт и строка таблицы key.csv пишутся в папку --key-dir
+  --key-dir DIR     существующая папка для отчётов и key.csv
   --                конец параметров (после него ничего быть не может)
 
 Имя файла «-» — стандартный вывод: туда идёт только этот файл, а диалог и отчёт
@@ -232,6 +298,40 @@ std::string helpText() {
 затем пустые строки для пауз. Графики и таблицу программа пишет только после
 полного отчёта; при остановке она их не пишет и говорит об этом в потоке ошибок.
 
+Проверка решения (--check). Файл ответов, например answers.txt:
+  # мой расчёт
+  D = 0,004
+  P1 = -114.92
+  I1pr = 9.17*ej31.7        (или 9.17 31.7: модуль и угол в градусах)
+  A1L = -3.443
+  i3(t) = -3.443*ep1t + 1.284*ep2t + 8.751*sin(wt+14.284)
+  toe-transient --check answers.txt < keys.txt
+Имена: D, P1, P2 (комплексный корень: P1 = -90.909+j287.48), Zab, Zvx, I1pr,
+Ucpr, Ulpr, I2pr, I3pr, i2(0), ul(0), i1(0); при действительных корнях A1L, A2L
+(индуктивность) и A1C, A2C (ёмкость); при комплексных eqL и eqC (три числа
+уравнения угла), fiL и fiC (угол fi в градусах), Afree и Bfree (A и B);
+функции времени i3(t), ul(t), Uc(t), i1(t), I2(t) — все числа строки по порядку.
+Любые значения в любом порядке; регистр не важен; десятичная запятая допустима;
+«#» — комментарий. После отчёта идёт раздел «Проверка решения»: ваше число,
+число программы с вашими знаками и «верно», если число программы, округлённое
+до ваших знаков, отличается от вашего не больше чем на единицу последнего
+знака (угол — не больше чем на 0,1°, если знаков после запятой не больше
+одного), иначе «ошибка»; первая ошибка по ходу решения и то, из чего она
+вычислена; знак, радианы вместо градусов, фаза на 180°, P1 и P2 местами.
+
+Ключ для группы (--key). Таблица вариантов group.csv, как её сохраняет
+электронная таблица («;» и десятичная запятая или точка, либо «,» и точка;
+строка заголовков не обязательна; UTF-8):
+  Вариант;L;C;R1;R2;A;B
+  Иванов;0,01;0,001;10;10;100;30
+  7;0,1;0,0001;10;100;100;30
+  mkdir key && toe-transient --key group.csv --key-dir key
+В key/ — отчёт каждого варианта (Ivanov.txt, 7.txt), байт в байт тот же, что у
+toe-transient < keys.txt с его числами, и key.csv: все значения, которые
+спрашивают у студента, с цифрами отчёта, по строке на вариант, с кодом
+завершения его расчёта. При плохой строке, повторе имени или без папки не
+пишется ничего. --csv-locale en — key.csv для английских настроек.
+
 )" + exitStatusParagraph("Коды завершения:", " — ", &ExitStatusWords::russian) +
          R"(
 toe-transient: the transient in the circuit R1, C, R2 || L after the source
@@ -239,7 +339,7 @@ e(t) = A*sin(wt + B), w = 314 rad/s, is switched on, solved step by step by the
 classical method.
 
 Usage: )" +
-         std::string(SYNOPSIS) + R"(
+         synopsisInLines() + R"(
 
   --help            this help
   --version         the program's name and version
@@ -251,6 +351,13 @@ Usage: )" +
   --csv-locale en   the table for a spreadsheet set up for English: ","
                     between fields, a decimal point (ru, Russian, is the
                     default)
+  --check FILE      after the report, check your own solution: FILE holds
+                    your values, one a line (an example below)
+  --key VARIANTS.csv
+                    an answer key for a group: each variant of the table is a
+                    run of its own; its report and its row of key.csv go into
+                    the folder of --key-dir
+  --key-dir DIR     the existing folder for the reports and key.csv
   --                the end of the options (nothing may follow it)
 
 The file name "-" is standard output: that file alone goes there, and the
@@ -267,6 +374,40 @@ The keys may come from a file, and the report may go to one:
 In keys.txt the first line is the title screen's "any key", then one number per
 line, then empty lines for the pauses. The graphs and the table are written only
 after a complete report; after a stop they are not, and the error stream says so.
+
+Checking a solution (--check). A file of answers, answers.txt for instance:
+  # my solution
+  D = 0,004
+  P1 = -114.92
+  I1pr = 9.17*ej31.7        (or 9.17 31.7: magnitude and angle in degrees)
+  A1L = -3.443
+  i3(t) = -3.443*ep1t + 1.284*ep2t + 8.751*sin(wt+14.284)
+  toe-transient --check answers.txt < keys.txt
+Names: D, P1, P2 (a complex root: P1 = -90.909+j287.48), Zab, Zvx, I1pr, Ucpr,
+Ulpr, I2pr, I3pr, i2(0), ul(0), i1(0); with real roots A1L, A2L (the inductor)
+and A1C, A2C (the capacitor); with complex roots eqL and eqC (the three numbers
+of the angle's equation), fiL and fiC (the angle fi in degrees), Afree and Bfree
+(A and B); the time functions i3(t), ul(t), Uc(t), i1(t), I2(t), all the
+numbers of the line in order. Any values in any order; case does not matter; a
+decimal comma is accepted; "#" starts a comment. The section "Проверка решения"
+follows the report: your number, the program's to your decimals, and "верно"
+(right) when the program's, rounded to your decimals, is within one unit of
+your last digit (an angle within 0.1 degree, unless you wrote more than one
+decimal), else "ошибка" (wrong); the first wrong step and what it came from;
+a sign, radians for degrees, a phase off by 180, P1 and P2 swapped.
+
+An answer key for a group (--key). A table of variants, group.csv, as a
+spreadsheet saves it (";" and a decimal comma or point, or "," and a point; a
+header row optional; UTF-8):
+  Variant;L;C;R1;R2;A;B
+  Ivanov;0,01;0,001;10;10;100;30
+  7;0,1;0,0001;10;100;100;30
+  mkdir key && toe-transient --key group.csv --key-dir key
+key/ then holds each variant's report (Ivanov.txt, 7.txt), byte for byte that
+of toe-transient < keys.txt with its numbers, and key.csv: every value a
+student is asked for, in the report's digits, a row per variant, with the exit
+status of its run. A bad row, a repeated name or a missing folder writes
+nothing. --csv-locale en writes key.csv for a spreadsheet set up for English.
 
 )" + exitStatusParagraph("Exit statuses:", " ", &ExitStatusWords::english);
 }

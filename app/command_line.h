@@ -11,13 +11,18 @@
 namespace toe {
 
 struct CommandLine {
-  enum class Action { Run, ShowHelp, ShowVersion };
+  enum class Action { Run, ShowHelp, ShowVersion, WriteAnswerKey };
   Action action = Action::Run;
   // Where the graph (SVG) and the table (CSV) go; empty when not asked for. Each name ends in
   // its kind's ending, in any case, or names what is written as it is ("-", /dev/null).
   std::string plotPath, csvPath;
-  // The spreadsheet's settings that the table is written for.
+  // The spreadsheet's settings that the table (and the answer key's table) is written for.
   CsvLocale csvLocale = CsvLocale::Russian;
+  // A student's answers, checked after the report; empty when not asked for.
+  std::string checkPath;
+  // A group's variants (a table, or "-" for standard input), and the existing folder that
+  // their reports and key table go into; the run is then no dialogue but one run per variant.
+  std::string keyPath, keyDir;
   // Set when an argument is not one of ours: the one line that says so, without a line end.
   std::string error;
 };

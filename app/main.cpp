@@ -1,10 +1,13 @@
 // The calculator's entry point: the command line, a console for this run, the dialogue, then
 // the files of the transient that were asked for. The only place that ends the process.
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "app/answer_key_files.h"
 #include "app/command_line.h"
+#include "app/solution_check_output.h"
 #include "app/transient_output.h"
 #include "app/whole_file.h"
 #include "console/character_set.h"
@@ -24,6 +27,15 @@ void tell(toe::StandardStream stream, std::string_view text) {
 }
 
 int run(const toe::CommandLine& commandLine) {
+  // The answers are read first, so that nobody types a whole dialogue for a file not there.
+  std::optional<toe::SolutionCheckRun> check;
+  if (!commandLine.checkPath.empty()) {
+    check.emplace(commandLine.checkPath);
+    if (check->failure()) {
+      tell(toe::StandardStream::Error, *check->failure() + "\n");
+      return toe::statusCode(toe::ExitStatus::InputNotRead);
+    }
+  }
   // A file asked for on standard output has it to itself; the dialogue and the report go to
   // the error stream instead, which is the terminal as a rule, as tar's listing does with
   // `tar -cf -`.
@@ -32,9 +44,12 @@ int run(const toe::CommandLine& commandLine) {
   const toe::StandardStream screen =
       fileOnOutput ? toe::StandardStream::Error : toe::StandardStream::Output;
   toe::RunOutcome outcome;
+  int checkStatus = 0;
   {
     const auto console = toe::makeConsole(screen);
+    if (check) check->startRecording();
     outcome = toe::runDialogue(*console);
+    if (check) checkStatus = check->finish(*console, outcome);
     const bool quitByBreakKey = outcome.end == toe::RunEnd::BreakKey;
     if (!outcome.endedWaitingForEnter && !quitByBreakKey && toe::consoleWindowClosesAtExit()) {
       toe::holdTheLastScreen(*console);
@@ -50,7 +65,18 @@ int run(const toe::CommandLine& commandLine) {
   for (const std::string& message : files.messages) {
     tell(toe::StandardStream::Error, message + "\n");
   }
-  return files.status;
+  // A file not written says more than a wrong answer; a stop is the status of both.
+  return files.status != 0 ? files.status : checkStatus;
+}
+
+int runAnswerKey(const toe::CommandLine& commandLine) {
+  toe::listenForBreakKey();
+  const toe::AnswerKeyOutcome outcome = toe::writeAnswerKey(commandLine);
+  for (const std::string& message : outcome.messages) {
+    tell(toe::StandardStream::Error, message + "\n");
+  }
+  if (!outcome.summary.empty()) tell(toe::StandardStream::Output, outcome.summary + "\n");
+  return outcome.status;
 }
 
 }  // namespace
@@ -75,6 +101,8 @@ int main(int argc, char** argv) {
     case toe::CommandLine::Action::ShowVersion:
       tell(toe::StandardStream::Output, toe::versionText());
       return toe::statusCode(toe::ExitStatus::Normal);
+    case toe::CommandLine::Action::WriteAnswerKey:
+      return runAnswerKey(commandLine);
     case toe::CommandLine::Action::Run:
       break;
   }

@@ -13,6 +13,10 @@ namespace toe {
 // that carries a file of the command line instead.
 std::unique_ptr<Console> makeConsole(StandardStream screen = StandardStream::Output);
 
+// Lets the break key (Ctrl-C) be pressed in a run that holds no console, to be acted on where
+// the run looks for it; makeConsole does this itself.
+void listenForBreakKey();
+
 // Whether the console's window goes away with the program: a Windows console that was opened
 // for the program alone, as a double click does. Its last screen must then wait for a key,
 // or the person never sees it.

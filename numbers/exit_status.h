@@ -9,7 +9,10 @@ namespace toe {
 
 enum class ExitStatus : int {
   Normal = 0,
+  SolutionWrong = 1,    // a checked solution has a wrong value or an unread line, as diff says
   Usage = 64,           // sysexits' EX_USAGE
+  VariantsBad = 65,     // sysexits' EX_DATAERR: the table of --key has bad or repeated rows
+  InputNotRead = 66,    // sysexits' EX_NOINPUT: the file of --check or --key cannot be read
   InternalError = 70,   // sysexits' EX_SOFTWARE: a check of the program's own bounds failed
   FileNotWritten = 73,  // sysexits' EX_CANTCREAT: a file of --plot or --csv
   ConsoleLost = 74,     // sysexits' EX_IOERR: the screen can no longer be written
@@ -37,9 +40,17 @@ inline constexpr ExitStatusWords EXIT_STATUS_WORDS[] = {
     {ExitStatus::InvalidOperation, "недопустимая операция", "invalid operation"},
     {ExitStatus::BreakKey, "прервано Ctrl-C", "ended by Ctrl-C"},
     {ExitStatus::ConsoleLost, "вывод закрыт или оборван", "the output was closed or broken"},
-    {ExitStatus::FileNotWritten, "файл --plot или --csv не записан (после полного отчёта)",
-     "a file of --plot or --csv could not be written (after the complete report)"},
+    {ExitStatus::FileNotWritten,
+     "файл --plot или --csv не записан (после полного отчёта), или файл --key",
+     "a file of --plot or --csv could not be written (after the complete report), or a file of "
+     "--key"},
     {ExitStatus::Usage, "неверная командная строка", "a wrong command line"},
+    {ExitStatus::SolutionWrong, "в проверенном решении есть ошибка или непрочитанная строка",
+     "the checked solution has a wrong value or an unread line"},
+    {ExitStatus::VariantsBad, "в таблице вариантов --key есть неверные или повторённые строки",
+     "the table of --key has bad or repeated rows"},
+    {ExitStatus::InputNotRead, "файл --check или --key не прочитан",
+     "the file of --check or --key could not be read"},
     {ExitStatus::InternalError, "внутренняя ошибка программы", "an internal error of the program"},
 };
 

@@ -6,6 +6,7 @@ namespace toe {
 namespace {
 
 Console* activeConsole = nullptr;
+std::vector<PrintedNumber>* printedNumbers = nullptr;
 
 Console& console() { return *activeConsole; }
 
@@ -15,7 +16,13 @@ void useConsole(Console& active) { activeConsole = &active; }
 
 void writeText(std::string_view text) { console().write(text); }
 
-void writeReal(Ext x, int width, int decimals) { console().write(formatReal(x, width, decimals)); }
+void recordPrintedNumbers(std::vector<PrintedNumber>* record) { printedNumbers = record; }
+
+void writeReal(Ext x, int width, int decimals) {
+  console().write(formatReal(x, width, decimals));
+  // Only once the screen has taken it: a number cut off by the break key was never shown.
+  if (printedNumbers != nullptr) printedNumbers->push_back({x, decimals});
+}
 
 void writeLineEnd() { console().write("\r\n"); }
 

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "numbers/extended.h"
@@ -14,6 +15,17 @@ namespace toe {
 void useConsole(Console& active);
 
 void writeText(std::string_view text);
+
+// A number as the report printed it: its value before rounding, and the decimals shown.
+struct PrintedNumber {
+  Ext value;
+  int decimals;
+};
+// From here on every number that writeReal prints is also added to `record`, in the order of
+// the report, so that a solution can be checked against the values behind the digits; nullptr
+// stops the recording.
+void recordPrintedNumbers(std::vector<PrintedNumber>* record);
+
 // x in a field of `width` with `decimals` decimals; see formatReal.
 void writeReal(Ext x, int width, int decimals);
 void writeLineEnd();

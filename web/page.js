@@ -16,6 +16,7 @@
     [205, 'Расчёт остановлен: переполнение'],
     [207, 'Расчёт остановлен: недопустимая операция'],
     [73, 'Расчёт завершён, но график и таблица не построены'],
+    [1, 'Расчёт завершён; в решении есть ошибки или непрочитанные строки'],
     [255, 'Расчёт прерван клавишей Ctrl-C'],
     [70, 'Расчёт прерван: внутренняя ошибка программы'],
   ]);
@@ -46,6 +47,11 @@
   const graphViewer = byId('graph-viewer');
   const graphViewerImage = byId('graph-viewer-image');
   const graphSizeButton = byId('graph-size');
+  const checkAnswers = byId('check-answers');
+  const checkProblem = byId('check-problem');
+  const checkResult = byId('check-result');
+  // The check's section of the report, as the program writes it after the report.
+  const CHECK_HEADING = '--------Проверка решения--------';
 
   const terminal = TerminalWidget.create(byId('terminal'));
   const utf8 = new TextEncoder();
@@ -61,12 +67,13 @@
 
   terminal.onData((data) => current?.run.type(utf8.encode(data)));
 
-  function startRun() {
+  // `answers`: a student's answers for the run to check after its report, or null.
+  function startRun(answers = null) {
     forgetLastRun();
     terminal.reset();
     terminal.write('\x1b[?25h');  // a reset leaves the cursor as hidden as the last run's end
     const started = {
-      run: new ProgramRun.Run(terminal),
+      run: new ProgramRun.Run(terminal, {answers}),
       fromForm: false,
       stoppedByButton: false,
       replaced: false,
@@ -81,8 +88,9 @@
 
   // The form's run: the keys of its six values typed into a run that has read none yet, or
   // else into a new one (a run already begun at the terminal ends first, as at its break key,
-  // and leaves no trace).
-  async function runFromForm() {
+  // and leaves no trace). A run that checks `answers` is always a new one: the program reads
+  // its answers as it starts.
+  async function runFromForm(answers = null) {
     InputsForm.clearProblems(form);
     const values = InputsForm.values(form);
     const empty = InputsForm.emptyFields(values);
@@ -92,13 +100,13 @@
       return;
     }
     InputsForm.store(values);
-    if (current === null || current.run.finished || current.run.anyKeyTyped) {
+    if (answers !== null || current === null || current.run.finished || current.run.anyKeyTyped) {
       if (current !== null && !current.run.finished) {
         current.replaced = true;
         current.run.pressBreakKey();
         await current.run.outcome;
       }
-      startRun();
+      startRun(answers);
     }
     current.fromForm = true;
     current.run.type(utf8.encode(InputsForm.keysOf(values)));
@@ -133,6 +141,7 @@
       InputsForm.showProblem(form, stoppedAt, VALUE_STOPS.get(status));
     }
 
+    showCheck(left.text);
     exitStatus.textContent = describeRunEnd(status, ended, stoppedAt);
     actionResult.textContent = '';
     ReportText.render(reportView, reportPages);
@@ -151,6 +160,21 @@
     runEnd.hidden = false;
     runEnd.focus({preventScroll: true});
     runEnd.scrollIntoView({block: 'nearest'});
+  }
+
+  // The check's lines after the report, each marked right or wrong, beside the answers.
+  function showCheck(text) {
+    const at = text.indexOf(CHECK_HEADING);
+    if (at < 0) return;
+    const lines = text.slice(at + CHECK_HEADING.length).split(/\r?\n/).filter((line) => line);
+    checkResult.replaceChildren(...lines.map((line) => {
+      const item = document.createElement('li');
+      item.textContent = line;
+      if (/ верно$/.test(line)) item.className = 'check-right';
+      if (/ ошибка(:|$)/.test(line)) item.className = 'check-wrong';
+      return item;
+    }));
+    checkResult.hidden = false;
   }
 
   function fillPrintHeader(values) {
@@ -177,6 +201,9 @@
     if (graphAddress !== null) URL.revokeObjectURL(graphAddress);
     graphAddress = null;
     left = null;
+    checkResult.hidden = true;
+    checkResult.replaceChildren();
+    checkProblem.hidden = true;
   }
 
   function download(blob, fileName) {
@@ -226,6 +253,17 @@
   const queueFormRun = () => {
     formRuns = formRuns.then(runFromForm).catch((failure) => console.error(failure));
   };
+  byId('check-solution').addEventListener('click', () => {
+    if (checkAnswers.value.trim() === '') {
+      checkProblem.textContent = 'Впишите свои значения, например: P1 = -114.92';
+      checkProblem.hidden = false;
+      checkAnswers.focus();
+      return;
+    }
+    checkProblem.hidden = true;
+    const answers = checkAnswers.value;
+    formRuns = formRuns.then(() => runFromForm(answers)).catch((failure) => console.error(failure));
+  });
   form.addEventListener('submit', (event) => {
     event.preventDefault();
     queueFormRun();

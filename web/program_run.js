@@ -4,7 +4,8 @@
 // its screen in the terminal and keeps its report through the object `toeWidget` handed to it
 // (console/browser/widget_io.h says what it must do). After a complete report it has also
 // written the graph and the table into its in-memory file system, as the command line's
-// --plot and --csv ask.
+// --plot and --csv ask. A run given a student's answers checks them after its report, as
+// --check does.
 'use strict';
 
 const ProgramRun = (() => {
@@ -12,6 +13,7 @@ const ProgramRun = (() => {
   const FILES_FOLDER = '/run';
   const GRAPH_FILE = `${FILES_FOLDER}/graph.svg`;
   const TABLE_FILE = `${FILES_FOLDER}/table.csv`;
+  const ANSWERS_FILE = `${FILES_FOLDER}/answers.txt`;
   const BREAK_KEY = Uint8Array.of(3);  // Ctrl-C, as a terminal sends it
 
   // The keys typed during one run, as the bytes a terminal sends for them, until the program
@@ -82,8 +84,9 @@ const ProgramRun = (() => {
     #finished = false;
     #outcome;
 
-    // `terminal`: the widget that shows the screen and gives its width.
-    constructor(terminal) { this.#outcome = this.#run(terminal); }
+    // `terminal`: the widget that shows the screen and gives its width. `answers`: the text of
+    // a file of answers to check after the report, or null.
+    constructor(terminal, {answers = null} = {}) { this.#outcome = this.#run(terminal, answers); }
 
     // Keys for the program, as bytes.
     type(bytes) {
@@ -100,7 +103,7 @@ const ProgramRun = (() => {
     // not written).
     get outcome() { return this.#outcome; }
 
-    async #run(terminal) {
+    async #run(terminal, answers) {
       const report = [];
       let status = null;
       let files = {graph: null, table: null};
@@ -118,6 +121,10 @@ const ProgramRun = (() => {
         });
         program.FS.mkdir(FILES_FOLDER);
         const args = ['toe-transient', '--plot', GRAPH_FILE, '--csv', TABLE_FILE];
+        if (answers !== null) {
+          program.FS.writeFile(ANSWERS_FILE, answers);
+          args.push('--check', ANSWERS_FILE);
+        }
         status = await program.ccall(
             'main', 'number', ['number', 'number'], [args.length, programArguments(program, args)],
             {async: true});

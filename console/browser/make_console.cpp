@@ -30,6 +30,9 @@ class WidgetTerminal final : public Terminal {
 
 // The page has no command line that could send a file to standard output: the widget is the
 // screen.
+// The page's stop button presses the break key whatever the run holds.
+void listenForBreakKey() {}
+
 std::unique_ptr<Console> makeConsole(StandardStream) {
   return std::make_unique<RecordingConsole>(
       std::make_unique<TerminalConsole>(std::make_unique<WidgetTerminal>(), consoleEncoding()),

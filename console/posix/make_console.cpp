@@ -53,6 +53,8 @@ bool terminalTakesEscapes() {
 
 }  // namespace
 
+void listenForBreakKey() { installBreakKeyHandler(); }
+
 std::unique_ptr<Console> makeConsole(StandardStream screen) {
   const int screenFd = screen == StandardStream::Error ? STDERR_FILENO : STDOUT_FILENO;
   // A closed reader must end the run through a failed write, not kill it silently.

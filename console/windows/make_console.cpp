@@ -46,6 +46,8 @@ class PlainStreamOnConsoleScreen final : public Console {
 
 }  // namespace
 
+void listenForBreakKey() { installBreakKeyHandler(); }
+
 std::unique_ptr<Console> makeConsole(StandardStream screen) {
   installBreakKeyHandler();
   const int screenFd = screen == StandardStream::Error ? ERROR_FD : OUTPUT_FD;

@@ -35,7 +35,8 @@ const std::map<std::string, std::vector<std::string>> LAYERS = {
     {"transient_complex", {"solution"}},
     {"waveforms", {"circuit"}},
     {"dialogue", {"transient_real", "transient_complex"}},
-    {"app", {"dialogue", "waveforms", "console"}},
+    {"grading", {"dialogue", "waveforms"}},
+    {"app", {"grading", "dialogue", "waveforms", "console"}},
     // The page around the program in a browser: its scripts hold no C++ include of their own.
     {"web", {"app"}},
 };

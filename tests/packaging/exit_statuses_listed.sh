@@ -38,8 +38,9 @@ page_statuses() {
 }
 
 expected=$(help_statuses <<<"$help")
-# In a browser there is no command line to get wrong, and the widget's screen is never lost.
-expected_on_the_page=$(grep -vxF -e 64 -e 74 <<<"$expected")
+# In a browser there is no command line to get wrong, the widget's screen is never lost, no
+# group's key is made, and the answers checked are the page's own text, always read.
+expected_on_the_page=$(grep -vxF -e 64 -e 74 -e 65 -e 66 <<<"$expected")
 
 failed=0
 compare() {  # WHAT EXPECTED FOUND

@@ -172,9 +172,21 @@ TEST(EnvironmentFaults, AHugeLineWithoutALineEndKeepsMemoryBounded) {
   close(file);
   close(screen);
   EXPECT_EQ(exit.status, 106) << "16 MB of zeros: 126 are kept, L = 0, then no more input";
-  rusage own{};
-  getrusage(RUSAGE_SELF, &own);
-  EXPECT_LT(exit.maxResidentKilobytes, own.ru_maxrss + 8 * 1024) << "the line was kept whole";
+  // Against the same run with a short line: the program's own size, which a sanitizer's build
+  // makes several megabytes larger, is no part of what the line costs.
+  FILE* shortKeys = std::tmpfile();
+  std::fputs("\n0", shortKeys);
+  std::fflush(shortKeys);
+  const int shortFile = dup(fileno(shortKeys));
+  std::fclose(shortKeys);
+  lseek(shortFile, 0, SEEK_SET);
+  const int shortScreen = open("/dev/null", O_WRONLY);
+  const toe::testing::ProgramResult baseline = runOn(shortFile, shortScreen);
+  close(shortFile);
+  close(shortScreen);
+  EXPECT_EQ(baseline.status, 106);
+  EXPECT_LT(exit.maxResidentKilobytes, baseline.maxResidentKilobytes + 8 * 1024)
+      << "the line was kept whole";
 }
 
 TEST(NulBytes, AreCharactersOfAStreamsLine) {

@@ -1,0 +1,21 @@
+// A file the command line gives the program to read: a student's answers, a group's variants.
+// Read whole, and only up to a size no such file comes near, so that a device that never
+// ends (/dev/zero) or a file given by mistake cannot take the machine's memory. Names are
+// taken as the command line gives them.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace toe {
+
+// The text of `path` ("-": standard input) in `text`; nothing on success, else why not, in
+// Russian ("нет такого файла", "это папка", "файл больше 16 МБ").
+std::optional<std::string> readInputFile(const std::string& path, std::size_t largest,
+                                         std::string& text);
+
+// Whether `path` names an existing folder; nothing when it does, else why not, in Russian.
+std::optional<std::string> folderProblem(const std::string& path);
+
+}  // namespace toe

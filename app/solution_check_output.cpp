@@ -1,0 +1,50 @@
+#include "app/solution_check_output.h"
+
+#include "app/command_line.h"
+#include "app/input_file.h"
+#include "app/shown_name.h"
+#include "grading/solution_check.h"
+
+namespace toe {
+namespace {
+
+// An answer file is a page of handwriting, not a megabyte.
+constexpr std::size_t LARGEST_ANSWER_FILE = std::size_t{1} << 20;
+
+}  // namespace
+
+SolutionCheckRun::SolutionCheckRun(const std::string& path) {
+  std::string text;
+  if (const std::optional<std::string> failure = readInputFile(path, LARGEST_ANSWER_FILE, text)) {
+    failure_ = "toe-transient: ответы «" + shownName(path) + "» не прочитаны: " + *failure;
+    return;
+  }
+  answers_ = readAnswerFile(text);
+}
+
+SolutionCheckRun::~SolutionCheckRun() { recordPrintedNumbers(nullptr); }
+
+void SolutionCheckRun::startRecording() { recordPrintedNumbers(&printed_); }
+
+int SolutionCheckRun::finish(Console& console, const RunOutcome& outcome) {
+  recordPrintedNumbers(nullptr);
+  // A normal end, or a stop with its message: the person is there to read the check. After
+  // the break key they asked to leave, and a lost screen shows nothing.
+  const bool stopped = outcome.end == RunEnd::Stopped;
+  if (outcome.end != RunEnd::Complete && !stopped) return outcome.status;
+  const SolutionCheck check =
+      checkSolution(answers_, printed_, stopped ? outcome.lastWords : std::string());
+  try {
+    console.write(checkSectionText(check));
+    console.flush();
+  } catch (const BreakKeyPressed&) {
+    return statusCode(ExitStatus::BreakKey);
+  } catch (const ConsoleLost&) {
+    return stopped ? outcome.status : statusCode(ExitStatus::ConsoleLost);
+  }
+  if (stopped) return outcome.status;
+  return everythingRight(check) ? statusCode(ExitStatus::Normal)
+                                : statusCode(ExitStatus::SolutionWrong);
+}
+
+}  // namespace toe

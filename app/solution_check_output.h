@@ -1,0 +1,40 @@
+// --check: the student's answers are read before the run, the report's numbers are recorded
+// as it prints them, and the section "Проверка решения" follows the report on its console.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "dialogue/dialogue_flow.h"
+#include "grading/answer_file.h"
+#include "report/text_output.h"
+
+namespace toe {
+
+class SolutionCheckRun {
+ public:
+  // Reads the answers of `path`; see failure().
+  explicit SolutionCheckRun(const std::string& path);
+  ~SolutionCheckRun();
+  SolutionCheckRun(const SolutionCheckRun&) = delete;
+  SolutionCheckRun& operator=(const SolutionCheckRun&) = delete;
+
+  // The line for the error stream when the answers cannot be read, without its line end.
+  const std::optional<std::string>& failure() const { return failure_; }
+
+  // From here on the report's numbers are recorded.
+  void startRecording();
+  // After the run: the check's section on `console` (unless the person broke the run off or
+  // the screen is gone), and the run's status as the check sees it: the stop's when the run
+  // stopped, the solution-wrong status when a value is wrong or a line unread, else 0.
+  int finish(Console& console, const RunOutcome& outcome);
+
+ private:
+  AnswerFile answers_;
+  std::vector<PrintedNumber> printed_;
+  std::optional<std::string> failure_;
+};
+
+}  // namespace toe

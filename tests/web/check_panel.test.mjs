@@ -1,0 +1,112 @@
+// The panel "Проверить своё решение": answers typed into it are checked by the same program
+// after the report of the form's values, so on the README's two examples the saved report
+// (the check's section included) and the exit status are those of the Linux build's
+// --check with the same answers file, and the panel shows the check's lines, each verdict
+// marked. Empty answers start no run.
+import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
+import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {describe, it} from 'node:test';
+
+import {COMPLEX_ROOTS_VALUES, keysOfForm, REAL_ROOTS_VALUES} from './circuits.mjs';
+import {LINUX_PROGRAM} from './linux_program.mjs';
+import {browserForSuite, firstDifference} from './page_driver.mjs';
+
+const CHECK_HEADING = '--------Проверка решения--------';
+
+// The Linux build's report and status for `values` with `answers` checked.
+function linuxCheck(values, answers) {
+  const folder = mkdtempSync(join(tmpdir(), 'toe-linux-check-'));
+  try {
+    const file = join(folder, 'answers.txt');
+    writeFileSync(file, answers);
+    const run = spawnSync(LINUX_PROGRAM, ['--check', file], {
+      input: keysOfForm(values),
+      maxBuffer: 1 << 24,
+      stdio: ['pipe', 'pipe', 'ignore'],
+    });
+    if (run.error) throw run.error;
+    return {report: run.stdout, status: run.status};
+  } finally {
+    rmSync(folder, {recursive: true, force: true});
+  }
+}
+
+function checkLines(report) {
+  const text = report.toString('utf8');
+  return text.slice(text.indexOf(CHECK_HEADING) + CHECK_HEADING.length)
+      .split('\r\n')
+      .filter((line) => line !== '');
+}
+
+const cases = [
+  {
+    name: 'the real example, every value right, decimal commas',
+    values: REAL_ROOTS_VALUES,
+    answers: 'D = 0,004\nP1 = -114,922\nI1pr = 9,17*ej31,7\nA1L = -3,443\n' +
+        'i3(t) = -3.443*ep1t + 1.284*ep2t + 8.751*sin(wt+14.284)\n',
+    status: 0,
+    wrong: [],
+  },
+  {
+    name: 'the real example with slips: a sign, the roots swapped, a phase off by 180',
+    values: REAL_ROOTS_VALUES,
+    answers: '# my solution\nP1 = -435.078\nP2 = -114.922\nI2pr = 2.748 -75.716\nA1L = 3.443\n' +
+        'X = 1\n',
+    status: 1,
+    wrong: ['P1', 'P2', 'I2pr', 'A1L'],
+  },
+  {
+    name: 'the complex example, an angle in radians and a line unread',
+    values: COMPLEX_ROOTS_VALUES,
+    answers: 'D = -0.4\nP1 = -90.909+j287.48\nfiL = 0.438\nAfree = -4.4398\nA1L = 1\n',
+    status: 1,
+    wrong: ['fiL'],
+  },
+];
+
+describe('the check panel against the Linux build', {concurrency: 3}, () => {
+  const {onPage} = browserForSuite();
+
+  for (const c of cases) {
+    it(c.name,
+       () => onPage({}, async (session) => {
+         const linux = linuxCheck(c.values, c.answers);
+         assert.equal(linux.status, c.status, 'the Linux build\'s status');
+         await session.page.$eval('#check-answers', (field, text) => {
+           field.value = text;
+         }, c.answers);
+         for (const [name, value] of Object.entries(c.values)) {
+           await session.page.$eval(`#value-${name}`, (input, text) => {
+             input.value = text;
+           }, value);
+         }
+         await session.page.click('#check-solution');
+         const {status} = await session.waitForRunEnd();
+         assert.equal(status, linux.status, 'exit status');
+         const report = await session.saveReport();
+         assert.ok(
+             report.equals(linux.report),
+             'the page\'s report differs from the Linux build\'s at ' +
+                 firstDifference(linux.report.toString('utf8'), report.toString('utf8')));
+         const shown = await session.page.$$eval(
+             '#check-result li',
+             (items) => items.map((item) => [item.textContent, item.className]));
+         assert.deepEqual(shown.map(([text]) => text), checkLines(linux.report));
+         const marked =
+             shown.filter(([, mark]) => mark === 'check-wrong').map(([text]) => text.split(' ')[0]);
+         assert.deepEqual(marked, c.wrong, 'the lines marked wrong');
+       }));
+  }
+
+  it('asks for answers instead of running without them',
+     () => onPage({}, async (session) => {
+       await session.page.click('#check-solution');
+       const problem = await session.page.$eval(
+           '#check-problem', (element) => element.hidden ? null : element.textContent);
+       assert.match(problem ?? '', /Впишите свои значения/);
+       assert.equal(await session.runHasEnded(), false);
+     }));
+});

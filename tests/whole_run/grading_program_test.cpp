@@ -1,0 +1,312 @@
+// The check of a solution and the answer key through the built program, as a student and a
+// teacher run it: exit statuses, the report's bytes unchanged before the check, 200 generated
+// variants each byte for byte the report of a single run with their keys, the key table
+// against the numbers of those reports, and tables and folders the key refuses.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/file_text.h"
+#include "tests/support/program_run.h"
+
+namespace fs = std::filesystem;
+
+namespace toe {
+namespace {
+
+using testing::readFile;
+using testing::writeFile;
+
+const fs::path TRANSCRIPTS = TOE_TRANSCRIPTS;
+
+struct ProgramRun {
+  int status = -1;
+  std::string output, error;
+};
+
+// The program with `arguments`, `keys` on its input, in the folder `work`.
+ProgramRun runProgram(const fs::path& work, const std::vector<std::string>& arguments,
+                      const fs::path& keys = "/dev/null") {
+  testing::ProgramCall call;
+  call.program = TOE_PROGRAM;
+  call.arguments = arguments;
+  call.input = testing::Stream::file(keys);
+  call.folder = work;
+  const testing::ProgramResult result = testing::runProgram(call);
+  return {result.exited ? result.status : -1, result.output, result.error};
+}
+
+fs::path workFolder(const std::string& name) {
+  const fs::path folder = fs::path(TOE_BINARY_DIR) / "grading-program" / name;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder;
+}
+
+std::vector<std::string> filesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(CheckOption, LeavesTheReportAsItIsAndEndsWithTheStatusOfTheVerdict) {
+  const fs::path work = workFolder("check");
+  const fs::path real = TRANSCRIPTS / "real_roots_example.keys";
+  const std::string report = readFile(TRANSCRIPTS / "real_roots_example.screen");
+  const struct {
+    const char* reason;
+    fs::path keys;
+    const char* answers;
+    int status;
+    const char* said;  // a part of the check's section
+  } cases[] = {
+      {"all right", real, "P1 = -114.922\nI1pr = 9.17*ej31.7\n", 0, "Итог: все проверенные"},
+      {"a value wrong", real, "P1 = -114.922\nA1L = 3.443\n", 1, "A1L    ваше: 3.443"},
+      {"a line unread, the rest right", real, "P1 = -114.922\nP3 = 5\n", 1,
+       "Строка 2 не прочитана"},
+      {"the run stops: the stop's status, and what was not judged",
+       TRANSCRIPTS / "real_roots_zero_source.keys", "D = 0.004\nA1L = 0\nI2(t) = 0 0 0 0\n", 207,
+       "не проверены — расчёт до них не дошёл: I2(t)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    writeFile(work / "answers.txt", c.answers);
+    const ProgramRun run = runProgram(work, {"--check", "answers.txt"}, c.keys);
+    EXPECT_EQ(run.status, c.status) << run.error;
+    const std::size_t section = run.output.find("--------Проверка решения--------\r\n");
+    ASSERT_NE(section, std::string::npos) << run.output;
+    if (c.keys == real) {
+      EXPECT_EQ(run.output.substr(0, section), report);
+    }
+    EXPECT_NE(run.output.find(c.said, section), std::string::npos) << run.output.substr(section);
+  }
+  // Answers that cannot be read stop the run before its dialogue.
+  const ProgramRun missing = runProgram(work, {"--check", "nowhere.txt"}, real);
+  EXPECT_EQ(missing.status, 66);
+  EXPECT_EQ(missing.output, "");
+  EXPECT_NE(missing.error.find("«nowhere.txt» не прочитаны: нет такого файла"), std::string::npos);
+  const ProgramRun folder = runProgram(work, {"--check=."}, real);
+  EXPECT_EQ(folder.status, 66);
+}
+
+// Generated variants: both kinds of roots, over several decades, with 1 to 9 significant
+// digits, decimal commas and points; one in ten has a value that stops its run.
+struct GeneratedVariant {
+  std::string name;
+  std::vector<std::string> cells;  // as the table holds them
+  std::vector<std::string> keys;   // as a person types them
+};
+
+std::vector<GeneratedVariant> generatedVariants(int count) {
+  std::uint64_t state = 20261224;
+  const auto random = [&state] {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<double>(state >> 11) / 9007199254740992.0;
+  };
+  const auto value = [&](double low, double high) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*g", 1 + static_cast<int>(random() * 9),
+                  low * std::pow(high / low, random()));
+    return std::string(text);
+  };
+  const auto phase = [&] {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*g", 1 + static_cast<int>(random() * 6),
+                  -720 + 1440 * random());
+    return std::string(text);
+  };
+  std::vector<GeneratedVariant> variants;
+  for (int i = 0; i < count; ++i) {
+    std::vector<std::string> keys = {value(1e-3, 1),  value(1e-6, 1e-3), value(0.1, 1e3),
+                                     value(0.1, 1e3), value(1, 1e3),     phase()};
+    if (i % 10 == 7) keys[static_cast<std::size_t>(i / 10 % 6)] = i % 20 == 7 ? "0" : "1e39";
+    GeneratedVariant variant{"Студент " + std::to_string(i + 1), {}, keys};
+    for (std::string cell : keys) {
+      if (i % 2 == 0) std::replace(cell.begin(), cell.end(), '.', ',');
+      variant.cells.push_back(cell);
+    }
+    variants.push_back(variant);
+  }
+  return variants;
+}
+
+// The numbers the report printed after its header, in order: each has a decimal point, which
+// none of the labels (P1, i2(0), ep1t) has.
+std::vector<std::string> reportNumbers(const std::string& report) {
+  const std::size_t solution = report.find("-----Решение-----");
+  const std::string text = report.substr(solution);
+  const std::regex numberPattern(R"(-?\d+\.\d+)");
+  std::vector<std::string> numbers;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), numberPattern);
+       it != std::sregex_iterator(); ++it) {
+    numbers.push_back(it->str());
+  }
+  return numbers;
+}
+
+std::vector<std::string> split(const std::string& line, char separator) {
+  std::vector<std::string> cells;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = line.find(separator, start);
+    cells.push_back(line.substr(start, end - start));
+    if (end == std::string::npos) return cells;
+    start = end + 1;
+  }
+}
+
+TEST(KeyOption, EachReportIsTheSingleRunsAndTheKeyTableHoldsItsNumbers) {
+  const fs::path work = workFolder("key");
+  const std::vector<GeneratedVariant> variants = generatedVariants(200);
+  std::string table = "\xEF\xBB\xBFВариант;L;C;R1;R2;A;B\r\n";
+  for (const GeneratedVariant& variant : variants) {
+    table += variant.name;
+    for (const std::string& cell : variant.cells) table += ";" + cell;
+    table += "\r\n";
+  }
+  writeFile(work / "group.csv", table);
+  fs::create_directory(work / "key");
+  const ProgramRun key = runProgram(work, {"--key", "group.csv", "--key-dir", "key"});
+  ASSERT_EQ(key.status, 0) << key.error;
+  EXPECT_NE(key.output.find("записаны отчёты 200 вариантов и key.csv"), std::string::npos);
+  ASSERT_EQ(filesIn(work / "key").size(), variants.size() + 1);
+
+  const std::string keyTable = readFile(work / "key" / "key.csv");
+  ASSERT_TRUE(keyTable.starts_with("\xEF\xBB\xBF"));
+  std::vector<std::string> rows = split(keyTable.substr(3), '\n');
+  ASSERT_EQ(rows.size(), variants.size() + 2);  // the header, the rows, and after the last CR LF
+  int stopped = 0;
+  for (std::size_t i = 0; i < variants.size(); ++i) {
+    const GeneratedVariant& variant = variants[i];
+    SCOPED_TRACE(variant.name);
+    std::string keys = "\n";
+    for (const std::string& value : variant.keys) keys += value + "\n";
+    writeFile(work / "keys.txt", keys + "\n\n");
+    const ProgramRun single = runProgram(work, {}, work / "keys.txt");
+    const std::string report =
+        readFile(work / "key" / ("Student_" + std::to_string(i + 1) + ".txt"));
+    ASSERT_EQ(report, single.output);
+
+    std::string row = rows[i + 1];
+    ASSERT_TRUE(row.ends_with("\r"));
+    row.pop_back();
+    const std::vector<std::string> cells = split(row, ';');
+    EXPECT_EQ(cells[0], variant.name);
+    EXPECT_EQ(cells[1], std::to_string(single.status));
+    stopped += single.status != 0 ? 1 : 0;
+    std::vector<std::string> filled;
+    for (std::size_t k = 2; k < cells.size(); ++k) {
+      if (cells[k].empty()) continue;
+      std::string number = cells[k];
+      std::replace(number.begin(), number.end(), ',', '.');
+      filled.push_back(number);
+    }
+    // A stopped run's report may end inside a line: its numbers so far that the table lacks
+    // are those of a line cut short.
+    const std::vector<std::string> printed =
+        single.output.find("-----Решение-----") == std::string::npos ? std::vector<std::string>{}
+                                                                     : reportNumbers(single.output);
+    if (single.status == 0) {
+      EXPECT_EQ(filled, printed);
+    } else {
+      ASSERT_LE(filled.size(), printed.size());
+      EXPECT_TRUE(std::equal(filled.begin(), filled.end(), printed.begin()));
+      EXPECT_LE(printed.size() - filled.size(), 3u);
+    }
+  }
+  EXPECT_GT(stopped, 5);  // the generator's stops did stop runs
+  fs::remove(work / "keys.txt");
+}
+
+TEST(KeyOption, RefusesBadTablesAndFoldersAndWritesNothing) {
+  const fs::path work = workFolder("refusals");
+  fs::create_directory(work / "key");
+  writeFile(work / "key" / "old.txt", "kept");
+  const struct {
+    const char* reason;
+    const char* table;  // nullptr: no table file
+    std::vector<std::string> arguments;
+    int status;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"bad rows, by their rows",
+       "Имя;L;C;R1;R2;A;B\n1;0,01;0,001;10;10;100;30\n2;0,01;0,001;10\n3;0,01;ноль;10;10;100;30\n",
+       {"--key", "group.csv", "--key-dir", "key"},
+       65,
+       {"group.csv, строка 3: нужно 7 полей", "group.csv, строка 4: не число: C «ноль»",
+        "ничего не записано"}},
+      {"a repeated variant",
+       "1;0,01;0,001;10;10;100;30\n2;0,1;0,001;10;10;100;30\n1;0,01;0,001;10;10;100;30\n",
+       {"--key", "group.csv", "--key-dir", "key"},
+       65,
+       {"строка 3: вариант «1» уже есть в строке 1"}},
+      {"a missing folder",
+       "1;0,01;0,001;10;10;100;30\n",
+       {"--key", "group.csv", "--key-dir", "nowhere"},
+       73,
+       {"папка «nowhere»: нет такой папки", "ничего не записано"}},
+      {"a missing table",
+       nullptr,
+       {"--key", "group.csv", "--key-dir", "key"},
+       66,
+       {"таблица вариантов «group.csv» не прочитана: нет такого файла"}},
+      {"an empty table",
+       "\n\n",
+       {"--key", "group.csv", "--key-dir", "key"},
+       65,
+       {"в таблице нет ни одного варианта"}},
+      {"the key without its folder", "", {"--key", "group.csv"}, 64, {"нужна «--key-dir ПАПКА»"}},
+      {"the folder without the key", "", {"--key-dir", "key"}, 64, {"нужны оба"}},
+      {"the key with a check",
+       "",
+       {"--key", "group.csv", "--key-dir", "key", "--check", "a.txt"},
+       64,
+       {"«--key» и «--check» вместе не задаются"}},
+      {"the key with a graph",
+       "",
+       {"--key", "group.csv", "--key-dir", "key", "--plot", "g.svg"},
+       64,
+       {"без «--plot» и «--csv»"}},
+      {"a table not named as a table",
+       "",
+       {"--key", "group.txt", "--key-dir", "key"},
+       64,
+       {"должно оканчиваться на .csv"}},
+      {"an option taken for the folder",
+       "",
+       {"--key", "group.csv", "--key-dir", "--help"},
+       64,
+       {"нужно имя папки"}},
+      {"the key twice",
+       "",
+       {"--key", "group.csv", "--key=group.csv", "--key-dir", "key"},
+       64,
+       {"параметр «--key» задан дважды"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    fs::remove(work / "group.csv");
+    if (c.table != nullptr) writeFile(work / "group.csv", c.table);
+    const ProgramRun run = runProgram(work, c.arguments);
+    EXPECT_EQ(run.status, c.status) << run.error;
+    EXPECT_EQ(run.output, "");
+    for (const std::string& said : c.said) {
+      EXPECT_NE(run.error.find(said), std::string::npos) << run.error;
+    }
+    EXPECT_EQ(filesIn(work / "key"), std::vector<std::string>{"old.txt"});
+  }
+}
+
+}  // namespace
+}  // namespace toe
