@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "numbers/fast_decimal_digits.h"
+
 namespace toe {
 namespace {
 
@@ -94,6 +96,11 @@ bool addUnitInLastPlace(std::string& digits) {
 }
 
 DecimalDigits toDecimalDigits(Ext x) {
+  if (const std::optional<DecimalDigits> fast = fastDecimalDigits(x)) return *fast;
+  return exactDecimalDigits(x);
+}
+
+DecimalDigits exactDecimalDigits(Ext x) {
   DecimalDigits result;
   std::uint64_t significand = x.significand();
   if (significand == 0) return result;

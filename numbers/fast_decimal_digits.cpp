@@ -1,0 +1,105 @@
+#include "numbers/fast_decimal_digits.h"
+
+#include <bit>
+#include <cstdint>
+#include <span>
+
+#include "numbers/extended_arithmetic.h"
+
+namespace toe {
+namespace {
+
+using extended::Unsigned128;
+
+constexpr std::uint64_t TEN_TO_THE_19 = 10'000'000'000'000'000'000u;
+// The largest power of five that a 64-bit significand can be multiplied by within 128 bits.
+constexpr int LARGEST_FIVES = 27;
+
+constexpr std::uint64_t powerOf5(int count) {
+  std::uint64_t power = 1;
+  for (; count > 0; --count) power *= 5;
+  return power;
+}
+
+// The decimal digits of `value`, most significant first, into `out` (room for 39); their count.
+int writeDigits(Unsigned128 value, char* out) {
+  char reversed[40];
+  int count = 0;
+  // 64-bit divisions, apart from a first step for a value beyond 64 bits.
+  std::uint64_t low;
+  if (value > UINT64_MAX) {
+    const Unsigned128 high = value / TEN_TO_THE_19;
+    std::uint64_t chunk = static_cast<std::uint64_t>(value - high * TEN_TO_THE_19);
+    for (int i = 0; i < 19; ++i, chunk /= 10) reversed[count++] = static_cast<char>('0' + chunk % 10);
+    value = high;
+    if (value > UINT64_MAX) {
+      const Unsigned128 top = value / TEN_TO_THE_19;
+      chunk = static_cast<std::uint64_t>(value - top * TEN_TO_THE_19);
+      for (int i = 0; i < 19; ++i, chunk /= 10) {
+        reversed[count++] = static_cast<char>('0' + chunk % 10);
+      }
+      value = top;
+    }
+  }
+  low = static_cast<std::uint64_t>(value);
+  for (; low != 0; low /= 10) reversed[count++] = static_cast<char>('0' + low % 10);
+  for (int i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
+  return count;
+}
+
+}  // namespace
+
+std::optional<DecimalDigits> fastDecimalDigits(Ext x) {
+  std::uint64_t significand = x.significand();
+  if (significand == 0 || x.biasedExponent() == 0 || x.biasedExponent() == Ext::MAX_EXPONENT) {
+    return std::nullopt;
+  }
+  // x = significand * 2^binaryExponent exactly, with an odd significand.
+  int binaryExponent = x.biasedExponent() - Ext::EXPONENT_BIAS - 63;
+  const int trailingZeros = std::countr_zero(significand);
+  significand >>= trailingZeros;
+  binaryExponent += trailingZeros;
+
+  // floor(log10 x) is `estimate` or one more: 2^(bits-1) <= significand < 2^bits, and
+  // 78913 / 2^18 is log10(2) to well within the exponents that reach here.
+  const int bits = 64 - std::countl_zero(significand);
+  const int estimate = ((binaryExponent + bits - 1) * 78913) >> 18;
+  // x * 10^k has 19 or 20 digits before the point, or more for a large x taken whole.
+  const int k = estimate < 18 ? 18 - estimate : 0;
+  if (k > LARGEST_FIVES) return std::nullopt;
+
+  // x * 10^k = significand * 5^k * 2^(binaryExponent + k), the product within 127 bits.
+  const Unsigned128 product = Unsigned128{significand} * powerOf5(k);
+  const int shift = binaryExponent + k;
+  Unsigned128 whole;
+  bool restNonZero = false;
+  if (shift >= 0) {
+    if (shift + 128 - extended::countLeadingZeros(product) > 128) return std::nullopt;
+    whole = product << shift;
+  } else {
+    // The product has at least 18 decimal digits more than bits shifted out, so -shift < 128.
+    whole = product >> -shift;
+    restNonZero = (product & ((Unsigned128{1} << -shift) - 1)) != 0;
+  }
+
+  char leading[40];
+  const int count = writeDigits(whole, leading);
+  constexpr int COUNT = DecimalDigits::COUNT;
+  for (int i = COUNT + 1; i < count && !restNonZero; ++i) restNonZero = leading[i] != '0';
+
+  DecimalDigits result;
+  result.zero = false;
+  result.exponent = count - 1 - k;
+  const std::span<char> kept(leading, COUNT);
+  // To nearest on the digit after the 18th, a tie to the even neighbour.
+  const char next = leading[COUNT];
+  const bool lastOdd = (kept.back() - '0') % 2 == 1;
+  if ((next > '5' || (next == '5' && (restNonZero || lastOdd))) && carryThroughNines(kept)) {
+    kept.front() = '1';  // all nines: the next power of ten
+    ++result.exponent;
+  }
+  for (int i = 0; i < COUNT; ++i) result.digits[static_cast<std::size_t>(i)] = leading[i];
+  return result;
+}
+
+}  // namespace toe
