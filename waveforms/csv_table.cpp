@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "waveforms/decimal_rounding.h"
-#include "waveforms/decimal_text.h"
+#include "waveforms/fixed_decimals.h"
 
 namespace toe {
 namespace {
@@ -65,10 +65,10 @@ std::optional<std::string> csvTable(const PerQuantity<TimeFunction>& functions,
   }
   table += LINE_END;
   grid.forEachTime([&](double t) {
-    table += fixedText(t, timeDecimals, form.decimalSign);
+    appendFixedText(table, t, timeDecimals, form.decimalSign);
     for (const Quantity q : QUANTITIES) {
       table += form.separator;
-      table += fixedText(functions[q].at(t), decimals[q], form.decimalSign);
+      appendFixedText(table, functions[q].at(t), decimals[q], form.decimalSign);
     }
     table += LINE_END;
   });
