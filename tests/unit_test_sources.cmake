@@ -14,4 +14,5 @@ set(UNIT_TEST_SOURCES
   ${CMAKE_SOURCE_DIR}/tests/trigonometry_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/waveforms_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/fixed_decimals_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/csv_pieces_test.cpp
 )

@@ -40,8 +40,8 @@ void addHeaderCell(std::string& table, std::string_view text, const CellForm& fo
 
 }  // namespace
 
-std::optional<std::string> csvTable(const PerQuantity<TimeFunction>& functions,
-                                    const TableGrid& grid, CsvLocale locale) {
+std::optional<CsvTable> CsvTable::prepare(const PerQuantity<TimeFunction>& functions,
+                                          const TableGrid& grid, CsvLocale locale) {
   PerQuantity<double> largest;
   bool finite = true;
   grid.forEachTime([&](double t) {
@@ -52,27 +52,49 @@ std::optional<std::string> csvTable(const PerQuantity<TimeFunction>& functions,
     }
   });
   if (!finite) return std::nullopt;
-  PerQuantity<int> decimals;
-  for (const Quantity q : QUANTITIES) decimals[q] = decimalsFor(largest[q]);
-  const int timeDecimals = grid.timeDecimals();
-
-  const CellForm form = formOf(locale);
-  std::string table(BYTE_ORDER_MARK);
-  addHeaderCell(table, "t, с", form);
-  for (const Quantity q : QUANTITIES) {
-    table += form.separator;
-    addHeaderCell(table, std::string(nameOf(q)) + ", " + std::string(unitOf(q)), form);
-  }
-  table += LINE_END;
-  grid.forEachTime([&](double t) {
-    appendFixedText(table, t, timeDecimals, form.decimalSign);
-    for (const Quantity q : QUANTITIES) {
-      table += form.separator;
-      appendFixedText(table, functions[q].at(t), decimals[q], form.decimalSign);
-    }
-    table += LINE_END;
-  });
+  CsvTable table(functions, grid, locale);
+  for (const Quantity q : QUANTITIES) table.decimals_[q] = decimalsFor(largest[q]);
   return table;
+}
+
+bool CsvTable::writeTo(const std::function<bool(std::string_view)>& write) const {
+  const int timeDecimals = grid_.timeDecimals();
+  const CellForm form = formOf(locale_);
+  std::string piece(BYTE_ORDER_MARK);
+  piece.reserve(PIECE_SIZE + PIECE_SIZE / 4);
+  addHeaderCell(piece, "t, с", form);
+  for (const Quantity q : QUANTITIES) {
+    piece += form.separator;
+    addHeaderCell(piece, std::string(nameOf(q)) + ", " + std::string(unitOf(q)), form);
+  }
+  piece += LINE_END;
+  bool written = true;
+  grid_.forEachTime([&](double t) {
+    if (!written) return;
+    appendFixedText(piece, t, timeDecimals, form.decimalSign);
+    for (const Quantity q : QUANTITIES) {
+      piece += form.separator;
+      appendFixedText(piece, functions_[q].at(t), decimals_[q], form.decimalSign);
+    }
+    piece += LINE_END;
+    if (piece.size() >= PIECE_SIZE) {
+      written = write(piece);
+      piece.clear();
+    }
+  });
+  return written && (piece.empty() || write(piece));
+}
+
+std::optional<std::string> csvTable(const PerQuantity<TimeFunction>& functions,
+                                    const TableGrid& grid, CsvLocale locale) {
+  const std::optional<CsvTable> table = CsvTable::prepare(functions, grid, locale);
+  if (!table) return std::nullopt;
+  std::string text;
+  table->writeTo([&](std::string_view piece) {
+    text += piece;
+    return true;
+  });
+  return text;
 }
 
 }  // namespace toe

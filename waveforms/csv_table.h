@@ -6,8 +6,11 @@
 // and a residue far below the column's scale reads as 0.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "waveforms/quantity.h"
 #include "waveforms/table_grid.h"
@@ -21,7 +24,33 @@ inline constexpr int TABLE_DIGITS = 12;
 // it. English: "," between fields (the header's cells quoted) and a decimal point.
 enum class CsvLocale { Russian, English };
 
-// Nothing when a value lies beyond LARGEST_SHOWN, or is not a number.
+// A table whose columns are known, written in pieces as its rows are computed, so that a
+// long table never stands whole in memory.
+class CsvTable {
+ public:
+  // About this many bytes go to each call of the writer.
+  static constexpr std::size_t PIECE_SIZE = 1 << 16;
+
+  // Nothing when a value lies beyond LARGEST_SHOWN, or is not a number.
+  static std::optional<CsvTable> prepare(const PerQuantity<TimeFunction>& functions,
+                                         const TableGrid& grid, CsvLocale locale);
+
+  // Gives the table to `write` piece by piece, in order; stops at the first piece that `write`
+  // refuses (returns false), and then returns false too.
+  bool writeTo(const std::function<bool(std::string_view)>& write) const;
+
+ private:
+  CsvTable(const PerQuantity<TimeFunction>& functions, const TableGrid& grid, CsvLocale locale)
+      : functions_(functions), grid_(grid), locale_(locale) {}
+
+  PerQuantity<TimeFunction> functions_;
+  TableGrid grid_;
+  CsvLocale locale_;
+  PerQuantity<int> decimals_{};
+};
+
+// The whole table as one text; nothing when a value lies beyond LARGEST_SHOWN, or is not a
+// number.
 std::optional<std::string> csvTable(const PerQuantity<TimeFunction>& functions,
                                     const TableGrid& grid, CsvLocale locale);
 
