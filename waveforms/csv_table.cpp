@@ -42,17 +42,20 @@ void addHeaderCell(std::string& table, std::string_view text, const CellForm& fo
 
 std::optional<CsvTable> CsvTable::prepare(const PerQuantity<TimeFunction>& functions,
                                           const TableGrid& grid, CsvLocale locale) {
+  CsvTable table(grid, locale);
+  table.rows_.reserve(grid.rows());
   PerQuantity<double> largest;
   bool finite = true;
   grid.forEachTime([&](double t) {
+    SharedExponentials exponentials;
+    PerQuantity<double>& row = table.rows_.emplace_back();
     for (const Quantity q : QUANTITIES) {
-      const double value = functions[q].at(t);
-      finite = finite && shown(value);
-      largest[q] = std::max(largest[q], std::fabs(value));
+      row[q] = functions[q].at(t, exponentials);
+      finite = finite && shown(row[q]);
+      largest[q] = std::max(largest[q], std::fabs(row[q]));
     }
   });
   if (!finite) return std::nullopt;
-  CsvTable table(functions, grid, locale);
   for (const Quantity q : QUANTITIES) table.decimals_[q] = decimalsFor(largest[q]);
   return table;
 }
@@ -69,12 +72,14 @@ bool CsvTable::writeTo(const std::function<bool(std::string_view)>& write) const
   }
   piece += LINE_END;
   bool written = true;
+  std::size_t index = 0;
   grid_.forEachTime([&](double t) {
+    const PerQuantity<double>& row = rows_[index++];
     if (!written) return;
     appendFixedText(piece, t, timeDecimals, form.decimalSign);
     for (const Quantity q : QUANTITIES) {
       piece += form.separator;
-      appendFixedText(piece, functions_[q].at(t), decimals_[q], form.decimalSign);
+      appendFixedText(piece, row[q], decimals_[q], form.decimalSign);
     }
     piece += LINE_END;
     if (piece.size() >= PIECE_SIZE) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "waveforms/quantity.h"
 #include "waveforms/table_grid.h"
@@ -24,8 +25,9 @@ inline constexpr int TABLE_DIGITS = 12;
 // it. English: "," between fields (the header's cells quoted) and a decimal point.
 enum class CsvLocale { Russian, English };
 
-// A table whose columns are known, written in pieces as its rows are computed, so that a
-// long table never stands whole in memory.
+// A table whose columns are known, written in pieces, so that a long table never stands whole
+// in memory as text. Its values are computed once, when the table is prepared: each column's
+// decimals depend on its largest value.
 class CsvTable {
  public:
   // About this many bytes go to each call of the writer.
@@ -40,11 +42,10 @@ class CsvTable {
   bool writeTo(const std::function<bool(std::string_view)>& write) const;
 
  private:
-  CsvTable(const PerQuantity<TimeFunction>& functions, const TableGrid& grid, CsvLocale locale)
-      : functions_(functions), grid_(grid), locale_(locale) {}
+  CsvTable(const TableGrid& grid, CsvLocale locale) : grid_(grid), locale_(locale) {}
 
-  PerQuantity<TimeFunction> functions_;
   TableGrid grid_;
+  std::vector<PerQuantity<double>> rows_;
   CsvLocale locale_;
   PerQuantity<int> decimals_{};
 };
