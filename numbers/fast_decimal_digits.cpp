@@ -1,10 +1,13 @@
 #include "numbers/fast_decimal_digits.h"
 
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "numbers/extended_arithmetic.h"
+#include "numbers/sixteen_digits.h"
 
 namespace toe {
 namespace {
@@ -15,36 +18,51 @@ constexpr std::uint64_t TEN_TO_THE_19 = 10'000'000'000'000'000'000u;
 // The largest power of five that a 64-bit significand can be multiplied by within 128 bits.
 constexpr int LARGEST_FIVES = 27;
 
-constexpr std::uint64_t powerOf5(int count) {
+constexpr std::array<std::uint64_t, LARGEST_FIVES + 1> POWERS_OF_5 = [] {
+  std::array<std::uint64_t, LARGEST_FIVES + 1> powers{};
   std::uint64_t power = 1;
-  for (; count > 0; --count) power *= 5;
-  return power;
-}
+  for (std::uint64_t& p : powers) {
+    p = power;
+    power *= 5;
+  }
+  return powers;
+}();
 
 // The decimal digits of `value`, most significant first, into `out` (room for 39); their count.
 int writeDigits(Unsigned128 value, char* out) {
-  char reversed[40];
+  char digits[40];
   int count = 0;
-  // 64-bit divisions, apart from a first step for a value beyond 64 bits.
-  std::uint64_t low;
-  if (value > UINT64_MAX) {
-    const Unsigned128 high = value / TEN_TO_THE_19;
-    std::uint64_t chunk = static_cast<std::uint64_t>(value - high * TEN_TO_THE_19);
-    for (int i = 0; i < 19; ++i, chunk /= 10) reversed[count++] = static_cast<char>('0' + chunk % 10);
-    value = high;
-    if (value > UINT64_MAX) {
-      const Unsigned128 top = value / TEN_TO_THE_19;
-      chunk = static_cast<std::uint64_t>(value - top * TEN_TO_THE_19);
+  if (value < Unsigned128{TEN_TO_THE_16} * 10'000) {
+    // Below 10^20, the usual case: four digits and sixteen, the quotient by 10^16 taken as
+    // one by 5^16 of the value without its low 16 bits, which fits 64 bits.
+    const std::uint64_t high = static_cast<std::uint64_t>(value >> 16) / (TEN_TO_THE_16 >> 16);
+    const auto low = static_cast<std::uint64_t>(value - Unsigned128{high} * TEN_TO_THE_16);
+    detail::writeTwoDigits(high / 100, digits);
+    detail::writeTwoDigits(high % 100, digits + 2);
+    writeSixteenDigits(low, digits + 4);
+    count = 20;
+  } else {
+    // Larger, from a large x taken whole: 64-bit pieces of 19 digits, most significant last.
+    char reversed[40];
+    int written = 0;
+    while (value > UINT64_MAX) {
+      const Unsigned128 high = value / TEN_TO_THE_19;
+      auto chunk = static_cast<std::uint64_t>(value - high * TEN_TO_THE_19);
       for (int i = 0; i < 19; ++i, chunk /= 10) {
-        reversed[count++] = static_cast<char>('0' + chunk % 10);
+        reversed[written++] = static_cast<char>('0' + chunk % 10);
       }
-      value = top;
+      value = high;
     }
+    for (auto rest = static_cast<std::uint64_t>(value); rest != 0; rest /= 10) {
+      reversed[written++] = static_cast<char>('0' + rest % 10);
+    }
+    for (int i = 0; i < written; ++i) digits[i] = reversed[written - 1 - i];
+    count = written;
   }
-  low = static_cast<std::uint64_t>(value);
-  for (; low != 0; low /= 10) reversed[count++] = static_cast<char>('0' + low % 10);
-  for (int i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
-  return count;
+  int first = 0;
+  while (first < count - 1 && digits[first] == '0') ++first;
+  for (int i = first; i < count; ++i) out[i - first] = digits[i];
+  return count - first;
 }
 
 }  // namespace
@@ -69,7 +87,7 @@ std::optional<DecimalDigits> fastDecimalDigits(Ext x) {
   if (k > LARGEST_FIVES) return std::nullopt;
 
   // x * 10^k = significand * 5^k * 2^(binaryExponent + k), the product within 127 bits.
-  const Unsigned128 product = Unsigned128{significand} * powerOf5(k);
+  const Unsigned128 product = Unsigned128{significand} * POWERS_OF_5[static_cast<std::size_t>(k)];
   const int shift = binaryExponent + k;
   Unsigned128 whole;
   bool restNonZero = false;

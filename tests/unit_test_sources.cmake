@@ -5,6 +5,7 @@ set(UNIT_TEST_SOURCES
   ${CMAKE_SOURCE_DIR}/tests/double_conversion_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/decimal_digits_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/fast_decimal_digits_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/sixteen_digits_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/number_format_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/number_parser_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/number_input_test.cpp

@@ -1,12 +1,15 @@
 #include "waveforms/fixed_decimals.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <optional>
 
 #include "numbers/extended_arithmetic.h"
+#include "numbers/sixteen_digits.h"
 #include "waveforms/decimal_text.h"
 
 namespace toe {
@@ -18,7 +21,7 @@ using extended::Unsigned128;
 constexpr int MOST_DECIMALS = 27;
 // The rounded value must have fewer digits than the 18 that fixedText rounds through first,
 // so that rounding it once, here, is the same as there.
-constexpr std::uint64_t BELOW = 10'000'000'000'000'000u;
+constexpr std::uint64_t BELOW = TEN_TO_THE_16;
 
 constexpr std::array<std::uint64_t, MOST_DECIMALS + 1> POWERS_OF_5 = [] {
   std::array<std::uint64_t, MOST_DECIMALS + 1> powers{};
@@ -30,15 +33,22 @@ constexpr std::array<std::uint64_t, MOST_DECIMALS + 1> POWERS_OF_5 = [] {
   return powers;
 }();
 
-// "00" to "99", two digits to a division.
-constexpr std::array<char, 200> DIGIT_PAIRS = [] {
-  std::array<char, 200> pairs{};
-  for (std::size_t n = 0; n < 100; ++n) {
-    pairs[2 * n] = static_cast<char>('0' + n / 10);
-    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
-  }
-  return pairs;
-}();
+// How many digits `value` has, one for zero: from its bit length, floor(bits * log10(2)) or
+// one more, 1233 / 4096 being log10(2) closely enough for 64 bits.
+int digitCount(std::uint64_t value) {
+  static constexpr std::array<std::uint64_t, 17> POWERS_OF_10 = [] {
+    std::array<std::uint64_t, 17> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& p : powers) {
+      p = power;
+      power *= 10;
+    }
+    return powers;
+  }();
+  const int bits = 64 - std::countl_zero(value | 1);
+  const int estimate = (bits * 1233) >> 12;
+  return estimate + (value < POWERS_OF_10[static_cast<std::size_t>(estimate)] ? 0 : 1);
+}
 
 // |x| * 10^decimals rounded to a whole number, a tie to even, exactly: x = m * 2^e, so the
 // product is m * 5^decimals * 2^(e + decimals), and the bits shifted out decide the rounding.
@@ -77,29 +87,27 @@ void appendFixedText(std::string& out, double x, int decimals, char decimalSign)
     out += fixedText(x, decimals, decimalSign);
     return;
   }
-  // Written from the last digit back into a buffer, then appended at once: at least one digit
-  // before the decimal sign, and a zero without its sign.
-  char text[MOST_DECIMALS + 4];
-  char* start = text + sizeof text;
-  std::uint64_t rest = *units;
-  int left = decimals;
-  for (; left >= 2; left -= 2, rest /= 100) {
-    const auto pair = static_cast<std::size_t>(2 * (rest % 100));
-    start -= 2;
-    start[0] = DIGIT_PAIRS[pair];
-    start[1] = DIGIT_PAIRS[pair + 1];
+  // The rounded units as digits right-aligned in a field of zeros wide enough for every
+  // decimal and the units' place; the text is the field's last `width` digits, the decimal
+  // sign set in, and a zero has no sign.
+  constexpr int FIELD = MOST_DECIMALS + 1;
+  char field[2 * FIELD] = {};  // the field, then room for a whole field's copy from within it
+  std::memset(field, '0', FIELD - 16);
+  writeSixteenDigits(*units, field + FIELD - 16);
+  const int width = std::max(digitCount(*units), decimals + 1);
+  // Whole fields are copied, a fixed size that the compiler copies in place, and the end is
+  // set after: the text buffer has room for a field beyond each part.
+  char text[2 * FIELD + 2];
+  char* end = text;
+  if (x < 0 && *units != 0) *end++ = '-';
+  std::memcpy(end, field + FIELD - width, FIELD);
+  end += width - decimals;
+  if (decimals > 0) {
+    *end++ = decimalSign;
+    std::memcpy(end, field + FIELD - decimals, FIELD);
+    end += decimals;
   }
-  if (left == 1) {
-    *--start = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  }
-  if (decimals > 0) *--start = decimalSign;
-  do {
-    *--start = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0);
-  if (x < 0 && *units != 0) *--start = '-';
-  out.append(start, static_cast<std::size_t>(text + sizeof text - start));
+  out.append(text, static_cast<std::size_t>(end - text));
 }
 
 }  // namespace toe
