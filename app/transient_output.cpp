@@ -50,8 +50,8 @@ FilesOutcome writeTransientFiles(const CommandLine& commandLine, const RunOutcom
   }
 
   const WantedFiles wanted{!commandLine.plotPath.empty(), !commandLine.csvPath.empty()};
-  const std::optional<TransientFiles> made = makeTransientFiles(
-      run.report->state, run.report->roots, wanted, commandLine.csvLocale);
+  const std::optional<TransientFiles> made =
+      makeTransientFiles(run.report->state, run.report->roots, wanted, commandLine.csvLocale);
   for (const RequestedFile& file : files) {
     std::optional<std::string> failure;
     if (!made) {

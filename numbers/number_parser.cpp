@@ -101,7 +101,9 @@ Ext decimalToExtended(const DigitSequence& all, long exponent) {
   if (digitCount + exponent < ZERO_BELOW_DECIMAL_EXPONENT) return Ext(0);
   if (digitCount <= 19) {
     std::uint64_t shortDigits = 0;
-    for (std::size_t i = first; i < end; ++i) shortDigits = shortDigits * 10 + static_cast<std::uint64_t>(all[i] - '0');
+    for (std::size_t i = first; i < end; ++i) {
+      shortDigits = shortDigits * 10 + static_cast<std::uint64_t>(all[i] - '0');
+    }
     if (const auto fast = shortDecimalToExtended(shortDigits, static_cast<int>(exponent))) {
       return *fast;
     }

@@ -50,9 +50,8 @@ std::optional<Ext> shortDecimalToExtended(std::uint64_t digits, int decimalExpon
   const bool inexact = numerator - quotient * divisor != 0;
   const int length = 128 - extended::countLeadingZeros(quotient);
   // value = quotient * 2^(-64 - leadingZeros - k), give or take the remainder.
-  return extended::roundAndPack(
-      false, length - 1 - 64 - leadingZeros - k + Ext::EXPONENT_BIAS,
-      (quotient << (128 - length)) | (inexact ? 1 : 0));
+  return extended::roundAndPack(false, length - 1 - 64 - leadingZeros - k + Ext::EXPONENT_BIAS,
+                                (quotient << (128 - length)) | (inexact ? 1 : 0));
 }
 
 }  // namespace toe

@@ -221,8 +221,8 @@ std::optional<Reduced> reduceInWords(const Unpacked& u) {
   // S = significand * (the first five words of 2/pi as one 320-bit number), in six limbs.
   std::array<std::uint64_t, WORDS + 1> limbs{};
   for (int j = 0; j < WORDS; ++j) {
-    const std::uint64_t word =
-        (std::uint64_t{detail::TWO_OVER_PI_WORDS[2 * j]} << 32) | detail::TWO_OVER_PI_WORDS[2 * j + 1];
+    const std::uint64_t word = (std::uint64_t{detail::TWO_OVER_PI_WORDS[2 * j]} << 32) |
+                               detail::TWO_OVER_PI_WORDS[2 * j + 1];
     Unsigned128 carry = Unsigned128{u.significand} * word;
     for (int at = WORDS - 1 - j; carry != 0 && at <= WORDS; ++at) {
       carry += limbs[static_cast<std::size_t>(at)];

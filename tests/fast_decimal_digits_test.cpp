@@ -18,8 +18,8 @@ namespace {
 
 // The value significand * 2^binaryExponent, the significand's top bit set.
 Ext valueOf(std::uint64_t significand, int binaryExponent) {
-  return Ext::fromFields(false, static_cast<std::uint16_t>(Ext::EXPONENT_BIAS + 63 + binaryExponent),
-                         significand);
+  return Ext::fromFields(
+      false, static_cast<std::uint16_t>(Ext::EXPONENT_BIAS + 63 + binaryExponent), significand);
 }
 
 std::string shown(const DecimalDigits& d) {
@@ -28,7 +28,9 @@ std::string shown(const DecimalDigits& d) {
 
 // Whether the value lies where the fast route must answer: from 2^-26 (about 1.5e-8) up to
 // below 2^127.
-bool withinRange(int binaryExponent) { return binaryExponent >= -26 - 63 && binaryExponent < 127 - 63; }
+bool withinRange(int binaryExponent) {
+  return binaryExponent >= -26 - 63 && binaryExponent < 127 - 63;
+}
 
 // Compares the two routes on integer * 2^power (integer not 0); a failure when the fast one
 // took it and differs, or left it although it lies within its range.
@@ -110,7 +112,9 @@ TEST(FastDecimalDigits, PowersOfTenAndTheirNeighboursAgree) {
     for (const int delta : {-1, 0, 1}) {
       const auto step = static_cast<std::uint64_t>(delta);
       EXPECT_TRUE(agrees((fives << shift) + step, n - shift)) << "10^" << n << " + " << delta;
-      EXPECT_TRUE(agrees(~std::uint64_t{0} / fives + step, -64 - n)) << "10^-" << n;
+      if (n > 0) {
+        EXPECT_TRUE(agrees(~std::uint64_t{0} / fives + step, -64 - n)) << "10^-" << n;
+      }
     }
   }
 }

@@ -31,9 +31,9 @@ Ext mpfrReading(std::uint64_t digits, int exponent) {
   const Ext expected = mpfrReading(digits, exponent);
   if (fast->biasedExponent() != expected.biasedExponent() ||
       fast->significand() != expected.significand() || fast->negative()) {
-    return ::testing::AssertionFailure() << digits << "e" << exponent << ": "
-                                         << ::testing::PrintToString(*fast) << " instead of "
-                                         << ::testing::PrintToString(expected);
+    return ::testing::AssertionFailure()
+           << digits << "e" << exponent << ": " << ::testing::PrintToString(*fast) << " instead of "
+           << ::testing::PrintToString(expected);
   }
   return ::testing::AssertionSuccess();
 }
