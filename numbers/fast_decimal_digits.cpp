@@ -37,8 +37,8 @@ int writeDigits(Unsigned128 value, char* out) {
     // one by 5^16 of the value without its low 16 bits, which fits 64 bits.
     const std::uint64_t high = static_cast<std::uint64_t>(value >> 16) / (TEN_TO_THE_16 >> 16);
     const auto low = static_cast<std::uint64_t>(value - Unsigned128{high} * TEN_TO_THE_16);
-    detail::writeTwoDigits(high / 100, digits);
-    detail::writeTwoDigits(high % 100, digits + 2);
+    detail::writeTwoDigits(static_cast<std::size_t>(high / 100), digits);
+    detail::writeTwoDigits(static_cast<std::size_t>(high % 100), digits + 2);
     writeSixteenDigits(low, digits + 4);
     count = 20;
   } else {

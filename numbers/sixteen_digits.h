@@ -23,7 +23,7 @@ inline constexpr std::array<char, 200> DIGIT_PAIRS = [] {
   return pairs;
 }();
 
-inline void writeTwoDigits(std::uint64_t value, char* out) {
+inline void writeTwoDigits(std::size_t value, char* out) {
   out[0] = DIGIT_PAIRS[2 * value];
   out[1] = DIGIT_PAIRS[2 * value + 1];
 }
@@ -34,10 +34,10 @@ inline void writeTwoDigits(std::uint64_t value, char* out) {
 inline void writeEightDigits(std::uint32_t value, char* out) {
   constexpr std::uint64_t FRACTION = (std::uint64_t{1} << 48) - 1;
   std::uint64_t fixed = std::uint64_t{value} * 281'474'977u;
-  writeTwoDigits(fixed >> 48, out);
+  writeTwoDigits(static_cast<std::size_t>(fixed >> 48), out);
   for (int pair = 1; pair < 4; ++pair) {
     fixed = (fixed & FRACTION) * 100;
-    writeTwoDigits(fixed >> 48, out + 2 * pair);
+    writeTwoDigits(static_cast<std::size_t>(fixed >> 48), out + 2 * pair);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 
+#include "numbers/double_conversion.h"
 #include "numbers/extended_arithmetic.h"
 #include "numbers/sixteen_digits.h"
 #include "waveforms/decimal_text.h"
@@ -55,7 +56,7 @@ int digitCount(std::uint64_t value) {
 // Nothing when it would reach BELOW or need more fives than a product holds.
 std::optional<std::uint64_t> roundedUnits(double x, int decimals) {
   if (decimals < 0 || decimals > MOST_DECIMALS) return std::nullopt;
-  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const std::uint64_t bits = bitsOfDouble(x);
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   if (biased == 0x7FF) return std::nullopt;  // not finite
@@ -63,7 +64,8 @@ std::optional<std::uint64_t> roundedUnits(double x, int decimals) {
   if (significand == 0) return 0;
   const int exponent = (biased == 0 ? 1 : biased) - 1075;
 
-  const Unsigned128 product = Unsigned128{significand} * POWERS_OF_5[decimals];
+  const Unsigned128 product =
+      Unsigned128{significand} * POWERS_OF_5[static_cast<std::size_t>(decimals)];
   const int shift = exponent + decimals;
   if (shift >= 0) {
     if (shift >= 64 || (product << shift) >= BELOW) return std::nullopt;

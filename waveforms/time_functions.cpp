@@ -1,9 +1,9 @@
 #include "waveforms/time_functions.h"
 
 #include <algorithm>
-#include <bit>
 #include <numbers>
 
+#include "numbers/double_conversion.h"
 #include "waveforms/double_functions.h"
 
 namespace toe {
@@ -60,7 +60,7 @@ PerQuantity<TimeFunction> complexRootFunctions(const CircuitState& s) {
 }  // namespace
 
 double SharedExponentials::operator()(double argument) {
-  const auto bits = std::bit_cast<std::uint64_t>(argument);
+  const std::uint64_t bits = bitsOfDouble(argument);
   const std::size_t known = std::min(count_, SIZE);
   for (std::size_t i = 0; i < known; ++i) {
     if (arguments_[i] == bits) return values_[i];
