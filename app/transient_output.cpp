@@ -13,7 +13,7 @@ namespace {
 
 struct RequestedFile {
   const std::string& path;
-  std::string TransientFiles::*content;
+  bool isGraph;
 };
 
 // A file's name as the error stream shows it: in guillemets, with no control character raw.
@@ -40,8 +40,8 @@ std::string noneWritten(const std::vector<RequestedFile>& files, int status) {
 
 FilesOutcome writeTransientFiles(const CommandLine& commandLine, const RunOutcome& run) {
   std::vector<RequestedFile> files;
-  if (!commandLine.plotPath.empty()) files.push_back({commandLine.plotPath, &TransientFiles::svg});
-  if (!commandLine.csvPath.empty()) files.push_back({commandLine.csvPath, &TransientFiles::csv});
+  if (!commandLine.plotPath.empty()) files.push_back({commandLine.plotPath, true});
+  if (!commandLine.csvPath.empty()) files.push_back({commandLine.csvPath, false});
   FilesOutcome outcome{run.status, {}};
   if (files.empty()) return outcome;
   if (!run.report) {
@@ -49,14 +49,21 @@ FilesOutcome writeTransientFiles(const CommandLine& commandLine, const RunOutcom
     return outcome;
   }
 
+  const WantedFiles wanted{!commandLine.plotPath.empty(), !commandLine.csvPath.empty()};
   const std::optional<TransientFiles> made =
-      makeTransientFiles(run.report->state, run.report->roots, commandLine.csvLocale);
+      makeTransientFiles(run.report->state, run.report->roots, wanted, commandLine.csvLocale);
   for (const RequestedFile& file : files) {
     std::optional<std::string> failure;
     if (!made) {
       failure = "значения переходного процесса растут без предела";
+    } else if (file.isGraph) {
+      failure = writeWholeFile(file.path, *made->svg);
     } else {
-      failure = writeWholeFile(file.path, (*made).*(file.content));
+      // The table goes out as its rows are computed: a long one never stands whole in memory.
+      WholeFile table(file.path);
+      const bool written =
+          made->csv->writeTo([&](std::string_view piece) { return table.write(piece); });
+      failure = written ? table.commit() : table.failure();
     }
     if (failure) {
       outcome.messages.push_back(notWritten(file.path, *failure));

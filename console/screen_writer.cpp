@@ -12,9 +12,11 @@ void ScreenWriter::write(std::string_view text) {
 
 void ScreenWriter::flush() {
   if (lost_) throw ConsoleLost{};
-  const std::string bytes = encoding_.encode(pending_);
+  // UTF-8 is the console's own set: the text goes as it is, with no copy.
+  const bool written =
+      encoding_.isUtf8() ? sink_.write(pending_) : sink_.write(encoding_.encode(pending_));
   pending_.clear();
-  if (!sink_.write(bytes)) {
+  if (!written) {
     lost_ = true;
     throw ConsoleLost{};
   }

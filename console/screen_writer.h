@@ -2,6 +2,7 @@
 // screen with one write per flush, converted to the console's character set on the way.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,11 @@ namespace toe {
 
 class ScreenWriter {
  public:
+  // Room for the longest stretch between two flushes, a report's second part, from the start.
   ScreenWriter(ByteSink& sink, TextEncoding encoding)
-      : sink_(sink), encoding_(std::move(encoding)) {}
+      : sink_(sink), encoding_(std::move(encoding)) {
+    pending_.reserve(PENDING_ROOM);
+  }
 
   // Queues text; the break key is acted on here, as at every output.
   void write(std::string_view text);
@@ -22,6 +26,8 @@ class ScreenWriter {
   void flush();
 
  private:
+  static constexpr std::size_t PENDING_ROOM = 4096;
+
   ByteSink& sink_;
   TextEncoding encoding_;
   std::string pending_;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "numbers/detail/big_integer.h"
+#include "numbers/detail/fast_decimal_digits.h"
 #include "numbers/run_stop.h"
 
 namespace toe {
@@ -73,6 +74,11 @@ bool addUnitInLastPlace(std::string& digits) {
 }
 
 DecimalDigits toDecimalDigits(Ext x) {
+  if (const std::optional<DecimalDigits> fast = fastDecimalDigits(x)) return *fast;
+  return exactDecimalDigits(x);
+}
+
+DecimalDigits exactDecimalDigits(Ext x) {
   DecimalDigits result;
   std::uint64_t significand = x.significand();
   if (significand == 0) return result;

@@ -23,6 +23,10 @@ struct DecimalDigits {
 // Every bit pattern has digits and the conversion ends for each: the fields are read as
 // significand * 2^(exponent - 16383 - 63) whatever they are, so an infinity reads as 2^16384.
 DecimalDigits toDecimalDigits(Ext x);
+// The same through the exact decimal value as a wide integer, whatever the value: the route of
+// the values beyond the 128-bit product of detail/fast_decimal_digits.h, and the reference it is
+// checked against.
+DecimalDigits exactDecimalDigits(Ext x);
 
 // Adds one unit in the last place of a string of decimal digits, carrying through nines. A
 // carry past the first digit leaves all zeros; the result tells whether it happened.

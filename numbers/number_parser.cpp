@@ -7,6 +7,7 @@
 
 #include "numbers/detail/big_integer.h"
 #include "numbers/detail/extended_arithmetic.h"
+#include "numbers/detail/short_decimal.h"
 
 namespace toe {
 namespace {
@@ -98,6 +99,15 @@ Ext decimalToExtended(const DigitSequence& all, long exponent) {
   long digitCount = static_cast<long>(end - first);
   if (digitCount + exponent > OVERFLOW_FROM_DECIMAL_EXPONENT) return extended::infinity(false);
   if (digitCount + exponent < ZERO_BELOW_DECIMAL_EXPONENT) return Ext(0);
+  if (digitCount <= 19) {
+    std::uint64_t shortDigits = 0;
+    for (std::size_t i = first; i < end; ++i) {
+      shortDigits = shortDigits * 10 + static_cast<std::uint64_t>(all[i] - '0');
+    }
+    if (const auto fast = shortDecimalToExtended(shortDigits, static_cast<int>(exponent))) {
+      return *fast;
+    }
+  }
 
   BigInteger digits;
   const std::size_t kept = std::min<std::size_t>(end - first, MAX_SIGNIFICANT_DIGITS);

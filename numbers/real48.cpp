@@ -35,8 +35,11 @@ struct StoredFields {
 };
 
 StoredFields unpackStored(const Real48::Bytes& bytes) {
-  std::uint64_t fraction = 0;
-  for (int i = 5; i >= 1; --i) fraction = (fraction << 8) | bytes[static_cast<std::size_t>(i)];
+  // The fraction's five bytes, least significant first, written out: every load of a field
+  // comes here.
+  const std::uint64_t fraction = std::uint64_t{bytes[1]} | (std::uint64_t{bytes[2]} << 8) |
+                                 (std::uint64_t{bytes[3]} << 16) | (std::uint64_t{bytes[4]} << 24) |
+                                 (std::uint64_t{bytes[5]} << 32);
   return {(bytes[5] & SIGN_BIT) != 0,
           (fraction & FRACTION_MASK) | (std::uint64_t{1} << FRACTION_BITS),
           bytes[0] - EXPONENT_BIAS};

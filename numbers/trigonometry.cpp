@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 
 #include "numbers/detail/extended_arithmetic.h"
 #include "numbers/detail/precise_trigonometry.h"
@@ -176,7 +177,10 @@ constexpr Unsigned128 PI_OVER_2 = wide(0xc90fdaa22168c234, 0xc4c6628b80dc1cd1);
 struct Reduced {
   Wide r;
   int quadrant;
+  // What the second step starts from; a reduction in words keeps none (the second step is
+  // rare, and makes it from the full reduction then).
   detail::PreciseReduction precise;
+  bool preciseKept = true;
 };
 
 constexpr int FRACTION_WORDS = 6;  // 384 bits: enough for the closest approach of any
@@ -219,13 +223,65 @@ class TurnsSum {
   std::array<std::uint32_t, WORDS> words_{};
 };
 
-Reduced reduce(Ext magnitude) {
-  if (magnitude <= UNREDUCED_UP_TO) {
-    detail::PreciseReduction precise;
-    precise.magnitude = magnitude;
-    return {fromExtended(magnitude), 0, precise};
+// The same reduction for a magnitude below 2^64, as the report's angles are, with five 64-bit
+// words of 2/pi: their products with the significand, summed exactly, end 2^-320 or lower,
+// so the omitted words change the sum by less than 2^-256, a carry into the 64 bits below
+// the first 192 of the fraction at most. Where those 64 bits are neither all zeros nor all
+// ones, no such carry reaches the 192 bits and the rest is not zero, so the 192 bits (or, for
+// a negative r, their complement) and the quadrant are those of the full reduction; and when
+// the fraction's leading one lies within its first 64 bits, its 128 leading bits, and so r,
+// are too. Nothing otherwise, and the full reduction decides.
+std::optional<Reduced> reduceInWords(const Unpacked& u) {
+  const int e = u.exponent - BIAS - 63;  // magnitude = significand * 2^e
+  if (e > 0) return std::nullopt;
+  constexpr int WORDS = 5;
+  // S = significand * (the first five words of 2/pi as one 320-bit number), in six limbs.
+  std::array<std::uint64_t, WORDS + 1> limbs{};
+  for (int j = 0; j < WORDS; ++j) {
+    const std::uint64_t word = (std::uint64_t{detail::TWO_OVER_PI_WORDS[2 * j]} << 32) |
+                               detail::TWO_OVER_PI_WORDS[2 * j + 1];
+    Unsigned128 carry = Unsigned128{u.significand} * word;
+    for (int at = WORDS - 1 - j; carry != 0 && at <= WORDS; ++at) {
+      carry += limbs[static_cast<std::size_t>(at)];
+      limbs[static_cast<std::size_t>(at)] = static_cast<std::uint64_t>(carry);
+      carry >>= 64;
+    }
   }
+  // S's lowest bit weighs 2^(e - 320); the bit of weight 2^0 is bit 320 - e.
+  auto bitsFrom = [&](int lowest) {  // the 64 bits of S from bit `lowest` up
+    const int at = lowest / 64, shift = lowest % 64;
+    auto limb = [&](int i) { return i <= WORDS ? limbs[static_cast<std::size_t>(i)] : 0; };
+    if (shift == 0) return limb(at);
+    return (limb(at) >> shift) | (limb(at + 1) << (64 - shift));
+  };
+  const int unitBit = 64 * WORDS - e;
+  int quadrant = static_cast<int>(bitsFrom(unitBit) & 3);
+  std::array<std::uint64_t, 3> fraction{};
+  for (int w = 0; w < 3; ++w) {
+    fraction[static_cast<std::size_t>(w)] = bitsFrom(unitBit - 64 * (w + 1));
+  }
+  const std::uint64_t guard = bitsFrom(unitBit - 256);
+  if (guard == 0 || guard == ~std::uint64_t{0}) return std::nullopt;
+  const bool negative = fraction[0] >> 63;
+  if (negative) {
+    ++quadrant;
+    for (std::uint64_t& word : fraction) word = ~word;  // the rest below is not zero
+  }
+  if (fraction[0] == 0) return std::nullopt;
+  const int leading = std::countl_zero(fraction[0]);
+  auto from = [&](int w) {  // 64 bits from bit `leading` of word w down
+    if (leading == 0) return fraction[static_cast<std::size_t>(w)];
+    return (fraction[static_cast<std::size_t>(w)] << leading) |
+           (fraction[static_cast<std::size_t>(w + 1)] >> (64 - leading));
+  };
+  const Unsigned128 leadingBits = wide(from(0), from(1));
+  const Wide r = normalized(negative, BIAS - leading, multiplyHigh(leadingBits, PI_OVER_2));
+  return Reduced{r, quadrant % 4, {}, false};
+}
 
+// The whole reduction: the fraction of magnitude * 2/pi to 384 bits, and what the second step
+// needs of it.
+Reduced reduceFully(Ext magnitude) {
   // magnitude = m * 2^e exactly; then magnitude * 2/pi is the sum over the words of 2/pi of
   // m * word * 2^(e - 32(i+1)). Words whose every bit lands at 2^2 or above add whole turns
   // and are skipped; words far below the fraction's last bit cannot reach it.
@@ -279,6 +335,20 @@ Reduced reduce(Ext magnitude) {
   precise.fraction = fraction;
   precise.negative = negative;
   return {r, quadrant % 4, precise};
+}
+
+// The first step's reduction: an argument below a quarter turn is its own, one below 2^64
+// takes five words of 2/pi wherever they settle it, any other the whole reduction.
+Reduced reduce(Ext magnitude) {
+  if (magnitude <= UNREDUCED_UP_TO) {
+    detail::PreciseReduction precise;
+    precise.magnitude = magnitude;
+    return {fromExtended(magnitude), 0, precise};
+  }
+  if (const std::optional<Reduced> inWords = reduceInWords(extended::unpack(magnitude))) {
+    return *inWords;
+  }
+  return reduceFully(magnitude);
 }
 
 // atan(k/16) for k = 0 to 16, in units of 2^-128.
@@ -358,6 +428,7 @@ Ext sine(Ext x, Steps steps) {
   Wide value = sineInQuadrant(reduced, reduced.quadrant);
   if (x.negative()) value.negative = !value.negative;
   if (steps == Steps::AsNeeded && safeToRound(value)) return rounded(value);
+  if (!reduced.preciseKept) reduced = reduceFully(extended::magnitude(x));
   reduced.precise.quadrant = reduced.quadrant;
   return detail::preciseSineInQuadrant(reduced.precise, x.negative());
 }
@@ -370,6 +441,7 @@ Ext cosine(Ext x, Steps steps) {
   Reduced reduced = reduce(extended::magnitude(x));
   const Wide value = sineInQuadrant(reduced, reduced.quadrant + 1);
   if (steps == Steps::AsNeeded && safeToRound(value)) return rounded(value);
+  if (!reduced.preciseKept) reduced = reduceFully(extended::magnitude(x));
   reduced.precise.quadrant = (reduced.quadrant + 1) % 4;
   return detail::preciseSineInQuadrant(reduced.precise, false);
 }

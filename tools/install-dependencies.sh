@@ -42,6 +42,8 @@ lint    | clang-format                 | clang-format                  | checkin
 lint    | nodejs                       | node                          | running ESLint over the scripts
 clang   | clang                        | clang++                       | the clang build
 bench   | valgrind                     | valgrind                      | counting instructions
+bench   | locales                      | localedef                     | a code page 866 locale, for a run under it
+bench   | time                         | pkg                           | the peak memory of a run
 dist    | g++-mingw-w64-x86-64-posix   | x86_64-w64-mingw32-g++-posix  | the Windows program of a release
 dist    | g++-aarch64-linux-gnu        | aarch64-linux-gnu-g++         | the ARM program of a release
 dist    | emscripten                   | emcc                          | the web page of a release

@@ -5,6 +5,7 @@
 
 #include "numbers/decimal_rounding.h"
 #include "waveforms/decimal_text.h"
+#include "waveforms/fixed_decimals.h"
 
 namespace toe {
 namespace {
@@ -40,39 +41,66 @@ void addHeaderCell(std::string& table, std::string_view text, const CellForm& fo
 
 }  // namespace
 
-std::optional<std::string> csvTable(const PerQuantity<TimeFunction>& functions,
-                                    const TableGrid& grid, CsvLocale locale) {
+std::optional<CsvTable> CsvTable::prepare(const PerQuantity<TimeFunction>& functions,
+                                          const TableGrid& grid, CsvLocale locale) {
+  CsvTable table(grid, locale);
+  table.rows_.reserve(grid.rows());
   PerQuantity<double> largest;
   bool finite = true;
   grid.forEachTime([&](double t) {
+    SharedExponentials exponentials;
+    PerQuantity<double>& row = table.rows_.emplace_back();
     for (const Quantity q : QUANTITIES) {
-      const double value = functions[q].at(t);
-      finite = finite && shown(value);
-      largest[q] = std::max(largest[q], std::fabs(value));
+      row[q] = functions[q].at(t, exponentials);
+      finite = finite && shown(row[q]);
+      largest[q] = std::max(largest[q], std::fabs(row[q]));
     }
   });
   if (!finite) return std::nullopt;
-  PerQuantity<int> decimals;
-  for (const Quantity q : QUANTITIES) decimals[q] = decimalsFor(largest[q]);
-  const int timeDecimals = grid.timeDecimals();
-
-  const CellForm form = formOf(locale);
-  std::string table(BYTE_ORDER_MARK);
-  addHeaderCell(table, "t, с", form);
-  for (const Quantity q : QUANTITIES) {
-    table += form.separator;
-    addHeaderCell(table, std::string(nameOf(q)) + ", " + std::string(unitOf(q)), form);
-  }
-  table += LINE_END;
-  grid.forEachTime([&](double t) {
-    table += fixedText(t, timeDecimals, form.decimalSign);
-    for (const Quantity q : QUANTITIES) {
-      table += form.separator;
-      table += fixedText(functions[q].at(t), decimals[q], form.decimalSign);
-    }
-    table += LINE_END;
-  });
+  for (const Quantity q : QUANTITIES) table.decimals_[q] = decimalsFor(largest[q]);
   return table;
+}
+
+bool CsvTable::writeTo(const std::function<bool(std::string_view)>& write) const {
+  const int timeDecimals = grid_.timeDecimals();
+  const CellForm form = formOf(locale_);
+  std::string piece(BYTE_ORDER_MARK);
+  piece.reserve(PIECE_SIZE + PIECE_SIZE / 4);
+  addHeaderCell(piece, "t, с", form);
+  for (const Quantity q : QUANTITIES) {
+    piece += form.separator;
+    addHeaderCell(piece, std::string(nameOf(q)) + ", " + std::string(unitOf(q)), form);
+  }
+  piece += LINE_END;
+  bool written = true;
+  std::size_t index = 0;
+  grid_.forEachTime([&](double t) {
+    const PerQuantity<double>& row = rows_[index++];
+    if (!written) return;
+    appendFixedText(piece, t, timeDecimals, form.decimalSign);
+    for (const Quantity q : QUANTITIES) {
+      piece += form.separator;
+      appendFixedText(piece, row[q], decimals_[q], form.decimalSign);
+    }
+    piece += LINE_END;
+    if (piece.size() >= PIECE_SIZE) {
+      written = write(piece);
+      piece.clear();
+    }
+  });
+  return written && (piece.empty() || write(piece));
+}
+
+std::optional<std::string> csvTable(const PerQuantity<TimeFunction>& functions,
+                                    const TableGrid& grid, CsvLocale locale) {
+  const std::optional<CsvTable> table = CsvTable::prepare(functions, grid, locale);
+  if (!table) return std::nullopt;
+  std::string text;
+  table->writeTo([&](std::string_view piece) {
+    text += piece;
+    return true;
+  });
+  return text;
 }
 
 }  // namespace toe

@@ -6,8 +6,12 @@
 // and a residue far below the column's scale reads as 0.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "waveforms/quantity.h"
 #include "waveforms/table_grid.h"
@@ -21,7 +25,33 @@ inline constexpr int TABLE_DIGITS = 12;
 // it. English: "," between fields (the header's cells quoted) and a decimal point.
 enum class CsvLocale { Russian, English };
 
-// Nothing when a value lies beyond LARGEST_SHOWN, or is not a number.
+// A table whose columns are known, written in pieces, so that a long table never stands whole
+// in memory as text. Its values are computed once, when the table is prepared: each column's
+// decimals depend on its largest value.
+class CsvTable {
+ public:
+  // About this many bytes go to each call of the writer.
+  static constexpr std::size_t PIECE_SIZE = 1 << 16;
+
+  // Nothing when a value lies beyond LARGEST_SHOWN, or is not a number.
+  static std::optional<CsvTable> prepare(const PerQuantity<TimeFunction>& functions,
+                                         const TableGrid& grid, CsvLocale locale);
+
+  // Gives the table to `write` piece by piece, in order; stops at the first piece that `write`
+  // refuses (returns false), and then returns false too.
+  bool writeTo(const std::function<bool(std::string_view)>& write) const;
+
+ private:
+  CsvTable(const TableGrid& grid, CsvLocale locale) : grid_(grid), locale_(locale) {}
+
+  TableGrid grid_;
+  std::vector<PerQuantity<double>> rows_;
+  CsvLocale locale_;
+  PerQuantity<int> decimals_{};
+};
+
+// The whole table as one text; nothing when a value lies beyond LARGEST_SHOWN, or is not a
+// number.
 std::optional<std::string> csvTable(const PerQuantity<TimeFunction>& functions,
                                     const TableGrid& grid, CsvLocale locale);
 

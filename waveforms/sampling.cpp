@@ -122,9 +122,10 @@ WindowSamples sampleWindow(const PerQuantity<TimeFunction>& functions, const Tim
   for (double k = 0; k <= n; ++k) {
     const double t = span * k / n;
     samples.time.push_back(t);
+    SharedExponentials exponentials;
     for (const Quantity q : QUANTITIES) {
       const double forced = functions[q].forcedAt(t);
-      addSample(samples.curves[q], functions[q].freeAt(t) + forced, forced);
+      addSample(samples.curves[q], functions[q].freeAt(t, exponentials) + forced, forced);
     }
   }
   return samples;

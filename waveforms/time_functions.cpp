@@ -1,7 +1,9 @@
 #include "waveforms/time_functions.h"
 
+#include <algorithm>
 #include <numbers>
 
+#include "numbers/double_conversion.h"
 #include "numbers/double_functions.h"
 
 namespace toe {
@@ -57,12 +59,24 @@ PerQuantity<TimeFunction> complexRootFunctions(const CircuitState& s) {
 
 }  // namespace
 
-double TimeFunction::freeAt(double t) const {
+double SharedExponentials::operator()(double argument) {
+  const std::uint64_t bits = bitsOfDouble(argument);
+  const std::size_t known = std::min(count_, SIZE);
+  for (std::size_t i = 0; i < known; ++i) {
+    if (arguments_[i] == bits) return values_[i];
+  }
+  const std::size_t slot = count_++ % SIZE;
+  arguments_[slot] = bits;
+  values_[slot] = exponential(argument);
+  return values_[slot];
+}
+
+double TimeFunction::freeAt(double t, SharedExponentials& exponentials) const {
   if (const auto* a = std::get_if<AperiodicResponse>(&free)) {
-    return a->A1 * exponential(a->P1 * t) + a->A2 * exponential(a->P2 * t);
+    return a->A1 * exponentials(a->P1 * t) + a->A2 * exponentials(a->P2 * t);
   }
   const auto& d = std::get<DampedOscillation>(free);
-  return d.M * exponential(-d.b * t) * sine(d.wfree * t + d.theta);
+  return d.M * exponentials(-d.b * t) * sine(d.wfree * t + d.theta);
 }
 
 double TimeFunction::forcedAt(double t) const {

@@ -7,6 +7,9 @@
 // thousands of samples in the extended arithmetic would be slow for nothing.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <variant>
 
 #include "circuit/circuit_state.h"
@@ -36,13 +39,35 @@ struct ForcedSinusoid {
   double Xm = 0, psi = 0;
 };
 
+// The exponentials of the quantities at one time. The quantities share their roots (or b), so
+// the same argument comes again and again: each is computed once, and a repeated one gives
+// the same value it would have given anyway.
+class SharedExponentials {
+ public:
+  double operator()(double argument);
+
+ private:
+  // Real roots meet P1*t, P2*t and the source's 0*t; complex roots -b*t and 0*t.
+  static constexpr std::size_t SIZE = 4;
+  std::array<std::uint64_t, SIZE> arguments_{};  // as bits, so that 0 and -0 stay apart
+  std::array<double, SIZE> values_{};
+  std::size_t count_ = 0;
+};
+
 struct TimeFunction {
   std::variant<AperiodicResponse, DampedOscillation> free;
   ForcedSinusoid forced;
 
-  double freeAt(double t) const;
+  double freeAt(double t) const {
+    SharedExponentials exponentials;
+    return freeAt(t, exponentials);
+  }
+  double freeAt(double t, SharedExponentials& exponentials) const;
   double forcedAt(double t) const;
   double at(double t) const { return freeAt(t) + forcedAt(t); }
+  double at(double t, SharedExponentials& exponentials) const {
+    return freeAt(t, exponentials) + forcedAt(t);
+  }
 };
 
 // The time functions of a finished report on the path its roots took, and the source's

@@ -12,21 +12,27 @@
 namespace toe {
 
 std::optional<TransientFiles> makeTransientFiles(const CircuitState& s, RootKind roots,
-                                                 CsvLocale locale) {
+                                                 WantedFiles wanted, CsvLocale locale) {
   const PerQuantity<TimeFunction> functions = transientFunctions(s, roots);
   const TimeScales scales = timeScalesOf(functions);
+  // The graph ends where the table does, so both need the table's grid.
   const TableGrid grid = chooseTableGrid(scales, spanOf(scales));
-  std::optional<std::string> table = csvTable(functions, grid, locale);
-  if (!table) return std::nullopt;
-
-  const std::vector<TimeWindow> windows = chooseWindows(scales, grid.end());
-  std::vector<WindowSamples> samples;
-  for (const TimeWindow& window : windows) {
-    samples.push_back(sampleWindow(functions, window, FULL_WIDTH_COLUMNS / windows.size()));
-    if (!samples.back().allShown()) return std::nullopt;
+  TransientFiles files;
+  if (wanted.table) {
+    files.csv = CsvTable::prepare(functions, grid, locale);
+    if (!files.csv) return std::nullopt;
   }
-  const bool settles = scales.settling <= grid.end().seconds();
-  return TransientFiles{drawGraph(s, roots, samples, settles), std::move(*table)};
+  if (wanted.graph) {
+    const std::vector<TimeWindow> windows = chooseWindows(scales, grid.end());
+    std::vector<WindowSamples> samples;
+    for (const TimeWindow& window : windows) {
+      samples.push_back(sampleWindow(functions, window, FULL_WIDTH_COLUMNS / windows.size()));
+      if (!samples.back().allShown()) return std::nullopt;
+    }
+    const bool settles = scales.settling <= grid.end().seconds();
+    files.svg = drawGraph(s, roots, samples, settles);
+  }
+  return files;
 }
 
 }  // namespace toe

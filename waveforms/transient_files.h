@@ -1,5 +1,7 @@
-// The graph and the table of a finished report's transient, as the texts of their files: the
-// command line writes them into files, and a page in a browser can offer them as they are.
+// The graph and the table of a finished report's transient, those of them that are asked for,
+// each computed only then: the graph as the text of its file, the table ready to be written
+// in pieces as its rows are computed. The command line writes them into files, and a page in
+// a browser can offer them as they are.
 #pragma once
 
 #include <optional>
@@ -11,14 +13,19 @@
 
 namespace toe {
 
-struct TransientFiles {
-  std::string svg;  // SVG 1.1
-  std::string csv;  // for a spreadsheet, see csv_table.h
+struct WantedFiles {
+  bool graph = false, table = false;
 };
 
-// Nothing when a value of the transient lies beyond LARGEST_SHOWN, which only a free response
+struct TransientFiles {
+  std::optional<std::string> svg;  // SVG 1.1, when the graph is wanted
+  std::optional<CsvTable> csv;     // for a spreadsheet, when the table is wanted
+};
+
+// Nothing when a value of a wanted file lies beyond LARGEST_SHOWN, which only a free response
 // that grows (an element of negative value) can make.
 std::optional<TransientFiles> makeTransientFiles(const CircuitState& s, RootKind roots,
+                                                 WantedFiles wanted,
                                                  CsvLocale locale = CsvLocale::Russian);
 
 }  // namespace toe

@@ -1,14 +1,17 @@
 // Where the console's character set comes from on a POSIX system: the locale names it, and
-// iconv supplies the byte tables of a single-byte set.
+// the byte tables of a single-byte set are built in, made from iconv's conversions when the
+// program was built. The program is linked statically, and iconv in a static program would
+// need the very C library it was linked with at run time to load its converters.
 #include "console/character_set.h"
 
-#include <iconv.h>
 #include <langinfo.h>
 
+#include <array>
 #include <clocale>
 #include <cstdlib>
-#include <string>
 #include <string_view>
+
+#include "console/posix/code_page_tables.h"
 
 namespace toe {
 namespace {
@@ -34,6 +37,20 @@ bool isUtf8OrPlain(std::string_view locale) {
   return charset == "UTF-8" || charset == "utf8" || charset == "UTF8" || charset == "utf-8";
 }
 
+const std::array<std::string_view, 256>& tableOf(CyrillicCharset charset) {
+  switch (charset) {
+    case CyrillicCharset::Cp866:
+      return code_pages::CP866;
+    case CyrillicCharset::Koi8R:
+      return code_pages::KOI8R;
+    case CyrillicCharset::Cp1251:
+      return code_pages::CP1251;
+    case CyrillicCharset::Iso8859_5:
+      return code_pages::ISO88595;
+  }
+  return code_pages::CP866;
+}
+
 }  // namespace
 
 TextEncoding consoleEncoding() {
@@ -47,21 +64,9 @@ TextEncoding consoleEncoding() {
 }
 
 std::optional<TextEncoding> cyrillicEncoding(CyrillicCharset charset) {
-  iconv_t converter = iconv_open("UTF-8", std::string(ianaName(charset)).c_str());
-  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  const std::array<std::string_view, 256>& built = tableOf(charset);
   TextEncoding::ByteTable table;
-  for (std::size_t code = 0; code < table.size(); ++code) {
-    char in = static_cast<char>(code);
-    char out[8];
-    char* inPtr = &in;
-    char* outPtr = out;
-    std::size_t inLeft = 1, outLeft = sizeof out;
-    iconv(converter, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1)) {
-      table[code] = std::string(out, static_cast<std::size_t>(outPtr - out));
-    }
-  }
-  iconv_close(converter);
+  for (std::size_t code = 0; code < table.size(); ++code) table[code] = built[code];
   return TextEncoding::singleByte(table);
 }
 

@@ -1,0 +1,52 @@
+// The decimal digits of a 64-bit number below 10^16, all sixteen of them with leading zeros,
+// by multiplications alone and lookups of two digits at a time: the inner step of the fast
+// conversions to decimal text.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace toe {
+
+inline constexpr std::uint64_t TEN_TO_THE_16 = 10'000'000'000'000'000u;
+
+namespace detail {
+
+// "00" to "99".
+inline constexpr std::array<char, 200> DIGIT_PAIRS = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t n = 0; n < 100; ++n) {
+    pairs[2 * n] = static_cast<char>('0' + n / 10);
+    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}();
+
+inline void writeTwoDigits(std::size_t value, char* out) {
+  out[0] = DIGIT_PAIRS[2 * value];
+  out[1] = DIGIT_PAIRS[2 * value + 1];
+}
+
+// value < 10^8 as eight digits: value / 10^6 in fixed point with 48 fraction bits, 2^48 / 10^6
+// rounded up (exact for every such value, as a test checks them all), whose whole part is the
+// first two digits; each multiplication of the fraction by 100 brings the next two up.
+inline void writeEightDigits(std::uint32_t value, char* out) {
+  constexpr std::uint64_t FRACTION = (std::uint64_t{1} << 48) - 1;
+  std::uint64_t fixed = std::uint64_t{value} * 281'474'977u;
+  writeTwoDigits(static_cast<std::size_t>(fixed >> 48), out);
+  for (int pair = 1; pair < 4; ++pair) {
+    fixed = (fixed & FRACTION) * 100;
+    writeTwoDigits(static_cast<std::size_t>(fixed >> 48), out + 2 * pair);
+  }
+}
+
+}  // namespace detail
+
+// value < 10^16 as sixteen digits, most significant first, into out[0..15].
+inline void writeSixteenDigits(std::uint64_t value, char* out) {
+  detail::writeEightDigits(static_cast<std::uint32_t>(value / 100'000'000), out);
+  detail::writeEightDigits(static_cast<std::uint32_t>(value % 100'000'000), out + 8);
+}
+
+}  // namespace toe

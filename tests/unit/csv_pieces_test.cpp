@@ -1,0 +1,68 @@
+// The table handed over in pieces: together they are the whole table, each about the piece's
+// size, and a writer that refuses one gets no more.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "waveforms/csv_table.h"
+#include "waveforms/table_grid.h"
+#include "waveforms/time_scales.h"
+
+namespace toe {
+namespace {
+
+// A long table: a slow exponential beside a fast one, under the source's sinusoid.
+PerQuantity<TimeFunction> slowAndFast() {
+  PerQuantity<TimeFunction> functions;
+  for (TimeFunction& f : functions.values) {
+    f = {AperiodicResponse{-0.5, -2, 0.25, -40000}, ForcedSinusoid{1.5, 0.3}};
+  }
+  functions[Quantity::E] = {AperiodicResponse{}, ForcedSinusoid{100, 0.5}};
+  return functions;
+}
+
+TEST(CsvPieces, ThePiecesMakeTheWholeTableAndAreOfTheirSize) {
+  const PerQuantity<TimeFunction> functions = slowAndFast();
+  const TableGrid grid = chooseTableGrid(timeScalesOf(functions), spanOf(timeScalesOf(functions)));
+  const std::optional<CsvTable> table = CsvTable::prepare(functions, grid, CsvLocale::Russian);
+  ASSERT_TRUE(table);
+  std::vector<std::string> pieces;
+  ASSERT_TRUE(table->writeTo([&](std::string_view piece) {
+    pieces.emplace_back(piece);
+    return true;
+  }));
+  ASSERT_GT(pieces.size(), 3u) << "a table of " << grid.rows() << " rows in more than a few";
+  std::string joined;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    joined += pieces[i];
+    // Each piece ends a row, and all but the last reach the piece's size by less than a row.
+    EXPECT_EQ(pieces[i].substr(pieces[i].size() - 2), "\r\n") << "piece " << i;
+    if (i + 1 < pieces.size()) {
+      EXPECT_GE(pieces[i].size(), CsvTable::PIECE_SIZE) << "piece " << i;
+      EXPECT_LT(pieces[i].size(), CsvTable::PIECE_SIZE + 200) << "piece " << i;
+    }
+  }
+  EXPECT_EQ(joined, *csvTable(functions, grid, CsvLocale::Russian));
+}
+
+TEST(CsvPieces, AWriterThatRefusesGetsNoMore) {
+  const PerQuantity<TimeFunction> functions = slowAndFast();
+  const TableGrid grid = chooseTableGrid(timeScalesOf(functions), spanOf(timeScalesOf(functions)));
+  const std::optional<CsvTable> table = CsvTable::prepare(functions, grid, CsvLocale::English);
+  ASSERT_TRUE(table);
+  int calls = 0;
+  EXPECT_FALSE(table->writeTo([&](std::string_view) { return ++calls < 2; }));
+  EXPECT_EQ(calls, 2) << "the refused second piece is the last one asked";
+}
+
+TEST(CsvPieces, ATableBeyondTheShownValuesIsNotPrepared) {
+  PerQuantity<TimeFunction> functions = slowAndFast();
+  functions[Quantity::I1] = {AperiodicResponse{1, 5000, 0, 0}, ForcedSinusoid{1, 0}};
+  const TableGrid grid = chooseTableGrid(timeScalesOf(functions), spanOf(timeScalesOf(functions)));
+  EXPECT_FALSE(CsvTable::prepare(functions, grid, CsvLocale::Russian)) << "e^(5000 t) grows";
+}
+
+}  // namespace
+}  // namespace toe

@@ -1,0 +1,66 @@
+// The table's cells written in place against fixedText, which rounds the exact decimal value:
+// the same text on every value.
+#include "waveforms/fixed_decimals.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "waveforms/decimal_text.h"
+
+namespace toe {
+namespace {
+
+std::string appended(double x, int decimals, char decimalSign = ',') {
+  std::string text = "|";
+  appendFixedText(text, x, decimals, decimalSign);
+  return text.substr(1);
+}
+
+TEST(FixedDecimals, TheExamplesReadAsATableShowsThem) {
+  const struct {
+    const char* reason;
+    double x;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      {"a tie to the even 2", 0.125, 2, "0,12"},
+      {"a tie to the even 8", 0.375, 2, "0,38"},
+      {"a whole tie down", 2.5, 0, "2"},
+      {"a whole tie up", 3.5, 0, "4"},
+      {"a negative value that rounds to zero has no sign", -0.0004, 3, "0,000"},
+      {"nor has a negative zero", -0.0, 2, "0,00"},
+      {"a negative value", -1.25e-11, 12, "-0,000000000013"},
+      {"just above a tie rounds up", 0.12500000000000003, 2, "0,13"},
+      {"the smallest denormal", 5e-324, 5, "0,00000"},
+      {"a large value goes the exact way", 1.5e17, 3, "150000000000000000,000"},
+      {"more decimals than a product holds: 18 digits, then zeros", 1.0 / 3, 40,
+       "0,3333333333333333150000000000000000000000"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(appended(c.x, c.decimals), c.text) << c.reason;
+    EXPECT_EQ(appended(c.x, c.decimals), fixedText(c.x, c.decimals)) << c.reason;
+  }
+  EXPECT_EQ(appended(-2.75, 1, '.'), "-2.8") << "the English decimal point";
+}
+
+TEST(FixedDecimals, MillionsOfValuesAreWrittenAsFixedTextWritesThem) {
+  std::mt19937_64 random(20261224);
+  std::uniform_real_distribution<double> decade(-22, 19);
+  std::uniform_int_distribution<int> decimals(0, 30);
+  for (int i = 0; i < 1'000'000; ++i) {
+    double x = std::pow(10.0, decade(random));
+    if (i % 2 == 1) x = -x;
+    // Every fourth one a short binary fraction, where ties happen.
+    if (i % 4 == 3) x = std::ldexp(std::round(std::ldexp(x, 20)), -20);
+    const int d = decimals(random);
+    ASSERT_EQ(appended(x, d), fixedText(x, d)) << x << " with " << d << " decimals";
+  }
+}
+
+}  // namespace
+}  // namespace toe
