@@ -19,7 +19,7 @@ cmake --build "$work/before-build" -j "$jobs" --target toe-transient >/dev/null
 before="$work/before-build/toe-transient"
 
 mkdir "$work/keys"
-"$top/tests/generate_circuits.sh" "$count" "$work/keys"
+"$top/tests/whole_run/generate_circuits.sh" "$count" "$work/keys"
 
 # One circuit through one program: everything it writes, in DIR/NAME.*
 run_one() {  # run_one PROGRAM DIR KEYS
