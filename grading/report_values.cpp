@@ -9,6 +9,9 @@ namespace {
 using enum ValueForm;
 constexpr NumberRole P = NumberRole::Plain, ANGLE = NumberRole::Angle;
 
+// Each path's values are made on first use, by a check or a key alone: a plain run does not
+// pay for them at its start.
+
 // The roots' lines, then the impedances, the forced values and the initial values of the
 // a-b section, the same lines on both paths, then the path's own.
 std::vector<ReportValue> pathValues(std::initializer_list<ReportValue> roots,
@@ -31,73 +34,87 @@ std::vector<ReportValue> pathValues(std::initializer_list<ReportValue> roots,
   return values;
 }
 
-const std::vector<ReportValue> REAL_PATH = pathValues(
-    {
-        {"D", "дискриминант характеристического уравнения", Number, {P}, {}},
-        {"P1", "первый корень", Number, {P}, {"D"}},
-        {"P2", "второй корень", Number, {P}, {"D"}},
-    },
-    {
-        {"A1L",
-         "постоянная A1 тока индуктивности",
-         Number,
-         {P},
-         {"i2(0)", "ul(0)", "I3pr", "P1", "P2"}},
-        {"A2L",
-         "постоянная A2 тока индуктивности",
-         Number,
-         {P},
-         {"i2(0)", "ul(0)", "I3pr", "P1", "P2"}},
-        {"i3(t)", "ток индуктивности", Line, {P, P, P, ANGLE}, {"A1L", "A2L", "I3pr"}},
-        {"ul(t)",
-         "напряжение на индуктивности",
-         Line,
-         {P, P, P, ANGLE},
-         {"A1L", "A2L", "P1", "P2", "I3pr"}},
-        {"i1(0)", "ток i1 в момент коммутации", Number, {P}, {}},
-        {"A1C", "постоянная A1 напряжения на ёмкости", Number, {P}, {"i1(0)", "Ucpr", "P1", "P2"}},
-        {"A2C", "постоянная A2 напряжения на ёмкости", Number, {P}, {"i1(0)", "Ucpr", "P1", "P2"}},
-        {"Uc(t)", "напряжение на ёмкости", Line, {P, P, P, ANGLE}, {"A1C", "A2C", "Ucpr"}},
-        {"i1(t)", "ток i1", Line, {P, P, P, ANGLE}, {"A1C", "A2C", "P1", "P2", "Ucpr"}},
-        {"I2(t)",
-         "ток I2 в R2",
-         Line,
-         {P, P, P, ANGLE},
-         {"A1C", "A2C", "A1L", "A2L", "P1", "P2", "I1pr", "I3pr"}},
-    });
+const std::vector<ReportValue>& realPath() {
+  static const std::vector<ReportValue> values = pathValues(
+      {
+          {"D", "дискриминант характеристического уравнения", Number, {P}, {}},
+          {"P1", "первый корень", Number, {P}, {"D"}},
+          {"P2", "второй корень", Number, {P}, {"D"}},
+      },
+      {
+          {"A1L",
+           "постоянная A1 тока индуктивности",
+           Number,
+           {P},
+           {"i2(0)", "ul(0)", "I3pr", "P1", "P2"}},
+          {"A2L",
+           "постоянная A2 тока индуктивности",
+           Number,
+           {P},
+           {"i2(0)", "ul(0)", "I3pr", "P1", "P2"}},
+          {"i3(t)", "ток индуктивности", Line, {P, P, P, ANGLE}, {"A1L", "A2L", "I3pr"}},
+          {"ul(t)",
+           "напряжение на индуктивности",
+           Line,
+           {P, P, P, ANGLE},
+           {"A1L", "A2L", "P1", "P2", "I3pr"}},
+          {"i1(0)", "ток i1 в момент коммутации", Number, {P}, {}},
+          {"A1C",
+           "постоянная A1 напряжения на ёмкости",
+           Number,
+           {P},
+           {"i1(0)", "Ucpr", "P1", "P2"}},
+          {"A2C",
+           "постоянная A2 напряжения на ёмкости",
+           Number,
+           {P},
+           {"i1(0)", "Ucpr", "P1", "P2"}},
+          {"Uc(t)", "напряжение на ёмкости", Line, {P, P, P, ANGLE}, {"A1C", "A2C", "Ucpr"}},
+          {"i1(t)", "ток i1", Line, {P, P, P, ANGLE}, {"A1C", "A2C", "P1", "P2", "Ucpr"}},
+          {"I2(t)",
+           "ток I2 в R2",
+           Line,
+           {P, P, P, ANGLE},
+           {"A1C", "A2C", "A1L", "A2L", "P1", "P2", "I1pr", "I3pr"}},
+      });
+  return values;
+}
 
-const std::vector<ReportValue> COMPLEX_PATH = pathValues(
-    {
-        {"D", "дискриминант характеристического уравнения", Number, {P}, {}},
-        {"P1", "первый корень", ComplexNumber, {P, P}, {"D"}},
-        {"P2", "второй корень", ComplexNumber, {P, P}, {"D"}},
-    },
-    {
-        {"eqL", "уравнение угла fi тока индуктивности", Line, {P, P, P}, {"ul(0)", "I3pr", "P1"}},
-        {"fiL", "угол fi тока индуктивности", Number, {ANGLE}, {"eqL"}},
-        {"Afree", "амплитуда A свободного тока индуктивности", Number, {P}, {"fiL", "I3pr"}},
-        {"i3(t)", "ток индуктивности", Line, {P, ANGLE, P, ANGLE}, {"Afree", "fiL", "I3pr"}},
-        {"Ul(t)",
-         "напряжение на индуктивности",
-         Line,
-         {P, ANGLE, P, ANGLE},
-         {"Afree", "fiL", "P1", "I3pr"}},
-        {"i1(0)", "ток i1 в момент коммутации", Number, {P}, {}},
-        {"eqC",
-         "уравнение угла fi напряжения на ёмкости",
-         Line,
-         {P, P, P},
-         {"i1(0)", "Ucpr", "P1"}},
-        {"fiC", "угол fi напряжения на ёмкости", Number, {ANGLE}, {"eqC"}},
-        {"Bfree", "амплитуда B свободного напряжения на ёмкости", Number, {P}, {"fiC", "Ucpr"}},
-        {"Uc(t)", "напряжение на ёмкости", Line, {P, ANGLE, P, ANGLE}, {"Bfree", "fiC", "Ucpr"}},
-        {"I1(t)", "ток i1", Line, {P, ANGLE, P, ANGLE}, {"Bfree", "fiC", "P1", "Ucpr"}},
-        {"I2(t)",
-         "ток I2 в R2",
-         Line,
-         {P, ANGLE, P, ANGLE},
-         {"Afree", "fiL", "I1(t)", "I1pr", "I3pr"}},
-    });
+const std::vector<ReportValue>& complexPath() {
+  static const std::vector<ReportValue> values = pathValues(
+      {
+          {"D", "дискриминант характеристического уравнения", Number, {P}, {}},
+          {"P1", "первый корень", ComplexNumber, {P, P}, {"D"}},
+          {"P2", "второй корень", ComplexNumber, {P, P}, {"D"}},
+      },
+      {
+          {"eqL", "уравнение угла fi тока индуктивности", Line, {P, P, P}, {"ul(0)", "I3pr", "P1"}},
+          {"fiL", "угол fi тока индуктивности", Number, {ANGLE}, {"eqL"}},
+          {"Afree", "амплитуда A свободного тока индуктивности", Number, {P}, {"fiL", "I3pr"}},
+          {"i3(t)", "ток индуктивности", Line, {P, ANGLE, P, ANGLE}, {"Afree", "fiL", "I3pr"}},
+          {"Ul(t)",
+           "напряжение на индуктивности",
+           Line,
+           {P, ANGLE, P, ANGLE},
+           {"Afree", "fiL", "P1", "I3pr"}},
+          {"i1(0)", "ток i1 в момент коммутации", Number, {P}, {}},
+          {"eqC",
+           "уравнение угла fi напряжения на ёмкости",
+           Line,
+           {P, P, P},
+           {"i1(0)", "Ucpr", "P1"}},
+          {"fiC", "угол fi напряжения на ёмкости", Number, {ANGLE}, {"eqC"}},
+          {"Bfree", "амплитуда B свободного напряжения на ёмкости", Number, {P}, {"fiC", "Ucpr"}},
+          {"Uc(t)", "напряжение на ёмкости", Line, {P, ANGLE, P, ANGLE}, {"Bfree", "fiC", "Ucpr"}},
+          {"I1(t)", "ток i1", Line, {P, ANGLE, P, ANGLE}, {"Bfree", "fiC", "P1", "Ucpr"}},
+          {"I2(t)",
+           "ток I2 в R2",
+           Line,
+           {P, ANGLE, P, ANGLE},
+           {"Afree", "fiL", "I1(t)", "I1pr", "I3pr"}},
+      });
+  return values;
+}
 
 // A name as it is compared: without spaces and case, and "_0" read as "(0)", the way the
 // program's own sources write a value at the moment of switching.
@@ -122,7 +139,7 @@ const ReportValue* findIn(std::span<const ReportValue> values, std::string_view 
 }  // namespace
 
 std::span<const ReportValue> reportValues(RootKind roots) {
-  return roots == RootKind::Real ? REAL_PATH : COMPLEX_PATH;
+  return roots == RootKind::Real ? realPath() : complexPath();
 }
 
 const ReportValue* findReportValue(RootKind roots, std::string_view name) {
