@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "numbers/double_conversion.h"
+#include "numbers/powers_of_five.h"
 #include "numbers/sixteen_digits.h"
 #include "waveforms/decimal_text.h"
 
@@ -19,20 +20,10 @@ namespace {
 __extension__ typedef unsigned __int128 Unsigned128;
 
 // The most decimals for which 5^decimals times a double's 53-bit significand fits 128 bits.
-constexpr int MOST_DECIMALS = 27;
+constexpr int MOST_DECIMALS = LARGEST_POWER_OF_5;  // as far as the powers of five go
 // The rounded value must have fewer digits than the 18 that fixedText rounds through first,
 // so that rounding it once, here, is the same as there.
 constexpr std::uint64_t BELOW = TEN_TO_THE_16;
-
-constexpr std::array<std::uint64_t, MOST_DECIMALS + 1> POWERS_OF_5 = [] {
-  std::array<std::uint64_t, MOST_DECIMALS + 1> powers{};
-  std::uint64_t power = 1;
-  for (std::uint64_t& p : powers) {
-    p = power;
-    power *= 5;
-  }
-  return powers;
-}();
 
 // How many digits `value` has, one for zero: from its bit length, floor(bits * log10(2)) or
 // one more, 1233 / 4096 being log10(2) closely enough for 64 bits.

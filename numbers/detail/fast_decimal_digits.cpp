@@ -7,6 +7,7 @@
 #include <span>
 
 #include "numbers/detail/extended_arithmetic.h"
+#include "numbers/powers_of_five.h"
 #include "numbers/sixteen_digits.h"
 
 namespace toe {
@@ -16,17 +17,7 @@ using extended::Unsigned128;
 
 constexpr std::uint64_t TEN_TO_THE_19 = 10'000'000'000'000'000'000u;
 // The largest power of five that a 64-bit significand can be multiplied by within 128 bits.
-constexpr int LARGEST_FIVES = 27;
-
-constexpr std::array<std::uint64_t, LARGEST_FIVES + 1> POWERS_OF_5 = [] {
-  std::array<std::uint64_t, LARGEST_FIVES + 1> powers{};
-  std::uint64_t power = 1;
-  for (std::uint64_t& p : powers) {
-    p = power;
-    power *= 5;
-  }
-  return powers;
-}();
+constexpr int LARGEST_FIVES = LARGEST_POWER_OF_5;
 
 // The decimal digits of `value`, most significant first, into `out` (room for 39); their count.
 int writeDigits(Unsigned128 value, char* out) {

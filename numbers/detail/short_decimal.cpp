@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "numbers/detail/extended_arithmetic.h"
+#include "numbers/powers_of_five.h"
 
 namespace toe {
 namespace {
@@ -12,19 +13,9 @@ namespace {
 using extended::Unsigned128;
 
 // 5^27 is the largest power of five below 2^63, so that a quotient by it keeps 65 bits.
-constexpr int LARGEST_FIVES = 27;
+constexpr int LARGEST_FIVES = LARGEST_POWER_OF_5;
 // 5^19 * (10^19 - 1) stays below 2^128.
 constexpr int LARGEST_TENS = 19;
-
-constexpr std::array<std::uint64_t, LARGEST_FIVES + 1> POWERS_OF_5 = [] {
-  std::array<std::uint64_t, LARGEST_FIVES + 1> powers{};
-  std::uint64_t power = 1;
-  for (std::uint64_t& p : powers) {
-    p = power;
-    power *= 5;
-  }
-  return powers;
-}();
 
 }  // namespace
 
