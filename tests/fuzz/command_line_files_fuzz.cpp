@@ -6,10 +6,10 @@
 //
 // The command line: a refusal is one line with no control character raw; an accepted line has
 // no argument after "--", each option at most once, no separate value that looks like an
-// option, and help or version exactly when they were asked for. The writing: a commit leaves the
-// pieces whole under the name (a plain file keeps its permissions, the file a link pointed to
-// keeps its text, a FIFO's reader gets them, a device stays a device); an abandon or a failure
-// leaves what was there; and no temporary file is ever left in the folder.
+// option, a key only with its folder, and help, version or the key exactly when asked for. The
+// writing: a commit leaves the pieces whole under the name (a plain file keeps its permissions, the
+// file a link pointed to keeps its text, a FIFO's reader gets them, a device stays a device); an
+// abandon or a failure leaves what was there; and no temporary file is ever left in the folder.
 //
 // A tmpfs for TMPDIR makes it several times faster: each commit syncs the file and the folder.
 #include <fcntl.h>
@@ -82,9 +82,12 @@ std::string readFile(const fs::path& path) {
 }
 
 void fuzzCommandLine(Draw& draw) {
-  static const char* const TOKENS[] = {
-      "--plot",     "--csv", "--help", "--version", "--",      "-",  "--plot=", "--csv=x.csv",
-      "--plot=--x", "g.svg", "t.csv",  "./t.csv",   "--plots", "-h", "=",       ""};
+  static const char* const TOKENS[] = {"--plot",     "--csv",       "--help",    "--version",
+                                       "--",         "-",           "--plot=",   "--csv=x.csv",
+                                       "--plot=--x", "g.svg",       "t.csv",     "./t.csv",
+                                       "--plots",    "-h",          "=",         "",
+                                       "--check",    "--key",       "--key-dir", "--csv-locale",
+                                       "en",         "answers.txt", "group.csv", "--key=k.csv"};
   std::vector<std::string> arguments;
   for (std::size_t n = draw.pick(7); n > 0; --n) {
     const std::size_t choice = draw.pick(std::size(TOKENS) + 1);
@@ -98,23 +101,44 @@ void fuzzCommandLine(Draw& draw) {
     check(shownSafely(line.error));
     return;
   }
-  int plots = 0, csvs = 0, helps = 0, versions = 0;
+  // Every option but help and version takes a value, after "=" or as the next argument.
+  const auto takesValue = [](std::string_view argument) {
+    for (const std::string_view name :
+         {"--plot", "--csv", "--csv-locale", "--check", "--key", "--key-dir"}) {
+      if (argument == name) return true;
+    }
+    return false;
+  };
+  const auto given = [&](std::string_view name) {
+    int count = 0;
+    for (const std::string& argument : arguments) {
+      count += argument == name || (argument.starts_with(name) && argument.size() > name.size() &&
+                                    argument[name.size()] == '=');
+    }
+    return count;
+  };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
     if (argument == "--") check(i + 1 == arguments.size());
-    if (argument == "--plot" || argument == "--csv") {
-      check(i + 1 < arguments.size() && !std::string_view(arguments[i + 1]).starts_with("--"));
-      ++i;  // the name
+    if (takesValue(argument)) {
+      check(i + 1 < arguments.size());
+      if (argument != "--csv-locale") {
+        check(!std::string_view(arguments[i + 1]).starts_with("--"));
+      }
+      ++i;  // the value
     }
-    plots += argument == "--plot" || argument.starts_with("--plot=");
-    csvs += argument == "--csv" || argument.starts_with("--csv=");
-    helps += argument == "--help";
-    versions += argument == "--version";
   }
-  check(plots <= 1 && csvs <= 1 && helps <= 1 && versions <= 1);
+  const int plots = given("--plot"), csvs = given("--csv"), helps = given("--help"),
+            versions = given("--version"), keys = given("--key");
+  check(plots <= 1 && csvs <= 1 && helps <= 1 && versions <= 1 && keys <= 1);
+  check(given("--check") <= 1 && given("--key-dir") <= 1 && given("--csv-locale") <= 1);
   check((plots == 1) != line.plotPath.empty() && (csvs == 1) != line.csvPath.empty());
+  check((keys == 1) != line.keyPath.empty() && line.keyPath.empty() == line.keyDir.empty());
   using Action = toe::CommandLine::Action;
-  check(line.action == (helps ? Action::ShowHelp : versions ? Action::ShowVersion : Action::Run));
+  check(line.action == (helps      ? Action::ShowHelp
+                        : versions ? Action::ShowVersion
+                        : keys     ? Action::WriteAnswerKey
+                                   : Action::Run));
   // Only looks at the names (in the current folder, the fuzzer's own, which libFuzzer's
   // relative paths need): nothing is written.
   const std::string clash = toe::fileClashError(line);
