@@ -25,23 +25,25 @@ std::string usageError(std::string_view what) {
 // An argument as the usage error shows it: in guillemets, its control characters escaped.
 std::string quoted(std::string_view argument) { return "«" + shownName(argument) + "»"; }
 
-// An option that names a file, given as "--plot FILE" or "--plot=FILE". The name must end as
-// the file's kind does, so that a picture is never written under a name that promises another;
-// what is written as it is (standard output, a device, a FIFO) keeps the name it has.
-struct FileOption {
+// An option that names a file or a folder, given as "--plot FILE" or "--plot=FILE". A name with
+// an ending must end so, so that a picture is never written under a name that promises another
+// (and the variants' table is a table by its name too); what is written or read as it is
+// (standard input or output, a device, a FIFO) keeps the name it has.
+struct PathOption {
   std::string_view name;
   std::string CommandLine::*path;
-  std::string_view ending;
+  std::string_view ending;  // empty: any name
+  bool folder = false;      // names a folder, not a file
+  bool written = false;     // a file the run writes after its report: the graph or the table
 };
-constexpr FileOption FILE_OPTIONS[] = {{"--plot", &CommandLine::plotPath, ".svg"},
-                                       {"--csv", &CommandLine::csvPath, ".csv"}};
+constexpr PathOption PATH_OPTIONS[] = {
+    {"--plot", &CommandLine::plotPath, ".svg", false, true},
+    {"--csv", &CommandLine::csvPath, ".csv", false, true},
+    {"--check", &CommandLine::checkPath, "", false, false},
+    {"--key", &CommandLine::keyPath, ".csv", false, false},
+    {"--key-dir", &CommandLine::keyDir, "", true, false},
+};
 constexpr std::string_view CSV_LOCALE = "--csv-locale";
-
-// The options that name a file or folder to read, or a folder to write into. The variants'
-// table is a table by its name too, unless it is read as it is (standard input, a FIFO).
-constexpr FileOption INPUT_OPTIONS[] = {{"--check", &CommandLine::checkPath, ""},
-                                        {"--key", &CommandLine::keyPath, ".csv"},
-                                        {"--key-dir", &CommandLine::keyDir, ""}};
 
 // The options that take no value.
 constexpr std::string_view HELP = "--help", VERSION = "--version";
@@ -64,34 +66,21 @@ std::optional<CsvLocale> csvLocaleNamed(std::string_view name) {
   return std::nullopt;
 }
 
-// The option that argument names, among those that take a value ("--plot", "--csv",
-// "--csv-locale", "--check", "--key", "--key-dir"), as "NAME VALUE" or "NAME=VALUE"; empty
-// when it names none of them.
-std::string_view valueOptionNamed(std::string_view argument) {
-  for (const std::string_view name :
-       {FILE_OPTIONS[0].name, FILE_OPTIONS[1].name, CSV_LOCALE, INPUT_OPTIONS[0].name,
-        INPUT_OPTIONS[1].name, INPUT_OPTIONS[2].name}) {
-    if (argument == name || (argument.starts_with(name) && argument[name.size()] == '=')) {
-      return name;
-    }
+// Whether argument is the option `name` that takes a value, as "NAME VALUE" or "NAME=VALUE".
+bool namesOption(std::string_view argument, std::string_view name) {
+  return argument == name || (argument.starts_with(name) && argument[name.size()] == '=');
+}
+
+// The path option that argument names, or nullptr.
+const PathOption* pathOptionNamed(std::string_view argument) {
+  for (const PathOption& option : PATH_OPTIONS) {
+    if (namesOption(argument, option.name)) return &option;
   }
-  return {};
+  return nullptr;
 }
 
 // What the option's value names, for the usage error.
-std::string nameOf(std::string_view option) {
-  return option == INPUT_OPTIONS[2].name ? "имя папки" : "имя файла";
-}
-
-const FileOption& fileOptionNamed(std::string_view name) {
-  for (const FileOption& option : FILE_OPTIONS) {
-    if (option.name == name) return option;
-  }
-  for (const FileOption& option : INPUT_OPTIONS) {
-    if (option.name == name) return option;
-  }
-  return FILE_OPTIONS[0];  // not reached: every name asked for is one of the tables'
-}
+std::string nameOf(const PathOption& option) { return option.folder ? "имя папки" : "имя файла"; }
 
 // What the answer key's options cannot stand with, or empty: the key is a run of its own for
 // each variant, with no dialogue for a check, a graph or a table to follow.
@@ -127,7 +116,10 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
       if (i + 1 == arguments.size()) break;
       return refuse("лишний аргумент " + quoted(arguments[i + 1]) + " после «--»");
     }
-    const std::string_view valueOption = valueOptionNamed(argument);
+    const PathOption* const pathOption = pathOptionNamed(argument);
+    const std::string_view valueOption = pathOption != nullptr               ? pathOption->name
+                                         : namesOption(argument, CSV_LOCALE) ? CSV_LOCALE
+                                                                             : std::string_view();
     const std::string_view name = valueOption.empty() ? argument : valueOption;
     if (valueOption.empty() && name != HELP && name != VERSION) {
       const std::string_view kind =
@@ -156,14 +148,14 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
       value = arguments[++i];
       // Taken as a name, the next option would be lost and a file of its name made; a name
       // that does start so is given with "=". (A language that starts so is refused below.)
-      if (valueOption != CSV_LOCALE && value.starts_with("--")) {
-        return refuse("после «" + std::string(valueOption) + "» нужно " + nameOf(valueOption) +
+      if (pathOption != nullptr && value.starts_with("--")) {
+        return refuse("после «" + std::string(valueOption) + "» нужно " + nameOf(*pathOption) +
                       ", а не " + quoted(value) +
                       " (имя, которое начинается с «--», пишется так: " + std::string(valueOption) +
                       "=" + shownName(value) + ")");
       }
     }
-    if (valueOption == CSV_LOCALE) {
+    if (pathOption == nullptr) {  // the locale
       const std::optional<CsvLocale> locale = csvLocaleNamed(value);
       if (!locale) {
         return refuse("после «" + std::string(CSV_LOCALE) + "» нужно ru или en, а не " +
@@ -172,9 +164,9 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
       result.csvLocale = *locale;
       continue;
     }
-    const FileOption& option = fileOptionNamed(valueOption);
+    const PathOption& option = *pathOption;
     if (value.empty()) {
-      return refuse("после «" + std::string(option.name) + "» нужно " + nameOf(option.name));
+      return refuse("после «" + std::string(option.name) + "» нужно " + nameOf(option));
     }
     if (!option.ending.empty() && !endsWith(value, option.ending) &&
         !writtenDirectly(std::string(value))) {
@@ -200,7 +192,8 @@ std::string fileClashError(const CommandLine& commandLine) {
     return usageError("«--plot» и «--csv» называют один файл: " + quoted(plot) +
                       (plot == csv ? "" : " и " + quoted(csv)));
   }
-  for (const FileOption& option : FILE_OPTIONS) {
+  for (const PathOption& option : PATH_OPTIONS) {
+    if (!option.written) continue;
     const std::string& path = commandLine.*(option.path);
     if (!path.empty() && replacesStandardOutput(path)) {
       return usageError("в файл " + quoted(path) + " уже идёт отчёт (стандартный вывод); файл в " +
