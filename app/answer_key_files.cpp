@@ -18,8 +18,6 @@ constexpr std::size_t PROBLEMS_LISTED = 20;
 
 constexpr std::string_view KEY_TABLE_NAME = "key.csv";
 
-std::string inGuillemets(std::string_view name) { return "«" + shownName(name) + "»"; }
-
 std::string inFolder(const std::string& folder, std::string_view name) {
   if (folder.ends_with('/') || folder.ends_with('\\')) return folder + std::string(name);
   return folder + "/" + std::string(name);

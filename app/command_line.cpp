@@ -22,9 +22,6 @@ std::string usageError(std::string_view what) {
          "; использование: " + std::string(SYNOPSIS);
 }
 
-// An argument as the usage error shows it: in guillemets, its control characters escaped.
-std::string quoted(std::string_view argument) { return "«" + shownName(argument) + "»"; }
-
 // An option that names a file or a folder, given as "--plot FILE" or "--plot=FILE". A name with
 // an ending must end so, so that a picture is never written under a name that promises another
 // (and the variants' table is a table by its name too); what is written or read as it is
@@ -114,7 +111,7 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     const std::string_view argument = arguments[i];
     if (argument == END_OF_OPTIONS) {
       if (i + 1 == arguments.size()) break;
-      return refuse("лишний аргумент " + quoted(arguments[i + 1]) + " после «--»");
+      return refuse("лишний аргумент " + inGuillemets(arguments[i + 1]) + " после «--»");
     }
     const PathOption* const pathOption = pathOptionNamed(argument);
     const std::string_view valueOption = pathOption != nullptr               ? pathOption->name
@@ -124,7 +121,7 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     if (valueOption.empty() && name != HELP && name != VERSION) {
       const std::string_view kind =
           argument.starts_with("-") ? "неизвестный параметр" : "лишний аргумент";
-      return refuse(std::string(kind) + " " + quoted(argument));
+      return refuse(std::string(kind) + " " + inGuillemets(argument));
     }
     // Once is enough: a second one would silently undo the first.
     if (std::find(given.begin(), given.end(), name) != given.end()) {
@@ -150,7 +147,7 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
       // that does start so is given with "=". (A language that starts so is refused below.)
       if (pathOption != nullptr && value.starts_with("--")) {
         return refuse("после «" + std::string(valueOption) + "» нужно " + nameOf(*pathOption) +
-                      ", а не " + quoted(value) +
+                      ", а не " + inGuillemets(value) +
                       " (имя, которое начинается с «--», пишется так: " + std::string(valueOption) +
                       "=" + shownName(value) + ")");
       }
@@ -159,7 +156,7 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
       const std::optional<CsvLocale> locale = csvLocaleNamed(value);
       if (!locale) {
         return refuse("после «" + std::string(CSV_LOCALE) + "» нужно ru или en, а не " +
-                      quoted(value));
+                      inGuillemets(value));
       }
       result.csvLocale = *locale;
       continue;
@@ -170,7 +167,7 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     }
     if (!option.ending.empty() && !endsWith(value, option.ending) &&
         !writtenDirectly(std::string(value))) {
-      return refuse("имя файла " + quoted(value) + " после «" + std::string(option.name) +
+      return refuse("имя файла " + inGuillemets(value) + " после «" + std::string(option.name) +
                     "» должно оканчиваться на " + std::string(option.ending));
     }
     result.*(option.path) = std::string(value);
@@ -189,15 +186,16 @@ std::string fileClashError(const CommandLine& commandLine) {
   const std::string& csv = commandLine.csvPath;
   // One would overwrite the other without a word.
   if (!plot.empty() && !csv.empty() && sameFile(plot, csv)) {
-    return usageError("«--plot» и «--csv» называют один файл: " + quoted(plot) +
-                      (plot == csv ? "" : " и " + quoted(csv)));
+    return usageError("«--plot» и «--csv» называют один файл: " + inGuillemets(plot) +
+                      (plot == csv ? "" : " и " + inGuillemets(csv)));
   }
   for (const PathOption& option : PATH_OPTIONS) {
     if (!option.written) continue;
     const std::string& path = commandLine.*(option.path);
     if (!path.empty() && replacesStandardOutput(path)) {
-      return usageError("в файл " + quoted(path) + " уже идёт отчёт (стандартный вывод); файл в " +
-                        "стандартный вывод: «" + std::string(option.name) + " -»");
+      return usageError("в файл " + inGuillemets(path) +
+                        " уже идёт отчёт (стандартный вывод); файл в " + "стандартный вывод: «" +
+                        std::string(option.name) + " -»");
     }
   }
   return {};

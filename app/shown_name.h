@@ -14,4 +14,7 @@ namespace toe {
 //   "t.csv" -> "t.csv"; "\x1b]0;x\a" -> "\e]0;x\a"; "\xC2\x9B" -> "\xC2\x9B"; "\xFF" -> "\xFF"
 std::string shownName(std::string_view name);
 
+// The name as a message shows it: shown so, in guillemets. "«t.csv»"
+inline std::string inGuillemets(std::string_view name) { return "«" + shownName(name) + "»"; }
+
 }  // namespace toe

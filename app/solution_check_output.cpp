@@ -16,7 +16,7 @@ constexpr std::size_t LARGEST_ANSWER_FILE = std::size_t{1} << 20;
 SolutionCheckRun::SolutionCheckRun(const std::string& path) {
   std::string text;
   if (const std::optional<std::string> failure = readInputFile(path, LARGEST_ANSWER_FILE, text)) {
-    failure_ = "toe-transient: ответы «" + shownName(path) + "» не прочитаны: " + *failure;
+    failure_ = "toe-transient: ответы " + inGuillemets(path) + " не прочитаны: " + *failure;
     return;
   }
   answers_ = readAnswerFile(text);

@@ -16,9 +16,6 @@ struct RequestedFile {
   bool isGraph;
 };
 
-// A file's name as the error stream shows it: in guillemets, with no control character raw.
-std::string inGuillemets(std::string_view path) { return "«" + shownName(path) + "»"; }
-
 std::string notWritten(std::string_view path, std::string_view reason) {
   return "toe-transient: файл " + inGuillemets(path) + " не записан: " + std::string(reason);
 }

@@ -53,9 +53,7 @@ std::vector<double> AxisScale::ticks() const {
 
 std::string AxisScale::label(double tick) const {
   const int decimals = std::max(0, prefixPower - step.exponent);
-  std::string text = fixedText(inUnit(tick, prefixPower), decimals);
-  if (text.starts_with('-')) text.replace(0, 1, "−");
-  return text;
+  return withTrueMinus(fixedText(inUnit(tick, prefixPower), decimals));
 }
 
 std::string AxisScale::unit(std::string_view base) const {

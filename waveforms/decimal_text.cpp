@@ -63,4 +63,9 @@ DecimalParts shortestParts(double x, int digits) {
   return {plainText(r, static_cast<int>(r.digits.size()) - 1), power};
 }
 
+std::string withTrueMinus(std::string text) {
+  if (text.starts_with('-')) text.replace(0, 1, "−");
+  return text;
+}
+
 }  // namespace toe

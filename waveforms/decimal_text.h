@@ -11,6 +11,9 @@ namespace toe {
 // decimal sign is a comma unless another is given.
 std::string fixedText(double x, int decimals, char decimalSign = ',');
 
+// `text` with a leading hyphen-minus as the true minus sign, U+2212, as a number is typeset.
+std::string withTrueMinus(std::string text);
+
 // x with `digits` significant digits in exponent form: "-3,44312345678E+00".
 std::string exponentText(double x, int digits);
 

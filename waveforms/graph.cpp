@@ -110,11 +110,6 @@ std::string powerOfTenText(int exponent) {
   return text;
 }
 
-std::string withTrueMinus(std::string text) {
-  if (text.starts_with('-')) text.replace(0, 1, MINUS);
-  return text;
-}
-
 // A typed value in at most ten digits (a stored value holds about twelve, and the typed ones
 // seldom as many).
 std::string typedValueText(double x) {

@@ -31,8 +31,6 @@ RoundStep roundStepNear(double range, int intervals) {
   return {1, exponent + 1};
 }
 
-double niceStep(double range, int intervals) { return roundStepNear(range, intervals).value(); }
-
 RoundStep roundStepAtOrBelow(double x) {
   const int exponent = decimalExponent(x);
   for (const int multiple : {5, 2}) {

@@ -23,7 +23,6 @@ int decimalExponent(double x);
 // The round step that divides `range` (> 0) into about `intervals` parts: between 0.6 and 1.6
 // times as many.
 RoundStep roundStepNear(double range, int intervals);
-double niceStep(double range, int intervals);
 
 // The largest round step that is not above x (> 0).
 RoundStep roundStepAtOrBelow(double x);

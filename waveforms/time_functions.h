@@ -64,7 +64,6 @@ struct TimeFunction {
   }
   double freeAt(double t, SharedExponentials& exponentials) const;
   double forcedAt(double t) const;
-  double at(double t) const { return freeAt(t) + forcedAt(t); }
   double at(double t, SharedExponentials& exponentials) const {
     return freeAt(t, exponentials) + forcedAt(t);
   }
