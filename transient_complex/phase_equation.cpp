@@ -3,10 +3,32 @@
 #include "report/text_output.h"
 
 namespace toe {
+namespace {
 
+// "eqLeft=eqDamp+eqCtg*ctg(fi)", each number as 8:3.
 void writePhaseEquation(const CircuitState& s) {
   writeNumberLine("", {{s.eqLeft, 8, 3, "="}, {s.eqDamp, 8, 3, "+"}, {s.eqCtg, 8, 3, "*ctg(fi)"}});
 }
+
+// The free response of the derivative, e^(-b*t)*(sinFactor*sin(wfree*t + fi) +
+// cosFactor*cos(wfree*t + fi)), as the sum of two phasors at fi and at fi + 90 degrees.
+void addFreeTerms(const Real48& sinFactor, const Real48& cosFactor, const Real48& fi, Real48& re,
+                  Real48& im, Phasor& sum) {
+  re = sinFactor * cos(fi) + cosFactor * cos((fi * RAD_TO_DEG + 90) * DEG_TO_RAD);
+  im = sinFactor * sin(fi) + cosFactor * sin((fi * RAD_TO_DEG + 90) * DEG_TO_RAD);
+  toPolar(sum, re, im);
+}
+
+// "label" M 10:4 "*e(-bt)sin(wt+" fi 6:2 ")+" forced magnitude 8:3 "*sin(wt+" angle 8:3 ")"
+void writeFreeResponseLine(std::string_view label, const Real48& amplitude, const Real48& fi,
+                           const Phasor& forced) {
+  writeNumberLine(label, {{amplitude, 10, 4, "*e(-bt)sin(wt+"},
+                          {fi * RAD_TO_DEG, 6, 2, ")+"},
+                          {forced.mag, 8, 3, "*sin(wt+"},
+                          {forced.deg, 8, 3, ")"}});
+}
+
+}  // namespace
 
 void solvePhaseEquation(const CircuitState& s, const Real48& forcedAtZero, Real48& fi,
                         Real48& amplitude, std::string_view amplitudeLabel) {
@@ -17,21 +39,6 @@ void solvePhaseEquation(const CircuitState& s, const Real48& forcedAtZero, Real4
   writeText(amplitudeLabel);
   writeReal(amplitude, 10, 4);
   writeLineEnd();
-}
-
-void addFreeTerms(const Real48& sinFactor, const Real48& cosFactor, const Real48& fi, Real48& re,
-                  Real48& im, Phasor& sum) {
-  re = sinFactor * cos(fi) + cosFactor * cos((fi * RAD_TO_DEG + 90) * DEG_TO_RAD);
-  im = sinFactor * sin(fi) + cosFactor * sin((fi * RAD_TO_DEG + 90) * DEG_TO_RAD);
-  toPolar(sum, re, im);
-}
-
-void writeFreeResponseLine(std::string_view label, const Real48& amplitude, const Real48& fi,
-                           const Phasor& forced) {
-  writeNumberLine(label, {{amplitude, 10, 4, "*e(-bt)sin(wt+"},
-                          {fi * RAD_TO_DEG, 6, 2, ")+"},
-                          {forced.mag, 8, 3, "*sin(wt+"},
-                          {forced.deg, 8, 3, ")"}});
 }
 
 void writeDampedLine(std::string_view label, const Phasor& free, Ext forcedMag, Ext forcedDeg) {

@@ -250,8 +250,8 @@
 
   // One form run after another: a second press waits until the first has typed its keys.
   let formRuns = Promise.resolve();
-  const queueFormRun = () => {
-    formRuns = formRuns.then(runFromForm).catch((failure) => console.error(failure));
+  const queueFormRun = (answers = null) => {
+    formRuns = formRuns.then(() => runFromForm(answers)).catch((failure) => console.error(failure));
   };
   byId('check-solution').addEventListener('click', () => {
     if (checkAnswers.value.trim() === '') {
@@ -261,8 +261,7 @@
       return;
     }
     checkProblem.hidden = true;
-    const answers = checkAnswers.value;
-    formRuns = formRuns.then(() => runFromForm(answers)).catch((failure) => console.error(failure));
+    queueFormRun(checkAnswers.value);
   });
   form.addEventListener('submit', (event) => {
     event.preventDefault();

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "numbers/detail/extended_arithmetic.h"
+#include "numbers/powers_of_five.h"
 #include "numbers/run_stop.h"
 
 namespace toe {
@@ -53,11 +54,11 @@ class BasicBigInteger {
   }
 
   void multiplyByPowerOf5(int count) {
-    constexpr std::uint32_t FIVE_TO_THE_13 = 1'220'703'125u;
-    for (; count >= 13; count -= 13) multiplyAdd(FIVE_TO_THE_13, 0);
-    std::uint32_t rest = 1;
-    for (; count > 0; --count) rest *= 5;
-    multiplyAdd(rest, 0);
+    constexpr int IN_A_LIMB = 13;  // 5^13 is the largest power of five below 2^32
+    for (; count >= IN_A_LIMB; count -= IN_A_LIMB) {
+      multiplyAdd(static_cast<std::uint32_t>(POWERS_OF_5[IN_A_LIMB]), 0);
+    }
+    multiplyAdd(static_cast<std::uint32_t>(POWERS_OF_5[static_cast<std::size_t>(count)]), 0);
   }
 
   void shiftLeft(int bits) {

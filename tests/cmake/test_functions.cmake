@@ -13,8 +13,9 @@ function(toe_unit_tests target)
                                           toe_console_platform ${TOE_GTEST_MAIN} toe_warnings)
 endfunction()
 
-# A GoogleTest program that starts the built program: it is told where the program, the sources,
-# its own build folder and the transcripts are, and is built after the program.
+# A GoogleTest program that starts the built program through the harness of tests/support/: it
+# is told where the program, the sources, its own build folder and the transcripts are, and is
+# built after the program.
 #   toe_program_test(TARGET SOURCES file... [LIBRARIES library...] [TIMEOUT seconds]
 #                    [RUNNER command... TEST_NAME name])
 # Without RUNNER each of its tests is a test of its own; with RUNNER the program runs whole, as
@@ -22,12 +23,13 @@ endfunction()
 function(toe_program_test target)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "TIMEOUT;TEST_NAME" "SOURCES;LIBRARIES;RUNNER")
   add_executable(${target} ${ARG_SOURCES})
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})  # tests/support/...
   target_compile_definitions(${target} PRIVATE TOE_PROGRAM="$<TARGET_FILE:toe-transient>"
                                                TOE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                TOE_BINARY_DIR="${PROJECT_BINARY_DIR}"
                                                TOE_TRANSCRIPTS="${TOE_TRANSCRIPTS}")
-  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} ${TOE_GTEST_MAIN} toe_warnings)
+  # The one harness that runs the program, and the tests' shared helpers.
+  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} toe_test_support ${TOE_GTEST_MAIN}
+                                          toe_warnings)
   add_dependencies(${target} toe-transient)
   if(ARG_RUNNER)
     add_test(NAME ${ARG_TEST_NAME} COMMAND ${ARG_RUNNER} $<TARGET_FILE:${target}>)

@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +27,6 @@ struct Stream {
   std::filesystem::path path;
   int descriptor = -1;
 
-  static Stream pipe() { return {}; }
   static Stream file(std::filesystem::path path) { return {Kind::File, std::move(path), -1}; }
   static Stream descriptorOf(int descriptor) { return {Kind::Descriptor, {}, descriptor}; }
   static Stream inherited() { return {Kind::Inherited, {}, -1}; }
@@ -48,8 +46,7 @@ struct ProgramCall {
   std::filesystem::path folder;  // the working folder; empty: the test's own
   // A run still going then is killed, and the result says so.
   std::chrono::milliseconds timeLimit = std::chrono::seconds(30);
-  std::vector<std::string> filesToRead;  // names in `folder`, read back after the run
-  bool asNobody = false;                 // started as the user nobody (the test runs as root)
+  bool asNobody = false;  // started as the user nobody (the test runs as root)
 };
 
 struct ProgramResult {
@@ -58,9 +55,8 @@ struct ProgramResult {
   bool exited = false;        // ended by exit, not by a signal
   int status = -1;            // the exit status, or 128 + the signal that ended it, as a shell says
   std::string output, error;  // the captured streams
-  std::map<std::string, std::string> files;  // of `filesToRead`, those that exist
-  long maxResidentKilobytes = 0;             // the program's peak memory (Linux)
-  std::chrono::milliseconds duration{};      // from the start to the end of the run
+  long maxResidentKilobytes = 0;         // the program's peak memory (Linux)
+  std::chrono::milliseconds duration{};  // from the start to the end of the run
 };
 
 // Runs the program to its end, or to the time limit.
@@ -75,7 +71,6 @@ class RunningProgram {
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
 
-  bool started() const { return child_ > 0; }
   // Waits until the captured output holds `text`; false when the output ends or the time
   // limit passes first.
   bool awaitOutput(const std::string& text);

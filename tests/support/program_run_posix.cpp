@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <thread>
 
-#include "tests/support/file_text.h"
 #include "tests/support/program_run.h"
 #include "tests/support/unprivileged_place.h"
 
@@ -255,11 +254,6 @@ ProgramResult RunningProgram::finish() {
   for (int* end : {&output_, &error_}) {
     if (*end >= 0) fcntl(*end, F_SETFL, O_NONBLOCK);
     while (*end >= 0) drain(*end, end == &output_ ? result_.output : result_.error);
-  }
-  for (const std::string& name : call_.filesToRead) {
-    const std::filesystem::path path = call_.folder / name;
-    if (std::filesystem::exists(std::filesystem::symlink_status(path)))
-      result_.files[name] = readFile(path);
   }
   return result_;
 }

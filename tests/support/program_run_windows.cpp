@@ -160,10 +160,6 @@ ProgramResult runProgram(const ProgramCall& call) {
   result.status = static_cast<int>(status);
   if (call.output.kind == Stream::Kind::Pipe) result.output = output.text();
   if (call.error.kind == Stream::Kind::Pipe) result.error = error.text();
-  for (const std::string& name : call.filesToRead) {
-    const std::filesystem::path path = call.folder / name;
-    if (std::filesystem::exists(path)) result.files[name] = readFile(path);
-  }
   return result;
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <system_error>
 
+#include "tests/support/file_text.h"
+
 namespace toe::testing {
 
 inline constexpr uid_t NOBODY = 65534;
@@ -66,9 +68,7 @@ class UnprivilegedPlace {
   const std::filesystem::path& program() const { return program_; }
   // A fresh folder of nobody's, below the place.
   std::filesystem::path folder(const std::string& name) const {
-    const std::filesystem::path folder = root_ / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = freshFolder(root_, name);
     if (chown(folder.c_str(), NOBODY, NOBODY) != 0) return {};
     return folder;
   }
