@@ -7,7 +7,7 @@
 
 #include "app/shown_name.h"
 #include "app/whole_file.h"
-#include "numbers/exit_status.h"
+#include "dialogue/exit_status.h"
 
 namespace toe {
 namespace {

@@ -14,7 +14,7 @@
 #include "console/make_console.h"
 #include "console/standard_streams.h"
 #include "dialogue/dialogue_flow.h"
-#include "numbers/exit_status.h"
+#include "dialogue/exit_status.h"
 #include "numbers/run_stop.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "circuit/circuit_state.h"
 #include "console/console.h"
-#include "numbers/exit_status.h"
+#include "dialogue/exit_status.h"
 #include "solution/roots.h"
 
 namespace toe {

@@ -6,16 +6,15 @@
 #include <cstdint>
 #include <string>
 
-#include "numbers/exit_status.h"
-
 namespace toe {
 
-// A stop's code is the run's exit status.
+// A stop's code, the runtime error code of the course's program; it is the run's exit status
+// too (the table of exit statuses takes these from here).
 enum class StopCode : int {
-  InvalidNumber = statusCode(ExitStatus::InvalidNumber),
-  DivisionByZero = statusCode(ExitStatus::DivisionByZero),
-  Overflow = statusCode(ExitStatus::Overflow),
-  InvalidOperation = statusCode(ExitStatus::InvalidOperation),
+  InvalidNumber = 106,
+  DivisionByZero = 200,
+  Overflow = 205,
+  InvalidOperation = 207,
 };
 
 // Where a fault happened: the unit of the program, and the ordinal of the checked step (an

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "numbers/run_stop.h"
+
 namespace toe {
 
 enum class ExitStatus : int {
@@ -16,10 +18,10 @@ enum class ExitStatus : int {
   InternalError = 70,   // sysexits' EX_SOFTWARE: a check of the program's own bounds failed
   FileNotWritten = 73,  // sysexits' EX_CANTCREAT: a file of --plot or --csv
   ConsoleLost = 74,     // sysexits' EX_IOERR: the screen can no longer be written
-  InvalidNumber = 106,
-  DivisionByZero = 200,
-  Overflow = 205,
-  InvalidOperation = 207,
+  InvalidNumber = static_cast<int>(StopCode::InvalidNumber),
+  DivisionByZero = static_cast<int>(StopCode::DivisionByZero),
+  Overflow = static_cast<int>(StopCode::Overflow),
+  InvalidOperation = static_cast<int>(StopCode::InvalidOperation),
   BreakKey = 255,  // Ctrl-C, as the course's program ended
 };
 
