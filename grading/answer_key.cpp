@@ -86,33 +86,12 @@ std::vector<KeyColumn> keyColumns() {
   return columns;
 }
 
-struct Dialect {
-  char separator, decimalSign;
-  bool quotedHeader;
-};
-
-Dialect dialectOf(CsvLocale locale) {
-  return locale == CsvLocale::Russian ? Dialect{';', ',', false} : Dialect{',', '.', true};
-}
-
-// A cell as CSV writes it: quoted when it holds the separator, a quote or a line end.
-std::string cell(std::string_view text, const Dialect& dialect, bool quote = false) {
-  quote = quote || text.find_first_of(std::string{dialect.separator, '"', '\r', '\n'}) !=
-                       std::string_view::npos;
-  if (!quote) return std::string(text);
-  std::string quoted = "\"";
-  for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
-}
-
 // A printed number with the report's decimals, without the field's spaces.
-std::string reportDigits(const PrintedNumber& number, const Dialect& dialect) {
+std::string reportDigits(const PrintedNumber& number, const CsvDialect& dialect) {
   std::string text = formatReal(number.value, 0, number.decimals);
   std::replace(text.begin(), text.end(), '.', dialect.decimalSign);
   return text;
 }
-
-constexpr std::string_view LINE_END = "\r\n";
 
 }  // namespace
 
@@ -135,18 +114,19 @@ VariantRun runVariant(const Variant& variant) {
 
 std::string keyTable(std::span<const Variant> variants, std::span<const VariantRun> runs,
                      CsvLocale locale) {
-  const Dialect dialect = dialectOf(locale);
+  const CsvDialect dialect = csvDialectOf(locale);
   const std::vector<KeyColumn> columns = keyColumns();
-  std::string table = "\xEF\xBB\xBF";
-  table += cell("Вариант", dialect, dialect.quotedHeader) + dialect.separator +
-           cell("Код завершения", dialect, dialect.quotedHeader);
+  std::string table(CSV_BYTE_ORDER_MARK);
+  table += csvCell("Вариант", dialect, dialect.quotedHeader) + dialect.separator +
+           csvCell("Код завершения", dialect, dialect.quotedHeader);
   for (const KeyColumn& column : columns) {
-    table += dialect.separator + cell(column.header, dialect, dialect.quotedHeader);
+    table += dialect.separator + csvCell(column.header, dialect, dialect.quotedHeader);
   }
-  table += LINE_END;
+  table += CSV_LINE_END;
   for (std::size_t i = 0; i < variants.size(); ++i) {
     const ReachedValues reached = readReachedValues(runs[i].printed);
-    table += cell(variants[i].name, dialect) + dialect.separator + std::to_string(runs[i].status);
+    table +=
+        csvCell(variants[i].name, dialect) + dialect.separator + std::to_string(runs[i].status);
     const std::span<const ReportValue> values = reportValues(reached.roots);
     for (const KeyColumn& column : columns) {
       table += dialect.separator;
@@ -157,7 +137,7 @@ std::string keyTable(std::span<const Variant> variants, std::span<const VariantR
           reached.numbers[static_cast<std::size_t>(value - values.data())];
       if (column.number < numbers.size()) table += reportDigits(numbers[column.number], dialect);
     }
-    table += LINE_END;
+    table += CSV_LINE_END;
   }
   return table;
 }

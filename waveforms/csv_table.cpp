@@ -10,33 +10,11 @@
 namespace toe {
 namespace {
 
-constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-constexpr std::string_view LINE_END = "\r\n";
-
-struct CellForm {
-  char separator, decimalSign;
-  bool quotedHeader;
-};
-
-CellForm formOf(CsvLocale locale) {
-  return locale == CsvLocale::Russian ? CellForm{';', ',', false} : CellForm{',', '.', true};
-}
-
 // The decimals that give `largest` its TABLE_DIGITS significant digits.
 int decimalsFor(double largest) {
   if (largest == 0) return 0;
   const int exponent = exactlyRoundedDigits(largest, TABLE_DIGITS).exponent;
   return std::max(0, TABLE_DIGITS - 1 - exponent);
-}
-
-void addHeaderCell(std::string& table, std::string_view text, const CellForm& form) {
-  if (!form.quotedHeader) {
-    table += text;
-    return;
-  }
-  table += '"';
-  table += text;
-  table += '"';
 }
 
 }  // namespace
@@ -63,15 +41,16 @@ std::optional<CsvTable> CsvTable::prepare(const PerQuantity<TimeFunction>& funct
 
 bool CsvTable::writeTo(const std::function<bool(std::string_view)>& write) const {
   const int timeDecimals = grid_.timeDecimals();
-  const CellForm form = formOf(locale_);
-  std::string piece(BYTE_ORDER_MARK);
+  const CsvDialect form = csvDialectOf(locale_);
+  std::string piece(CSV_BYTE_ORDER_MARK);
   piece.reserve(PIECE_SIZE + PIECE_SIZE / 4);
-  addHeaderCell(piece, "t, с", form);
+  piece += csvCell("t, с", form, form.quotedHeader);
   for (const Quantity q : QUANTITIES) {
     piece += form.separator;
-    addHeaderCell(piece, std::string(nameOf(q)) + ", " + std::string(unitOf(q)), form);
+    piece +=
+        csvCell(std::string(nameOf(q)) + ", " + std::string(unitOf(q)), form, form.quotedHeader);
   }
-  piece += LINE_END;
+  piece += CSV_LINE_END;
   bool written = true;
   std::size_t index = 0;
   grid_.forEachTime([&](double t) {
@@ -82,7 +61,7 @@ bool CsvTable::writeTo(const std::function<bool(std::string_view)>& write) const
       piece += form.separator;
       appendFixedText(piece, row[q], decimals_[q], form.decimalSign);
     }
-    piece += LINE_END;
+    piece += CSV_LINE_END;
     if (piece.size() >= PIECE_SIZE) {
       written = write(piece);
       piece.clear();
@@ -101,6 +80,15 @@ std::optional<std::string> csvTable(const PerQuantity<TimeFunction>& functions,
     return true;
   });
   return text;
+}
+
+std::string csvCell(std::string_view text, const CsvDialect& dialect, bool quote) {
+  quote = quote || text.find_first_of(std::string{dialect.separator, '"', '\r', '\n'}) !=
+                       std::string_view::npos;
+  if (!quote) return std::string(text);
+  std::string quoted = "\"";
+  for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
 }
 
 }  // namespace toe

@@ -25,6 +25,23 @@ inline constexpr int TABLE_DIGITS = 12;
 // it. English: "," between fields (the header's cells quoted) and a decimal point.
 enum class CsvLocale { Russian, English };
 
+// What a table's text is made of for a locale: a UTF-8 byte-order mark first (so that a
+// spreadsheet reads Cyrillic), the separator and the decimal sign, CR LF line ends, and whether
+// the header's cells are quoted.
+inline constexpr std::string_view CSV_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+inline constexpr std::string_view CSV_LINE_END = "\r\n";
+struct CsvDialect {
+  char separator, decimalSign;
+  bool quotedHeader;
+};
+constexpr CsvDialect csvDialectOf(CsvLocale locale) {
+  return locale == CsvLocale::Russian ? CsvDialect{';', ',', false} : CsvDialect{',', '.', true};
+}
+
+// A cell as CSV writes it: quoted when asked, or when it holds the separator, a quote or a line
+// end, a quote in it doubled.
+std::string csvCell(std::string_view text, const CsvDialect& dialect, bool quote = false);
+
 // A table whose columns are known, written in pieces, so that a long table never stands whole
 // in memory as text. Its values are computed once, when the table is prepared: each column's
 // decimals depend on its largest value.
