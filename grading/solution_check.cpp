@@ -10,15 +10,24 @@
 namespace toe {
 namespace {
 
-// An angle is judged to 0.1 degree, or to the last digit when more decimals were written: one
-// written to whole degrees must then agree exactly at that rounding.
-int unitsAllowed(NumberRole role, const WrittenNumber& written) {
-  return role == NumberRole::Angle && written.decimals == 0 ? 0 : 1;
+// An angle is judged to 0.1 degree, or to one unit of the last digit when more decimals were
+// written: one written in whole degrees is read as tenths, 32 as 32.0, so that 31.716 is not
+// taken for 32.
+WrittenNumber asJudged(const WrittenNumber& written, NumberRole role) {
+  if (role != NumberRole::Angle || written.decimals > 0) return written;
+  WrittenNumber tenths = written;
+  tenths.digits += '0';
+  tenths.decimals = 1;
+  return tenths;
+}
+
+bool agrees(Ext programValue, const WrittenNumber& written, NumberRole role, std::string& shown) {
+  return agreesWithin(programValue, asJudged(written, role), 1, shown);
 }
 
 bool agrees(Ext programValue, const WrittenNumber& written, NumberRole role) {
   std::string shown;
-  return agreesWithin(programValue, written, unitsAllowed(role, written), shown);
+  return agrees(programValue, written, role, shown);
 }
 
 // Whether a number the program derives from its own value agrees with the student's; a
@@ -100,8 +109,7 @@ ValueVerdict judge(const ReportValue& value, const GivenValue& given,
   for (std::size_t k = 0; k < program.size(); ++k) {
     std::string shown;
     const WrittenNumber& written = given.numbers[k];
-    numberRight.push_back(
-        agreesWithin(program[k].value, written, unitsAllowed(value.numbers[k], written), shown));
+    numberRight.push_back(agrees(program[k].value, written, value.numbers[k], shown));
     verdict.programNumbers.push_back(shown);
     verdict.right = verdict.right && numberRight.back();
   }

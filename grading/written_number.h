@@ -24,8 +24,7 @@ std::optional<WrittenNumber> readWrittenNumber(std::string_view text, std::size_
 
 // The judgement of the rule that a written number is read by: the program's value, rounded as
 // the report rounds it to the decimals the student wrote, lies within `unitsAllowed` units of
-// the last written digit of the student's number (1 as a rule; 0 where even one unit is too
-// much, as for an angle written to whole degrees, which must be within 0.1 degree).
+// the last written digit of the student's number (1 as the check judges every number).
 // `shown` receives the program's number at those decimals.
 bool agreesWithin(Ext programValue, const WrittenNumber& written, int unitsAllowed,
                   std::string& shown);

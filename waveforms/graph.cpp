@@ -245,6 +245,8 @@ std::vector<std::string> captionLines(const CircuitState& s, RootKind roots,
         "наименьшим и наибольшим значениями.";
   }
   if (!settles) {
+    // The words name the table's limits, which they must follow.
+    static_assert(LONGEST_SPAN == 50 && MOST_ROWS == 100'001);
     text +=
         " Свободная составляющая затухает дольше показанного: время ограничено 50 с и "
         "100 001 строкой таблицы.";
