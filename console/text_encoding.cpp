@@ -1,11 +1,19 @@
 #include "console/text_encoding.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace toe {
 namespace {
 
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The code of a packed character of one or two bytes, below U+0800.
+std::optional<char32_t> shortCode(std::uint64_t key) {
+  if (key >> 8 == 1) return static_cast<char32_t>(key & 0x7F);
+  if (key >> 16 == 2) return static_cast<char32_t>((key >> 8 & 0x1F) << 6 | (key & 0x3F));
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -35,13 +43,33 @@ std::string_view ianaName(CyrillicCharset charset) {
   return "";
 }
 
+std::optional<TextEncoding::PackedCharacter> TextEncoding::packed(std::string_view character) {
+  // Seven bytes and their count fit; no character of a set is longer than four.
+  if (character.size() > 7) return std::nullopt;
+  PackedCharacter key = character.size();
+  for (const char byte : character) key = key << 8 | static_cast<unsigned char>(byte);
+  return key;
+}
+
 TextEncoding TextEncoding::singleByte(const ByteTable& toUtf8) {
   auto tables = std::make_shared<Tables>();
-  for (std::size_t code = 0; code < toUtf8.size(); ++code) {
-    if (toUtf8[code].empty()) continue;
-    tables->fromUtf8.emplace(toUtf8[code], static_cast<char>(code));
+  tables->fromShort.fill('?');
+  // Backwards, so that where a set gives one character two bytes, the first of them is kept.
+  for (std::size_t code = toUtf8.size(); code-- > 0;) {
+    const std::optional<PackedCharacter> key = packed(toUtf8[code]);
+    if (toUtf8[code].empty() || !key) continue;
+    const char byte = static_cast<char>(code);
     tables->toUtf8[code] = toUtf8[code];
+    if (const std::optional<char32_t> shortOne = shortCode(*key)) {
+      tables->fromShort[*shortOne] = byte;
+    } else {
+      tables->fromLong.emplace_back(*key, byte);
+    }
   }
+  // Stable, so that of equal keys the first byte stays first.
+  std::reverse(tables->fromLong.begin(), tables->fromLong.end());
+  std::stable_sort(tables->fromLong.begin(), tables->fromLong.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   TextEncoding encoding;
   encoding.tables_ = std::move(tables);
   return encoding;
@@ -49,17 +77,35 @@ TextEncoding TextEncoding::singleByte(const ByteTable& toUtf8) {
 
 std::string TextEncoding::encode(std::string_view utf8) const {
   if (isUtf8()) return std::string(utf8);
-  std::string out;
-  out.reserve(utf8.size());
+  // One byte for each character, so never longer than the UTF-8 text.
+  std::string out(utf8.size(), '\0');
+  char* end = out.data();
   for (std::size_t i = 0; i < utf8.size();) {
     std::size_t length = 1;
     while (i + length < utf8.size() && isContinuation(static_cast<unsigned char>(utf8[i + length])))
       ++length;
-    const auto found = tables_->fromUtf8.find(std::string(utf8.substr(i, length)));
-    out += found != tables_->fromUtf8.end() ? found->second : '?';
+    *end++ = encodeCharacter(utf8.substr(i, length));
     i += length;
   }
+  out.resize(static_cast<std::size_t>(end - out.data()));
   return out;
+}
+
+char TextEncoding::encodeCharacter(std::string_view character) const {
+  const auto lead = static_cast<unsigned char>(character[0]);
+  if (character.size() == 1 && lead < 0x80) return tables_->fromShort[lead];
+  // Two bytes in shortest form: C2 to DF, then one continuation.
+  if (character.size() == 2 && lead >= 0xC2 && lead <= 0xDF) {
+    return tables_
+        ->fromShort[(lead & 0x1Fu) << 6 | (static_cast<unsigned char>(character[1]) & 0x3Fu)];
+  }
+  const std::optional<PackedCharacter> key = packed(character);
+  if (!key) return '?';
+  const auto& known = tables_->fromLong;
+  const auto found = std::lower_bound(
+      known.begin(), known.end(), *key,
+      [](const auto& entry, PackedCharacter wanted) { return entry.first < wanted; });
+  return found != known.end() && found->first == *key ? found->second : '?';
 }
 
 std::optional<std::string> CharacterDecoder::feed(unsigned char byte) {

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace toe {
 
@@ -38,9 +40,21 @@ class TextEncoding {
   const std::string& decodeByte(unsigned char byte) const { return tables_->toUtf8[byte]; }
 
  private:
+  // A character's UTF-8 bytes packed into one number with their count, so that a lookup
+  // compares numbers, not strings: the report is encoded a character at a time.
+  using PackedCharacter = std::uint64_t;
+  static std::optional<PackedCharacter> packed(std::string_view character);
+  // The byte of one character (its lead byte and the continuations after it), or '?'.
+  char encodeCharacter(std::string_view character) const;
+
   struct Tables {
     ByteTable toUtf8;
-    std::unordered_map<std::string, char> fromUtf8;
+    // The byte of each character below U+0800 ('?' where the set lacks it), by its code:
+    // ASCII and the Cyrillic letters, nearly every character of the report.
+    std::array<char, 0x800> fromShort;
+    // The set's longer characters (box drawing, the numero sign), packed, in ascending order,
+    // with their bytes.
+    std::vector<std::pair<PackedCharacter, char>> fromLong;
   };
   TextEncoding() = default;
   std::shared_ptr<const Tables> tables_;

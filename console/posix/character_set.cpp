@@ -9,6 +9,7 @@
 #include <array>
 #include <clocale>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "console/posix/code_page_tables.h"
@@ -25,15 +26,15 @@ std::string_view ctypeLocaleName() {
   return "C";
 }
 
-// A locale whose name says UTF-8, or the C locale: the set is known without reading the
-// locale's files, which costs more than a whole run. Any other locale may be a Cyrillic one,
-// even without a set in its name (ru_RU alone is ISO-8859-5).
-bool isUtf8OrPlain(std::string_view locale) {
-  if (locale == "C" || locale == "POSIX") return true;
+// The character set that a locale's name gives after its dot ("ru_RU.IBM866@euro"), if any.
+std::optional<std::string_view> charsetInName(std::string_view locale) {
   const std::size_t dot = locale.find('.');
-  if (dot == std::string_view::npos) return false;
-  std::string_view charset = locale.substr(dot + 1);
-  charset = charset.substr(0, charset.find('@'));
+  if (dot == std::string_view::npos) return std::nullopt;
+  const std::string_view charset = locale.substr(dot + 1);
+  return charset.substr(0, charset.find('@'));
+}
+
+bool isUtf8Name(std::string_view charset) {
   return charset == "UTF-8" || charset == "utf8" || charset == "UTF8" || charset == "utf-8";
 }
 
@@ -54,11 +55,22 @@ const std::array<std::string_view, 256>& tableOf(CyrillicCharset charset) {
 }  // namespace
 
 TextEncoding consoleEncoding() {
-  if (isUtf8OrPlain(ctypeLocaleName())) return TextEncoding::utf8();
-  // Only the character set comes from the locale: numbers are read and written by the
-  // program's own rules, never by the locale's.
-  std::setlocale(LC_CTYPE, "");
-  const auto charset = cyrillicCharsetNamed(nl_langinfo(CODESET));
+  // A set named in the locale's name, or the C locale, is known without reading the locale's
+  // files, which costs more than a whole run; the console shows the set its locale names.
+  const std::string_view locale = ctypeLocaleName();
+  if (locale == "C" || locale == "POSIX") return TextEncoding::utf8();
+  std::optional<CyrillicCharset> charset;
+  if (const std::optional<std::string_view> named = charsetInName(locale)) {
+    if (isUtf8Name(*named)) return TextEncoding::utf8();
+    charset = cyrillicCharsetNamed(*named);
+  }
+  if (!charset) {
+    // Any other locale may still be a Cyrillic one (ru_RU alone is ISO-8859-5). Only the
+    // character set comes from it: numbers are read and written by the program's own rules,
+    // never by the locale's.
+    std::setlocale(LC_CTYPE, "");
+    charset = cyrillicCharsetNamed(nl_langinfo(CODESET));
+  }
   if (!charset) return TextEncoding::utf8();
   return cyrillicEncoding(*charset).value_or(TextEncoding::utf8());
 }

@@ -307,9 +307,9 @@ TEST(ReportIntoAFile, AStopStillReachesThePerson) {
   }
 }
 
-// Text in code page 866, as a terminal in that character set shows and sends it.
-std::string cp866(const std::string& utf8) {
-  iconv_t converter = iconv_open("CP866", "UTF-8");
+// Text in a single-byte set, as a terminal in that character set shows and sends it.
+std::string inCharset(const char* charset, const std::string& utf8) {
+  iconv_t converter = iconv_open(charset, "UTF-8");
   std::string out(utf8.size(), '\0');
   char* in = const_cast<char*>(utf8.data());
   char* to = out.data();
@@ -319,6 +319,8 @@ std::string cp866(const std::string& utf8) {
   out.resize(out.size() - outLeft);
   return out;
 }
+
+std::string cp866(const std::string& utf8) { return inCharset("CP866", utf8); }
 
 // A locale in code page 866, made for these tests: the machine may have none.
 bool makeCp866Locale() {
@@ -351,6 +353,14 @@ TEST(CodePage866, EchoAndEditingInTheTerminalsCharacterSet) {
   run.type("\x03");
   EXPECT_EQ(run.end(), "^C\r\n");
   expectSettingsGivenBack(run);
+}
+
+// The set a locale's name gives is the terminal's, whether or not the locale is installed.
+TEST(CodePage866, ASetNamedInTheLocalesNameNeedsNoInstalledLocale) {
+  TerminalRun run({"LOCPATH=/nonexistent", "LC_ALL=ru_RU.KOI8-R"});
+  run.next(inCharset("KOI8-R", PRESS_ANY_KEY));
+  run.type("\x03");
+  EXPECT_EQ(run.end(), "^C\r\n");
 }
 
 }  // namespace

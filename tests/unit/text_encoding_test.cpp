@@ -27,6 +27,8 @@ TEST(TextEncoding, Cp866RoundTripsTheCyrillicTexts) {
   EXPECT_EQ(cp866->encode("Решение"), "\x90\xa5\xe8\xa5\xad\xa8\xa5");
   EXPECT_EQ(cp866->encode("ёЁ"), "\xf1\xf0");
   EXPECT_EQ(cp866->encode("a€b"), "a?b") << "a character the set lacks";
+  EXPECT_EQ(cp866->encode("═№"), "\xcd\xfc") << "three bytes of UTF-8";
+  EXPECT_EQ(cp866->encode("\x80|\xc0\x80|\xd0"), "?|?|?") << "lone, overlong and cut short";
   EXPECT_EQ(decodeAll(*cp866,
                       "\x90\xf1"
                       "5"),
