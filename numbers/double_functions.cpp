@@ -38,6 +38,15 @@ constexpr std::array<double, 19> INVERSE_FACTORIALS = [] {
 }();
 constexpr double inverseFactorial(int n) { return INVERSE_FACTORIALS[static_cast<std::size_t>(n)]; }
 
+// c0 + z*(c1 + z*(c2 + ...)) by Horner's rule, from the highest coefficient down: one product
+// and one sum a step, and the steps written out, as the coefficients are known when the
+// program is compiled.
+constexpr double horner(double, double highest) { return highest; }
+template <typename... Higher>
+constexpr double horner(double z, double c, Higher... higher) {
+  return horner(z, higher...) * z + c;
+}
+
 // A sum or a difference and its rounding error, both exact.
 struct TwoParts {
   double hi, lo;
@@ -68,8 +77,9 @@ constexpr double ZERO_BELOW = -0x1.74910d52d3052p+9;     // ln(2^-1075)
 // e^(hi + lo) for |hi| <= ln2/2 and lo a rounding error of hi: a series to r^13, whose
 // remainder is below 2^-57; the small terms are summed before the 1.
 double exponentialNearZero(double hi, double lo) {
-  double tail = inverseFactorial(13);
-  for (int n = 12; n >= 2; --n) tail = tail * hi + inverseFactorial(n);
+  constexpr auto f = inverseFactorial;
+  const double tail =
+      horner(hi, f(2), f(3), f(4), f(5), f(6), f(7), f(8), f(9), f(10), f(11), f(12), f(13));
   const double small = hi * hi * tail + lo * (1 + hi);
   return 1 + (hi + small);
 }
@@ -87,10 +97,8 @@ constexpr double FAST_REDUCTION_BELOW = 8e6;  // k < 5.1e6 < 2^23
 // remainder is below 2^-60 of the value.
 double sineNearZero(double hi, double lo) {
   const double z = hi * hi;
-  double tail = inverseFactorial(17);
-  for (int n = 15; n >= 3; n -= 2) {
-    tail = tail * z + (n % 4 == 3 ? -inverseFactorial(n) : inverseFactorial(n));
-  }
+  constexpr auto f = inverseFactorial;
+  const double tail = horner(z, -f(3), f(5), -f(7), f(9), -f(11), f(13), -f(15), f(17));
   // sin(hi) + lo*cos(hi), the cosine to its first two terms.
   return hi + (hi * z * tail + lo * (1 - 0.5 * z));
 }
@@ -100,10 +108,8 @@ double sineNearZero(double hi, double lo) {
 double cosineNearZero(double hi, double lo) {
   const TwoParts square = exactSquare(hi);
   const double z = square.hi;
-  double tail = -inverseFactorial(18);
-  for (int n = 16; n >= 4; n -= 2) {
-    tail = tail * z + (n % 4 == 0 ? inverseFactorial(n) : -inverseFactorial(n));
-  }
+  constexpr auto f = inverseFactorial;
+  const double tail = horner(z, f(4), -f(6), f(8), -f(10), f(12), -f(14), f(16), -f(18));
   const double half = 0.5 * z;
   const double head = 1 - half;
   const double headError = (1 - head) - half;
