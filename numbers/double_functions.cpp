@@ -1,6 +1,7 @@
 #include "numbers/double_functions.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -22,8 +23,19 @@ double truncated(double x) {
   return magnitudeOf(x) < FIRST_WHOLE_ONLY ? static_cast<double>(static_cast<long long>(x)) : x;
 }
 
-// 2^n by its fields, for a normal power: -1022 <= n <= 1023.
-double powerOfTwo(int n) { return doubleWithBits(static_cast<std::uint64_t>(n + 1023) << 52); }
+// The whole number nearest to x, halves away from zero, for |x| < 2^52: what truncation leaves
+// is exact, and at a half or more of it the whole number one further out is the nearer.
+long long nearestIntegerBelowTwoTo52(double x) {
+  const long long whole = static_cast<long long>(x);
+  const double fraction = x - static_cast<double>(whole);
+  return whole + (fraction >= 0.5) - (fraction <= -0.5);
+}
+
+// 2^n by its fields, for a normal power: -1022 <= n <= 1023. The fields are copied here, not
+// by a call into another unit, as every exponential takes one or two of them.
+double powerOfTwo(int n) {
+  return std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52);
+}
 
 // 1/n! for the series, n up to 18, each the nearest double to the exact quotient (n! is
 // exact up to 18!), made when the program is compiled.
@@ -117,7 +129,8 @@ double cosineNearZero(double hi, double lo) {
 }
 
 double sineReduced(double x) {
-  const double k = nearestWhole(x * TWO_OVER_PI);
+  const long long quarterTurns = nearestIntegerBelowTwoTo52(x * TWO_OVER_PI);
+  const double k = static_cast<double>(quarterTurns);
   // x - k*pi/2 as hi + lo: the first difference is exact (the two are within a factor of two
   // of each other once k is 1 or more), the next two are taken with their rounding errors.
   const double first = x - k * HALF_PI_1;
@@ -125,8 +138,7 @@ double sineReduced(double x) {
   const TwoParts third = twoSum(second.hi, -(k * HALF_PI_3));
   const double rest = (second.lo + third.lo) - k * HALF_PI_4;
   const TwoParts r = twoSum(third.hi, rest);
-  const long long quadrant = static_cast<long long>(k) & 3;
-  switch (quadrant) {
+  switch (quarterTurns & 3) {
     case 0:
       return sineNearZero(r.hi, r.lo);
     case 1:
@@ -146,13 +158,13 @@ double exponential(double x) {
   if (x < ZERO_BELOW) return 0;
   // x = k*ln2 + r, |r| <= ln2/2: the first difference is exact, the second kept with its
   // rounding error.
-  const double k = nearestWhole(x * INVERSE_LN2);
+  const int n = static_cast<int>(nearestIntegerBelowTwoTo52(x * INVERSE_LN2));
+  const double k = n;
   const double first = x - k * LN2_HIGH;
   const TwoParts r = twoSum(first, -(k * LN2_LOW));
   const double nearZero = exponentialNearZero(r.hi, r.lo);
   // Scaled by 2^k through the exponent field; in two steps where 2^k is not a normal double,
   // the first of them exact.
-  const int n = static_cast<int>(k);
   if (n > 1023) return nearZero * powerOfTwo(1023) * powerOfTwo(n - 1023);
   if (n < -1022) return nearZero * powerOfTwo(n + 1022) * powerOfTwo(-1022);
   return nearZero * powerOfTwo(n);
@@ -179,10 +191,7 @@ double wholeAtOrAbove(double x) {
 
 double nearestWhole(double x) {
   if (!(magnitudeOf(x) < FIRST_WHOLE_ONLY)) return x;
-  const double whole = truncated(x);
-  const double fraction = x - whole;  // exact
-  if (fraction >= 0.5) return whole + 1;
-  if (fraction <= -0.5) return whole - 1;
+  const double whole = static_cast<double>(nearestIntegerBelowTwoTo52(x));
   return whole == 0 && x < 0 ? -0.0 : whole;
 }
 
