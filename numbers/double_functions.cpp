@@ -138,16 +138,9 @@ double sineReduced(double x) {
   const TwoParts third = twoSum(second.hi, -(k * HALF_PI_3));
   const double rest = (second.lo + third.lo) - k * HALF_PI_4;
   const TwoParts r = twoSum(third.hi, rest);
-  switch (quarterTurns & 3) {
-    case 0:
-      return sineNearZero(r.hi, r.lo);
-    case 1:
-      return cosineNearZero(r.hi, r.lo);
-    case 2:
-      return -sineNearZero(r.hi, r.lo);
-    default:
-      return -cosineNearZero(r.hi, r.lo);
-  }
+  // An odd quarter turn puts the cosine in the sine's place, a half turn changes the sign.
+  const double value = quarterTurns & 1 ? cosineNearZero(r.hi, r.lo) : sineNearZero(r.hi, r.lo);
+  return quarterTurns & 2 ? -value : value;
 }
 
 }  // namespace
@@ -171,9 +164,11 @@ double exponential(double x) {
 }
 
 double sine(double x) {
+  if (magnitudeOf(x) < FAST_REDUCTION_BELOW) {
+    if (x == 0) return x;  // with its sign
+    return sineReduced(x);
+  }
   if (x - x != 0) return x - x;  // an infinity or a NaN: NaN
-  if (x == 0) return x;          // with its sign
-  if (magnitudeOf(x) < FAST_REDUCTION_BELOW) return sineReduced(x);
   return nearestDouble(sinExtended(extendedOf(x)));
 }
 
