@@ -1,5 +1,6 @@
 #include "numbers/double_functions.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -58,6 +59,18 @@ template <typename... Higher>
 constexpr double horner(double z, double c, Higher... higher) {
   return horner(z, higher...) * z + c;
 }
+
+// 10^0 to 10^22 as products of tens, each exact (5^22 has 52 bits), so that 10^-n is one
+// rounding of 1/10^n.
+constexpr std::array<double, 23> EXACT_POWERS_OF_TEN = [] {
+  std::array<double, 23> powers{};
+  double power = 1;
+  for (double& entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}();
 
 // A sum or a difference and its rounding error, both exact.
 struct TwoParts {
@@ -206,10 +219,11 @@ double remainderOf(double x, double m) {
 }
 
 double powerOfTen(int n) {
+  constexpr int LARGEST_EXACT = static_cast<int>(EXACT_POWERS_OF_TEN.size()) - 1;
   const int magnitude = n < 0 ? -n : n;
-  // Each product is exact up to 10^22 (5^22 has 52 bits), so that 10^-n is one rounding.
-  double power = 1;
-  for (int k = 0; k < magnitude; ++k) power *= 10;
+  double power = EXACT_POWERS_OF_TEN[static_cast<std::size_t>(std::min(magnitude, LARGEST_EXACT))];
+  // Beyond the table each further product by 10 is rounded, one after the other.
+  for (int k = LARGEST_EXACT; k < magnitude; ++k) power *= 10;
   return n < 0 ? 1 / power : power;
 }
 
