@@ -1,6 +1,8 @@
 #include "numbers/double_functions.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -22,8 +24,19 @@ double truncated(double x) {
   return magnitudeOf(x) < FIRST_WHOLE_ONLY ? static_cast<double>(static_cast<long long>(x)) : x;
 }
 
-// 2^n by its fields, for a normal power: -1022 <= n <= 1023.
-double powerOfTwo(int n) { return doubleWithBits(static_cast<std::uint64_t>(n + 1023) << 52); }
+// The whole number nearest to x, halves away from zero, for |x| < 2^52: what truncation leaves
+// is exact, and at a half or more of it the whole number one further out is the nearer.
+long long nearestIntegerBelowTwoTo52(double x) {
+  const long long whole = static_cast<long long>(x);
+  const double fraction = x - static_cast<double>(whole);
+  return whole + (fraction >= 0.5) - (fraction <= -0.5);
+}
+
+// 2^n by its fields, for a normal power: -1022 <= n <= 1023. The fields are copied here, not
+// by a call into another unit, as every exponential takes one or two of them.
+double powerOfTwo(int n) {
+  return std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52);
+}
 
 // 1/n! for the series, n up to 18, each the nearest double to the exact quotient (n! is
 // exact up to 18!), made when the program is compiled.
@@ -37,6 +50,27 @@ constexpr std::array<double, 19> INVERSE_FACTORIALS = [] {
   return inverse;
 }();
 constexpr double inverseFactorial(int n) { return INVERSE_FACTORIALS[static_cast<std::size_t>(n)]; }
+
+// c0 + z*(c1 + z*(c2 + ...)) by Horner's rule, from the highest coefficient down: one product
+// and one sum a step, and the steps written out, as the coefficients are known when the
+// program is compiled.
+constexpr double horner(double, double highest) { return highest; }
+template <typename... Higher>
+constexpr double horner(double z, double c, Higher... higher) {
+  return horner(z, higher...) * z + c;
+}
+
+// 10^0 to 10^22 as products of tens, each exact (5^22 has 52 bits), so that 10^-n is one
+// rounding of 1/10^n.
+constexpr std::array<double, 23> EXACT_POWERS_OF_TEN = [] {
+  std::array<double, 23> powers{};
+  double power = 1;
+  for (double& entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}();
 
 // A sum or a difference and its rounding error, both exact.
 struct TwoParts {
@@ -68,8 +102,9 @@ constexpr double ZERO_BELOW = -0x1.74910d52d3052p+9;     // ln(2^-1075)
 // e^(hi + lo) for |hi| <= ln2/2 and lo a rounding error of hi: a series to r^13, whose
 // remainder is below 2^-57; the small terms are summed before the 1.
 double exponentialNearZero(double hi, double lo) {
-  double tail = inverseFactorial(13);
-  for (int n = 12; n >= 2; --n) tail = tail * hi + inverseFactorial(n);
+  constexpr auto f = inverseFactorial;
+  const double tail =
+      horner(hi, f(2), f(3), f(4), f(5), f(6), f(7), f(8), f(9), f(10), f(11), f(12), f(13));
   const double small = hi * hi * tail + lo * (1 + hi);
   return 1 + (hi + small);
 }
@@ -87,10 +122,8 @@ constexpr double FAST_REDUCTION_BELOW = 8e6;  // k < 5.1e6 < 2^23
 // remainder is below 2^-60 of the value.
 double sineNearZero(double hi, double lo) {
   const double z = hi * hi;
-  double tail = inverseFactorial(17);
-  for (int n = 15; n >= 3; n -= 2) {
-    tail = tail * z + (n % 4 == 3 ? -inverseFactorial(n) : inverseFactorial(n));
-  }
+  constexpr auto f = inverseFactorial;
+  const double tail = horner(z, -f(3), f(5), -f(7), f(9), -f(11), f(13), -f(15), f(17));
   // sin(hi) + lo*cos(hi), the cosine to its first two terms.
   return hi + (hi * z * tail + lo * (1 - 0.5 * z));
 }
@@ -100,10 +133,8 @@ double sineNearZero(double hi, double lo) {
 double cosineNearZero(double hi, double lo) {
   const TwoParts square = exactSquare(hi);
   const double z = square.hi;
-  double tail = -inverseFactorial(18);
-  for (int n = 16; n >= 4; n -= 2) {
-    tail = tail * z + (n % 4 == 0 ? inverseFactorial(n) : -inverseFactorial(n));
-  }
+  constexpr auto f = inverseFactorial;
+  const double tail = horner(z, f(4), -f(6), f(8), -f(10), f(12), -f(14), f(16), -f(18));
   const double half = 0.5 * z;
   const double head = 1 - half;
   const double headError = (1 - head) - half;
@@ -111,7 +142,8 @@ double cosineNearZero(double hi, double lo) {
 }
 
 double sineReduced(double x) {
-  const double k = nearestWhole(x * TWO_OVER_PI);
+  const long long quarterTurns = nearestIntegerBelowTwoTo52(x * TWO_OVER_PI);
+  const double k = static_cast<double>(quarterTurns);
   // x - k*pi/2 as hi + lo: the first difference is exact (the two are within a factor of two
   // of each other once k is 1 or more), the next two are taken with their rounding errors.
   const double first = x - k * HALF_PI_1;
@@ -119,17 +151,9 @@ double sineReduced(double x) {
   const TwoParts third = twoSum(second.hi, -(k * HALF_PI_3));
   const double rest = (second.lo + third.lo) - k * HALF_PI_4;
   const TwoParts r = twoSum(third.hi, rest);
-  const long long quadrant = static_cast<long long>(k) & 3;
-  switch (quadrant) {
-    case 0:
-      return sineNearZero(r.hi, r.lo);
-    case 1:
-      return cosineNearZero(r.hi, r.lo);
-    case 2:
-      return -sineNearZero(r.hi, r.lo);
-    default:
-      return -cosineNearZero(r.hi, r.lo);
-  }
+  // An odd quarter turn puts the cosine in the sine's place, a half turn changes the sign.
+  const double value = quarterTurns & 1 ? cosineNearZero(r.hi, r.lo) : sineNearZero(r.hi, r.lo);
+  return quarterTurns & 2 ? -value : value;
 }
 
 }  // namespace
@@ -140,22 +164,24 @@ double exponential(double x) {
   if (x < ZERO_BELOW) return 0;
   // x = k*ln2 + r, |r| <= ln2/2: the first difference is exact, the second kept with its
   // rounding error.
-  const double k = nearestWhole(x * INVERSE_LN2);
+  const int n = static_cast<int>(nearestIntegerBelowTwoTo52(x * INVERSE_LN2));
+  const double k = n;
   const double first = x - k * LN2_HIGH;
   const TwoParts r = twoSum(first, -(k * LN2_LOW));
   const double nearZero = exponentialNearZero(r.hi, r.lo);
   // Scaled by 2^k through the exponent field; in two steps where 2^k is not a normal double,
   // the first of them exact.
-  const int n = static_cast<int>(k);
   if (n > 1023) return nearZero * powerOfTwo(1023) * powerOfTwo(n - 1023);
   if (n < -1022) return nearZero * powerOfTwo(n + 1022) * powerOfTwo(-1022);
   return nearZero * powerOfTwo(n);
 }
 
 double sine(double x) {
+  if (magnitudeOf(x) < FAST_REDUCTION_BELOW) {
+    if (x == 0) return x;  // with its sign
+    return sineReduced(x);
+  }
   if (x - x != 0) return x - x;  // an infinity or a NaN: NaN
-  if (x == 0) return x;          // with its sign
-  if (magnitudeOf(x) < FAST_REDUCTION_BELOW) return sineReduced(x);
   return nearestDouble(sinExtended(extendedOf(x)));
 }
 
@@ -173,10 +199,7 @@ double wholeAtOrAbove(double x) {
 
 double nearestWhole(double x) {
   if (!(magnitudeOf(x) < FIRST_WHOLE_ONLY)) return x;
-  const double whole = truncated(x);
-  const double fraction = x - whole;  // exact
-  if (fraction >= 0.5) return whole + 1;
-  if (fraction <= -0.5) return whole - 1;
+  const double whole = static_cast<double>(nearestIntegerBelowTwoTo52(x));
   return whole == 0 && x < 0 ? -0.0 : whole;
 }
 
@@ -196,10 +219,11 @@ double remainderOf(double x, double m) {
 }
 
 double powerOfTen(int n) {
+  constexpr int LARGEST_EXACT = static_cast<int>(EXACT_POWERS_OF_TEN.size()) - 1;
   const int magnitude = n < 0 ? -n : n;
-  // Each product is exact up to 10^22 (5^22 has 52 bits), so that 10^-n is one rounding.
-  double power = 1;
-  for (int k = 0; k < magnitude; ++k) power *= 10;
+  double power = EXACT_POWERS_OF_TEN[static_cast<std::size_t>(std::min(magnitude, LARGEST_EXACT))];
+  // Beyond the table each further product by 10 is rounded, one after the other.
+  for (int k = LARGEST_EXACT; k < magnitude; ++k) power *= 10;
   return n < 0 ? 1 / power : power;
 }
 

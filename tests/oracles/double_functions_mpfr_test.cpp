@@ -133,5 +133,14 @@ TEST(DoubleFunctions, ExponentialAtTheEndsOfItsRange) {
   EXPECT_TRUE(std::isnan(sine(infinity)));
 }
 
+TEST(DoubleFunctions, SineOfZeroKeepsItsSignAndOfNoNumberIsNaN) {
+  const double infinity = std::numeric_limits<double>::infinity();
+  EXPECT_TRUE(std::signbit(sine(-0.0)));
+  EXPECT_EQ(sine(-0.0), 0.0);
+  EXPECT_FALSE(std::signbit(sine(0.0)));
+  EXPECT_TRUE(std::isnan(sine(-infinity)));
+  EXPECT_TRUE(std::isnan(sine(std::numeric_limits<double>::quiet_NaN())));
+}
+
 }  // namespace
 }  // namespace toe

@@ -220,6 +220,18 @@ TEST(DoubleFunctions, PowersOfTenAreTheNearestDoubles) {
   }
 }
 
+TEST(DoubleFunctions, PowersOfTenBeyondTheExactOnesAreWithinTheirExponentInUlps) {
+  for (int n = 23; n <= 308; ++n) {
+    for (const int exponent : {n, -n}) {
+      const std::string decimal = "1e" + std::to_string(exponent);
+      const double nearest = std::strtod(decimal.c_str(), nullptr);
+      const double ulp = std::nextafter(nearest, INFINITY) - nearest;
+      EXPECT_LE(std::fabs(powerOfTen(exponent) - nearest), n * ulp) << decimal;
+    }
+  }
+  EXPECT_EQ(powerOfTen(309), INFINITY);
+}
+
 TEST(TimeScales, TheSettledFractionsLogarithmAndTheSourcesPeriod) {
   EXPECT_EQ(LOG_SETTLED_FRACTION, std::log(SETTLED_FRACTION));
   EXPECT_NEAR(SOURCE_PERIOD, 2 * std::numbers::pi / 314, 1e-18);
