@@ -339,18 +339,19 @@ void drawLine(SvgDocument& svg, double x1, double y1, double x2, double y2) {
       {{"x1", svgNumber(x1)}, {"y1", svgNumber(y1)}, {"x2", svgNumber(x2)}, {"y2", svgNumber(y2)}});
 }
 
-void strokedLine(SvgDocument& svg, std::string_view element, std::string points,
-                 std::string_view colour, double width, std::string_view dashes) {
+// A polyline of the points that `addPoints(SvgPoints&)` writes.
+template <typename AddPoints>
+void strokedLine(SvgDocument& svg, AddPoints&& addPoints, std::string_view colour, double width,
+                 std::string_view dashes) {
   if (dashes.empty()) {
-    svg.empty(element, {{"points", std::move(points)},
-                        {"stroke", std::string(colour)},
-                        {"stroke-width", svgNumber(width)}});
+    svg.shape("polyline", addPoints,
+              {{"stroke", std::string(colour)}, {"stroke-width", svgNumber(width)}});
     return;
   }
-  svg.empty(element, {{"points", std::move(points)},
-                      {"stroke", std::string(colour)},
-                      {"stroke-width", svgNumber(width)},
-                      {"stroke-dasharray", std::string(dashes)}});
+  svg.shape("polyline", addPoints,
+            {{"stroke", std::string(colour)},
+             {"stroke-width", svgNumber(width)},
+             {"stroke-dasharray", std::string(dashes)}});
 }
 
 void drawTitle(SvgDocument& svg, const Layout& layout) {
@@ -375,10 +376,13 @@ void drawLegend(SvgDocument& svg, const Layout& layout) {
     for (const Quantity q : entries) {
       const CurveStyle style = styleOf(q);
       const double middle = baseline - TEXT_SIZE * 0.35;
-      strokedLine(svg, "polyline",
-                  svgNumber(at) + "," + svgNumber(middle) + " " + svgNumber(at + SAMPLE_LENGTH) +
-                      "," + svgNumber(middle),
-                  style.colour, style.width, style.dashes);
+      strokedLine(
+          svg,
+          [&](SvgPoints& points) {
+            points.add(at, middle);
+            points.add(at + SAMPLE_LENGTH, middle);
+          },
+          style.colour, style.width, style.dashes);
       at += SAMPLE_LENGTH + GAP;
       drawText(svg, at, baseline, style.legend, TEXT_SIZE);
       at += textWidth(style.legend, TEXT_SIZE) + SPACING;
@@ -400,35 +404,37 @@ void drawGrid(SvgDocument& svg, const Column& c, const Panel& p, const AxisScale
   }
 }
 
-// "x,y x,y ...": the points of one edge of a trace, forwards or backwards.
-std::string edgePoints(const Column& c, const Panel& p, const AxisScale& a,
-                       const std::vector<double>& values, bool backwards = false) {
+// The points of one edge of a trace, forwards or backwards.
+void addEdge(SvgPoints& points, const Column& c, const Panel& p, const AxisScale& a,
+             const std::vector<double>& values, bool backwards = false) {
   const std::vector<double>& time = c.samples->time;
-  std::string points;
   for (std::size_t i = 0; i < values.size(); ++i) {
     const std::size_t k = backwards ? values.size() - 1 - i : i;
-    if (!points.empty()) points += ' ';
-    points += svgNumber(x(c, time[k])) + "," + svgNumber(y(p, a, values[k]));
+    points.add(x(c, time[k]), y(p, a, values[k]));
   }
-  return points;
 }
 
 void drawTrace(SvgDocument& svg, const Column& c, const Panel& p, const AxisScale& a,
                const Trace& trace, std::string_view colour, double width, std::string_view dashes,
                bool filled) {
+  const auto low = [&](SvgPoints& points) { addEdge(points, c, p, a, trace.low); };
   if (!c.samples->window.envelopes()) {
-    strokedLine(svg, "polyline", edgePoints(c, p, a, trace.low), colour, width, dashes);
+    strokedLine(svg, low, colour, width, dashes);
     return;
   }
   if (filled) {
-    svg.empty("polygon", {{"points", edgePoints(c, p, a, trace.high) + " " +
-                                         edgePoints(c, p, a, trace.low, true)},
-                          {"fill", std::string(colour)},
-                          {"fill-opacity", svgNumber(BAND_OPACITY)},
-                          {"stroke", "none"}});
+    svg.shape("polygon",
+              [&](SvgPoints& points) {
+                addEdge(points, c, p, a, trace.high);
+                addEdge(points, c, p, a, trace.low, true);
+              },
+              {{"fill", std::string(colour)},
+               {"fill-opacity", svgNumber(BAND_OPACITY)},
+               {"stroke", "none"}});
   }
-  strokedLine(svg, "polyline", edgePoints(c, p, a, trace.high), colour, width, dashes);
-  strokedLine(svg, "polyline", edgePoints(c, p, a, trace.low), colour, width, dashes);
+  strokedLine(
+      svg, [&](SvgPoints& points) { addEdge(points, c, p, a, trace.high); }, colour, width, dashes);
+  strokedLine(svg, low, colour, width, dashes);
 }
 
 void drawCurves(SvgDocument& svg, const Column& c, const Panel& p, const AxisScale& a,

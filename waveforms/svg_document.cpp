@@ -1,6 +1,6 @@
 #include "waveforms/svg_document.h"
 
-#include <cstdlib>
+#include <array>
 
 #include "numbers/double_functions.h"
 
@@ -29,20 +29,50 @@ void appendEscaped(std::string& out, std::string_view text) {
   }
 }
 
+// A sign, 16 digits of units below 10^16, a point and two decimals.
+constexpr std::size_t MOST_NUMBER_CHARACTERS = 20;
+
+// The text of svgNumber(x) written backwards from `end`, each character before the last: the
+// hundredths come out of the integer last digit first. Gives where the text begins; it takes
+// at most MOST_NUMBER_CHARACTERS.
+char* svgNumberBefore(char* end, double x) {
+  // Whole hundredths, written as the whole units and the hundredths after a point, their
+  // zeros at the end dropped: "12.5", not "12.50". A number beyond any picture's size is
+  // written as 0.
+  const double hundredths = nearestWhole(x * 100);
+  char* at = end;
+  if (!(hundredths > -1e18 && hundredths < 1e18) || hundredths == 0) {
+    *--at = '0';
+    return at;
+  }
+  auto units = static_cast<unsigned long long>(hundredths < 0 ? -hundredths : hundredths);
+  const auto fraction = static_cast<unsigned>(units % 100);
+  units /= 100;
+  if (fraction != 0) {
+    if (fraction % 10 != 0) *--at = static_cast<char>('0' + fraction % 10);
+    *--at = static_cast<char>('0' + fraction / 10);
+    *--at = '.';
+  }
+  do {
+    *--at = static_cast<char>('0' + units % 10);
+    units /= 10;
+  } while (units != 0);
+  if (hundredths < 0) *--at = '-';
+  return at;
+}
+
 }  // namespace
 
+void appendSvgNumber(std::string& out, double x) {
+  std::array<char, MOST_NUMBER_CHARACTERS> text;
+  const char* end = text.data() + text.size();
+  const char* begin = svgNumberBefore(text.data() + text.size(), x);
+  out.append(begin, static_cast<std::size_t>(end - begin));
+}
+
 std::string svgNumber(double x) {
-  // Whole hundredths, written as an integer with the point put in and the zeros after it
-  // dropped: "12.5", not "12.50". A number beyond any picture's size is written as 0.
-  const double hundredths = nearestWhole(x * 100);
-  if (!(hundredths > -1e18 && hundredths < 1e18) || hundredths == 0) return "0";
-  std::string digits = std::to_string(std::llabs(static_cast<long long>(hundredths)));
-  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-  std::string text = hundredths < 0 ? "-" : "";
-  text.append(digits, 0, digits.size() - 2);
-  std::string decimals = digits.substr(digits.size() - 2);
-  while (!decimals.empty() && decimals.back() == '0') decimals.pop_back();
-  if (!decimals.empty()) text += '.' + decimals;
+  std::string text;
+  appendSvgNumber(text, x);
   return text;
 }
 
@@ -63,6 +93,10 @@ SvgDocument::SvgDocument(double width, double height, double millimetres) {
 void SvgDocument::openTag(std::string_view name, SvgAttributes attributes) {
   text_ += '<';
   text_ += name;
+  addAttributes(attributes);
+}
+
+void SvgDocument::addAttributes(SvgAttributes attributes) {
   for (const SvgAttribute& attribute : attributes) {
     text_ += ' ';
     text_ += attribute.name;
@@ -87,8 +121,36 @@ void SvgDocument::end() {
 
 void SvgDocument::empty(std::string_view name, SvgAttributes attributes) {
   openTag(name, attributes);
+  closeEmpty();
+}
+
+void SvgDocument::closeEmpty() {
   text_ += "/>";
   if (!insideText()) text_ += '\n';
+}
+
+SvgPoints SvgDocument::openShape(std::string_view name) {
+  openTag(name, {});
+  text_ += " points=\"";
+  return SvgPoints(text_);
+}
+
+void SvgDocument::closeShape(SvgAttributes attributes) {
+  text_ += '"';
+  addAttributes(attributes);
+  closeEmpty();
+}
+
+void SvgPoints::add(double x, double y) {
+  // The point written from its end back, so that it goes into the document in one piece.
+  std::array<char, 2 * MOST_NUMBER_CHARACTERS + 2> text;
+  char* const end = text.data() + text.size();
+  char* at = svgNumberBefore(end, y);
+  *--at = ',';
+  at = svgNumberBefore(at, x);
+  if (!first_) *--at = ' ';
+  first_ = false;
+  text_.append(at, static_cast<std::size_t>(end - at));
 }
 
 // Within a text element a line end would show as a space; elsewhere it keeps the document

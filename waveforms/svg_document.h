@@ -17,6 +17,22 @@ using SvgAttributes = std::initializer_list<SvgAttribute>;
 
 // A length or coordinate: at most two decimals, no trailing zeros, a decimal point.
 std::string svgNumber(double x);
+// The same text at the end of `out`, for the long runs of numbers of a curve.
+void appendSvgNumber(std::string& out, double x);
+
+// The points of a polyline or a polygon, "x,y x,y ...", written into the document as they
+// come: numbers, commas and spaces, which hold nothing to escape.
+class SvgPoints {
+ public:
+  void add(double x, double y);
+
+ private:
+  friend class SvgDocument;
+  explicit SvgPoints(std::string& text) : text_(text) {}
+
+  std::string& text_;
+  bool first_ = true;
+};
 
 class SvgDocument {
  public:
@@ -30,6 +46,13 @@ class SvgDocument {
   void end();
   // <name attributes/>
   void empty(std::string_view name, SvgAttributes attributes);
+  // <name points="..." attributes/>, the points written by `addPoints(SvgPoints&)`.
+  template <typename AddPoints>
+  void shape(std::string_view name, AddPoints&& addPoints, SvgAttributes attributes) {
+    SvgPoints points = openShape(name);
+    addPoints(points);
+    closeShape(attributes);
+  }
   // Text inside the element now open.
   void characters(std::string_view text);
   // <name attributes>text</name>
@@ -40,6 +63,10 @@ class SvgDocument {
 
  private:
   void openTag(std::string_view name, SvgAttributes attributes);
+  void addAttributes(SvgAttributes attributes);
+  SvgPoints openShape(std::string_view name);
+  void closeShape(SvgAttributes attributes);
+  void closeEmpty();
   bool insideText() const;
 
   std::string text_;

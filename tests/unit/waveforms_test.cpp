@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <string>
@@ -98,6 +99,49 @@ TEST(SvgDocument, EscapesMarkupAndClosesWhatIsOpen) {
   EXPECT_EQ(svgNumber(12.5), "12.5");
   EXPECT_EQ(svgNumber(-0.001), "0");
   EXPECT_EQ(svgNumber(3.14159), "3.14");
+}
+
+TEST(SvgDocument, NumbersInHundredthsWithoutTrailingZeros) {
+  const struct {
+    double x;
+    const char* text;
+  } cases[] = {
+      {0.05, "0.05"},
+      {-0.05, "-0.05"},
+      {0.5, "0.5"},
+      {-0.004, "0"},
+      {100, "100"},
+      {-100.2, "-100.2"},
+      {1000.009, "1000.01"},
+      {9999.996, "10000"},
+      {0.999, "1"},
+      {1e15, "1000000000000000"},
+      {1e16, "0"},
+      {-1e300, "0"},
+      {std::numeric_limits<double>::quiet_NaN(), "0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(svgNumber(c.x), c.text) << c.x;
+    std::string appended = "x=";
+    appendSvgNumber(appended, c.x);
+    EXPECT_EQ(appended, std::string("x=") + c.text) << c.x;
+  }
+}
+
+TEST(SvgDocument, PointsGoFirstAndTheOtherAttributesAreEscaped) {
+  SvgDocument svg(100, 50);
+  svg.shape("polyline",
+            [](SvgPoints& points) {
+              points.add(0.5, -12.346);
+              points.add(100, 0.004);
+            },
+            {{"stroke", "a\"b"}});
+  svg.shape("polygon", [](SvgPoints& points) { points.add(1, 2); }, {});
+  const std::string text = svg.finish();
+  EXPECT_NE(text.find("\n<polyline points=\"0.5,-12.35 100,0\" stroke=\"a&quot;b\"/>\n"
+                      "<polygon points=\"1,2\"/>\n</svg>\n"),
+            std::string::npos)
+      << text;
 }
 
 // The texts against the C++ library's, which writes the exact binary value rounded to
