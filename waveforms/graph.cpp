@@ -135,7 +135,8 @@ std::string significantText(double x, int digits) {
 // One window's column of panels, and where its pieces go.
 struct Column {
   const WindowSamples* samples;
-  double left, right;  // of the plotting area
+  double left, right;                    // of the plotting area
+  std::vector<SvgNumberText> abscissas;  // of the samples, the same for every curve
   double labelsRight, axisTitleX;
   AxisScale time;
   std::vector<AxisScale> values;  // one to a panel
@@ -301,6 +302,7 @@ Layout layOut(const CircuitState& s, RootKind roots, const std::vector<WindowSam
     column.labelsRight = columnLeft + 20 + widest;
     column.left = column.labelsRight + TICK_LENGTH + 3;
     column.right = columnLeft + columnWidth - (i + 1 < windows.size() ? 16 : 6);
+    for (const double t : windows[i].time) column.abscissas.emplace_back(x(column, t));
     column.time = timeAxis(windows[i].span, column.right - column.left, TEXT_SIZE * FIGURE_WIDTH,
                            14, static_cast<int>((column.right - column.left) / 60));
     layout.columns.push_back(column);
@@ -407,10 +409,9 @@ void drawGrid(SvgDocument& svg, const Column& c, const Panel& p, const AxisScale
 // The points of one edge of a trace, forwards or backwards.
 void addEdge(SvgPoints& points, const Column& c, const Panel& p, const AxisScale& a,
              const std::vector<double>& values, bool backwards = false) {
-  const std::vector<double>& time = c.samples->time;
   for (std::size_t i = 0; i < values.size(); ++i) {
     const std::size_t k = backwards ? values.size() - 1 - i : i;
-    points.add(x(c, time[k]), y(p, a, values[k]));
+    points.add(c.abscissas[k], y(p, a, values[k]));
   }
 }
 

@@ -29,12 +29,9 @@ void appendEscaped(std::string& out, std::string_view text) {
   }
 }
 
-// A sign, 16 digits of units below 10^16, a point and two decimals.
-constexpr std::size_t MOST_NUMBER_CHARACTERS = 20;
-
 // The text of svgNumber(x) written backwards from `end`, each character before the last: the
 // hundredths come out of the integer last digit first. Gives where the text begins; it takes
-// at most MOST_NUMBER_CHARACTERS.
+// at most SvgNumberText::MOST_CHARACTERS.
 char* svgNumberBefore(char* end, double x) {
   // Whole hundredths, written as the whole units and the hundredths after a point, their
   // zeros at the end dropped: "12.5", not "12.50". A number beyond any picture's size is
@@ -63,12 +60,16 @@ char* svgNumberBefore(char* end, double x) {
 
 }  // namespace
 
-void appendSvgNumber(std::string& out, double x) {
-  std::array<char, MOST_NUMBER_CHARACTERS> text;
-  const char* end = text.data() + text.size();
-  const char* begin = svgNumberBefore(text.data() + text.size(), x);
-  out.append(begin, static_cast<std::size_t>(end - begin));
+SvgNumberText::SvgNumberText(double x) {
+  char* const end = characters_.data() + characters_.size();
+  begin_ = static_cast<std::uint8_t>(svgNumberBefore(end, x) - characters_.data());
 }
+
+std::string_view SvgNumberText::text() const {
+  return {characters_.data() + begin_, characters_.size() - begin_};
+}
+
+void appendSvgNumber(std::string& out, double x) { out += SvgNumberText(x).text(); }
 
 std::string svgNumber(double x) {
   std::string text;
@@ -141,13 +142,17 @@ void SvgDocument::closeShape(SvgAttributes attributes) {
   closeEmpty();
 }
 
-void SvgPoints::add(double x, double y) {
+void SvgPoints::add(double x, double y) { add(SvgNumberText(x), y); }
+
+void SvgPoints::add(const SvgNumberText& x, double y) {
   // The point written from its end back, so that it goes into the document in one piece.
-  std::array<char, 2 * MOST_NUMBER_CHARACTERS + 2> text;
+  const std::string_view xText = x.text();
+  std::array<char, 2 * SvgNumberText::MOST_CHARACTERS + 2> text;
   char* const end = text.data() + text.size();
   char* at = svgNumberBefore(end, y);
   *--at = ',';
-  at = svgNumberBefore(at, x);
+  at -= xText.size();
+  xText.copy(at, xText.size());
   if (!first_) *--at = ' ';
   first_ = false;
   text_.append(at, static_cast<std::size_t>(end - at));

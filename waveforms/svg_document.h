@@ -2,6 +2,8 @@
 // string, with the markup characters of attribute values and text escaped.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -17,14 +19,30 @@ using SvgAttributes = std::initializer_list<SvgAttribute>;
 
 // A length or coordinate: at most two decimals, no trailing zeros, a decimal point.
 std::string svgNumber(double x);
-// The same text at the end of `out`, for the long runs of numbers of a curve.
+// The same text at the end of `out`, without a string of its own.
 void appendSvgNumber(std::string& out, double x);
+
+// svgNumber's text of one number, kept where it is written many times over.
+class SvgNumberText {
+ public:
+  // A sign, 16 digits of units below 10^16, a point and two decimals.
+  static constexpr std::size_t MOST_CHARACTERS = 20;
+
+  explicit SvgNumberText(double x);
+  std::string_view text() const;
+
+ private:
+  std::array<char, MOST_CHARACTERS> characters_;
+  std::uint8_t begin_;  // the text ends with the array
+};
 
 // The points of a polyline or a polygon, "x,y x,y ...", written into the document as they
 // come: numbers, commas and spaces, which hold nothing to escape.
 class SvgPoints {
  public:
   void add(double x, double y);
+  // The same with x already written, for the abscissas that many curves share.
+  void add(const SvgNumberText& x, double y);
 
  private:
   friend class SvgDocument;

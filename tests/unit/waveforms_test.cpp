@@ -136,10 +136,11 @@ TEST(SvgDocument, PointsGoFirstAndTheOtherAttributesAreEscaped) {
               points.add(100, 0.004);
             },
             {{"stroke", "a\"b"}});
-  svg.shape("polygon", [](SvgPoints& points) { points.add(1, 2); }, {});
+  const SvgNumberText shared(-7.5);
+  svg.shape("polygon", [&](SvgPoints& points) { points.add(shared, 2); }, {});
   const std::string text = svg.finish();
   EXPECT_NE(text.find("\n<polyline points=\"0.5,-12.35 100,0\" stroke=\"a&quot;b\"/>\n"
-                      "<polygon points=\"1,2\"/>\n</svg>\n"),
+                      "<polygon points=\"-7.5,2\"/>\n</svg>\n"),
             std::string::npos)
       << text;
 }
