@@ -500,12 +500,26 @@ void drawTimeAxis(SvgDocument& svg, const Column& c, double bottom) {
   drawText(svg, (c.left + c.right) / 2, bottom + 36, "t, " + c.time.unit("с"), TEXT_SIZE, "middle");
 }
 
+// A bound on the picture's size: its curves' points are most of it, each at most "xxx.xx,yyy.yy "
+// within a picture less than 1000 units wide and high; the rest takes a few kilobytes.
+std::size_t mostCharacters(const std::vector<WindowSamples>& windows) {
+  constexpr std::size_t POINT = 14, REST = 32 * 1024;
+  std::size_t points = 0;
+  for (const WindowSamples& window : windows) {
+    // A line through each curve and one through its forced part; or a band's polygon and its
+    // two edges, and the forced part's two.
+    points += window.time.size() * QUANTITIES.size() * (window.window.envelopes() ? 6 : 2);
+  }
+  return points * POINT + REST;
+}
+
 }  // namespace
 
 std::string drawGraph(const CircuitState& s, RootKind roots,
                       const std::vector<WindowSamples>& windows, bool settles) {
   const Layout layout = layOut(s, roots, windows, settles);
   SvgDocument svg(WIDTH, layout.height, MILLIMETRES_PER_UNIT);
+  svg.reserve(mostCharacters(windows));
   const auto clipId = [](std::size_t column, std::size_t panel) {
     return "panel" + std::to_string(column) + "-" + std::to_string(panel);
   };

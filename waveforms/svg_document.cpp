@@ -91,6 +91,8 @@ SvgDocument::SvgDocument(double width, double height, double millimetres) {
                 {"viewBox", "0 0 " + svgNumber(width) + " " + svgNumber(height)}});
 }
 
+void SvgDocument::reserve(std::size_t characters) { text_.reserve(characters); }
+
 void SvgDocument::openTag(std::string_view name, SvgAttributes attributes) {
   text_ += '<';
   text_ += name;

@@ -59,6 +59,9 @@ class SvgDocument {
   // The same for a picture of a printed size, each user unit `millimetres` long on paper.
   SvgDocument(double width, double height, double millimetres);
 
+  // Room for a document of about `characters`, so that it is not copied as it grows.
+  void reserve(std::size_t characters);
+
   // <name attributes> ... closed by the matching end().
   void begin(std::string_view name, SvgAttributes attributes = {});
   void end();
