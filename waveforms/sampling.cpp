@@ -90,6 +90,17 @@ void addColumn(CurveTraces& curve, const TimeFunction& f, const TimeWindow& wind
   curve.forced.high.push_back(forced.high);
 }
 
+// Room for `count` values in each of the window's lists, known before the first is found.
+void reserveSamples(WindowSamples& samples, std::size_t count) {
+  samples.time.reserve(count);
+  for (CurveTraces& curve : samples.curves.values) {
+    for (Trace* trace : {&curve.total, &curve.forced}) {
+      trace->low.reserve(count);
+      trace->high.reserve(count);
+    }
+  }
+}
+
 bool traceShown(const Trace& trace) {
   return std::all_of(trace.low.begin(), trace.low.end(), shown) &&
          std::all_of(trace.high.begin(), trace.high.end(), shown);
@@ -110,6 +121,7 @@ WindowSamples sampleWindow(const PerQuantity<TimeFunction>& functions, const Tim
   samples.span = window.span.seconds();
   const double span = samples.span;
   if (window.envelopes()) {
+    reserveSamples(samples, columns);
     const double n = static_cast<double>(columns);
     for (double k = 0; k < n; ++k) {
       const double a = span * k / n, b = span * (k + 1) / n;
@@ -118,6 +130,7 @@ WindowSamples sampleWindow(const PerQuantity<TimeFunction>& functions, const Tim
     }
     return samples;
   }
+  reserveSamples(samples, 2 * columns + 1);
   const double n = static_cast<double>(2 * columns);
   for (double k = 0; k <= n; ++k) {
     const double t = span * k / n;
