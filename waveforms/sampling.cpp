@@ -102,8 +102,11 @@ void reserveSamples(WindowSamples& samples, std::size_t count) {
 }
 
 bool traceShown(const Trace& trace) {
-  return std::all_of(trace.low.begin(), trace.low.end(), shown) &&
-         std::all_of(trace.high.begin(), trace.high.end(), shown);
+  // Through a lambda, which the compiler puts in line, where a pointer to the function would
+  // be called for every value.
+  const auto isShown = [](double x) { return shown(x); };
+  return std::all_of(trace.low.begin(), trace.low.end(), isShown) &&
+         std::all_of(trace.high.begin(), trace.high.end(), isShown);
 }
 
 }  // namespace
