@@ -406,36 +406,62 @@ void drawGrid(SvgDocument& svg, const Column& c, const Panel& p, const AxisScale
   }
 }
 
-// The points of one edge of a trace, forwards or backwards.
+// The points of one edge of a trace, forwards or backwards, from its values or their
+// ordinates as written.
 void addEdge(SvgPoints& points, const Column& c, const Panel& p, const AxisScale& a,
-             const std::vector<double>& values, bool backwards = false) {
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const std::size_t k = backwards ? values.size() - 1 - i : i;
-    points.add(c.abscissas[k], y(p, a, values[k]));
+             const std::vector<double>& values) {
+  for (std::size_t k = 0; k < values.size(); ++k) points.add(c.abscissas[k], y(p, a, values[k]));
+}
+
+void addEdge(SvgPoints& points, const Column& c, const std::vector<SvgNumberText>& ordinates,
+             bool backwards = false) {
+  for (std::size_t i = 0; i < ordinates.size(); ++i) {
+    const std::size_t k = backwards ? ordinates.size() - 1 - i : i;
+    points.add(c.abscissas[k], ordinates[k]);
   }
+}
+
+// The y of each of the values, as written.
+std::vector<SvgNumberText> ordinates(const Panel& p, const AxisScale& a,
+                                     const std::vector<double>& values) {
+  std::vector<SvgNumberText> texts;
+  texts.reserve(values.size());
+  for (const double value : values) texts.emplace_back(y(p, a, value));
+  return texts;
 }
 
 void drawTrace(SvgDocument& svg, const Column& c, const Panel& p, const AxisScale& a,
                const Trace& trace, std::string_view colour, double width, std::string_view dashes,
                bool filled) {
-  const auto low = [&](SvgPoints& points) { addEdge(points, c, p, a, trace.low); };
+  const auto edge = [&](const std::vector<double>& values) {
+    strokedLine(
+        svg, [&](SvgPoints& points) { addEdge(points, c, p, a, values); }, colour, width, dashes);
+  };
   if (!c.samples->window.envelopes()) {
-    strokedLine(svg, low, colour, width, dashes);
+    edge(trace.low);
     return;
   }
-  if (filled) {
-    svg.shape("polygon",
-              [&](SvgPoints& points) {
-                addEdge(points, c, p, a, trace.high);
-                addEdge(points, c, p, a, trace.low, true);
-              },
-              {{"fill", std::string(colour)},
-               {"fill-opacity", svgNumber(BAND_OPACITY)},
-               {"stroke", "none"}});
+  if (!filled) {
+    edge(trace.high);
+    edge(trace.low);
+    return;
   }
+  // A band's edges go round its polygon and are drawn as lines too: their ordinates are
+  // written once for both.
+  const std::vector<SvgNumberText> high = ordinates(p, a, trace.high);
+  const std::vector<SvgNumberText> low = ordinates(p, a, trace.low);
+  svg.shape("polygon",
+            [&](SvgPoints& points) {
+              addEdge(points, c, high);
+              addEdge(points, c, low, true);
+            },
+            {{"fill", std::string(colour)},
+             {"fill-opacity", svgNumber(BAND_OPACITY)},
+             {"stroke", "none"}});
   strokedLine(
-      svg, [&](SvgPoints& points) { addEdge(points, c, p, a, trace.high); }, colour, width, dashes);
-  strokedLine(svg, low, colour, width, dashes);
+      svg, [&](SvgPoints& points) { addEdge(points, c, high); }, colour, width, dashes);
+  strokedLine(
+      svg, [&](SvgPoints& points) { addEdge(points, c, low); }, colour, width, dashes);
 }
 
 void drawCurves(SvgDocument& svg, const Column& c, const Panel& p, const AxisScale& a,

@@ -58,6 +58,18 @@ char* svgNumberBefore(char* end, double x) {
   return at;
 }
 
+// The rest of a point whose y begins at `at`: its x and a comma before that, and a space
+// before them unless the point is the first. Gives where the point begins. In line in both
+// callers, which the compiler would not choose by itself.
+inline char* pointBefore(char* at, const SvgNumberText& x, bool first) {
+  *--at = ',';
+  const std::string_view xText = x.text();
+  at -= xText.size();
+  xText.copy(at, xText.size());
+  if (!first) *--at = ' ';
+  return at;
+}
+
 }  // namespace
 
 SvgNumberText::SvgNumberText(double x) {
@@ -146,16 +158,22 @@ void SvgDocument::closeShape(SvgAttributes attributes) {
 
 void SvgPoints::add(double x, double y) { add(SvgNumberText(x), y); }
 
+// Each point is written from its end back into a buffer of its own, so that it goes into the
+// document in one piece.
 void SvgPoints::add(const SvgNumberText& x, double y) {
-  // The point written from its end back, so that it goes into the document in one piece.
-  const std::string_view xText = x.text();
-  std::array<char, 2 * SvgNumberText::MOST_CHARACTERS + 2> text;
+  std::array<char, POINT_CHARACTERS> text;
   char* const end = text.data() + text.size();
-  char* at = svgNumberBefore(end, y);
-  *--at = ',';
-  at -= xText.size();
-  xText.copy(at, xText.size());
-  if (!first_) *--at = ' ';
+  char* const at = pointBefore(svgNumberBefore(end, y), x, first_);
+  first_ = false;
+  text_.append(at, static_cast<std::size_t>(end - at));
+}
+
+void SvgPoints::add(const SvgNumberText& x, const SvgNumberText& y) {
+  std::array<char, POINT_CHARACTERS> text;
+  char* const end = text.data() + text.size();
+  const std::string_view yText = y.text();
+  char* const at = pointBefore(end - yText.size(), x, first_);
+  yText.copy(end - yText.size(), yText.size());
   first_ = false;
   text_.append(at, static_cast<std::size_t>(end - at));
 }

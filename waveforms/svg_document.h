@@ -43,9 +43,14 @@ class SvgPoints {
   void add(double x, double y);
   // The same with x already written, for the abscissas that many curves share.
   void add(const SvgNumberText& x, double y);
+  // And with y written too, for an edge that is drawn twice.
+  void add(const SvgNumberText& x, const SvgNumberText& y);
 
  private:
   friend class SvgDocument;
+  // A space, two numbers and the comma between them.
+  static constexpr std::size_t POINT_CHARACTERS = 2 * SvgNumberText::MOST_CHARACTERS + 2;
+
   explicit SvgPoints(std::string& text) : text_(text) {}
 
   std::string& text_;

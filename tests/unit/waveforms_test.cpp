@@ -137,10 +137,15 @@ TEST(SvgDocument, PointsGoFirstAndTheOtherAttributesAreEscaped) {
             },
             {{"stroke", "a\"b"}});
   const SvgNumberText shared(-7.5);
-  svg.shape("polygon", [&](SvgPoints& points) { points.add(shared, 2); }, {});
+  svg.shape("polygon",
+            [&](SvgPoints& points) {
+              points.add(shared, 2);
+              points.add(shared, SvgNumberText(0.25));
+            },
+            {});
   const std::string text = svg.finish();
   EXPECT_NE(text.find("\n<polyline points=\"0.5,-12.35 100,0\" stroke=\"a&quot;b\"/>\n"
-                      "<polygon points=\"-7.5,2\"/>\n</svg>\n"),
+                      "<polygon points=\"-7.5,2 -7.5,0.25\"/>\n</svg>\n"),
             std::string::npos)
       << text;
 }
