@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "numbers/decimal_rounding.h"
@@ -302,10 +303,11 @@ Layout layOut(const CircuitState& s, RootKind roots, const std::vector<WindowSam
     column.labelsRight = columnLeft + 20 + widest;
     column.left = column.labelsRight + TICK_LENGTH + 3;
     column.right = columnLeft + columnWidth - (i + 1 < windows.size() ? 16 : 6);
+    column.abscissas.reserve(windows[i].time.size());
     for (const double t : windows[i].time) column.abscissas.emplace_back(x(column, t));
     column.time = timeAxis(windows[i].span, column.right - column.left, TEXT_SIZE * FIGURE_WIDTH,
                            14, static_cast<int>((column.right - column.left) / 60));
-    layout.columns.push_back(column);
+    layout.columns.push_back(std::move(column));
   }
 
   layout.captionTop = panelsBottom + 62;
