@@ -7,31 +7,39 @@
 namespace toe {
 namespace {
 
-// The characters that XML gives a meaning in text and in quoted attribute values.
-void appendEscaped(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
+// The characters that XML gives a meaning in text and in quoted attribute values, as written
+// there; nothing for any other.
+std::string_view entityOf(char c) {
+  switch (c) {
+    case '&':
+      return "&amp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '"':
+      return "&quot;";
+    default:
+      return {};
   }
 }
 
-// The text of svgNumber(x) written backwards from `end`, each character before the last: the
-// hundredths come out of the integer last digit first. Gives where the text begins; it takes
-// at most SvgNumberText::MOST_CHARACTERS.
+// The runs between the characters to escape go into `out` whole.
+void appendEscaped(std::string& out, std::string_view text) {
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::string_view entity = entityOf(text[i]);
+    if (entity.empty()) continue;
+    out += text.substr(run, i - run);
+    out += entity;
+    run = i + 1;
+  }
+  out += text.substr(run);
+}
+
+// The text of svgNumber(x), written backwards to end just before `end`, since the digits of an
+// integer come out last first. Gives where the text begins, at most
+// SvgNumberText::MOST_CHARACTERS before `end`.
 char* svgNumberBefore(char* end, double x) {
   // Whole hundredths, written as the whole units and the hundredths after a point, their
   // zeros at the end dropped: "12.5", not "12.50". A number beyond any picture's size is

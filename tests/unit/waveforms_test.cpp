@@ -91,10 +91,12 @@ TEST(SvgDocument, EscapesMarkupAndClosesWhatIsOpen) {
   SvgDocument svg(100, 50);
   svg.begin("g", {{"font-family", "\"DejaVu Sans\" & co"}});
   svg.element("text", {{"x", svgNumber(1.005)}}, "R1 < R2 > 0 & i");
+  svg.element("text", {}, "&&<\"");
   const std::string text = svg.finish();
   EXPECT_NE(text.find("font-family=\"&quot;DejaVu Sans&quot; &amp; co\""), std::string::npos)
       << text;
   EXPECT_NE(text.find(">R1 &lt; R2 &gt; 0 &amp; i</text>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<text>&amp;&amp;&lt;&quot;</text>"), std::string::npos) << text;
   EXPECT_TRUE(text.ends_with("</g>\n</svg>\n")) << text;
   EXPECT_EQ(svgNumber(12.5), "12.5");
   EXPECT_EQ(svgNumber(-0.001), "0");
