@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "numbers/decimal_rounding.h"
@@ -135,7 +136,8 @@ std::string significantText(double x, int digits) {
 // One window's column of panels, and where its pieces go.
 struct Column {
   const WindowSamples* samples;
-  double left, right;  // of the plotting area
+  double left, right;                    // of the plotting area
+  std::vector<SvgNumberText> abscissas;  // of the samples, the same for every curve
   double labelsRight, axisTitleX;
   AxisScale time;
   std::vector<AxisScale> values;  // one to a panel
@@ -301,9 +303,11 @@ Layout layOut(const CircuitState& s, RootKind roots, const std::vector<WindowSam
     column.labelsRight = columnLeft + 20 + widest;
     column.left = column.labelsRight + TICK_LENGTH + 3;
     column.right = columnLeft + columnWidth - (i + 1 < windows.size() ? 16 : 6);
+    column.abscissas.reserve(windows[i].time.size());
+    for (const double t : windows[i].time) column.abscissas.emplace_back(x(column, t));
     column.time = timeAxis(windows[i].span, column.right - column.left, TEXT_SIZE * FIGURE_WIDTH,
                            14, static_cast<int>((column.right - column.left) / 60));
-    layout.columns.push_back(column);
+    layout.columns.push_back(std::move(column));
   }
 
   layout.captionTop = panelsBottom + 62;
@@ -339,18 +343,19 @@ void drawLine(SvgDocument& svg, double x1, double y1, double x2, double y2) {
       {{"x1", svgNumber(x1)}, {"y1", svgNumber(y1)}, {"x2", svgNumber(x2)}, {"y2", svgNumber(y2)}});
 }
 
-void strokedLine(SvgDocument& svg, std::string_view element, std::string points,
-                 std::string_view colour, double width, std::string_view dashes) {
+// A polyline of the points that `addPoints(SvgPoints&)` writes.
+template <typename AddPoints>
+void strokedLine(SvgDocument& svg, AddPoints&& addPoints, std::string_view colour, double width,
+                 std::string_view dashes) {
   if (dashes.empty()) {
-    svg.empty(element, {{"points", std::move(points)},
-                        {"stroke", std::string(colour)},
-                        {"stroke-width", svgNumber(width)}});
+    svg.shape("polyline", addPoints,
+              {{"stroke", std::string(colour)}, {"stroke-width", svgNumber(width)}});
     return;
   }
-  svg.empty(element, {{"points", std::move(points)},
-                      {"stroke", std::string(colour)},
-                      {"stroke-width", svgNumber(width)},
-                      {"stroke-dasharray", std::string(dashes)}});
+  svg.shape("polyline", addPoints,
+            {{"stroke", std::string(colour)},
+             {"stroke-width", svgNumber(width)},
+             {"stroke-dasharray", std::string(dashes)}});
 }
 
 void drawTitle(SvgDocument& svg, const Layout& layout) {
@@ -375,10 +380,13 @@ void drawLegend(SvgDocument& svg, const Layout& layout) {
     for (const Quantity q : entries) {
       const CurveStyle style = styleOf(q);
       const double middle = baseline - TEXT_SIZE * 0.35;
-      strokedLine(svg, "polyline",
-                  svgNumber(at) + "," + svgNumber(middle) + " " + svgNumber(at + SAMPLE_LENGTH) +
-                      "," + svgNumber(middle),
-                  style.colour, style.width, style.dashes);
+      strokedLine(
+          svg,
+          [&](SvgPoints& points) {
+            points.add(at, middle);
+            points.add(at + SAMPLE_LENGTH, middle);
+          },
+          style.colour, style.width, style.dashes);
       at += SAMPLE_LENGTH + GAP;
       drawText(svg, at, baseline, style.legend, TEXT_SIZE);
       at += textWidth(style.legend, TEXT_SIZE) + SPACING;
@@ -400,35 +408,62 @@ void drawGrid(SvgDocument& svg, const Column& c, const Panel& p, const AxisScale
   }
 }
 
-// "x,y x,y ...": the points of one edge of a trace, forwards or backwards.
-std::string edgePoints(const Column& c, const Panel& p, const AxisScale& a,
-                       const std::vector<double>& values, bool backwards = false) {
-  const std::vector<double>& time = c.samples->time;
-  std::string points;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const std::size_t k = backwards ? values.size() - 1 - i : i;
-    if (!points.empty()) points += ' ';
-    points += svgNumber(x(c, time[k])) + "," + svgNumber(y(p, a, values[k]));
+// The points of one edge of a trace, forwards or backwards, from its values or their
+// ordinates as written.
+void addEdge(SvgPoints& points, const Column& c, const Panel& p, const AxisScale& a,
+             const std::vector<double>& values) {
+  for (std::size_t k = 0; k < values.size(); ++k) points.add(c.abscissas[k], y(p, a, values[k]));
+}
+
+void addEdge(SvgPoints& points, const Column& c, const std::vector<SvgNumberText>& ordinates,
+             bool backwards = false) {
+  for (std::size_t i = 0; i < ordinates.size(); ++i) {
+    const std::size_t k = backwards ? ordinates.size() - 1 - i : i;
+    points.add(c.abscissas[k], ordinates[k]);
   }
-  return points;
+}
+
+// The y of each of the values, as written.
+std::vector<SvgNumberText> ordinates(const Panel& p, const AxisScale& a,
+                                     const std::vector<double>& values) {
+  std::vector<SvgNumberText> texts;
+  texts.reserve(values.size());
+  for (const double value : values) texts.emplace_back(y(p, a, value));
+  return texts;
 }
 
 void drawTrace(SvgDocument& svg, const Column& c, const Panel& p, const AxisScale& a,
                const Trace& trace, std::string_view colour, double width, std::string_view dashes,
                bool filled) {
+  const auto edge = [&](const std::vector<double>& values) {
+    strokedLine(
+        svg, [&](SvgPoints& points) { addEdge(points, c, p, a, values); }, colour, width, dashes);
+  };
   if (!c.samples->window.envelopes()) {
-    strokedLine(svg, "polyline", edgePoints(c, p, a, trace.low), colour, width, dashes);
+    edge(trace.low);
     return;
   }
-  if (filled) {
-    svg.empty("polygon", {{"points", edgePoints(c, p, a, trace.high) + " " +
-                                         edgePoints(c, p, a, trace.low, true)},
-                          {"fill", std::string(colour)},
-                          {"fill-opacity", svgNumber(BAND_OPACITY)},
-                          {"stroke", "none"}});
+  if (!filled) {
+    edge(trace.high);
+    edge(trace.low);
+    return;
   }
-  strokedLine(svg, "polyline", edgePoints(c, p, a, trace.high), colour, width, dashes);
-  strokedLine(svg, "polyline", edgePoints(c, p, a, trace.low), colour, width, dashes);
+  // A band's edges go round its polygon and are drawn as lines too: their ordinates are
+  // written once for both.
+  const std::vector<SvgNumberText> high = ordinates(p, a, trace.high);
+  const std::vector<SvgNumberText> low = ordinates(p, a, trace.low);
+  svg.shape("polygon",
+            [&](SvgPoints& points) {
+              addEdge(points, c, high);
+              addEdge(points, c, low, true);
+            },
+            {{"fill", std::string(colour)},
+             {"fill-opacity", svgNumber(BAND_OPACITY)},
+             {"stroke", "none"}});
+  strokedLine(
+      svg, [&](SvgPoints& points) { addEdge(points, c, high); }, colour, width, dashes);
+  strokedLine(
+      svg, [&](SvgPoints& points) { addEdge(points, c, low); }, colour, width, dashes);
 }
 
 void drawCurves(SvgDocument& svg, const Column& c, const Panel& p, const AxisScale& a,
@@ -493,12 +528,26 @@ void drawTimeAxis(SvgDocument& svg, const Column& c, double bottom) {
   drawText(svg, (c.left + c.right) / 2, bottom + 36, "t, " + c.time.unit("с"), TEXT_SIZE, "middle");
 }
 
+// A bound on the picture's size: its curves' points are most of it, each at most "xxx.xx,yyy.yy "
+// within a picture less than 1000 units wide and high; the rest takes a few kilobytes.
+std::size_t mostCharacters(const std::vector<WindowSamples>& windows) {
+  constexpr std::size_t POINT = 14, REST = 32 * 1024;
+  std::size_t points = 0;
+  for (const WindowSamples& window : windows) {
+    // A line through each curve and one through its forced part; or a band's polygon and its
+    // two edges, and the forced part's two.
+    points += window.time.size() * QUANTITIES.size() * (window.window.envelopes() ? 6 : 2);
+  }
+  return points * POINT + REST;
+}
+
 }  // namespace
 
 std::string drawGraph(const CircuitState& s, RootKind roots,
                       const std::vector<WindowSamples>& windows, bool settles) {
   const Layout layout = layOut(s, roots, windows, settles);
   SvgDocument svg(WIDTH, layout.height, MILLIMETRES_PER_UNIT);
+  svg.reserve(mostCharacters(windows));
   const auto clipId = [](std::size_t column, std::size_t panel) {
     return "panel" + std::to_string(column) + "-" + std::to_string(panel);
   };

@@ -25,22 +25,28 @@ double sizeOf(const CurveTraces& curve) {
 }
 
 std::vector<std::vector<Quantity>> panelQuantities(const std::vector<WindowSamples>& windows) {
-  const WindowSamples& whole = windows.back();
+  // Each curve's size in each window, found once: the sorting and the fitting below ask for
+  // them again and again, and each is a pass over all of the curve's values.
+  std::vector<PerQuantity<double>> sizes;
+  for (const WindowSamples& window : windows) {
+    PerQuantity<double>& size = sizes.emplace_back();
+    for (const Quantity q : QUANTITIES) size[q] = sizeOf(window.curves[q]);
+  }
+  const PerQuantity<double>& whole = sizes.back();
   std::vector<std::vector<Quantity>> panels;
   for (const bool currents : {true, false}) {
     std::vector<Quantity> kind;
     for (const Quantity q : QUANTITIES) {
       if (isCurrent(q) == currents) kind.push_back(q);
     }
-    std::stable_sort(kind.begin(), kind.end(), [&](Quantity a, Quantity b) {
-      return sizeOf(whole.curves[a]) > sizeOf(whole.curves[b]);
-    });
+    std::stable_sort(kind.begin(), kind.end(),
+                     [&](Quantity a, Quantity b) { return whole[a] > whole[b]; });
     const std::size_t firstOfKind = panels.size();
     for (const Quantity q : kind) {
       const auto fits = [&](const std::vector<Quantity>& panel) {
         return std::all_of(panel.begin(), panel.end(), [&](Quantity other) {
-          return std::all_of(windows.begin(), windows.end(), [&](const WindowSamples& window) {
-            return comparable(sizeOf(window.curves[q]), sizeOf(window.curves[other]));
+          return std::all_of(sizes.begin(), sizes.end(), [&](const PerQuantity<double>& size) {
+            return comparable(size[q], size[other]);
           });
         });
       };

@@ -90,9 +90,23 @@ void addColumn(CurveTraces& curve, const TimeFunction& f, const TimeWindow& wind
   curve.forced.high.push_back(forced.high);
 }
 
+// Room for `count` values in each of the window's lists, known before the first is found.
+void reserveSamples(WindowSamples& samples, std::size_t count) {
+  samples.time.reserve(count);
+  for (CurveTraces& curve : samples.curves.values) {
+    for (Trace* trace : {&curve.total, &curve.forced}) {
+      trace->low.reserve(count);
+      trace->high.reserve(count);
+    }
+  }
+}
+
 bool traceShown(const Trace& trace) {
-  return std::all_of(trace.low.begin(), trace.low.end(), shown) &&
-         std::all_of(trace.high.begin(), trace.high.end(), shown);
+  // Through a lambda, which the compiler puts in line, where a pointer to the function would
+  // be called for every value.
+  const auto isShown = [](double x) { return shown(x); };
+  return std::all_of(trace.low.begin(), trace.low.end(), isShown) &&
+         std::all_of(trace.high.begin(), trace.high.end(), isShown);
 }
 
 }  // namespace
@@ -110,6 +124,7 @@ WindowSamples sampleWindow(const PerQuantity<TimeFunction>& functions, const Tim
   samples.span = window.span.seconds();
   const double span = samples.span;
   if (window.envelopes()) {
+    reserveSamples(samples, columns);
     const double n = static_cast<double>(columns);
     for (double k = 0; k < n; ++k) {
       const double a = span * k / n, b = span * (k + 1) / n;
@@ -118,6 +133,7 @@ WindowSamples sampleWindow(const PerQuantity<TimeFunction>& functions, const Tim
     }
     return samples;
   }
+  reserveSamples(samples, 2 * columns + 1);
   const double n = static_cast<double>(2 * columns);
   for (double k = 0; k <= n; ++k) {
     const double t = span * k / n;

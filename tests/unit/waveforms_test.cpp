@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <string>
@@ -90,14 +91,65 @@ TEST(SvgDocument, EscapesMarkupAndClosesWhatIsOpen) {
   SvgDocument svg(100, 50);
   svg.begin("g", {{"font-family", "\"DejaVu Sans\" & co"}});
   svg.element("text", {{"x", svgNumber(1.005)}}, "R1 < R2 > 0 & i");
+  svg.element("text", {}, "&&<\"");
   const std::string text = svg.finish();
   EXPECT_NE(text.find("font-family=\"&quot;DejaVu Sans&quot; &amp; co\""), std::string::npos)
       << text;
   EXPECT_NE(text.find(">R1 &lt; R2 &gt; 0 &amp; i</text>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<text>&amp;&amp;&lt;&quot;</text>"), std::string::npos) << text;
   EXPECT_TRUE(text.ends_with("</g>\n</svg>\n")) << text;
   EXPECT_EQ(svgNumber(12.5), "12.5");
   EXPECT_EQ(svgNumber(-0.001), "0");
   EXPECT_EQ(svgNumber(3.14159), "3.14");
+}
+
+TEST(SvgDocument, NumbersInHundredthsWithoutTrailingZeros) {
+  const struct {
+    double x;
+    const char* text;
+  } cases[] = {
+      {0.05, "0.05"},
+      {-0.05, "-0.05"},
+      {0.5, "0.5"},
+      {-0.004, "0"},
+      {100, "100"},
+      {-100.2, "-100.2"},
+      {1000.009, "1000.01"},
+      {9999.996, "10000"},
+      {0.999, "1"},
+      {1e15, "1000000000000000"},
+      {1e16, "0"},
+      {-1e300, "0"},
+      {std::numeric_limits<double>::quiet_NaN(), "0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(svgNumber(c.x), c.text) << c.x;
+    std::string appended = "x=";
+    appendSvgNumber(appended, c.x);
+    EXPECT_EQ(appended, std::string("x=") + c.text) << c.x;
+  }
+}
+
+TEST(SvgDocument, PointsGoFirstAndTheOtherAttributesAreEscaped) {
+  SvgDocument svg(100, 50);
+  svg.shape("polyline",
+            [](SvgPoints& points) {
+              points.add(0.5, -12.346);
+              points.add(100, 0.004);
+            },
+            {{"stroke", "a\"b"}});
+  const SvgNumberText shared(-7.5);
+  svg.shape("polygon",
+            [&](SvgPoints& points) {
+              points.add(shared, 2);
+              points.add(shared, SvgNumberText(0.25));
+            },
+            {});
+  const std::string text = svg.finish();
+  EXPECT_NE(text.find("\n<polyline points=\"0.5,-12.35 100,0\" stroke=\"a&quot;b\"/>\n"
+                      "<polygon points=\"-7.5,2 -7.5,0.25\"/>\n</svg>\n"),
+            std::string::npos)
+      << text;
 }
 
 // The texts against the C++ library's, which writes the exact binary value rounded to
