@@ -25,11 +25,11 @@ std::optional<CsvTable> CsvTable::prepare(const PerQuantity<TimeFunction>& funct
   table.rows_.reserve(grid.rows());
   PerQuantity<double> largest;
   bool finite = true;
+  const TransientValues values(functions);
   grid.forEachTime([&](double t) {
-    SharedExponentials exponentials;
     PerQuantity<double>& row = table.rows_.emplace_back();
+    values.at(t, row);
     for (const Quantity q : QUANTITIES) {
-      row[q] = functions[q].at(t, exponentials);
       finite = finite && shown(row[q]);
       largest[q] = std::max(largest[q], std::fabs(row[q]));
     }
