@@ -23,7 +23,7 @@ std::optional<CsvTable> CsvTable::prepare(const PerQuantity<TimeFunction>& funct
                                           const TableGrid& grid, CsvLocale locale) {
   CsvTable table(grid, locale);
   table.rows_.reserve(grid.rows());
-  PerQuantity<double> largest;
+  PerQuantity<double>& largest = table.largest_;
   bool finite = true;
   const TransientValues values(functions);
   grid.forEachTime([&](double t) {
@@ -40,10 +40,8 @@ std::optional<CsvTable> CsvTable::prepare(const PerQuantity<TimeFunction>& funct
 }
 
 bool CsvTable::writeTo(const std::function<bool(std::string_view)>& write) const {
-  const int timeDecimals = grid_.timeDecimals();
   const CsvDialect form = csvDialectOf(locale_);
   std::string piece(CSV_BYTE_ORDER_MARK);
-  piece.reserve(PIECE_SIZE + PIECE_SIZE / 4);
   piece += csvCell("t, с", form, form.quotedHeader);
   for (const Quantity q : QUANTITIES) {
     piece += form.separator;
@@ -51,23 +49,38 @@ bool CsvTable::writeTo(const std::function<bool(std::string_view)>& write) const
         csvCell(std::string(nameOf(q)) + ", " + std::string(unitOf(q)), form, form.quotedHeader);
   }
   piece += CSV_LINE_END;
+
+  // The rows are written in place, each cell by its column's writer, into a buffer with room
+  // for a piece and the widest row beyond it.
+  const FixedDecimalsColumn timeColumn(grid_.timeDecimals(), form.decimalSign);
+  std::size_t rowRoom = timeColumn.room(grid_.end().seconds()) + CSV_LINE_END.size();
+  PerQuantity<FixedDecimalsColumn> columns;
+  for (const Quantity q : QUANTITIES) {
+    columns[q] = FixedDecimalsColumn(decimals_[q], form.decimalSign);
+    rowRoom += 1 + columns[q].room(largest_[q]);
+  }
+  const std::size_t header = piece.size();
+  piece.resize(std::max(header, PIECE_SIZE) + rowRoom);
+  char* const begin = piece.data();
+  char* end = begin + header;
+
   bool written = true;
   std::size_t index = 0;
   grid_.forEachTime([&](double t) {
     const PerQuantity<double>& row = rows_[index++];
     if (!written) return;
-    appendFixedText(piece, t, timeDecimals, form.decimalSign);
+    end = timeColumn.write(end, t);
     for (const Quantity q : QUANTITIES) {
-      piece += form.separator;
-      appendFixedText(piece, row[q], decimals_[q], form.decimalSign);
+      *end++ = form.separator;
+      end = columns[q].write(end, row[q]);
     }
-    piece += CSV_LINE_END;
-    if (piece.size() >= PIECE_SIZE) {
-      written = write(piece);
-      piece.clear();
+    end = std::copy(CSV_LINE_END.begin(), CSV_LINE_END.end(), end);
+    if (static_cast<std::size_t>(end - begin) >= PIECE_SIZE) {
+      written = write({begin, static_cast<std::size_t>(end - begin)});
+      end = begin;
     }
   });
-  return written && (piece.empty() || write(piece));
+  return written && (end == begin || write({begin, static_cast<std::size_t>(end - begin)}));
 }
 
 std::optional<std::string> csvTable(const PerQuantity<TimeFunction>& functions,
