@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace toe {
 
@@ -23,22 +24,25 @@ inline constexpr std::array<char, 200> DIGIT_PAIRS = [] {
   return pairs;
 }();
 
+// One copy of the pair, as two bytes at once.
 inline void writeTwoDigits(std::size_t value, char* out) {
-  out[0] = DIGIT_PAIRS[2 * value];
-  out[1] = DIGIT_PAIRS[2 * value + 1];
+  std::memcpy(out, DIGIT_PAIRS.data() + 2 * value, 2);
 }
 
 // value < 10^8 as eight digits: value / 10^6 in fixed point with 48 fraction bits, 2^48 / 10^6
 // rounded up (exact for every such value, as a test checks them all), whose whole part is the
-// first two digits; each multiplication of the fraction by 100 brings the next two up.
+// first two digits; each multiplication of the fraction by 100 brings the next two up. The
+// four steps are written out, which a loop the compiler keeps would cost as much again.
 inline void writeEightDigits(std::uint32_t value, char* out) {
   constexpr std::uint64_t FRACTION = (std::uint64_t{1} << 48) - 1;
   std::uint64_t fixed = std::uint64_t{value} * 281'474'977u;
   writeTwoDigits(static_cast<std::size_t>(fixed >> 48), out);
-  for (int pair = 1; pair < 4; ++pair) {
-    fixed = (fixed & FRACTION) * 100;
-    writeTwoDigits(static_cast<std::size_t>(fixed >> 48), out + 2 * pair);
-  }
+  fixed = (fixed & FRACTION) * 100;
+  writeTwoDigits(static_cast<std::size_t>(fixed >> 48), out + 2);
+  fixed = (fixed & FRACTION) * 100;
+  writeTwoDigits(static_cast<std::size_t>(fixed >> 48), out + 4);
+  fixed = (fixed & FRACTION) * 100;
+  writeTwoDigits(static_cast<std::size_t>(fixed >> 48), out + 6);
 }
 
 }  // namespace detail
