@@ -1,9 +1,6 @@
 #include "waveforms/fixed_decimals.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -24,30 +21,8 @@ constexpr int MOST_DECIMALS = LARGEST_POWER_OF_5;  // as far as the powers of fi
 // so that rounding it once, here, is the same as there.
 constexpr std::uint64_t BELOW = TEN_TO_THE_16;
 
-// The quick rounding: |x| * 10^decimals as one IEEE product y, the exact product rounded to the
-// nearest double. Below 2^52 each whole number and each half between two is a double, and the
-// rounding keeps the order of the exact product and those: a y below (above) a half makes the
-// exact product below (above) it too. Only a y on a half leaves the exact way to decide.
-constexpr double QUICK_BELOW = 0x1p52;
 // 10^n is exact up to 10^22, 5^22 having 52 bits.
 constexpr int MOST_EXACT_POWER_OF_10 = 22;
-
-// How many digits `value` has, one for zero: from its bit length, floor(bits * log10(2)) or
-// one more, 1233 / 4096 being log10(2) closely enough for 64 bits.
-int digitCount(std::uint64_t value) {
-  static constexpr std::array<std::uint64_t, 17> POWERS_OF_10 = [] {
-    std::array<std::uint64_t, 17> powers{};
-    std::uint64_t power = 1;
-    for (std::uint64_t& p : powers) {
-      p = power;
-      power *= 10;
-    }
-    return powers;
-  }();
-  const int bits = 64 - std::countl_zero(value | 1);
-  const int estimate = (bits * 1233) >> 12;
-  return estimate + (value < POWERS_OF_10[static_cast<std::size_t>(estimate)] ? 0 : 1);
-}
 
 // |x| * 10^decimals rounded to a whole number, a tie to even, exactly: x = m * 2^e, so the
 // product is m * 5^decimals * 2^(e + decimals), and the bits shifted out decide the rounding.
@@ -77,11 +52,6 @@ std::optional<std::uint64_t> exactlyRoundedUnits(double x, int decimals, std::ui
   return static_cast<std::uint64_t>(rounded);
 }
 
-// The digits' field: sixteen zeros, the sixteen digits of the rounded units, sixteen zeros
-// more, so that a copy of a fixed sixteen bytes from anywhere within its first 32 stays in it.
-constexpr std::size_t ZEROS = 16, DIGITS = 16, FIELD = ZEROS + DIGITS + 16;
-constexpr std::size_t COPY = 16;
-
 }  // namespace
 
 FixedDecimalsColumn::FixedDecimalsColumn(int decimals, char decimalSign)
@@ -108,42 +78,12 @@ std::size_t FixedDecimalsColumn::room(double largest) const {
   return std::max(text, 1 + COPY + 1 + 2 * COPY);
 }
 
-char* FixedDecimalsColumn::write(char* out, double x) const {
-  std::optional<std::uint64_t> units;
-  const double y = (x < 0 ? -x : x) * scale_;
-  if (scale_ > 0 && y < QUICK_BELOW) {
-    const auto whole = static_cast<std::uint64_t>(y);
-    const double fraction = y - static_cast<double>(whole);  // exact: whole is 0 or above y / 2
-    if (fraction < 0.5) units = whole;
-    if (fraction > 0.5) units = whole + 1;
-  }
-  if (!units && powerOf5_ != 0) units = exactlyRoundedUnits(x, decimals_, powerOf5_);
-  if (!units) {
-    const std::string text = fixedText(x, decimals_, decimalSign_);
-    return std::copy(text.begin(), text.end(), out);
-  }
-
-  // The text is the digits of the zero-padded units: the whole part, at least one digit,
-  // then the decimal sign and the decimals; a zero has no sign. The parts are copied a fixed
-  // size each, which the compiler copies in place, and each next part overwrites the excess.
-  char field[FIELD];
-  std::memset(field, '0', FIELD);
-  if (*units < 100'000'000) {
-    detail::writeEightDigits(static_cast<std::uint32_t>(*units), field + ZEROS + DIGITS - 8);
-  } else {
-    writeSixteenDigits(*units, field + ZEROS);
-  }
-  const char* const point = field + ZEROS + DIGITS;  // where the decimals end
-  const int decimals = decimals_;
-  const int wholeDigits = std::max(digitCount(*units) - decimals, 1);
-  if (x < 0 && *units != 0) *out++ = '-';
-  std::memcpy(out, point - decimals - wholeDigits, COPY);
-  out += wholeDigits;
-  if (decimals == 0) return out;
-  *out++ = decimalSign_;
-  std::memcpy(out, point - decimals, COPY);
-  if (decimals > static_cast<int>(COPY)) std::memcpy(out + COPY, point - decimals + COPY, COPY);
-  return out + decimals;
+char* FixedDecimalsColumn::writeExactly(char* out, double x) const {
+  const std::optional<std::uint64_t> units =
+      powerOf5_ != 0 ? exactlyRoundedUnits(x, decimals_, powerOf5_) : std::nullopt;
+  if (units) return writeUnits(out, x < 0, *units);
+  const std::string text = fixedText(x, decimals_, decimalSign_);
+  return std::copy(text.begin(), text.end(), out);
 }
 
 }  // namespace toe
