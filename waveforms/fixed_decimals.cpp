@@ -1,6 +1,10 @@
 #include "waveforms/fixed_decimals.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -24,32 +28,26 @@ constexpr std::uint64_t BELOW = TEN_TO_THE_16;
 // 10^n is exact up to 10^22, 5^22 having 52 bits.
 constexpr int MOST_EXACT_POWER_OF_10 = 22;
 
-// |x| * 10^decimals rounded to a whole number, a tie to even, exactly: x = m * 2^e, so the
-// product is m * 5^decimals * 2^(e + decimals), and the bits shifted out decide the rounding.
-// Nothing when it would reach BELOW.
-std::optional<std::uint64_t> exactlyRoundedUnits(double x, int decimals, std::uint64_t powerOf5) {
-  const std::uint64_t bits = bitsOfDouble(x);
-  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  if (biased == 0x7FF) return std::nullopt;  // not finite
-  const std::uint64_t significand = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
-  if (significand == 0) return 0;
-  const int exponent = (biased == 0 ? 1 : biased) - 1075;
+// The digits' field: sixteen zeros, the sixteen digits of the rounded units, sixteen zeros
+// more, so that a copy of a fixed sixteen bytes from anywhere within its first 32 stays in it.
+constexpr std::size_t ZEROS = 16, DIGITS = 16, FIELD = ZEROS + DIGITS + 16;
+constexpr std::size_t COPY = 16;
 
-  const Unsigned128 product = Unsigned128{significand} * powerOf5;
-  const int shift = exponent + decimals;
-  if (shift >= 0) {
-    if (shift >= 64 || (product << shift) >= BELOW) return std::nullopt;
-    return static_cast<std::uint64_t>(product << shift);
-  }
-  // Below 2^-12 of a unit: the product is under 2^116.
-  if (-shift >= 128) return 0;
-  const Unsigned128 whole = product >> -shift;
-  const Unsigned128 rest = product & ((Unsigned128{1} << -shift) - 1);
-  const Unsigned128 half = Unsigned128{1} << (-shift - 1);
-  const Unsigned128 rounded = whole + ((rest > half || (rest == half && (whole & 1) != 0)) ? 1 : 0);
-  if (rounded >= BELOW) return std::nullopt;
-  return static_cast<std::uint64_t>(rounded);
+// How many digits `value` has, one for zero: from its bit length, floor(bits * log10(2)) or
+// one more, 1233 / 4096 being log10(2) closely enough for 64 bits.
+int digitCount(std::uint64_t value) {
+  static constexpr std::array<std::uint64_t, 17> POWERS_OF_10 = [] {
+    std::array<std::uint64_t, 17> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& p : powers) {
+      p = power;
+      power *= 10;
+    }
+    return powers;
+  }();
+  const int bits = 64 - std::countl_zero(value | 1);
+  const int estimate = (bits * 1233) >> 12;
+  return estimate + (value < POWERS_OF_10[static_cast<std::size_t>(estimate)] ? 0 : 1);
 }
 
 }  // namespace
@@ -78,12 +76,82 @@ std::size_t FixedDecimalsColumn::room(double largest) const {
   return std::max(text, 1 + COPY + 1 + 2 * COPY);
 }
 
-char* FixedDecimalsColumn::writeExactly(char* out, double x) const {
-  const std::optional<std::uint64_t> units =
-      powerOf5_ != 0 ? exactlyRoundedUnits(x, decimals_, powerOf5_) : std::nullopt;
-  if (units) return writeUnits(out, x < 0, *units);
-  const std::string text = fixedText(x, decimals_, decimalSign_);
-  return std::copy(text.begin(), text.end(), out);
+// |x| * 10^decimals rounded to a whole number, a tie to even, exactly: x = m * 2^e, so the
+// product is m * 5^decimals * 2^(e + decimals), and the bits shifted out decide the rounding.
+// Nothing when it would reach BELOW, or when 5^decimals is beyond 64 bits.
+std::optional<std::uint64_t> FixedDecimalsColumn::exactUnits(double x) const {
+  if (powerOf5_ == 0) return std::nullopt;
+  const int decimals = decimals_;
+  const std::uint64_t bits = bitsOfDouble(x);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased == 0x7FF) return std::nullopt;  // not finite
+  const std::uint64_t significand = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+  if (significand == 0) return 0;
+  const int exponent = (biased == 0 ? 1 : biased) - 1075;
+
+  const Unsigned128 product = Unsigned128{significand} * powerOf5_;
+  const int shift = exponent + decimals;
+  if (shift >= 0) {
+    if (shift >= 64 || (product << shift) >= BELOW) return std::nullopt;
+    return static_cast<std::uint64_t>(product << shift);
+  }
+  // Below 2^-12 of a unit: the product is under 2^116.
+  if (-shift >= 128) return 0;
+  const Unsigned128 whole = product >> -shift;
+  const Unsigned128 rest = product & ((Unsigned128{1} << -shift) - 1);
+  const Unsigned128 half = Unsigned128{1} << (-shift - 1);
+  const Unsigned128 rounded = whole + ((rest > half || (rest == half && (whole & 1) != 0)) ? 1 : 0);
+  if (rounded >= BELOW) return std::nullopt;
+  return static_cast<std::uint64_t>(rounded);
+}
+
+char* FixedDecimalsColumn::write(char* out, double x) const {
+  // |x| * 10^decimals as one IEEE product y, the exact product rounded to the nearest double.
+  // Below 2^52 each whole number and each half between two is a double, and the rounding
+  // keeps the order of the exact product and those: a y below (above) a half makes the exact
+  // product below (above) it too. Only a y on a half takes the exact way, and fixedText a
+  // value beyond it. The conversions are of signed integers, which every machine has as one
+  // instruction; a y beyond 2^52, an infinity or a NaN is not converted at all.
+  const double y = std::fabs(x) * scale_;
+  const auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(y < 0x1p52 ? y : 0));
+  const double fraction = y - static_cast<double>(whole);  // exact: whole is 0 or above y/2
+  std::uint64_t units = whole + (fraction > 0.5 ? 1 : 0);
+  if (!(scale_ > 0 && y < 0x1p52 && fraction != 0.5)) {
+    const std::optional<std::uint64_t> exact = exactUnits(x);
+    if (!exact) {
+      const std::string text = fixedText(x, decimals_, decimalSign_);
+      return std::copy(text.begin(), text.end(), out);
+    }
+    units = *exact;
+  }
+  // Only as many digits as the units have, in the field's last places: a table's values have
+  // twelve digits at most, its times fewer than eight.
+  char field[FIELD];
+  std::memset(field, '0', FIELD);
+  char* const point = field + ZEROS + DIGITS;  // where the decimals end
+  if (units < 100'000'000) {
+    writeEightDigits(static_cast<std::uint32_t>(units), point - 8);
+  } else if (units < 1'000'000'000'000) {
+    const std::uint64_t high = units / 100'000'000;
+    writeFourDigits(static_cast<std::uint32_t>(high), point - 12);
+    writeEightDigits(static_cast<std::uint32_t>(units - high * 100'000'000), point - 8);
+  } else {
+    writeSixteenDigits(units, point - 16);
+  }
+  // The whole part, at least one digit, then the decimal sign and the decimals; a zero has no
+  // sign. The parts are copied a fixed size each, which the compiler copies in place, and each
+  // next part overwrites the excess.
+  const int decimals = decimals_;
+  const int wholeDigits = std::max(digitCount(units) - decimals, 1);
+  if (x < 0 && units != 0) *out++ = '-';
+  std::memcpy(out, point - decimals - wholeDigits, COPY);
+  out += wholeDigits;
+  if (decimals == 0) return out;
+  *out++ = decimalSign_;
+  std::memcpy(out, point - decimals, COPY);
+  if (decimals > static_cast<int>(COPY)) std::memcpy(out + COPY, point - decimals + COPY, COPY);
+  return out + decimals;
 }
 
 }  // namespace toe
