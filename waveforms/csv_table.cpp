@@ -1,6 +1,7 @@
 #include "waveforms/csv_table.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "numbers/decimal_rounding.h"
@@ -50,14 +51,15 @@ bool CsvTable::writeTo(const std::function<bool(std::string_view)>& write) const
   }
   piece += CSV_LINE_END;
 
-  // The rows are written in place, each cell by its column's writer, into a buffer with room
-  // for a piece and the widest row beyond it.
-  const FixedDecimalsColumn timeColumn(grid_.timeDecimals(), form.decimalSign);
-  std::size_t rowRoom = timeColumn.room(grid_.end().seconds()) + CSV_LINE_END.size();
-  PerQuantity<FixedDecimalsColumn> columns;
+  // The rows are written in place, by the columns' writers, into a buffer with room for a
+  // piece and the widest row beyond it.
+  constexpr std::size_t CELLS = 1 + QUANTITIES.size();  // the time, then the quantities
+  std::array<FixedDecimalsColumn, CELLS> columns;
+  columns[0] = FixedDecimalsColumn(grid_.timeDecimals(), form.decimalSign);
+  std::size_t rowRoom = columns[0].room(grid_.end().seconds()) + CSV_LINE_END.size();
   for (const Quantity q : QUANTITIES) {
-    columns[q] = FixedDecimalsColumn(decimals_[q], form.decimalSign);
-    rowRoom += 1 + columns[q].room(largest_[q]);
+    columns[1 + indexOf(q)] = FixedDecimalsColumn(decimals_[q], form.decimalSign);
+    rowRoom += 1 + columns[1 + indexOf(q)].room(largest_[q]);
   }
   const std::size_t header = piece.size();
   piece.resize(std::max(header, PIECE_SIZE) + rowRoom);
@@ -69,11 +71,10 @@ bool CsvTable::writeTo(const std::function<bool(std::string_view)>& write) const
   grid_.forEachTime([&](double t) {
     const PerQuantity<double>& row = rows_[index++];
     if (!written) return;
-    end = timeColumn.write(end, t);
-    for (const Quantity q : QUANTITIES) {
-      *end++ = form.separator;
-      end = columns[q].write(end, row[q]);
-    }
+    std::array<double, CELLS> cells;
+    cells[0] = t;
+    std::copy(row.values.begin(), row.values.end(), cells.begin() + 1);
+    end = FixedDecimalsColumn::writeRow(end, columns, cells, form.separator);
     end = std::copy(CSV_LINE_END.begin(), CSV_LINE_END.end(), end);
     if (static_cast<std::size_t>(end - begin) >= PIECE_SIZE) {
       written = write({begin, static_cast<std::size_t>(end - begin)});

@@ -56,12 +56,14 @@ FixedDecimalsColumn::FixedDecimalsColumn(int decimals, char decimalSign)
     : decimals_(decimals),
       decimalSign_(decimalSign),
       scale_(0),
+      quickBelow_(0),
       powerOf5_(decimals >= 0 && decimals <= MOST_DECIMALS
                     ? POWERS_OF_5[static_cast<std::size_t>(decimals)]
                     : 0) {
   if (decimals >= 0 && decimals <= MOST_EXACT_POWER_OF_10) {
     scale_ = 1;
     for (int k = 0; k < decimals; ++k) scale_ *= 10;
+    quickBelow_ = 0x1p52;
   }
 }
 
@@ -106,52 +108,61 @@ std::optional<std::uint64_t> FixedDecimalsColumn::exactUnits(double x) const {
   return static_cast<std::uint64_t>(rounded);
 }
 
-char* FixedDecimalsColumn::write(char* out, double x) const {
-  // |x| * 10^decimals as one IEEE product y, the exact product rounded to the nearest double.
-  // Below 2^52 each whole number and each half between two is a double, and the rounding
-  // keeps the order of the exact product and those: a y below (above) a half makes the exact
-  // product below (above) it too. Only a y on a half takes the exact way, and fixedText a
-  // value beyond it. The conversions are of signed integers, which every machine has as one
-  // instruction; a y beyond 2^52, an infinity or a NaN is not converted at all.
-  const double y = std::fabs(x) * scale_;
-  const auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(y < 0x1p52 ? y : 0));
-  const double fraction = y - static_cast<double>(whole);  // exact: whole is 0 or above y/2
-  std::uint64_t units = whole + (fraction > 0.5 ? 1 : 0);
-  if (!(scale_ > 0 && y < 0x1p52 && fraction != 0.5)) {
-    const std::optional<std::uint64_t> exact = exactUnits(x);
-    if (!exact) {
-      const std::string text = fixedText(x, decimals_, decimalSign_);
-      return std::copy(text.begin(), text.end(), out);
+char* FixedDecimalsColumn::writeRow(char* out, std::span<const FixedDecimalsColumn> columns,
+                                    std::span<const double> values, char separator) {
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (i > 0) *out++ = separator;
+    const FixedDecimalsColumn& column = columns[i];
+    const double x = values[i];
+    // |x| * 10^decimals as one IEEE product y, the exact product rounded to the nearest double.
+    // Below 2^52 each whole number and each half between two is a double, and the rounding
+    // keeps the order of the exact product and those: a y below (above) a half makes the exact
+    // product below (above) it too. Only a y on a half takes the exact way, and fixedText a
+    // value beyond it. The conversions are of signed integers, which every machine has as one
+    // instruction; a y beyond 2^52, an infinity or a NaN is not converted at all.
+    const double y = std::fabs(x) * column.scale_;
+    const bool quick = y < column.quickBelow_;
+    const auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(quick ? y : 0));
+    const double fraction = y - static_cast<double>(whole);  // exact: whole is 0 or above y/2
+    std::uint64_t units = whole + (fraction > 0.5 ? 1 : 0);
+    if (!quick || fraction == 0.5) {
+      const std::optional<std::uint64_t> exact = column.exactUnits(x);
+      if (!exact) {
+        const std::string text = fixedText(x, column.decimals_, column.decimalSign_);
+        out = std::copy(text.begin(), text.end(), out);
+        continue;
+      }
+      units = *exact;
     }
-    units = *exact;
+    // Only as many digits as the units have, in the field's last places: a table's values have
+    // twelve digits at most, its times fewer than eight.
+    char field[FIELD];
+    std::memset(field, '0', FIELD);
+    char* const point = field + ZEROS + DIGITS;  // where the decimals end
+    if (units < 100'000'000) {
+      writeEightDigits(static_cast<std::uint32_t>(units), point - 8);
+    } else if (units < 1'000'000'000'000) {
+      const std::uint64_t high = units / 100'000'000;
+      writeFourDigits(static_cast<std::uint32_t>(high), point - 12);
+      writeEightDigits(static_cast<std::uint32_t>(units - high * 100'000'000), point - 8);
+    } else {
+      writeSixteenDigits(units, point - 16);
+    }
+    // The whole part, at least one digit, then the decimal sign and the decimals; a zero has no
+    // sign. The parts are copied a fixed size each, which the compiler copies in place, and each
+    // next part overwrites the excess.
+    const int decimals = column.decimals_;
+    const int wholeDigits = std::max(digitCount(units) - decimals, 1);
+    if (x < 0 && units != 0) *out++ = '-';
+    std::memcpy(out, point - decimals - wholeDigits, COPY);
+    out += wholeDigits;
+    if (decimals == 0) continue;
+    *out++ = column.decimalSign_;
+    std::memcpy(out, point - decimals, COPY);
+    if (decimals > static_cast<int>(COPY)) std::memcpy(out + COPY, point - decimals + COPY, COPY);
+    out += decimals;
   }
-  // Only as many digits as the units have, in the field's last places: a table's values have
-  // twelve digits at most, its times fewer than eight.
-  char field[FIELD];
-  std::memset(field, '0', FIELD);
-  char* const point = field + ZEROS + DIGITS;  // where the decimals end
-  if (units < 100'000'000) {
-    writeEightDigits(static_cast<std::uint32_t>(units), point - 8);
-  } else if (units < 1'000'000'000'000) {
-    const std::uint64_t high = units / 100'000'000;
-    writeFourDigits(static_cast<std::uint32_t>(high), point - 12);
-    writeEightDigits(static_cast<std::uint32_t>(units - high * 100'000'000), point - 8);
-  } else {
-    writeSixteenDigits(units, point - 16);
-  }
-  // The whole part, at least one digit, then the decimal sign and the decimals; a zero has no
-  // sign. The parts are copied a fixed size each, which the compiler copies in place, and each
-  // next part overwrites the excess.
-  const int decimals = decimals_;
-  const int wholeDigits = std::max(digitCount(units) - decimals, 1);
-  if (x < 0 && units != 0) *out++ = '-';
-  std::memcpy(out, point - decimals - wholeDigits, COPY);
-  out += wholeDigits;
-  if (decimals == 0) return out;
-  *out++ = decimalSign_;
-  std::memcpy(out, point - decimals, COPY);
-  if (decimals > static_cast<int>(COPY)) std::memcpy(out + COPY, point - decimals + COPY, COPY);
-  return out + decimals;
+  return out;
 }
 
 }  // namespace toe

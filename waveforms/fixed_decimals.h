@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace toe {
 
@@ -16,11 +17,15 @@ class FixedDecimalsColumn {
   FixedDecimalsColumn() : FixedDecimalsColumn(0, ',') {}
   FixedDecimalsColumn(int decimals, char decimalSign);
 
-  // The bytes that write() may set, its text and beyond, for a finite |x| <= largest.
+  // The bytes that a cell of the column may set, its text and beyond, for a finite
+  // |x| <= largest.
   std::size_t room(double largest) const;
 
-  // fixedText(x, decimals, decimalSign) at `out`, which has room() bytes; returns its end.
-  char* write(char* out, double x) const;
+  // A row at `out`: each value as fixedText(value, decimals, decimalSign) of its column, a
+  // separator between two. `out` has room for each cell and separator; returns the row's end.
+  // A row is one call, not a call a cell, which would cost about as much as the cell's digits.
+  static char* writeRow(char* out, std::span<const FixedDecimalsColumn> columns,
+                        std::span<const double> values, char separator);
 
  private:
   // |x| * 10^decimals rounded exactly, when one product cannot tell.
@@ -29,6 +34,7 @@ class FixedDecimalsColumn {
   int decimals_;
   char decimalSign_;
   double scale_;            // 10^decimals, exact, for the quick rounding; 0 beyond 10^22
+  double quickBelow_;       // the products that it rounds: below 2^52, none without scale_
   std::uint64_t powerOf5_;  // 5^decimals, for the exact rounding; 0 beyond a product's reach
 };
 

@@ -19,7 +19,7 @@ std::string appended(double x, int decimals, char decimalSign = ',') {
   const FixedDecimalsColumn column(decimals, decimalSign);
   // Marks beyond the room show a write past it.
   std::string text(column.room(std::fabs(x)) + 8, '|');
-  const char* end = column.write(text.data(), x);
+  const char* end = FixedDecimalsColumn::writeRow(text.data(), {&column, 1}, {&x, 1}, ';');
   EXPECT_EQ(text.substr(column.room(std::fabs(x))), "||||||||") << x << " beyond its room";
   return text.substr(0, static_cast<std::size_t>(end - text.data()));
 }
@@ -49,6 +49,17 @@ TEST(FixedDecimals, TheExamplesReadAsATableShowsThem) {
     EXPECT_EQ(appended(c.x, c.decimals), fixedText(c.x, c.decimals)) << c.reason;
   }
   EXPECT_EQ(appended(-2.75, 1, '.'), "-2.8") << "the English decimal point";
+}
+
+// A row's cells one after another, whichever way each of them takes: the exact way beyond
+// a product, no decimals, a tie, the quick way.
+TEST(FixedDecimals, ARowIsItsCellsWithTheSeparatorBetween) {
+  const FixedDecimalsColumn columns[] = {{3, ','}, {0, ','}, {2, ','}, {40, ','}, {5, ','}};
+  const double values[] = {1.5e17, 2.5, -0.125, 1.0 / 3, -3.14159};
+  std::string text(512, '|');
+  const char* end = FixedDecimalsColumn::writeRow(text.data(), columns, values, ';');
+  EXPECT_EQ(text.substr(0, static_cast<std::size_t>(end - text.data())),
+            "150000000000000000,000;2;-0,12;0,3333333333333333150000000000000000000000;-3,14159");
 }
 
 TEST(FixedDecimals, MillionsOfValuesAreWrittenAsFixedTextWritesThem) {
