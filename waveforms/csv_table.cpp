@@ -24,18 +24,19 @@ std::optional<CsvTable> CsvTable::prepare(const PerQuantity<TimeFunction>& funct
                                           const TableGrid& grid, CsvLocale locale) {
   CsvTable table(grid, locale);
   table.rows_.reserve(grid.rows());
-  PerQuantity<double>& largest = table.largest_;
+  PerQuantity<double> largest;
   bool finite = true;
   const TransientValues values(functions);
   grid.forEachTime([&](double t) {
     PerQuantity<double>& row = table.rows_.emplace_back();
     values.at(t, row);
     for (const Quantity q : QUANTITIES) {
-      finite = finite && shown(row[q]);
+      finite &= shown(row[q]);  // every row is computed anyway: no branch for the rare end
       largest[q] = std::max(largest[q], std::fabs(row[q]));
     }
   });
   if (!finite) return std::nullopt;
+  table.largest_ = largest;
   for (const Quantity q : QUANTITIES) table.decimals_[q] = decimalsFor(largest[q]);
   return table;
 }

@@ -112,19 +112,20 @@ void TransientValues::at(double t, PerQuantity<double>& values) const {
                       : std::signbit(argument) ? ofMinusZero_
                                                : ofZero_;
   }
+  const double sourcePhase = SOURCE_OMEGA * t;
   for (const Quantity q : QUANTITIES) {
     const TimeFunction& f = functions_[q];
     const std::array<std::size_t, 2>& rate = rateIndex_[q];
     const auto* a = std::get_if<AperiodicResponse>(&f.free);
     const double free = a ? a->at(exponentials[rate[0]], exponentials[rate[1]])
                           : std::get<DampedOscillation>(f.free).at(t, exponentials[rate[0]]);
-    values[q] = free + f.forcedAt(t);
+    values[q] = free + f.forced.at(sourcePhase);
   }
 }
 
-double TimeFunction::forcedAt(double t) const {
-  return forced.Xm * sine(SOURCE_OMEGA * t + forced.psi);
-}
+double ForcedSinusoid::at(double sourcePhase) const { return Xm * sine(sourcePhase + psi); }
+
+double TimeFunction::forcedAt(double t) const { return forced.at(SOURCE_OMEGA * t); }
 
 PerQuantity<TimeFunction> transientFunctions(const CircuitState& s, RootKind roots) {
   PerQuantity<TimeFunction> f =

@@ -43,6 +43,9 @@ struct DampedOscillation {
 // Xm*sin(w*t + psi) at the source's frequency, psi in radians.
 struct ForcedSinusoid {
   double Xm = 0, psi = 0;
+
+  // The value at the source's phase w*t, which all the quantities share.
+  double at(double sourcePhase) const;
 };
 
 // The exponentials of the quantities at one time. The quantities share their roots (or b), so
