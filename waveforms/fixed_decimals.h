@@ -23,7 +23,7 @@ class FixedDecimalsColumn {
 
   // A row at `out`: each value as fixedText(value, decimals, decimalSign) of its column, a
   // separator between two. `out` has room for each cell and separator; returns the row's end.
-  // A row is one call, not a call a cell, which would cost about as much as the cell's digits.
+  // A row is one call: a call for each cell would save and restore its registers each time.
   static char* writeRow(char* out, std::span<const FixedDecimalsColumn> columns,
                         std::span<const double> values, char separator);
 

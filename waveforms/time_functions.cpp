@@ -108,9 +108,11 @@ void TransientValues::at(double t, PerQuantity<double>& values) const {
   std::array<double, MOST_RATES> exponentials;
   for (std::size_t i = 0; i < rateCount_; ++i) {
     const double argument = rates_[i] * t;
-    exponentials[i] = argument != 0 ? exponential(argument)
-                      : std::signbit(argument) ? ofMinusZero_
-                                               : ofZero_;
+    if (argument != 0) {
+      exponentials[i] = exponential(argument);
+    } else {
+      exponentials[i] = std::signbit(argument) ? ofMinusZero_ : ofZero_;
+    }
   }
   const double sourcePhase = SOURCE_OMEGA * t;
   for (const Quantity q : QUANTITIES) {

@@ -95,7 +95,7 @@ class TransientValues {
   std::array<double, MOST_RATES> rates_{};
   std::size_t rateCount_ = 0;
   PerQuantity<std::array<std::size_t, 2>> rateIndex_{};  // each quantity's rates in rates_
-  double ofZero_, ofMinusZero_;                            // e^0 and e^-0
+  double ofZero_, ofMinusZero_;                          // e^0 and e^-0
 };
 
 // The time functions of a finished report on the path its roots took, and the source's
