@@ -1,11 +1,12 @@
-// The decimal digits of a 64-bit number below 10^16, all sixteen of them with leading zeros,
-// by multiplications alone and lookups of two digits at a time: the inner step of the fast
-// conversions to decimal text.
+// The decimal digits of a number below 10^4, 10^8 or 10^16, all four, eight or sixteen of them
+// with leading zeros, by multiplications alone and lookups of two digits at a time: the inner
+// step of the fast conversions to decimal text.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace toe {
 
@@ -23,30 +24,44 @@ inline constexpr std::array<char, 200> DIGIT_PAIRS = [] {
   return pairs;
 }();
 
+// One copy of the pair, as two bytes at once.
 inline void writeTwoDigits(std::size_t value, char* out) {
-  out[0] = DIGIT_PAIRS[2 * value];
-  out[1] = DIGIT_PAIRS[2 * value + 1];
-}
-
-// value < 10^8 as eight digits: value / 10^6 in fixed point with 48 fraction bits, 2^48 / 10^6
-// rounded up (exact for every such value, as a test checks them all), whose whole part is the
-// first two digits; each multiplication of the fraction by 100 brings the next two up.
-inline void writeEightDigits(std::uint32_t value, char* out) {
-  constexpr std::uint64_t FRACTION = (std::uint64_t{1} << 48) - 1;
-  std::uint64_t fixed = std::uint64_t{value} * 281'474'977u;
-  writeTwoDigits(static_cast<std::size_t>(fixed >> 48), out);
-  for (int pair = 1; pair < 4; ++pair) {
-    fixed = (fixed & FRACTION) * 100;
-    writeTwoDigits(static_cast<std::size_t>(fixed >> 48), out + 2 * pair);
-  }
+  std::memcpy(out, DIGIT_PAIRS.data() + 2 * value, 2);
 }
 
 }  // namespace detail
 
+// value < 10^4 as four digits: value / 100 in fixed point with 32 fraction bits, 2^32 / 100
+// rounded up, whose whole part is the first two digits and whose fraction times 100 brings up
+// the other two (exact for every such value, as a test checks them all).
+inline void writeFourDigits(std::uint32_t value, char* out) {
+  constexpr std::uint64_t FRACTION = (std::uint64_t{1} << 32) - 1;
+  std::uint64_t fixed = std::uint64_t{value} * 42'949'673u;
+  detail::writeTwoDigits(static_cast<std::size_t>(fixed >> 32), out);
+  fixed = (fixed & FRACTION) * 100;
+  detail::writeTwoDigits(static_cast<std::size_t>(fixed >> 32), out + 2);
+}
+
+// value < 10^8 as eight digits: value / 10^6 in fixed point with 48 fraction bits, 2^48 / 10^6
+// rounded up (exact for every such value, as a test checks them all), whose whole part is the
+// first two digits; each multiplication of the fraction by 100 brings the next two up. The
+// four steps are written out, which a loop the compiler keeps would cost as much again.
+inline void writeEightDigits(std::uint32_t value, char* out) {
+  constexpr std::uint64_t FRACTION = (std::uint64_t{1} << 48) - 1;
+  std::uint64_t fixed = std::uint64_t{value} * 281'474'977u;
+  detail::writeTwoDigits(static_cast<std::size_t>(fixed >> 48), out);
+  fixed = (fixed & FRACTION) * 100;
+  detail::writeTwoDigits(static_cast<std::size_t>(fixed >> 48), out + 2);
+  fixed = (fixed & FRACTION) * 100;
+  detail::writeTwoDigits(static_cast<std::size_t>(fixed >> 48), out + 4);
+  fixed = (fixed & FRACTION) * 100;
+  detail::writeTwoDigits(static_cast<std::size_t>(fixed >> 48), out + 6);
+}
+
 // value < 10^16 as sixteen digits, most significant first, into out[0..15].
 inline void writeSixteenDigits(std::uint64_t value, char* out) {
-  detail::writeEightDigits(static_cast<std::uint32_t>(value / 100'000'000), out);
-  detail::writeEightDigits(static_cast<std::uint32_t>(value % 100'000'000), out + 8);
+  writeEightDigits(static_cast<std::uint32_t>(value / 100'000'000), out);
+  writeEightDigits(static_cast<std::uint32_t>(value % 100'000'000), out + 8);
 }
 
 }  // namespace toe

@@ -1,6 +1,7 @@
 #include "waveforms/csv_table.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "numbers/decimal_rounding.h"
@@ -25,25 +26,24 @@ std::optional<CsvTable> CsvTable::prepare(const PerQuantity<TimeFunction>& funct
   table.rows_.reserve(grid.rows());
   PerQuantity<double> largest;
   bool finite = true;
+  const TransientValues values(functions);
   grid.forEachTime([&](double t) {
-    SharedExponentials exponentials;
     PerQuantity<double>& row = table.rows_.emplace_back();
+    values.at(t, row);
     for (const Quantity q : QUANTITIES) {
-      row[q] = functions[q].at(t, exponentials);
-      finite = finite && shown(row[q]);
+      finite &= shown(row[q]);  // every row is computed anyway: no branch for the rare end
       largest[q] = std::max(largest[q], std::fabs(row[q]));
     }
   });
   if (!finite) return std::nullopt;
+  table.largest_ = largest;
   for (const Quantity q : QUANTITIES) table.decimals_[q] = decimalsFor(largest[q]);
   return table;
 }
 
 bool CsvTable::writeTo(const std::function<bool(std::string_view)>& write) const {
-  const int timeDecimals = grid_.timeDecimals();
   const CsvDialect form = csvDialectOf(locale_);
   std::string piece(CSV_BYTE_ORDER_MARK);
-  piece.reserve(PIECE_SIZE + PIECE_SIZE / 4);
   piece += csvCell("t, с", form, form.quotedHeader);
   for (const Quantity q : QUANTITIES) {
     piece += form.separator;
@@ -51,23 +51,38 @@ bool CsvTable::writeTo(const std::function<bool(std::string_view)>& write) const
         csvCell(std::string(nameOf(q)) + ", " + std::string(unitOf(q)), form, form.quotedHeader);
   }
   piece += CSV_LINE_END;
+
+  // The rows are written in place, by the columns' writers, into a buffer with room for a
+  // piece and the widest row beyond it.
+  constexpr std::size_t CELLS = 1 + QUANTITIES.size();  // the time, then the quantities
+  std::array<FixedDecimalsColumn, CELLS> columns;
+  columns[0] = FixedDecimalsColumn(grid_.timeDecimals(), form.decimalSign);
+  std::size_t rowRoom = columns[0].room(grid_.end().seconds()) + CSV_LINE_END.size();
+  for (const Quantity q : QUANTITIES) {
+    columns[1 + indexOf(q)] = FixedDecimalsColumn(decimals_[q], form.decimalSign);
+    rowRoom += 1 + columns[1 + indexOf(q)].room(largest_[q]);
+  }
+  const std::size_t header = piece.size();
+  piece.resize(std::max(header, PIECE_SIZE) + rowRoom);
+  char* const begin = piece.data();
+  char* end = begin + header;
+
   bool written = true;
   std::size_t index = 0;
   grid_.forEachTime([&](double t) {
     const PerQuantity<double>& row = rows_[index++];
     if (!written) return;
-    appendFixedText(piece, t, timeDecimals, form.decimalSign);
-    for (const Quantity q : QUANTITIES) {
-      piece += form.separator;
-      appendFixedText(piece, row[q], decimals_[q], form.decimalSign);
-    }
-    piece += CSV_LINE_END;
-    if (piece.size() >= PIECE_SIZE) {
-      written = write(piece);
-      piece.clear();
+    std::array<double, CELLS> cells;
+    cells[0] = t;
+    std::copy(row.values.begin(), row.values.end(), cells.begin() + 1);
+    end = FixedDecimalsColumn::writeRow(end, columns, cells, form.separator);
+    end = std::copy(CSV_LINE_END.begin(), CSV_LINE_END.end(), end);
+    if (static_cast<std::size_t>(end - begin) >= PIECE_SIZE) {
+      written = write({begin, static_cast<std::size_t>(end - begin)});
+      end = begin;
     }
   });
-  return written && (piece.empty() || write(piece));
+  return written && (end == begin || write({begin, static_cast<std::size_t>(end - begin)}));
 }
 
 std::optional<std::string> csvTable(const PerQuantity<TimeFunction>& functions,

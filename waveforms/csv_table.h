@@ -64,6 +64,7 @@ class CsvTable {
   TableGrid grid_;
   std::vector<PerQuantity<double>> rows_;
   CsvLocale locale_;
+  PerQuantity<double> largest_{};  // each column's largest magnitude
   PerQuantity<int> decimals_{};
 };
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstddef>
-#include <cstdint>
+#include <cmath>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "numbers/double_conversion.h"
 #include "numbers/powers_of_five.h"
@@ -25,6 +25,14 @@ constexpr int MOST_DECIMALS = LARGEST_POWER_OF_5;  // as far as the powers of fi
 // so that rounding it once, here, is the same as there.
 constexpr std::uint64_t BELOW = TEN_TO_THE_16;
 
+// 10^n is exact up to 10^22, 5^22 having 52 bits.
+constexpr int MOST_EXACT_POWER_OF_10 = 22;
+
+// The digits' field: sixteen zeros, the sixteen digits of the rounded units, sixteen zeros
+// more, so that a copy of a fixed sixteen bytes from anywhere within its first 32 stays in it.
+constexpr std::size_t ZEROS = 16, DIGITS = 16, FIELD = ZEROS + DIGITS + 16;
+constexpr std::size_t COPY = 16;
+
 // How many digits `value` has, one for zero: from its bit length, floor(bits * log10(2)) or
 // one more, 1233 / 4096 being log10(2) closely enough for 64 bits.
 int digitCount(std::uint64_t value) {
@@ -42,11 +50,40 @@ int digitCount(std::uint64_t value) {
   return estimate + (value < POWERS_OF_10[static_cast<std::size_t>(estimate)] ? 0 : 1);
 }
 
+}  // namespace
+
+FixedDecimalsColumn::FixedDecimalsColumn(int decimals, char decimalSign)
+    : decimals_(decimals),
+      decimalSign_(decimalSign),
+      scale_(0),
+      quickBelow_(0),
+      powerOf5_(decimals >= 0 && decimals <= MOST_DECIMALS
+                    ? POWERS_OF_5[static_cast<std::size_t>(decimals)]
+                    : 0) {
+  if (decimals >= 0 && decimals <= MOST_EXACT_POWER_OF_10) {
+    scale_ = 1;
+    for (int k = 0; k < decimals; ++k) scale_ *= 10;
+    quickBelow_ = 0x1p52;
+  }
+}
+
+std::size_t FixedDecimalsColumn::room(double largest) const {
+  // The whole part's digits, one more for a carry of the rounding.
+  std::size_t wholeDigits = 3;  // a power of ten found by products may be a little off
+  for (double power = 10; power <= largest; power *= 10) ++wholeDigits;
+  // The sign, the whole part, the decimal sign, the decimals.
+  const std::size_t text = 1 + wholeDigits + 1 + static_cast<std::size_t>(std::max(decimals_, 0));
+  // The quick way's fixed copies: the sign, a copy for the whole part, the decimal sign, two
+  // copies for the decimals.
+  return std::max(text, 1 + COPY + 1 + 2 * COPY);
+}
+
 // |x| * 10^decimals rounded to a whole number, a tie to even, exactly: x = m * 2^e, so the
 // product is m * 5^decimals * 2^(e + decimals), and the bits shifted out decide the rounding.
-// Nothing when it would reach BELOW or need more fives than a product holds.
-std::optional<std::uint64_t> roundedUnits(double x, int decimals) {
-  if (decimals < 0 || decimals > MOST_DECIMALS) return std::nullopt;
+// Nothing when it would reach BELOW, or when 5^decimals is beyond 64 bits.
+std::optional<std::uint64_t> FixedDecimalsColumn::exactUnits(double x) const {
+  if (powerOf5_ == 0) return std::nullopt;
+  const int decimals = decimals_;
   const std::uint64_t bits = bitsOfDouble(x);
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -55,8 +92,7 @@ std::optional<std::uint64_t> roundedUnits(double x, int decimals) {
   if (significand == 0) return 0;
   const int exponent = (biased == 0 ? 1 : biased) - 1075;
 
-  const Unsigned128 product =
-      Unsigned128{significand} * POWERS_OF_5[static_cast<std::size_t>(decimals)];
+  const Unsigned128 product = Unsigned128{significand} * powerOf5_;
   const int shift = exponent + decimals;
   if (shift >= 0) {
     if (shift >= 64 || (product << shift) >= BELOW) return std::nullopt;
@@ -72,35 +108,61 @@ std::optional<std::uint64_t> roundedUnits(double x, int decimals) {
   return static_cast<std::uint64_t>(rounded);
 }
 
-}  // namespace
-
-void appendFixedText(std::string& out, double x, int decimals, char decimalSign) {
-  const std::optional<std::uint64_t> units = roundedUnits(x, decimals);
-  if (!units) {
-    out += fixedText(x, decimals, decimalSign);
-    return;
+char* FixedDecimalsColumn::writeRow(char* out, std::span<const FixedDecimalsColumn> columns,
+                                    std::span<const double> values, char separator) {
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (i > 0) *out++ = separator;
+    const FixedDecimalsColumn& column = columns[i];
+    const double x = values[i];
+    // |x| * 10^decimals as one IEEE product y, the exact product rounded to the nearest double.
+    // Below 2^52 each whole number and each half between two is a double, and the rounding
+    // keeps the order of the exact product and those: a y below (above) a half makes the exact
+    // product below (above) it too. Only a y on a half takes the exact way, and fixedText a
+    // value beyond it. The conversions are of signed integers, which every machine has as one
+    // instruction; a y beyond 2^52, an infinity or a NaN is not converted at all.
+    const double y = std::fabs(x) * column.scale_;
+    const bool quick = y < column.quickBelow_;
+    const auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(quick ? y : 0));
+    const double fraction = y - static_cast<double>(whole);  // exact: whole is 0 or above y/2
+    std::uint64_t units = whole + (fraction > 0.5 ? 1 : 0);
+    if (!quick || fraction == 0.5) {
+      const std::optional<std::uint64_t> exact = column.exactUnits(x);
+      if (!exact) {
+        const std::string text = fixedText(x, column.decimals_, column.decimalSign_);
+        out = std::copy(text.begin(), text.end(), out);
+        continue;
+      }
+      units = *exact;
+    }
+    // Only as many digits as the units have, in the field's last places: a table's values have
+    // twelve digits at most, its times fewer than eight.
+    char field[FIELD];
+    std::memset(field, '0', FIELD);
+    char* const point = field + ZEROS + DIGITS;  // where the decimals end
+    if (units < 100'000'000) {
+      writeEightDigits(static_cast<std::uint32_t>(units), point - 8);
+    } else if (units < 1'000'000'000'000) {
+      const std::uint64_t high = units / 100'000'000;
+      writeFourDigits(static_cast<std::uint32_t>(high), point - 12);
+      writeEightDigits(static_cast<std::uint32_t>(units - high * 100'000'000), point - 8);
+    } else {
+      writeSixteenDigits(units, point - 16);
+    }
+    // The whole part, at least one digit, then the decimal sign and the decimals; a zero has no
+    // sign. The parts are copied a fixed size each, which the compiler copies in place, and each
+    // next part overwrites the excess.
+    const int decimals = column.decimals_;
+    const int wholeDigits = std::max(digitCount(units) - decimals, 1);
+    if (x < 0 && units != 0) *out++ = '-';
+    std::memcpy(out, point - decimals - wholeDigits, COPY);
+    out += wholeDigits;
+    if (decimals == 0) continue;
+    *out++ = column.decimalSign_;
+    std::memcpy(out, point - decimals, COPY);
+    if (decimals > static_cast<int>(COPY)) std::memcpy(out + COPY, point - decimals + COPY, COPY);
+    out += decimals;
   }
-  // The rounded units as digits right-aligned in a field of zeros wide enough for every
-  // decimal and the units' place; the text is the field's last `width` digits, the decimal
-  // sign set in, and a zero has no sign.
-  constexpr int FIELD = MOST_DECIMALS + 1;
-  char field[2 * FIELD] = {};  // the field, then room for a whole field's copy from within it
-  std::memset(field, '0', FIELD - 16);
-  writeSixteenDigits(*units, field + FIELD - 16);
-  const int width = std::max(digitCount(*units), decimals + 1);
-  // Whole fields are copied, a fixed size that the compiler copies in place, and the end is
-  // set after: the text buffer has room for a field beyond each part.
-  char text[2 * FIELD + 2];
-  char* end = text;
-  if (x < 0 && *units != 0) *end++ = '-';
-  std::memcpy(end, field + FIELD - width, FIELD);
-  end += width - decimals;
-  if (decimals > 0) {
-    *end++ = decimalSign;
-    std::memcpy(end, field + FIELD - decimals, FIELD);
-    end += decimals;
-  }
-  out.append(text, static_cast<std::size_t>(end - text));
+  return out;
 }
 
 }  // namespace toe

@@ -36,10 +36,10 @@ double multiplesAtOrAfter(double t, RoundStep step) { return wholeAtOrAbove(t / 
 
 }  // namespace
 
-double DecimalTime::seconds() const {
-  const double whole = static_cast<double>(count);
-  return exponent >= 0 ? whole * powerOfTen(exponent) : whole / powerOfTen(-exponent);
-}
+DecimalSeconds::DecimalSeconds(int exponent)
+    : power_(powerOfTen(exponent >= 0 ? exponent : -exponent)), divides_(exponent < 0) {}
+
+double DecimalTime::seconds() const { return DecimalSeconds(exponent)(count); }
 
 std::size_t TableGrid::rows() const {
   std::size_t rows = 1;

@@ -23,6 +23,21 @@ inline constexpr double LONGEST_SPAN = 50;  // s
 // The time axis is divided into about this many parts, and the span ends on one of them.
 inline constexpr int TIME_AXIS_INTERVALS = 8;
 
+// count * 10^exponent seconds for many counts of one exponent: the power of ten is found once.
+class DecimalSeconds {
+ public:
+  explicit DecimalSeconds(int exponent);
+
+  double operator()(std::int64_t count) const {
+    const double whole = static_cast<double>(count);
+    return divides_ ? whole / power_ : whole * power_;
+  }
+
+ private:
+  double power_;  // 10^|exponent|
+  bool divides_;  // a negative exponent divides, so that 10^-n is one rounding
+};
+
 // count * 10^exponent seconds, held exactly.
 struct DecimalTime {
   std::int64_t count = 0;
@@ -51,8 +66,9 @@ struct TableGrid {
   void forEachTime(F&& f) const {
     f(0.0);
     for (const TableSegment& s : segments) {
+      const DecimalSeconds seconds(s.step.exponent);
       for (std::int64_t k = s.first + 1; k <= s.first + s.steps; ++k) {
-        f(DecimalTime{k * s.step.multiple, s.step.exponent}.seconds());
+        f(seconds(k * s.step.multiple));
       }
     }
   }

@@ -1,6 +1,7 @@
 #include "waveforms/time_functions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 #include "numbers/double_conversion.h"
@@ -71,17 +72,62 @@ double SharedExponentials::operator()(double argument) {
   return values_[slot];
 }
 
-double TimeFunction::freeAt(double t, SharedExponentials& exponentials) const {
-  if (const auto* a = std::get_if<AperiodicResponse>(&free)) {
-    return a->A1 * exponentials(a->P1 * t) + a->A2 * exponentials(a->P2 * t);
-  }
-  const auto& d = std::get<DampedOscillation>(free);
-  return d.M * exponentials(-d.b * t) * sine(d.wfree * t + d.theta);
+double DampedOscillation::at(double t, double decay) const {
+  return M * decay * sine(wfree * t + theta);
 }
 
-double TimeFunction::forcedAt(double t) const {
-  return forced.Xm * sine(SOURCE_OMEGA * t + forced.psi);
+double TimeFunction::freeAt(double t, SharedExponentials& exponentials) const {
+  if (const auto* a = std::get_if<AperiodicResponse>(&free)) {
+    return a->at(exponentials(a->P1 * t), exponentials(a->P2 * t));
+  }
+  const auto& d = std::get<DampedOscillation>(free);
+  return d.at(t, exponentials(-d.b * t));
 }
+
+TransientValues::TransientValues(const PerQuantity<TimeFunction>& functions)
+    : functions_(functions), ofZero_(exponential(0.0)), ofMinusZero_(exponential(-0.0)) {
+  // A rate is known by its bits, so that 0 and -0 stay apart.
+  const auto indexOfRate = [&](double rate) {
+    for (std::size_t i = 0; i < rateCount_; ++i) {
+      if (bitsOfDouble(rates_[i]) == bitsOfDouble(rate)) return i;
+    }
+    rates_[rateCount_] = rate;
+    return rateCount_++;
+  };
+  for (const Quantity q : QUANTITIES) {
+    if (const auto* a = std::get_if<AperiodicResponse>(&functions[q].free)) {
+      rateIndex_[q] = {indexOfRate(a->P1), indexOfRate(a->P2)};
+    } else {
+      const std::size_t decay = indexOfRate(-std::get<DampedOscillation>(functions[q].free).b);
+      rateIndex_[q] = {decay, decay};
+    }
+  }
+}
+
+void TransientValues::at(double t, PerQuantity<double>& values) const {
+  std::array<double, MOST_RATES> exponentials;
+  for (std::size_t i = 0; i < rateCount_; ++i) {
+    const double argument = rates_[i] * t;
+    if (argument != 0) {
+      exponentials[i] = exponential(argument);
+    } else {
+      exponentials[i] = std::signbit(argument) ? ofMinusZero_ : ofZero_;
+    }
+  }
+  const double sourcePhase = SOURCE_OMEGA * t;
+  for (const Quantity q : QUANTITIES) {
+    const TimeFunction& f = functions_[q];
+    const std::array<std::size_t, 2>& rate = rateIndex_[q];
+    const auto* a = std::get_if<AperiodicResponse>(&f.free);
+    const double free = a ? a->at(exponentials[rate[0]], exponentials[rate[1]])
+                          : std::get<DampedOscillation>(f.free).at(t, exponentials[rate[0]]);
+    values[q] = free + f.forced.at(sourcePhase);
+  }
+}
+
+double ForcedSinusoid::at(double sourcePhase) const { return Xm * sine(sourcePhase + psi); }
+
+double TimeFunction::forcedAt(double t) const { return forced.at(SOURCE_OMEGA * t); }
 
 PerQuantity<TimeFunction> transientFunctions(const CircuitState& s, RootKind roots) {
   PerQuantity<TimeFunction> f =

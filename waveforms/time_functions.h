@@ -27,16 +27,25 @@ constexpr bool shown(double x) { return x <= LARGEST_SHOWN && x >= -LARGEST_SHOW
 // A1*e^(P1*t) + A2*e^(P2*t): the free response with real roots.
 struct AperiodicResponse {
   double A1 = 0, P1 = 0, A2 = 0, P2 = 0;
+
+  // The value given e^(P1*t) and e^(P2*t).
+  double at(double e1, double e2) const { return A1 * e1 + A2 * e2; }
 };
 
 // M*e^(-b*t)*sin(wfree*t + theta), theta in radians: the free response with complex roots.
 struct DampedOscillation {
   double M = 0, b = 0, wfree = 0, theta = 0;
+
+  // The value at t given e^(-b*t).
+  double at(double t, double decay) const;
 };
 
 // Xm*sin(w*t + psi) at the source's frequency, psi in radians.
 struct ForcedSinusoid {
   double Xm = 0, psi = 0;
+
+  // The value at the source's phase w*t, which all the quantities share.
+  double at(double sourcePhase) const;
 };
 
 // The exponentials of the quantities at one time. The quantities share their roots (or b), so
@@ -67,6 +76,26 @@ struct TimeFunction {
   double at(double t, SharedExponentials& exponentials) const {
     return freeAt(t, exponentials) + forcedAt(t);
   }
+};
+
+// The values of all the quantities at one time after another, each functions[q].at(t) to the
+// bit: the quantities share their roots (or b), so the exponential of each distinct rate is
+// computed once a time, and none for a rate of zero (the source's), whose argument is a zero.
+class TransientValues {
+ public:
+  explicit TransientValues(const PerQuantity<TimeFunction>& functions);
+
+  void at(double t, PerQuantity<double>& values) const;
+
+ private:
+  // Two rates a quantity: P1 and P2, or -b twice.
+  static constexpr std::size_t MOST_RATES = 2 * QUANTITIES.size();
+
+  PerQuantity<TimeFunction> functions_;
+  std::array<double, MOST_RATES> rates_{};
+  std::size_t rateCount_ = 0;
+  PerQuantity<std::array<std::size_t, 2>> rateIndex_{};  // each quantity's rates in rates_
+  double ofZero_, ofMinusZero_;                          // e^0 and e^-0
 };
 
 // The time functions of a finished report on the path its roots took, and the source's

@@ -16,9 +16,12 @@ namespace toe {
 namespace {
 
 std::string appended(double x, int decimals, char decimalSign = ',') {
-  std::string text = "|";
-  appendFixedText(text, x, decimals, decimalSign);
-  return text.substr(1);
+  const FixedDecimalsColumn column(decimals, decimalSign);
+  // Marks beyond the room show a write past it.
+  std::string text(column.room(std::fabs(x)) + 8, '|');
+  const char* end = FixedDecimalsColumn::writeRow(text.data(), {&column, 1}, {&x, 1}, ';');
+  EXPECT_EQ(text.substr(column.room(std::fabs(x))), "||||||||") << x << " beyond its room";
+  return text.substr(0, static_cast<std::size_t>(end - text.data()));
 }
 
 TEST(FixedDecimals, TheExamplesReadAsATableShowsThem) {
@@ -48,6 +51,17 @@ TEST(FixedDecimals, TheExamplesReadAsATableShowsThem) {
   EXPECT_EQ(appended(-2.75, 1, '.'), "-2.8") << "the English decimal point";
 }
 
+// A row's cells one after another, whichever way each of them takes: the exact way beyond
+// a product, no decimals, a tie, the quick way.
+TEST(FixedDecimals, ARowIsItsCellsWithTheSeparatorBetween) {
+  const FixedDecimalsColumn columns[] = {{3, ','}, {0, ','}, {2, ','}, {40, ','}, {5, ','}};
+  const double values[] = {1.5e17, 2.5, -0.125, 1.0 / 3, -3.14159};
+  std::string text(512, '|');
+  const char* end = FixedDecimalsColumn::writeRow(text.data(), columns, values, ';');
+  EXPECT_EQ(text.substr(0, static_cast<std::size_t>(end - text.data())),
+            "150000000000000000,000;2;-0,12;0,3333333333333333150000000000000000000000;-3,14159");
+}
+
 TEST(FixedDecimals, MillionsOfValuesAreWrittenAsFixedTextWritesThem) {
   std::mt19937_64 random(20261224);
   std::uniform_real_distribution<double> decade(-22, 19);
@@ -58,6 +72,24 @@ TEST(FixedDecimals, MillionsOfValuesAreWrittenAsFixedTextWritesThem) {
     // Every fourth one a short binary fraction, where ties happen.
     if (i % 4 == 3) x = std::ldexp(std::round(std::ldexp(x, 20)), -20);
     const int d = decimals(random);
+    ASSERT_EQ(appended(x, d), fixedText(x, d)) << x << " with " << d << " decimals";
+  }
+}
+
+// Within a few units of the last place of a half of the last decimal, where one product
+// cannot tell which way the exact value rounds: ties, and values a hair either side.
+TEST(FixedDecimals, ValuesNextToAHalfOfTheLastDecimal) {
+  std::mt19937_64 random(5);
+  std::uniform_int_distribution<int> decimals(0, 22);
+  std::uniform_real_distribution<double> digits(0, 15);
+  for (int i = 0; i < 1'000'000; ++i) {
+    const int d = decimals(random);
+    const double whole = std::floor(std::pow(10.0, digits(random)));
+    double x = (whole + 0.5) / std::pow(10.0, d);
+    for (int step = i % 7 - 3; step != 0; step += step < 0 ? 1 : -1) {
+      x = std::nextafter(x, step < 0 ? 0.0 : 1e300);
+    }
+    if (i % 2 == 1) x = -x;
     ASSERT_EQ(appended(x, d), fixedText(x, d)) << x << " with " << d << " decimals";
   }
 }

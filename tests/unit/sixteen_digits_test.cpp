@@ -39,6 +39,14 @@ TEST(SixteenDigits, EveryEightDigitHalfIsWritten) {
   }
 }
 
+TEST(SixteenDigits, EveryFourDigitValueIsWritten) {
+  for (std::uint32_t value = 0; value < 10'000; ++value) {
+    char out[4];
+    writeFourDigits(value, out);
+    ASSERT_EQ(std::string(out, 4), printed(value).substr(12)) << value;
+  }
+}
+
 TEST(SixteenDigits, TheEdgesAreWritten) {
   for (const std::uint64_t value :
        {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{99'999'999}, std::uint64_t{100'000'000},

@@ -23,6 +23,7 @@
 #include "waveforms/sampling.h"
 #include "waveforms/svg_document.h"
 #include "waveforms/table_grid.h"
+#include "waveforms/time_functions.h"
 #include "waveforms/time_scales.h"
 #include "waveforms/time_windows.h"
 
@@ -432,6 +433,41 @@ TEST(TimeWindows, EveryPartGetsItsSamplesAndTheStartItsWindow) {
       EXPECT_LE(start, 0.04) << c.reason;
       EXPECT_LE(20 * start, end) << c.reason;
       EXPECT_EQ(windows.front().envelopes(), c.startEnvelopes) << c.reason;
+    }
+  }
+}
+
+// All the quantities at once are each quantity on its own, to the bit: shared rates, rates of
+// their own, zero rates of either sign, and both kinds of free part in one set.
+TEST(TransientValues, AreEachQuantitysOwnValue) {
+  PerQuantity<TimeFunction> mixed = damped(4, 90.9, 287.5, 5);
+  mixed[Quantity::E] = {AperiodicResponse{}, ForcedSinusoid{100, 0.5}};
+  mixed[Quantity::I1] = {AperiodicResponse{0.3, -115, -0.2, -435}, ForcedSinusoid{1, -0.2}};
+  mixed[Quantity::I2] = {AperiodicResponse{0.1, -0.0, 2, 0}, ForcedSinusoid{0, 0}};
+  mixed[Quantity::Uc] = {DampedOscillation{-3, -0.0, 10, 1}, ForcedSinusoid{2, 3}};
+  const struct {
+    const char* reason;
+    PerQuantity<TimeFunction> functions;
+  } cases[] = {
+      {"real roots shared by all", aperiodic(1, -115, 1, -435, 1)},
+      {"complex roots shared by all", damped(4, 90.9, 287.5, 5)},
+      {"a free part that grows", aperiodic(1, 2, 1, -5, 1)},
+      {"rates of each quantity's own and zero rates", mixed},
+  };
+  for (const auto& c : cases) {
+    const TransientValues together(c.functions);
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> time(0, 0.1);
+    for (int k = 0; k < 20'000; ++k) {
+      const double t = k < 2 ? (k == 0 ? 0.0 : -0.0) : time(random);
+      PerQuantity<double> values;
+      together.at(t, values);
+      for (const Quantity q : QUANTITIES) {
+        SharedExponentials alone;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(values[q]),
+                  std::bit_cast<std::uint64_t>(c.functions[q].at(t, alone)))
+            << c.reason << ", " << nameOf(q) << " at " << t;
+      }
     }
   }
 }
