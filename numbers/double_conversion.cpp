@@ -1,7 +1,6 @@
 #include "numbers/double_conversion.h"
 
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "numbers/detail/extended_arithmetic.h"
@@ -20,19 +19,6 @@ constexpr std::uint64_t SIGN_BIT = std::uint64_t{1} << 63;
 constexpr int EXTENDED_FRACTION_BITS = 63;
 
 }  // namespace
-
-std::uint64_t bitsOfDouble(double x) {
-  static_assert(sizeof(double) == sizeof(std::uint64_t));
-  std::uint64_t bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  return bits;
-}
-
-double doubleWithBits(std::uint64_t bits) {
-  double x;
-  std::memcpy(&x, &bits, sizeof x);
-  return x;
-}
 
 Ext extendedOf(double x) {
   const std::uint64_t bits = bitsOfDouble(x);

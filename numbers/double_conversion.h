@@ -3,15 +3,27 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "numbers/extended.h"
 
 namespace toe {
 
 // A double's 64 bits as an integer and back (what std::bit_cast does, which not every C++
-// library has yet).
-std::uint64_t bitsOfDouble(double x);
-double doubleWithBits(std::uint64_t bits);
+// library has yet: emscripten's has not). Inline, since the sines and the table's cells take
+// them in their inner steps.
+inline std::uint64_t bitsOfDouble(double x) {
+  static_assert(sizeof(double) == sizeof(std::uint64_t));
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+
+inline double doubleWithBits(std::uint64_t bits) {
+  double x;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
 
 // x exactly: every double, denormals included, is an extended value. An infinity stays one;
 // a NaN becomes the default NaN.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -32,11 +31,8 @@ long long nearestIntegerBelowTwoTo52(double x) {
   return whole + (fraction >= 0.5) - (fraction <= -0.5);
 }
 
-// 2^n by its fields, for a normal power: -1022 <= n <= 1023. The fields are copied here, not
-// by a call into another unit, as every exponential takes one or two of them.
-double powerOfTwo(int n) {
-  return std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52);
-}
+// 2^n by its fields, for a normal power: -1022 <= n <= 1023.
+double powerOfTwo(int n) { return doubleWithBits(static_cast<std::uint64_t>(n + 1023) << 52); }
 
 // 1/n! for the series, n up to 18, each the nearest double to the exact quotient (n! is
 // exact up to 18!), made when the program is compiled.
