@@ -15,12 +15,21 @@ if [ ! -f "$prefix/.ready" ]; then
   mkdir -p "$(dirname "$prefix")"
   exec 9>"$prefix.lock"
   flock 9
-  if [ ! -f "$prefix/.ready" ]; then
+  # Under a heavy load wineboot now and then ends before it has put the system's libraries in
+  # place, and every program would then fail to start: such a prefix is made again, once.
+  for attempt in 1 2; do
+    [ -f "$prefix/.ready" ] && break
     "$wine" wineboot --init </dev/null >/dev/null 2>&1
     # The registry is on disk only once the server has saved it and ended.
     wineserver --wait
-    touch "$prefix/.ready"
-  fi
+    if [ -f "$prefix/drive_c/windows/system32/kernel32.dll" ]; then
+      touch "$prefix/.ready"
+    else
+      echo "wine.sh: wineboot left $prefix without kernel32.dll (attempt $attempt)" >&2
+      rm -rf "$prefix"
+    fi
+  done
+  [ -f "$prefix/.ready" ] || exit 1
   exec 9>&-
 fi
 if [ "${1-}" = --prepare ]; then
