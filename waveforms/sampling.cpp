@@ -134,15 +134,14 @@ WindowSamples sampleWindow(const PerQuantity<TimeFunction>& functions, const Tim
     return samples;
   }
   reserveSamples(samples, 2 * columns + 1);
+  const TransientValues values(functions);
   const double n = static_cast<double>(2 * columns);
   for (double k = 0; k <= n; ++k) {
     const double t = span * k / n;
     samples.time.push_back(t);
-    SharedExponentials exponentials;
-    for (const Quantity q : QUANTITIES) {
-      const double forced = functions[q].forcedAt(t);
-      addSample(samples.curves[q], functions[q].freeAt(t, exponentials) + forced, forced);
-    }
+    PerQuantity<double> totals, forced;
+    values.at(t, totals, forced);
+    for (const Quantity q : QUANTITIES) addSample(samples.curves[q], totals[q], forced[q]);
   }
   return samples;
 }

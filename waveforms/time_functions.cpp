@@ -60,28 +60,16 @@ PerQuantity<TimeFunction> complexRootFunctions(const CircuitState& s) {
 
 }  // namespace
 
-double SharedExponentials::operator()(double argument) {
-  const std::uint64_t bits = bitsOfDouble(argument);
-  const std::size_t known = std::min(count_, SIZE);
-  for (std::size_t i = 0; i < known; ++i) {
-    if (arguments_[i] == bits) return values_[i];
-  }
-  const std::size_t slot = count_++ % SIZE;
-  arguments_[slot] = bits;
-  values_[slot] = exponential(argument);
-  return values_[slot];
-}
-
 double DampedOscillation::at(double t, double decay) const {
   return M * decay * sine(wfree * t + theta);
 }
 
-double TimeFunction::freeAt(double t, SharedExponentials& exponentials) const {
+double TimeFunction::freeAt(double t) const {
   if (const auto* a = std::get_if<AperiodicResponse>(&free)) {
-    return a->at(exponentials(a->P1 * t), exponentials(a->P2 * t));
+    return a->at(exponential(a->P1 * t), exponential(a->P2 * t));
   }
   const auto& d = std::get<DampedOscillation>(free);
-  return d.at(t, exponentials(-d.b * t));
+  return d.at(t, exponential(-d.b * t));
 }
 
 TransientValues::TransientValues(const PerQuantity<TimeFunction>& functions)
@@ -104,7 +92,8 @@ TransientValues::TransientValues(const PerQuantity<TimeFunction>& functions)
   }
 }
 
-void TransientValues::at(double t, PerQuantity<double>& values) const {
+template <typename KeepForced>
+void TransientValues::evaluate(double t, PerQuantity<double>& values, KeepForced keepForced) const {
   std::array<double, MOST_RATES> exponentials;
   for (std::size_t i = 0; i < rateCount_; ++i) {
     const double argument = rates_[i] * t;
@@ -121,8 +110,18 @@ void TransientValues::at(double t, PerQuantity<double>& values) const {
     const auto* a = std::get_if<AperiodicResponse>(&f.free);
     const double free = a ? a->at(exponentials[rate[0]], exponentials[rate[1]])
                           : std::get<DampedOscillation>(f.free).at(t, exponentials[rate[0]]);
-    values[q] = free + f.forced.at(sourcePhase);
+    const double forcedPart = f.forced.at(sourcePhase);
+    values[q] = free + forcedPart;
+    keepForced(q, forcedPart);
   }
+}
+
+void TransientValues::at(double t, PerQuantity<double>& values) const {
+  evaluate(t, values, [](Quantity, double) {});
+}
+
+void TransientValues::at(double t, PerQuantity<double>& values, PerQuantity<double>& forced) const {
+  evaluate(t, values, [&](Quantity q, double x) { forced[q] = x; });
 }
 
 double ForcedSinusoid::at(double sourcePhase) const { return Xm * sine(sourcePhase + psi); }

@@ -48,34 +48,13 @@ struct ForcedSinusoid {
   double at(double sourcePhase) const;
 };
 
-// The exponentials of the quantities at one time. The quantities share their roots (or b), so
-// the same argument comes again and again: each is computed once, and a repeated one gives
-// the same value it would have given anyway.
-class SharedExponentials {
- public:
-  double operator()(double argument);
-
- private:
-  // Real roots meet P1*t, P2*t and the source's 0*t; complex roots -b*t and 0*t.
-  static constexpr std::size_t SIZE = 4;
-  std::array<std::uint64_t, SIZE> arguments_{};  // as bits, so that 0 and -0 stay apart
-  std::array<double, SIZE> values_{};
-  std::size_t count_ = 0;
-};
-
 struct TimeFunction {
   std::variant<AperiodicResponse, DampedOscillation> free;
   ForcedSinusoid forced;
 
-  double freeAt(double t) const {
-    SharedExponentials exponentials;
-    return freeAt(t, exponentials);
-  }
-  double freeAt(double t, SharedExponentials& exponentials) const;
+  double freeAt(double t) const;
   double forcedAt(double t) const;
-  double at(double t, SharedExponentials& exponentials) const {
-    return freeAt(t, exponentials) + forcedAt(t);
-  }
+  double at(double t) const { return freeAt(t) + forcedAt(t); }
 };
 
 // The values of all the quantities at one time after another, each functions[q].at(t) to the
@@ -86,10 +65,17 @@ class TransientValues {
   explicit TransientValues(const PerQuantity<TimeFunction>& functions);
 
   void at(double t, PerQuantity<double>& values) const;
+  // The same, with each quantity's forced part as well.
+  void at(double t, PerQuantity<double>& values, PerQuantity<double>& forced) const;
 
  private:
   // Two rates a quantity: P1 and P2, or -b twice.
   static constexpr std::size_t MOST_RATES = 2 * QUANTITIES.size();
+
+  // keepForced(q, x) is given each forced part: one loop for both, with no test in it for
+  // the table, which does not keep them.
+  template <typename KeepForced>
+  void evaluate(double t, PerQuantity<double>& values, KeepForced keepForced) const;
 
   PerQuantity<TimeFunction> functions_;
   std::array<double, MOST_RATES> rates_{};

@@ -462,11 +462,16 @@ TEST(TransientValues, AreEachQuantitysOwnValue) {
       const double t = k < 2 ? (k == 0 ? 0.0 : -0.0) : time(random);
       PerQuantity<double> values;
       together.at(t, values);
+      PerQuantity<double> totals, forced;
+      together.at(t, totals, forced);
       for (const Quantity q : QUANTITIES) {
-        SharedExponentials alone;
+        const TimeFunction& alone = c.functions[q];
         ASSERT_EQ(std::bit_cast<std::uint64_t>(values[q]),
-                  std::bit_cast<std::uint64_t>(c.functions[q].at(t, alone)))
+                  std::bit_cast<std::uint64_t>(alone.at(t)))
             << c.reason << ", " << nameOf(q) << " at " << t;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(totals[q]), std::bit_cast<std::uint64_t>(values[q]));
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(forced[q]),
+                  std::bit_cast<std::uint64_t>(alone.forcedAt(t)));
       }
     }
   }
