@@ -9,6 +9,7 @@
 #include <string>
 
 #include "numbers/double_conversion.h"
+#include "numbers/double_functions.h"
 #include "numbers/powers_of_five.h"
 #include "numbers/sixteen_digits.h"
 #include "waveforms/decimal_text.h"
@@ -61,8 +62,7 @@ FixedDecimalsColumn::FixedDecimalsColumn(int decimals, char decimalSign)
                     ? POWERS_OF_5[static_cast<std::size_t>(decimals)]
                     : 0) {
   if (decimals >= 0 && decimals <= MOST_EXACT_POWER_OF_10) {
-    scale_ = 1;
-    for (int k = 0; k < decimals; ++k) scale_ *= 10;
+    scale_ = powerOfTen(decimals);
     quickBelow_ = 0x1p52;
   }
 }
