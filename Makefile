@@ -1,5 +1,8 @@
-# The two everyday commands: `make run` and `make test`. Each installs what it needs first.
+# The two everyday commands: `make run` and `make test`. Each installs what it needs first, and
+# each builds in a folder of its own (the tests make every warning an error, the program does
+# not), so that going from one to the other rebuilds nothing.
 BUILD_DIR ?= build
+TEST_BUILD_DIR ?= build-test
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Extra options for the configure step, e.g. CMAKE_ARGS=-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON.
 CMAKE_ARGS ?=
@@ -18,7 +21,7 @@ $(BUILD_DIR)/Makefile:
 	cmake -S . -B $(BUILD_DIR) -G "Unix Makefiles" $(CMAKE_ARGS)
 
 # The program alone: no test and nothing that only the tests need. Its warnings stay warnings,
-# also in a folder that `make test` configured to make them errors.
+# also in a folder that an older `make test` configured to make them errors.
 program:
 	@$(INSTALL) run
 	@$(MAKE) $(BUILD_DIR)/Makefile
@@ -34,9 +37,9 @@ run: program
 # our own code is an error here.
 test:
 	@$(INSTALL) test
-	cmake -S . -B $(BUILD_DIR) -G "Unix Makefiles" -DTOE_WERROR=ON $(CMAKE_ARGS)
-	cmake --build $(BUILD_DIR) -j $(JOBS)
-	ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS)
+	cmake -S . -B $(TEST_BUILD_DIR) -G "Unix Makefiles" -DTOE_WERROR=ON $(CMAKE_ARGS)
+	cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
+	ctest --test-dir $(TEST_BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS)
 
 # The whole test suite on a build with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
@@ -176,5 +179,5 @@ test-clang:
 
 # Every folder that a target here or CI builds in.
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize build-fuzz build-clang $(WINDOWS_BUILD_DIR) \
+	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) build-sanitize build-fuzz build-clang $(WINDOWS_BUILD_DIR) \
 	  $(CROSS_MACHINES:%=build-%) $(WEB_BUILD_DIR) build-office build-dist dist

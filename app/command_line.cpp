@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/shown_name.h"
+#include "app/version_text.h"
 #include "app/whole_file.h"
 #include "dialogue/exit_status.h"
 
@@ -14,8 +15,8 @@ namespace {
 
 constexpr std::string_view PROGRAM = "toe-transient";
 constexpr std::string_view SYNOPSIS =
-    "toe-transient [--help] [--version] [--plot FILE.svg] [--csv FILE.csv] [--csv-locale ru|en]"
-    " [--check FILE] [--key VARIANTS.csv --key-dir DIR]";
+    "toe-transient [-h|--help] [-V|--version] [--plot FILE.svg] [--csv FILE.csv]"
+    " [--csv-locale ru|en] [--check FILE] [--key VARIANTS.csv --key-dir DIR]";
 
 std::string usageError(std::string_view what) {
   return std::string(PROGRAM) + ": " + std::string(what) +
@@ -42,8 +43,9 @@ constexpr PathOption PATH_OPTIONS[] = {
 };
 constexpr std::string_view CSV_LOCALE = "--csv-locale";
 
-// The options that take no value.
+// The options that take no value, and their one-letter names, as most programs have them.
 constexpr std::string_view HELP = "--help", VERSION = "--version";
+constexpr std::string_view SHORT_HELP = "-h", SHORT_VERSION = "-V";
 
 // Ends the options; the program takes no operands, so nothing may follow it.
 constexpr std::string_view END_OF_OPTIONS = "--";
@@ -117,7 +119,10 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     const std::string_view valueOption = pathOption != nullptr               ? pathOption->name
                                          : namesOption(argument, CSV_LOCALE) ? CSV_LOCALE
                                                                              : std::string_view();
-    const std::string_view name = valueOption.empty() ? argument : valueOption;
+    const std::string_view name = !valueOption.empty()        ? valueOption
+                                  : argument == SHORT_HELP    ? HELP
+                                  : argument == SHORT_VERSION ? VERSION
+                                                              : argument;
     if (valueOption.empty() && name != HELP && name != VERSION) {
       const std::string_view kind =
           argument.starts_with("-") ? "неизвестный параметр" : "лишний аргумент";
@@ -203,11 +208,20 @@ std::string fileClashError(const CommandLine& commandLine) {
 
 namespace {
 
+// --help's lines fit a terminal of 80 columns.
+constexpr std::size_t HELP_WIDTH = 80;
+
+// The columns a UTF-8 text takes: its characters, each byte but the continuation bytes 10xxxxxx.
+std::size_t textColumns(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  }));
+}
+
 // The table of exit statuses as a paragraph of --help: "lead N — words; N — words; ...",
 // broken between words into lines of at most HELP_WIDTH characters.
 std::string exitStatusParagraph(std::string_view lead, std::string_view dash,
                                 std::string_view ExitStatusWords::*words) {
-  constexpr std::size_t HELP_WIDTH = 80;
   std::vector<std::string> items;
   for (const ExitStatusWords& entry : EXIT_STATUS_WORDS) {
     items.push_back(std::to_string(statusCode(entry.status)) + std::string(dash) +
@@ -215,12 +229,6 @@ std::string exitStatusParagraph(std::string_view lead, std::string_view dash,
   }
   std::string text = std::string(lead);
   std::size_t lineStart = 0;
-  // A UTF-8 text's characters: every byte but the continuation bytes 10xxxxxx.
-  const auto characters = [](std::string_view part) {
-    return static_cast<std::size_t>(std::count_if(part.begin(), part.end(), [](char byte) {
-      return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-    }));
-  };
   for (std::size_t i = 0; i < items.size(); ++i) {
     const std::string item = items[i] + (i + 1 < items.size() ? ";" : ".");
     std::size_t start = 0;
@@ -229,7 +237,8 @@ std::string exitStatusParagraph(std::string_view lead, std::string_view dash,
       if (end == std::string::npos) end = item.size();
       const std::string_view word = std::string_view(item).substr(start, end - start);
       const bool lineFull =
-          characters(std::string_view(text).substr(lineStart)) + 1 + characters(word) > HELP_WIDTH;
+          textColumns(std::string_view(text).substr(lineStart)) + 1 + textColumns(word) >
+          HELP_WIDTH;
       if (lineFull) {
         text += '\n';
         lineStart = text.size();
@@ -243,24 +252,41 @@ std::string exitStatusParagraph(std::string_view lead, std::string_view dash,
   return text + "\n";
 }
 
-}  // namespace
-
-// The synopsis in two lines, for a terminal 80 columns wide.
-std::string synopsisInLines() {
-  std::string text(SYNOPSIS);
-  const std::size_t check = text.find(" [--check");
-  return text.replace(check, 1, "\n      ");
+// The synopsis after `lead`, broken before an option's brackets into lines of at most
+// HELP_WIDTH characters, for a terminal 80 columns wide; the lines after the first indented.
+std::string synopsisInLines(std::string_view lead) {
+  constexpr std::string_view INDENT = "      ";
+  std::string text(lead);
+  std::size_t lineStart = 0;
+  std::string_view rest = SYNOPSIS;
+  while (!rest.empty()) {
+    const std::size_t next = rest.find(" [", 1);
+    const std::string_view part = rest.substr(0, next);
+    rest.remove_prefix(part.size());
+    if (lineStart != text.size() &&
+        textColumns(std::string_view(text).substr(lineStart)) + textColumns(part) > HELP_WIDTH) {
+      text += "\n";
+      lineStart = text.size();
+      text += INDENT;
+      text += part.substr(1);  // the space before the bracket
+    } else {
+      text += part;
+    }
+  }
+  return text;
 }
+
+}  // namespace
 
 std::string helpText() {
   return std::string(R"(toe-transient — переходный процесс в цепи R1, C, R2 || L после включения
 источника e(t) = A*sin(wt + B), w = 314 рад/с, классическим методом, по шагам.
 
-Использование: )") +
-         synopsisInLines() + R"(
+)") + synopsisInLines("Использование: ") +
+         R"(
 
-  --help            эта справка
-  --version         название и версия программы
+  -h, --help        эта справка
+  -V, --version     версия программы, её коммит и лицензия
   --plot FILE.svg   после полного отчёта записать графики токов и напряжений
                     (SVG)
   --csv FILE.csv    после полного отчёта записать их таблицу (CSV для Excel и
@@ -281,7 +307,7 @@ std::string helpText() {
 или файл, куда уже идёт стандартный вывод, — неверная командная строка.
 
 В терминале программа ведёт диалог: после заставки нажмите любую клавишу, затем
-введите L (Гн), C (Ф), R1 и R2 (Ом), A и B (градусы), каждое число в своей строке.
+введите L (Гн), C (Ф), R1 и R2 (Ом), A и B (градусы), по числу в строке.
 Клавиши можно подать из файла, а отчёт записать в файл:
   toe-transient < keys.txt > report.txt
   toe-transient --plot graph.svg --csv table.csv < keys.txt > report.txt
@@ -329,11 +355,11 @@ toe-transient: the transient in the circuit R1, C, R2 || L after the source
 e(t) = A*sin(wt + B), w = 314 rad/s, is switched on, solved step by step by the
 classical method.
 
-Usage: )" +
-         synopsisInLines() + R"(
+)" + synopsisInLines("Usage: ") +
+         R"(
 
-  --help            this help
-  --version         the program's name and version
+  -h, --help        this help
+  -V, --version     the program's version, its commit and its licence
   --plot FILE.svg   after a complete report, write the graphs of the currents
                     and voltages (SVG)
   --csv FILE.csv    after a complete report, write their table (CSV for a
@@ -357,14 +383,16 @@ left as it was; a device (/dev/null) or a FIFO is written directly, as ">"
 would. Two options naming one file, or a file that standard output already
 goes into, are a wrong command line.
 
-At a terminal the program holds a dialogue: press any key after the title screen,
-then type L (H), C (F), R1 and R2 (ohm), A and B (degrees), one number per line.
+At a terminal the program holds a dialogue: press any key after the title
+screen, then type L (H), C (F), R1 and R2 (ohm), A and B (degrees), one number
+a line.
 The keys may come from a file, and the report may go to one:
   toe-transient < keys.txt > report.txt
   toe-transient --plot graph.svg --csv table.csv < keys.txt > report.txt
-In keys.txt the first line is the title screen's "any key", then one number per
-line, then empty lines for the pauses. The graphs and the table are written only
-after a complete report; after a stop they are not, and the error stream says so.
+In keys.txt the first line is the title screen's "any key", then one number a
+line, then empty lines for the pauses. The graphs and the table are written
+only after a complete report; after a stop they are not, and the error stream
+says so.
 
 Checking a solution (--check). A file of answers, answers.txt for instance:
   # my solution
@@ -400,9 +428,12 @@ student is asked for, in the report's digits, a row per variant, with the exit
 status of its run. A bad row, a repeated name or a missing folder writes
 nothing. --csv-locale en writes key.csv for a spreadsheet set up for English.
 
-)" + exitStatusParagraph("Exit statuses:", " ", &ExitStatusWords::english);
-}
+)" + exitStatusParagraph("Exit statuses:", " ", &ExitStatusWords::english) +
+         R"(
+Руководство: man toe-transient. Как сообщить об ошибке: SUPPORT.md.
+The manual: man toe-transient. Reporting a fault: SUPPORT.md.
 
-std::string versionText() { return std::string(PROGRAM) + " " + TOE_VERSION + "\n"; }
+)" + licenceLines();
+}
 
 }  // namespace toe

@@ -38,7 +38,5 @@ std::string fileClashError(const CommandLine& commandLine);
 
 // The text of --help, in Russian and in English.
 std::string helpText();
-// The text of --version.
-std::string versionText();
 
 }  // namespace toe

@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/solution_check_output.h"
 #include "app/transient_output.h"
+#include "app/version_text.h"
 #include "app/whole_file.h"
 #include "console/character_set.h"
 #include "console/make_console.h"

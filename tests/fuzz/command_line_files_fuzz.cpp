@@ -82,12 +82,19 @@ std::string readFile(const fs::path& path) {
 }
 
 void fuzzCommandLine(Draw& draw) {
-  static const char* const TOKENS[] = {"--plot",     "--csv",       "--help",    "--version",
-                                       "--",         "-",           "--plot=",   "--csv=x.csv",
-                                       "--plot=--x", "g.svg",       "t.csv",     "./t.csv",
-                                       "--plots",    "-h",          "=",         "",
-                                       "--check",    "--key",       "--key-dir", "--csv-locale",
-                                       "en",         "answers.txt", "group.csv", "--key=k.csv"};
+  static const char* const TOKENS[] = {"--plot",     "--csv",
+                                       "--help",     "--version",
+                                       "--",         "-",
+                                       "--plot=",    "--csv=x.csv",
+                                       "--plot=--x", "g.svg",
+                                       "t.csv",      "./t.csv",
+                                       "--plots",    "-h",
+                                       "-V",         "=",
+                                       "-v",         "",
+                                       "--check",    "--key",
+                                       "--key-dir",  "--csv-locale",
+                                       "en",         "answers.txt",
+                                       "group.csv",  "--key=k.csv"};
   std::vector<std::string> arguments;
   for (std::size_t n = draw.pick(7); n > 0; --n) {
     const std::size_t choice = draw.pick(std::size(TOKENS) + 1);
@@ -109,11 +116,16 @@ void fuzzCommandLine(Draw& draw) {
     }
     return false;
   };
-  const auto given = [&](std::string_view name) {
+  // How often an option stands among the arguments, by its name or its letter; a value that
+  // follows its option ("--check -h") is no option.
+  const auto given = [&](std::string_view name, std::string_view letter = {}) {
     int count = 0;
-    for (const std::string& argument : arguments) {
-      count += argument == name || (argument.starts_with(name) && argument.size() > name.size() &&
-                                    argument[name.size()] == '=');
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+      const std::string& argument = arguments[i];
+      count += argument == name || (!letter.empty() && argument == letter) ||
+               (argument.starts_with(name) && argument.size() > name.size() &&
+                argument[name.size()] == '=');
+      if (takesValue(argument)) ++i;
     }
     return count;
   };
@@ -128,8 +140,8 @@ void fuzzCommandLine(Draw& draw) {
       ++i;  // the value
     }
   }
-  const int plots = given("--plot"), csvs = given("--csv"), helps = given("--help"),
-            versions = given("--version"), keys = given("--key");
+  const int plots = given("--plot"), csvs = given("--csv"), helps = given("--help", "-h"),
+            versions = given("--version", "-V"), keys = given("--key");
   check(plots <= 1 && csvs <= 1 && helps <= 1 && versions <= 1 && keys <= 1);
   check(given("--check") <= 1 && given("--key-dir") <= 1 && given("--csv-locale") <= 1);
   check((plots == 1) != line.plotPath.empty() && (csvs == 1) != line.csvPath.empty());

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -31,7 +35,18 @@ TEST(CommandLine, ReadsTheOptionsAndRefusesTheRest) {
       {"version", {"--version"}, Action::ShowVersion, false},
       {"help wins over version, in either order", {"--version", "--help"}, Action::ShowHelp, false},
       {"an unknown option", {"--plain"}, Action::Run, true},
-      {"a single dash", {"-h"}, Action::Run, true},
+      {"help by its letter", {"-h"}, Action::ShowHelp, false},
+      {"version by its letter", {"-V"}, Action::ShowVersion, false},
+      {"a letter of no option: version's is a capital", {"-v"}, Action::Run, true},
+      {"letters are not run together", {"-hV"}, Action::Run, true},
+      {"help by its letter and by its name is twice",
+       {"-h", "--help"},
+       Action::ShowHelp,
+       true,
+       {},
+       {},
+       {},
+       "«--help» задан дважды"},
       {"an argument that is not an option", {"keys.txt"}, Action::Run, true},
       {"a wrong one after a right one", {"--help", "--x"}, Action::ShowHelp, true},
       {"the graph's file", {"--plot", "g.svg"}, Action::Run, false, "g.svg"},
@@ -191,10 +206,24 @@ TEST(CommandLine, ThroughPipes) {
   EXPECT_NE(help.output.find("--csv-locale en"), std::string::npos) << help.output;
   EXPECT_EQ(help.error, "");
 
+  // Every line of the help fits a terminal of 80 columns, in characters, not bytes.
+  std::size_t lineNumber = 0;
+  for (std::size_t start = 0; start < help.output.size(); ++lineNumber) {
+    const std::size_t end = std::min(help.output.find('\n', start), help.output.size());
+    const std::string line = help.output.substr(start, end - start);
+    std::size_t columns = 0;
+    for (const char byte : line) columns += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    EXPECT_LE(columns, 80u) << "line " << lineNumber + 1 << ": " << line;
+    start = end + 1;
+  }
+  // Its last lines name the licence, and the letters give the same texts as the names.
+  EXPECT_NE(help.output.find("MIT"), std::string::npos) << help.output;
+  EXPECT_EQ(runProgram({"-h"}).output, help.output);
+
   const testing::ProgramResult version = runProgram({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.output.rfind("toe-transient ", 0), 0u) << version.output;
-  EXPECT_EQ(version.output.back(), '\n');
+  EXPECT_EQ(version.error, "");
+  EXPECT_EQ(runProgram({"-V"}).output, version.output);
 
   const testing::ProgramResult unknown = runProgram({"--colour"});
   EXPECT_EQ(unknown.status, 64);
@@ -208,6 +237,72 @@ TEST(CommandLine, ThroughPipes) {
   EXPECT_EQ(png.output, "");
   EXPECT_NE(png.error.find("«x.png»"), std::string::npos) << png.error;
   EXPECT_NE(png.error.find(".svg"), std::string::npos) << "says which ending: " << png.error;
+}
+
+// --version names the version that project() sets, the commit of the sources the program was
+// built from, and the licence of LICENSE; the title screen names the same version.
+TEST(Version, NamesTheVersionTheCommitAndTheLicence) {
+  const testing::ProgramResult version = runProgram({"--version"});
+  ASSERT_EQ(version.status, 0) << version.error;
+  const std::regex firstLine(R"(toe-transient (\S+) \(commit (\S+?)(-dirty)?\)\n[^]*)");
+  std::smatch parts;
+  ASSERT_TRUE(std::regex_match(version.output, parts, firstLine)) << version.output;
+  EXPECT_EQ(parts[1].str(), TOE_PROJECT_VERSION);
+
+  // A checkout's commit is git's word for it, to the dirt: the sources may have changed since.
+  const std::filesystem::path sources = TOE_SOURCE_DIR;
+  if (std::filesystem::exists(sources / ".git")) {
+    testing::ProgramCall git;
+    git.program = "git";
+    git.arguments = {"-C", sources.string(), "describe", "--always", "--abbrev=12"};
+    const testing::ProgramResult described = testing::runProgram(git);
+    if (described.status == 0) {
+      EXPECT_EQ(parts[2].str() + "\n", described.output) << version.output;
+    }
+  }
+
+  std::ifstream licence(sources / "LICENSE");
+  std::string line, copyright;
+  while (std::getline(licence, line)) {
+    if (line.starts_with("Copyright ")) copyright = line;
+  }
+  ASSERT_FALSE(copyright.empty()) << "LICENSE names no holder";
+  EXPECT_NE(version.output.find("\n" + copyright + "\n"), std::string::npos) << version.output;
+  EXPECT_NE(version.output.find("MIT licence"), std::string::npos) << version.output;
+}
+
+// The title screen's lines share one frame, two spaces and dashes on each side of the text, 75
+// characters in all; the maker's lines name the program, its version (so that a report handed
+// in tells which program printed it) and its help, and no made-up address.
+TEST(TitleScreen, FramedLinesNameTheProgramItsVersionAndItsHelp) {
+  testing::ProgramCall run;
+  run.program = TOE_PROGRAM;
+  run.typed = "\n";  // past the title screen, then the input ends at the first prompt
+  const testing::ProgramResult result = testing::runProgram(run);
+  std::vector<std::string> titleLines;
+  std::size_t start = 0;
+  while (start < result.output.size()) {
+    std::size_t end = result.output.find("\r\n", start);
+    if (end == std::string::npos) end = result.output.size();
+    const std::string line = result.output.substr(start, end - start);
+    if (line.starts_with("  -")) titleLines.push_back(line);
+    start = end + 2;
+  }
+  ASSERT_EQ(titleLines.size(), 6u) << result.output;
+  for (const std::string& line : titleLines) {
+    std::size_t characters = 0;
+    for (const char byte : line) characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    EXPECT_EQ(characters, 75u) << line;
+    EXPECT_TRUE(line.ends_with("-")) << line;
+    EXPECT_EQ(line.find("example."), std::string::npos) << line;
+    EXPECT_EQ(line.find('@'), std::string::npos) << "no address that is not ours: " << line;
+  }
+  const std::string expected[] = {"-toe-transient " TOE_PROJECT_VERSION "-",
+                                  "-Справка: toe-transient --help-",
+                                  "-Руководство: man toe-transient-"};
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_NE(titleLines[2 + i].find(expected[i]), std::string::npos) << titleLines[2 + i];
+  }
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+# The text of --version, made at each build, since the commit changes without a new configure:
+# the version, the commit the program is built from, and the licence's lines from LICENSE.
+# Written only when it differs, so that an unchanged commit rebuilds nothing.
+#   cmake -DSOURCE_DIR=DIR -DVERSION=X.Y.Z -DHEADER=FILE -DTEXT=FILE -P build_version.cmake
+# The commit is git's own word in a checkout of these sources; in sources unpacked from the
+# release's source archive, which git archive made, the commit that it wrote into
+# packaging/source-commit; else "unknown".
+foreach(variable SOURCE_DIR VERSION HEADER TEXT)
+  if(NOT DEFINED ${variable})
+    message(FATAL_ERROR "build_version.cmake: ${variable} is not set")
+  endif()
+endforeach()
+
+set(commit "")
+find_program(GIT git)
+if(GIT)
+  # Only a checkout of these very sources: a folder unpacked inside another repository is not
+  # that repository's commit.
+  execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} rev-parse --show-toplevel
+                  OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
+                  RESULT_VARIABLE failed)
+  if(NOT failed)
+    file(REAL_PATH "${top}" top)
+    file(REAL_PATH "${SOURCE_DIR}" source)
+    if(top STREQUAL source)
+      # A fixed length of the abbreviation: git's own grows with the number of objects, which a
+      # fresh clone of the same commit need not share.
+      execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} describe --always --dirty --abbrev=12
+                      OUTPUT_VARIABLE commit OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    endif()
+  endif()
+endif()
+if(commit STREQUAL "" AND EXISTS ${SOURCE_DIR}/packaging/source-commit)
+  file(STRINGS ${SOURCE_DIR}/packaging/source-commit recorded LIMIT_COUNT 1)
+  # In a checkout the file holds git archive's placeholder, not a commit.
+  if(recorded MATCHES "^[0-9a-f]+$")
+    string(SUBSTRING "${recorded}" 0 12 commit)
+  endif()
+endif()
+if(commit STREQUAL "")
+  set(commit unknown)
+endif()
+
+file(STRINGS ${SOURCE_DIR}/LICENSE copyright REGEX "^Copyright " LIMIT_COUNT 1)
+if(NOT copyright)
+  message(FATAL_ERROR "build_version.cmake: LICENSE holds no Copyright line")
+endif()
+
+set(text "toe-transient ${VERSION} (commit ${commit})
+${copyright}
+MIT licence: free to use, copy, change and give out, with no warranty.
+Лицензия MIT: можно свободно копировать, изменять и раздавать; без гарантий.
+")
+
+# The text as a C++ string literal: each line end written out, the rest is plain ASCII and
+# UTF-8 with neither quotes nor backslashes.
+string(REPLACE "\n" "\\n" literal "${text}")
+set(header "// Made by cmake/build_version.cmake at each build: the text of --version.
+#pragma once
+#define TOE_VERSION_TEXT \"${literal}\"
+")
+foreach(pair "HEADER;header" "TEXT;text")
+  list(GET pair 0 file_variable)
+  list(GET pair 1 content_variable)
+  set(old "")
+  if(EXISTS ${${file_variable}})
+    file(READ ${${file_variable}} old)
+  endif()
+  if(NOT old STREQUAL "${${content_variable}}")
+    file(WRITE ${${file_variable}} "${${content_variable}}")
+  endif()
+endforeach()
