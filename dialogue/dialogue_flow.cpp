@@ -1,5 +1,6 @@
 #include "dialogue/dialogue_flow.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,10 +24,15 @@ namespace {
 constexpr std::string_view TITLE_LINES[] = {
     "  ------------------------Программа расчёта по ТОЭ-------------------------",
     "  ---------------Переходные процессы в цепях переменного тока--------------",
-    "  -----------------------------www.example.org-----------------------------",
-    "  ---------------------Подробные решения задач по ТОЭ----------------------",
-    "  --------------------------toe-calc@example.org---------------------------",
 };
+// The maker's lines: the program with the version whose report this is, so that a report handed
+// in names the program that printed it, then where its help is.
+constexpr std::string_view MAKER_LINES[] = {
+    "toe-transient " TOE_VERSION,
+    "Справка: toe-transient --help",
+    "Руководство: man toe-transient",
+};
+constexpr std::size_t TITLE_WIDTH = 75;  // characters, the two leading spaces included
 constexpr std::string_view TITLE_PRESS_ANY_KEY =
     "  -------------------Для продолжения нажмите любую клавишу-----------------";
 constexpr std::string_view SOLUTION_HEADER =
@@ -51,10 +57,22 @@ void readInput(std::string_view prompt, Real48& field, NumberInput& input) {
   input.skipLine();
 }
 
+// A title line in the frame of the others: two spaces, dashes, the text, dashes, the text a
+// little left of the middle as the fixed lines have it.
+std::string framedTitleLine(std::string_view text) {
+  // Characters, not bytes: a UTF-8 character is one byte that is not a continuation 10xxxxxx.
+  std::size_t characters = 0;
+  for (const char byte : text) characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  const std::size_t dashes = TITLE_WIDTH - 2 - characters;
+  const std::size_t left = dashes / 2;
+  return "  " + std::string(left, '-') + std::string(text) + std::string(dashes - left, '-');
+}
+
 void showTitleScreen(Console& console) {
   console.clearScreen();
   writeEmptyLines(3);
   for (std::string_view line : TITLE_LINES) writeLine(line);
+  for (std::string_view text : MAKER_LINES) writeLine(framedTitleLine(text));
   writeEmptyLines(3);
   writeLine(TITLE_PRESS_ANY_KEY);
   console.waitForKey();
