@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "grading/report_file_name.h"
 #include "numbers/number_parser.h"
 
 namespace toe {
@@ -12,7 +13,6 @@ namespace {
 constexpr std::array<std::string_view, 6> KEY_NAMES = {"L", "C", "R1", "R2", "A", "B"};
 // A typed line holds at most 126 characters; a longer number would be cut, not typed.
 constexpr std::size_t LONGEST_NUMBER = 100;
-constexpr std::size_t LONGEST_FILE_NAME = 80;
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -60,41 +60,6 @@ std::optional<std::vector<std::string>> fieldsOf(std::string_view row, char sepa
 }
 
 bool isNumber(std::string_view text) { return !parseNumber(text).error; }
-
-// One byte of UTF-8 after the first, 10xxxxxx.
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// A Cyrillic letter in Latin letters, as a Russian passport writes names, so that a file's name
-// is the same ASCII on every file system, archive and code page (Windows takes its files'
-// names in one); "_" for a character that is no letter of Russian or Ukrainian.
-std::string latinOf(unsigned codePoint) {
-  static constexpr std::string_view LOWER[] = {
-      "a", "b", "v", "g", "d", "e",  "zh", "z",  "i",  "i",    "k",  "l", "m", "n", "o",  "p",
-      "r", "s", "t", "u", "f", "kh", "ts", "ch", "sh", "shch", "ie", "y", "",  "e", "iu", "ia"};
-  std::string_view latin;
-  bool upper = false;
-  if (codePoint >= 0x410 && codePoint <= 0x42F) {
-    latin = LOWER[codePoint - 0x410];
-    upper = true;
-  } else if (codePoint >= 0x430 && codePoint <= 0x44F) {
-    latin = LOWER[codePoint - 0x430];
-  } else if (codePoint == 0x401 || codePoint == 0x451) {  // Ё ё
-    latin = "e";
-    upper = codePoint == 0x401;
-  } else if (codePoint == 0x406 || codePoint == 0x456 || codePoint == 0x407 ||
-             codePoint == 0x457) {  // І і Ї ї
-    latin = "i";
-    upper = codePoint < 0x450;
-  } else if (codePoint == 0x404 || codePoint == 0x454) {  // Є є
-    latin = "ie";
-    upper = codePoint == 0x404;
-  } else {
-    return "_";
-  }
-  std::string text(latin);
-  if (upper && !text.empty()) text[0] = static_cast<char>(text[0] - 'a' + 'A');
-  return text;
-}
 
 }  // namespace
 
@@ -169,57 +134,6 @@ VariantTable readVariantTable(std::string_view text) {
     table.problems.push_back("в таблице нет ни одного варианта");
   }
   return table;
-}
-
-std::string reportFileName(std::string_view variantName) {
-  std::string name;
-  std::size_t characters = 0;
-  for (std::size_t i = 0; i < variantName.size() && characters < LONGEST_FILE_NAME; ++characters) {
-    const unsigned char byte = static_cast<unsigned char>(variantName[i]);
-    // Cyrillic letters, U+0400 to U+045F: two bytes, D0 or D1 and a continuation.
-    if ((byte == 0xD0 || byte == 0xD1) && i + 1 < variantName.size() &&
-        isContinuation(static_cast<unsigned char>(variantName[i + 1]))) {
-      const unsigned codePoint =
-          ((byte & 0x1Fu) << 6) | (static_cast<unsigned char>(variantName[i + 1]) & 0x3Fu);
-      name += latinOf(codePoint);
-      i += 2;
-      continue;
-    }
-    const bool kept = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-                      (byte >= '0' && byte <= '9') || byte == '-' || byte == '_' || byte == '.';
-    name += kept ? static_cast<char>(byte) : '_';
-    ++i;
-    // The rest of a character of another script becomes this one "_".
-    while (!kept && byte >= 0x80 && i < variantName.size() &&
-           isContinuation(static_cast<unsigned char>(variantName[i]))) {
-      ++i;
-    }
-  }
-  // Never hidden, never read as an option; Windows drops a final point.
-  while (!name.empty() && (name.front() == '.' || name.front() == '-')) name.front() = '_';
-  while (!name.empty() && name.back() == '.') name.back() = '_';
-  if (name.empty()) name = "_";
-  // Windows' devices keep their names in every folder and with any extension.
-  std::string upper;
-  for (const char c : name.substr(0, name.find('.'))) {
-    upper += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-  static constexpr std::string_view DEVICES[] = {"CON", "PRN", "AUX", "NUL"};
-  bool device = std::find(std::begin(DEVICES), std::end(DEVICES), upper) != std::end(DEVICES);
-  if ((upper.starts_with("COM") || upper.starts_with("LPT")) && upper.size() == 4 &&
-      upper[3] >= '0' && upper[3] <= '9') {
-    device = true;
-  }
-  if (device) name = "_" + name;
-  return name + ".txt";
-}
-
-std::string foldedFileName(std::string_view fileName) {
-  std::string folded(fileName);
-  for (char& c : folded) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return folded;
 }
 
 }  // namespace toe

@@ -32,12 +32,4 @@ struct VariantTable {
 
 VariantTable readVariantTable(std::string_view text);
 
-// A variant's name made into a file name that is safe on every system: Latin letters, digits,
-// "-", "_" and "." kept, Cyrillic letters in Latin ones ("Иванов" -> "Ivanov"), anything else
-// "_"; never hidden, never a device of Windows, at most 80 characters, with ".txt" after it.
-std::string reportFileName(std::string_view variantName);
-
-// The file name as file systems that ignore case compare it.
-std::string foldedFileName(std::string_view fileName);
-
 }  // namespace toe

@@ -10,6 +10,7 @@
 
 #include "grading/answer_file.h"
 #include "grading/answer_key.h"
+#include "grading/report_file_name.h"
 #include "grading/solution_check.h"
 #include "grading/variant_table.h"
 #include "numbers/number_parser.h"
@@ -288,7 +289,9 @@ TEST(VariantTable, ReadsBothDialectsAndNamesBadRowsByTheirRow) {
       "\"4;0,1;0,001;10;10;100;30\n"
       "a/b;0,1;0,001;10;10;100;30\n"
       "a?b;0,1;0,001;10;10;100;30\n"
-      "A B;0,1;0,001;10;10;100;30\n");
+      "A_B;0,1;0,001;10;10;100;30\n"
+      "Ёж;0,1;0,001;10;10;100;30\n"
+      "ёж;0,1;0,001;10;10;100;30\n");
   const std::vector<std::string> expected = {
       "строка 2: нужно 7 полей",
       "строка 3: не число: C «x»",
@@ -296,35 +299,77 @@ TEST(VariantTable, ReadsBothDialectsAndNamesBadRowsByTheirRow) {
       "строка 5: нет имени варианта",
       "строка 6: кавычка не закрыта",
       "строка 8: отчёт варианта «a?b» лёг бы в тот же файл «a_b.txt», что и отчёт строки 7",
-      "строка 9: отчёт варианта «A B» лёг бы в тот же файл «A_B.txt», что и отчёт строки 7"};
+      "строка 9: отчёт варианта «A_B» лёг бы в тот же файл «A_B.txt», что и отчёт строки 7",
+      "строка 11: отчёт варианта «ёж» лёг бы в тот же файл «ёж.txt», что и отчёт строки 10"};
   ASSERT_EQ(bad.problems.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_TRUE(bad.problems[i].starts_with(expected[i])) << bad.problems[i];
   }
 }
 
-TEST(VariantTable, MakesEveryNameASafeFileName) {
+TEST(ReportFileName, KeepsTheNameAsWrittenAndMakesItSafe) {
   const struct {
-    const char* name;
-    const char* file;
+    std::string name, file;
   } cases[] = {
-      {"Иванов И.И.", "Ivanov_I.I_.txt"},  // Windows drops a final point
-      {"Щукина Юлия", "Shchukina_Iuliia.txt"},
-      {"Ёжиков Ъ", "Ezhikov_Ie.txt"},
-      {"../../etc/passwd", "_._.._etc_passwd.txt"},
+      {"Иванов", "Иванов.txt"},  // a student's name as the table writes it
+      {"Щукина Юлия", "Щукина Юлия.txt"},
+      {"Ёжиков Ъ", "Ёжиков Ъ.txt"},
+      {"Ωμέγα 7", "Ωμέγα 7.txt"},                        // any script
+      {"Иванов И.И.", "Иванов И.И.txt"},                 // Windows drops a final point
+      {"x  . .", "x.txt"},                               // and final spaces
+      {"  Петров", "Петров.txt"},                        // a quoted cell's leading spaces
+      {"../../etc/passwd", "_._.._etc_passwd.txt"},      // no folder, no way out of the folder
+      {"a:b*c?d\"e<f>g|h\\i", "a_b_c_d_e_f_g_h_i.txt"},  // what Windows refuses
       {".hidden", "_hidden.txt"},
       {"--help", "_-help.txt"},
-      {"CON", "_CON.txt"},
+      {"CON", "_CON.txt"},  // the devices of Windows, in any case and with any extension
       {"com1.txt", "_com1.txt.txt"},
+      {"nul .x", "_nul .x.txt"},
+      {"LPT\u00B9", "_LPT\u00B9.txt"},
+      {"CONSOLE", "CONSOLE.txt"},  // only the names themselves
+      {"LPT10", "LPT10.txt"},
       {"a\tb\x01"
-       "c",
-       "a_b_c.txt"},
-      {"Ωμέγα 7", "______7.txt"},  // each character of another script one "_"
+       "c\x7F",
+       "a_b_c_.txt"},  // control characters, which a terminal would obey
+      {"\xC2\x9B"
+       "2J",
+       "_2J.txt"},                   // C1's control sequence introducer
+      {"имя\xFF\xD0", "имя__.txt"},  // bytes that are not UTF-8, one "_" each
+      {"\xED\xA0\x80", "___.txt"},   // a surrogate's bytes
+      {"...", "_.txt"},
       {"", "_.txt"},
   };
   for (const auto& c : cases) EXPECT_EQ(reportFileName(c.name), c.file) << c.name;
+  // 80 characters at most, and few enough bytes for any file system.
   EXPECT_EQ(reportFileName(std::string(300, 'x')), std::string(80, 'x') + ".txt");
-  EXPECT_EQ(foldedFileName("Ivanov_ABC.txt"), foldedFileName("iVANOV_abc.txt"));
+  std::string cyrillic, clefs;
+  for (int i = 0; i < 100; ++i) cyrillic += "Я", clefs += "\U0001D11E";
+  std::string eighty;
+  for (int i = 0; i < 80; ++i) eighty += "Я";
+  EXPECT_EQ(reportFileName(cyrillic), eighty + ".txt");
+  EXPECT_EQ(reportFileName(clefs), clefs.substr(0, 240) + ".txt");
+  EXPECT_EQ(reportFileName(std::string(79, 'x') + " ."), std::string(79, 'x') + ".txt");
+}
+
+TEST(ReportFileName, FoldsCaseAsFileSystemsThatIgnoreItDo) {
+  const struct {
+    std::string a, b;
+    bool same;
+  } cases[] = {
+      {"Ivanov_ABC.txt", "iVANOV_abc.txt", true},
+      {"Иванов.txt", "иВАНОВ.TXT", true},
+      {"Ёжик.txt", "ёжик.txt", true},
+      {"Їжак Ґ.txt", "їжак ґ.txt", true},
+      {"ΩΜΈΓΑ.txt", "ωμέγα.txt", true},
+      {"Ärger.txt", "ärger.txt", true},
+      {"Łódź Ž.txt", "łódź ž.txt", true},
+      {"ÿ.txt", "y.txt", false},
+      {"Иванов.txt", "Иванова.txt", false},
+      {"a\xFF.txt", "A\xFF.txt", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(foldedFileName(c.a) == foldedFileName(c.b), c.same) << c.a << " " << c.b;
+  }
 }
 
 TEST(AnswerKey, TableHoldsTheReportsDigitsAndTheStatusOfEachVariant) {

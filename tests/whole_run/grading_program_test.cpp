@@ -195,7 +195,7 @@ TEST(KeyOption, EachReportIsTheSingleRunsAndTheKeyTableHoldsItsNumbers) {
     writeFile(work / "keys.txt", keys + "\n\n");
     const ProgramRun single = runProgram(work, {}, work / "keys.txt");
     const std::string report =
-        readFile(work / "key" / ("Student_" + std::to_string(i + 1) + ".txt"));
+        readFile(work / "key" / ("Студент " + std::to_string(i + 1) + ".txt"));
     ASSERT_EQ(report, single.output);
 
     std::string row = rows[i + 1];

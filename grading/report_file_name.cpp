@@ -1,0 +1,142 @@
+#include "grading/report_file_name.h"
+
+#include <cstddef>
+#include <optional>
+
+namespace toe {
+namespace {
+
+// Within the 255 bytes of a name on Linux file systems, with ".txt" and room to spare.
+constexpr std::size_t LONGEST_REPORT_BYTES = 240;
+
+struct Character {
+  char32_t code;
+  std::size_t size;  // in bytes
+};
+
+// The character of well-formed UTF-8 that `text` starts with, or nothing when its first byte
+// starts none: a stray continuation, a sequence cut short, an overlong form, a surrogate.
+std::optional<Character> firstCharacter(std::string_view text) {
+  const auto byte = [text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return Character{lead, 1};
+  std::size_t size = 0;
+  char32_t code = 0, least = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    size = 2, code = lead & 0x1Fu, least = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    size = 3, code = lead & 0x0Fu, least = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    size = 4, code = lead & 0x07u, least = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() < size) return std::nullopt;
+  for (std::size_t i = 1; i < size; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
+    code = (code << 6) | (byte(i) & 0x3Fu);
+  }
+  if (code < least || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return std::nullopt;
+  return Character{code, size};
+}
+
+void appendUtf8(char32_t code, std::string& text) {
+  const auto add = [&text](char32_t bits) { text += static_cast<char>(bits); };
+  if (code < 0x80) {
+    add(code);
+  } else if (code < 0x800) {
+    add(0xC0 | (code >> 6)), add(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    add(0xE0 | (code >> 12)), add(0x80 | ((code >> 6) & 0x3F)), add(0x80 | (code & 0x3F));
+  } else {
+    add(0xF0 | (code >> 18)), add(0x80 | ((code >> 12) & 0x3F));
+    add(0x80 | ((code >> 6) & 0x3F)), add(0x80 | (code & 0x3F));
+  }
+}
+
+// What no name may hold: the control characters (C0, DEL, C1), which a terminal listing the
+// folder would obey, and the characters that Windows reserves for paths and patterns.
+bool refusedInName(char32_t code) {
+  if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) return true;
+  return std::u32string_view(U"\\/:*?\"<>|").find(code) != std::u32string_view::npos;
+}
+
+// Windows opens these devices under the name in every folder, whatever the extension and with
+// spaces before it: "nul .txt" is the device too. COM and LPT take a digit or a superscript
+// one, two or three.
+bool isDeviceName(std::string_view name) {
+  std::string_view base = name.substr(0, name.find('.'));
+  while (base.ends_with(' ')) base.remove_suffix(1);
+  std::string upper;
+  for (const char c : base) upper += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  for (const std::string_view device : {"CON", "PRN", "AUX", "NUL"}) {
+    if (upper == device) return true;
+  }
+  if (!upper.starts_with("COM") && !upper.starts_with("LPT")) return false;
+  const std::string_view number = std::string_view(upper).substr(3);
+  if (number.size() == 1) return number[0] >= '0' && number[0] <= '9';
+  return number == "\u00B9" || number == "\u00B2" || number == "\u00B3";
+}
+
+// The lower-case letter of a capital of Latin (Latin-1 and Extended-A), Greek or Cyrillic;
+// any other character as it is.
+char32_t folded(char32_t code) {
+  if (code >= 'A' && code <= 'Z') return code + 0x20;
+  if (code >= 0xC0 && code <= 0xDE && code != 0xD7) return code + 0x20;  // À to Þ, not ×
+  // Extended-A pairs each capital with the small letter after it: even capitals from Ā to
+  // Ķ and from Ŋ to Ŷ, odd ones from Ĺ to Ň and from Ź to Ž.
+  if ((code >= 0x100 && code <= 0x137) || (code >= 0x14A && code <= 0x177)) return code | 1;
+  if ((code >= 0x139 && code <= 0x148) || (code >= 0x179 && code <= 0x17E)) {
+    return code % 2 == 1 ? code + 1 : code;
+  }
+  if (code >= 0x391 && code <= 0x3AB && code != 0x3A2) return code + 0x20;  // Α to Ϋ
+  if (code == 0x386) return 0x3AC;                                          // Ά
+  if (code >= 0x388 && code <= 0x38A) return code + 0x25;                   // Έ, Ή, Ί
+  if (code == 0x38C) return 0x3CC;                                          // Ό
+  if (code == 0x38E || code == 0x38F) return code + 0x3F;                   // Ύ, Ώ
+  if (code >= 0x410 && code <= 0x42F) return code + 0x20;                   // А to Я
+  if (code >= 0x400 && code <= 0x40F) return code + 0x50;  // Ѐ to Џ: Ё, Є, І, Ї
+  if (code == 0x490) return 0x491;                         // Ґ
+  return code;
+}
+
+}  // namespace
+
+std::string reportFileName(std::string_view variantName) {
+  while (variantName.starts_with(' ')) variantName.remove_prefix(1);
+  std::string name;
+  for (std::size_t characters = 0; !variantName.empty() && characters < LONGEST_REPORT_NAME;
+       ++characters) {
+    const std::optional<Character> character = firstCharacter(variantName);
+    const std::size_t size = character ? character->size : 1;
+    const std::string_view kept =
+        character && !refusedInName(character->code) ? variantName.substr(0, size) : "_";
+    if (name.size() + kept.size() > LONGEST_REPORT_BYTES) break;
+    name += kept;
+    variantName.remove_prefix(size);
+  }
+  // Windows drops them, so that two names would be one file there and two elsewhere.
+  while (name.ends_with(' ') || name.ends_with('.')) name.pop_back();
+  // Never hidden, never read as an option.
+  if (name.starts_with('.') || name.starts_with('-')) name.front() = '_';
+  if (name.empty()) name.push_back('_');
+  if (isDeviceName(name)) name.insert(0, 1, '_');
+  return name + ".txt";
+}
+
+std::string foldedFileName(std::string_view fileName) {
+  std::string result;
+  while (!fileName.empty()) {
+    const std::optional<Character> character = firstCharacter(fileName);
+    if (!character) {
+      result += fileName.front();
+      fileName.remove_prefix(1);
+      continue;
+    }
+    appendUtf8(folded(character->code), result);
+    fileName.remove_prefix(character->size);
+  }
+  return result;
+}
+
+}  // namespace toe
