@@ -1,11 +1,10 @@
 #include "app/input_file.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 
+#include "app/native_files.h"
 #include "app/whole_file.h"
 
 namespace toe {
@@ -17,12 +16,8 @@ struct FileCloser {
 using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
 
 // The C library's own functions, not the streams of <iostream> and <filesystem>: they carry
-// the page's program well past its size for the few calls a file read needs. The name is as
-// the command line gives it, as every file of the command line is opened: bytes on POSIX
-// systems, the ANSI code page on Windows.
-OpenFile openForReading(const std::string& path) {
-  return OpenFile(std::fopen(path.c_str(), "rb"));
-}
+// the page's program well past its size for the few calls a file read needs.
+OpenFile openFile(const std::string& path) { return OpenFile(openForReading(path)); }
 
 std::string openFailure(int error) {
   switch (error) {
@@ -58,17 +53,16 @@ std::optional<std::string> readInputFile(const std::string& path, std::size_t la
                                          std::string& text) {
   if (path == STANDARD_OUTPUT_NAME) return readAll(stdin, largest, text);
   errno = 0;
-  const OpenFile file = openForReading(path);
+  const OpenFile file = openFile(path);
   if (!file) return openFailure(errno);
   return readAll(file.get(), largest, text);
 }
 
 std::optional<std::string> folderProblem(const std::string& path) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0) {
-    return errno == ENOENT || errno == ENOTDIR ? "нет такой папки" : openFailure(errno);
-  }
-  if (!S_ISDIR(status.st_mode)) return std::string("это не папка");
+  errno = 0;
+  const std::optional<bool> folder = namesFolder(path);
+  if (!folder) return errno == ENOENT || errno == ENOTDIR ? "нет такой папки" : openFailure(errno);
+  if (!*folder) return std::string("это не папка");
   return std::nullopt;
 }
 

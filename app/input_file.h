@@ -1,7 +1,6 @@
 // A file the command line gives the program to read: a student's answers, a group's variants.
 // Read whole, and only up to a size no such file comes near, so that a device that never
-// ends (/dev/zero) or a file given by mistake cannot take the machine's memory. Names are
-// taken as the command line gives them.
+// ends (/dev/zero) or a file given by mistake cannot take the machine's memory.
 #pragma once
 
 #include <cstddef>

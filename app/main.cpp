@@ -1,12 +1,13 @@
 // The calculator's entry point: the command line, a console for this run, the dialogue, then
 // the files of the transient that were asked for. The only place that ends the process.
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/answer_key_files.h"
 #include "app/command_line.h"
+#include "app/program_arguments.h"
 #include "app/solution_check_output.h"
 #include "app/transient_output.h"
 #include "app/version_text.h"
@@ -83,8 +84,10 @@ int runAnswerKey(const toe::CommandLine& commandLine) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const toe::CommandLine commandLine =
-      toe::parseCommandLine(std::span<const char* const>(argv + 1, argv + argc));
+  const std::vector<std::string> arguments = toe::programArguments(argc, argv);
+  std::vector<const char*> argumentTexts;
+  for (const std::string& argument : arguments) argumentTexts.push_back(argument.c_str());
+  const toe::CommandLine commandLine = toe::parseCommandLine(argumentTexts);
   if (!commandLine.error.empty()) {
     tell(toe::StandardStream::Error, commandLine.error + "\n");
     return toe::statusCode(toe::ExitStatus::Usage);

@@ -1,6 +1,7 @@
 // The whole-file writer on Windows: handles, a temporary that the system deletes should the
 // process end before it is kept, FlushFileBuffers, and MoveFileEx to replace the name in one
-// step, through to the disk.
+// step, through to the disk. Every name goes to the wide calls, in UTF-16: the ANSI calls
+// would lose what the system's code page lacks, Cyrillic under an English one.
 #define _CRT_RAND_S  // rand_s: the system's generator of random numbers
 #include <stdlib.h>
 #include <windows.h>
@@ -11,6 +12,7 @@
 
 #include "app/temporary_name.h"
 #include "app/whole_file.h"
+#include "app/windows_name.h"
 #include "app/write_failure.h"
 #include "console/break_key.h"
 
@@ -118,20 +120,21 @@ std::optional<Identity> identityOf(HANDLE handle) {
                   information.nFileIndexLow};
 }
 std::optional<Identity> identityOf(const std::string& path) {
-  const HANDLE handle =
-      CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle = CreateFileW(windowsName(path).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
   const std::optional<Identity> identity = identityOf(handle);
   CloseHandle(handle);
   return identity;
 }
 
-std::string fullPath(const std::string& path) {
-  char buffer[MAX_PATH * 4];
-  const DWORD length = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
-  if (length == 0 || length >= sizeof buffer) return path;
-  return std::string(buffer, length);
+std::wstring fullPath(const std::string& path) {
+  const std::wstring name = windowsName(path);
+  wchar_t buffer[MAX_PATH * 4];
+  const DWORD length = GetFullPathNameW(name.c_str(), MAX_PATH * 4, buffer, nullptr);
+  if (length == 0 || length >= MAX_PATH * 4) return name;
+  return std::wstring(buffer, length);
 }
 
 }  // namespace
@@ -147,11 +150,12 @@ WholeFile::WholeFile(const std::string& path) : target_(std::make_unique<Target>
   // The file as `>` would open it, without emptying it yet: a device or a pipe is written as
   // it is, a plain file replaced whole.
   constexpr DWORD SHARED = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-  HANDLE writable = CreateFileA(path.c_str(), GENERIC_WRITE, SHARED, nullptr, OPEN_EXISTING,
+  const std::wstring wideName = windowsName(path);
+  HANDLE writable = CreateFileW(wideName.c_str(), GENERIC_WRITE, SHARED, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
   if (writable == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(wideName.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
       fail(writeFailureReason(EISDIR));
       return;
@@ -175,8 +179,8 @@ WholeFile::WholeFile(const std::string& path) : target_(std::make_unique<Target>
         return name;
       },
       [&] {
-        target.handle = CreateFileA(target.temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
-                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        target.handle = CreateFileW(windowsName(target.temporary).c_str(), GENERIC_WRITE | DELETE,
+                                    0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         error = target.handle == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
         if (error != ERROR_SUCCESS)
           return error == ERROR_FILE_EXISTS ? Attempt::NameTaken : Attempt::Failed;
@@ -251,7 +255,7 @@ std::optional<std::string> WholeFile::commit() {
   }
   // Rename refuses to replace a file on Windows; this replaces it, and returns only once the
   // move is on the disk.
-  if (!MoveFileExA(target.temporary.c_str(), target.path.c_str(),
+  if (!MoveFileExW(windowsName(target.temporary).c_str(), windowsName(target.path).c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     fail(reasonFor(GetLastError()));
     return failure_;
@@ -265,16 +269,16 @@ void WholeFile::abandon() {
   if (target.handle != INVALID_HANDLE_VALUE && target.ownsHandle) CloseHandle(target.handle);
   target.handle = INVALID_HANDLE_VALUE;
   if (target.way == Target::Way::Replace && !target.temporary.empty()) {
-    if (!target.deletedAtClose) DeleteFileA(target.temporary.c_str());
+    if (!target.deletedAtClose) DeleteFileW(windowsName(target.temporary).c_str());
     target.temporary.clear();
   }
 }
 
 bool writtenDirectly(const std::string& path) {
   if (path == STANDARD_OUTPUT_NAME) return true;
-  const HANDLE handle =
-      CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle = CreateFileW(windowsName(path).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   const bool device = GetFileType(handle) != FILE_TYPE_DISK;
   CloseHandle(handle);
@@ -296,10 +300,12 @@ bool sameFile(const std::string& a, const std::string& b) {
   if (a == STANDARD_OUTPUT_NAME && b == STANDARD_OUTPUT_NAME) return true;
   const std::optional<Identity> first = identity(a), second = identity(b);
   if (first || second) return first == second;
-  // Names of devices, or not there yet: the same full name, whatever the case of its letters.
+  // Names of devices, or not there yet: the same full name, whatever the case of its letters,
+  // compared as the file system compares names, letter by letter, not by a language's rules.
   if (a == STANDARD_OUTPUT_NAME || b == STANDARD_OUTPUT_NAME) return false;
-  return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, fullPath(a).c_str(), -1,
-                        fullPath(b).c_str(), -1) == CSTR_EQUAL;
+  const std::wstring fullA = fullPath(a), fullB = fullPath(b);
+  return CompareStringOrdinal(fullA.c_str(), static_cast<int>(fullA.size()), fullB.c_str(),
+                              static_cast<int>(fullB.size()), TRUE) == CSTR_EQUAL;
 }
 
 }  // namespace toe

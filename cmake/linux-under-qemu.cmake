@@ -10,7 +10,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Linked statically, so that qemu-user runs a program without the other machine's loader and
-# libraries; and ctest runs every test executable through the emulator.
+# libraries. Only the tests need the emulator (tests/cross/ looks for it), so that a release
+# builds on a machine without it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-find_program(TOE_CROSS_EMULATOR NAMES ${TOE_CROSS_QEMU} REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${TOE_CROSS_EMULATOR})

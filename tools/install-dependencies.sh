@@ -24,6 +24,7 @@ windows | g++-mingw-w64-x86-64-posix   | x86_64-w64-mingw32-g++-posix  | the Win
 windows | googletest                   | pkg                           | GoogleTest sources, built for Windows
 windows | wine                         | wine                          | running the Windows tests
 windows | wine64                       | pkg                           | running the Windows tests
+windows | locales                      | pkg                           | English and Russian locales, for Wine to run under each
 cross   | g++-aarch64-linux-gnu        | aarch64-linux-gnu-g++         | the 64-bit ARM cross compiler
 cross   | g++-s390x-linux-gnu          | s390x-linux-gnu-g++           | the big-endian s390x cross compiler
 cross   | googletest                   | pkg                           | GoogleTest sources, built for the other machines

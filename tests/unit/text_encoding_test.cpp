@@ -7,6 +7,7 @@
 
 #include "console/character_set.h"
 #include "console/line_buffer.h"
+#include "console/utf16_text.h"
 
 namespace toe {
 namespace {
@@ -94,6 +95,44 @@ TEST(LineBuffer, StoresAtMost126CharactersAndNoControls) {
   EXPECT_FALSE(line.eraseLast());
   EXPECT_TRUE(line.add(std::string(1, '\0'))) << "NUL, a stream's data, is kept";
   EXPECT_EQ(line.length(), 1);
+}
+
+// File names between UTF-8 inside and Windows' UTF-16: every name Windows gives comes back to
+// it unchanged, a lone surrogate included; what is no UTF-8 becomes the replacement character.
+TEST(Utf16Text, NamesRoundTripAndBrokenBytesAreReplaced) {
+  const struct {
+    const char* reason;
+    std::string utf8;
+    std::u16string utf16;
+    bool roundTrip;  // from UTF-16 back to the same bytes
+  } cases[] = {
+      {"ASCII", "t.csv", u"t.csv", true},
+      {"Cyrillic in a Cyrillic folder", "папка\\график.svg", u"папка\\график.svg", true},
+      {"three bytes", "\u20AC", u"\u20AC", true},
+      {"beyond the first plane, a pair", "\U0001D11E", u"\U0001D11E", true},
+      {"a lone high surrogate, as Windows' names may hold", "a\xED\xA0\x80", u"a\xD800", true},
+      {"a lone low surrogate",
+       "\xED\xBF\xBF"
+       "b",
+       u"\xDFFF"
+       "b",
+       true},
+      {"a stray continuation", "\x80x", u"\xFFFDx", false},
+      {"a character cut short", "я\xD1", u"я\xFFFD", false},
+      {"an overlong slash", "\xC0\xAF", u"\xFFFD\xFFFD", false},
+      {"beyond Unicode", "\xF4\x90\x80\x80", u"\xFFFD\xFFFD\xFFFD\xFFFD", false},
+      {"a byte no UTF-8 has", "\xFF", u"\xFFFD", false},
+      {"NUL is a character like any", std::string("a\0b", 3), std::u16string(u"a\0b", 3), true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(utf16FromUtf8(c.utf8), c.utf16) << c.reason;
+    if (c.roundTrip) {
+      EXPECT_EQ(utf8FromUtf16(c.utf16), c.utf8) << c.reason;
+    }
+  }
+  // A high surrogate followed by a low one is a pair, in either direction.
+  EXPECT_EQ(utf8FromUtf16(u"\xD834\xDD1E"), "\U0001D11E");
+  EXPECT_EQ(utf8FromUtf16(u"\xDD1E\xD834"), "\xED\xB4\x9E\xED\xA0\xB4");
 }
 
 }  // namespace
