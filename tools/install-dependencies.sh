@@ -20,6 +20,7 @@ test    | libmpfr-dev                  | pkg                           | MPFR, t
 test    | librsvg2-bin                 | rsvg-convert                  | rendering the graphs, to check them
 test    | mandoc                       | mandoc                        | linting the manual pages
 test    | python3                      | python3                       | a standard CSV reader, to read the English table
+test    | desktop-file-utils           | desktop-file-validate         | checking the entry of the applications menu
 windows | g++-mingw-w64-x86-64-posix   | x86_64-w64-mingw32-g++-posix  | the Windows cross compiler
 windows | googletest                   | pkg                           | GoogleTest sources, built for Windows
 windows | wine                         | wine                          | running the Windows tests

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `make install` into a scratch DESTDIR: the program, both manual pages (each found by man in
-# its language) and the docs land where they belong, nothing else does, and the uninstall
-# script takes every file away again.
+# its language), the docs, and the menu's entry with its icon land where they belong, nothing
+# else does, and the uninstall script takes every file away again.
 #   install_tree.sh BUILD_DIR SOURCE_DIR
 set -u
 build=$1 source=$2
@@ -15,8 +15,14 @@ DESTDIR=$root cmake --install "$build" --prefix "$prefix" >"$scratch/install.log
   { cat "$scratch/install.log"; exit 1; }
 
 expected="$prefix/bin/toe-transient
+$prefix/share/applications/toe-transient.desktop
+$prefix/share/doc/toe-transient/LICENSE
+$prefix/share/doc/toe-transient/NEWS.md
 $prefix/share/doc/toe-transient/README.md
+$prefix/share/doc/toe-transient/SUPPORT.md
+$prefix/share/doc/toe-transient/THIRD-PARTY
 $prefix/share/doc/toe-transient/copyright
+$prefix/share/icons/hicolor/scalable/apps/toe-transient.svg
 $prefix/share/man/man1/toe-transient.1
 $prefix/share/man/ru/man1/toe-transient.1"
 actual=$(cd "$root" && find . -type f | sed 's|^\.||' | LC_ALL=C sort)
@@ -28,8 +34,24 @@ installed=$root$prefix/bin/toe-transient
 [ -x "$installed" ] || fail "$installed is not executable"
 [ "$("$installed" --version)" = "$("$build/toe-transient" --version)" ] ||
   fail "the installed program's --version differs from the build's"
-cmp -s "$root$prefix/share/doc/toe-transient/README.md" "$source/README.md" ||
-  fail "the installed README differs from the source's"
+# The user's guide, not the developers' README.
+cmp -s "$root$prefix/share/doc/toe-transient/README.md" "$source/packaging/README.md" ||
+  fail "the installed README is not the user's guide"
+# The copyright file in Debian's machine-readable form, with the whole licence.
+copyright=$root$prefix/share/doc/toe-transient/copyright
+head -1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+  fail "the copyright file is not in the machine-readable form"
+grep -qx 'License: Expat' "$copyright" || fail "the copyright file names no MIT (Expat) licence"
+grep -q '^ THE SOFTWARE IS PROVIDED "AS IS"' "$copyright" ||
+  fail "the copyright file lacks the licence's text"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$root$prefix/share/applications/toe-transient.desktop" ||
+    fail "the menu's entry is not valid"
+else
+  echo "no desktop-file-validate (package desktop-file-utils): the menu's entry is not validated"
+fi
+grep -qx 'Terminal=true' "$root$prefix/share/applications/toe-transient.desktop" ||
+  fail "the menu's entry does not open a terminal"
 
 # man finds the page in the reader's language: Russian for a Russian locale, else English.
 if localedef -i ru_RU -f UTF-8 "$scratch/ru_RU.UTF-8" 2>/dev/null; then
