@@ -159,7 +159,8 @@ dist:
 
 test-dist: dist
 	@$(INSTALL) test-dist
-	tests/packaging/check_dist.sh dist $$(cat build-dist/linux-x86_64/packaging/version)
+	tests/packaging/check_dist.sh dist $$(cat build-dist/linux-x86_64/packaging/version) \
+	  $$(git describe --always --dirty --abbrev=12)
 	tools/check-reproducible.sh
 
 # The sources checked as they are kept: the C++ and the scripts as clang-format lays them out

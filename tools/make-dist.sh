@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes the release files in dist/ from the checked-out commit: the Debian packages for amd64
-# and arm64, the Linux archives for x86_64 and aarch64, the Windows archive, the web page, and
-# SHA256SUMS of them all.
+# and arm64, the Linux archives for x86_64 and aarch64, the Windows archive, the web page, the
+# archive of the commit's sources (which the static programs' libraries ask to be given with
+# them), and SHA256SUMS of them all. Each of the others carries the licence, the parts of others
+# and the changes.
 #
 # The same commit gives the same bytes on any day and in any folder: every time in the files is
 # the commit's (SOURCE_DATE_EPOCH), the builds keep the checkout's path out of the programs, and
@@ -56,6 +58,8 @@ build web toe-transient-page -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake \
   -DCMAKE_BUILD_TYPE=Release
 
 version=$(cat "$builds/linux-x86_64/packaging/version")
+copyright=$(grep -m1 '^Copyright ' LICENSE)
+years=$(sed -n 's/^Copyright (c) \([0-9-]*\) .*/\1/p' <<<"$copyright")
 stage=$builds/stage
 rm -rf "$stage" "$out"
 mkdir -p "$stage" "$out"
@@ -74,7 +78,8 @@ tar_gz() {  # PARENT NAME OUTPUT
 # A text as Windows' Notepad expects it: a byte-order mark and CR LF line ends.
 windows_text() {  # FILE
   printf '\357\273\277'
-  sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' "$1"
+  sed -e "s/@VERSION@/$version/g" -e "s/@COPYRIGHT@/$copyright/g" -e "s/@YEARS@/$years/g" \
+    -e 's/$/\r/' "$1"
 }
 # A file with each @NAME@ replaced by its VALUE.
 template() {  # FILE NAME=VALUE...
@@ -87,6 +92,59 @@ template() {  # FILE NAME=VALUE...
     expressions+=(-e "s|@${pair%%=*}@|$value|g")
   done
   sed "${expressions[@]}" "$file"
+}
+
+# The Debian package that holds the library LIBRARY as the build's compiler links it.
+package_of_library() {  # BUILD LIBRARY
+  local compiler file
+  compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$1/CMakeCache.txt")
+  file=$(readlink -f "$("$compiler" -print-file-name="$2")")
+  dpkg -S "$file" | head -1 | sed 's/[:,].*//'
+}
+package_version() { dpkg-query -W -f='${Version}\n' "$1" | head -1; }
+# The libraries each program contains, by its build: the C library, the C++ library and GCC's
+# support library for Linux; those and mingw-w64's runtime and threads for Windows.
+libraries_of() {  # BUILD
+  case "$1" in
+    *windows*) echo libstdc++.a libgcc.a libmingw32.a libwinpthread.a ;;
+    *) echo libc.a libstdc++.a libgcc.a ;;
+  esac
+}
+packages_of() {  # BUILD
+  local library
+  for library in $(libraries_of "$1"); do package_of_library "$1" "$library"; done | sort -u
+}
+# THIRD-PARTY with the versions that this release contains, for the sources they ask to be had.
+third_party() {
+  cat THIRD-PARTY
+  printf '\n\nIn this release (toe-transient %s, made from the commit %s)\n' "$version" "$commit"
+  printf '%s\n' '=========================================================================='
+  local build package
+  for build in linux-x86_64 linux-aarch64 windows-x86_64; do
+    printf '\nThe %s program, built from these Debian packages:\n' "$build"
+    for package in $(packages_of "$builds/$build"); do
+      printf '  %s %s\n' "$package" "$(package_version "$package")"
+    done
+  done
+  printf '\nThe page: emscripten %s, and from package-lock.json:\n' "$(package_version emscripten)"
+  node -e 'const lock = require(process.argv[1]);
+    for (const name of Object.keys(lock.packages[""].dependencies || {})) {
+      const bundled = lock.packages[`node_modules/${name}`];
+      console.log(`  ${name} ${bundled.version}, ${bundled.license} licence`);
+    }' "$PWD/package-lock.json"
+  printf '\n%s\n' "The sources of the Debian packages are their source packages of these versions" \
+    "(apt-get source PACKAGE=VERSION, or Debian's snapshot archive)."
+}
+# The texts of the terms of the libraries a program contains, as their Debian packages give
+# them, and of the GNU licences those refer to.
+licence_texts() {  # BUILD DIR [SUFFIX]
+  local package
+  mkdir -p "$2"
+  for package in $(packages_of "$1"); do
+    cp "/usr/share/doc/$package/copyright" "$2/$package.copyright${3:-}"
+  done
+  case "$1" in *windows*) ;; *) cp /usr/share/common-licenses/LGPL-2.1 "$2/LGPL-2.1${3:-}" ;; esac
+  cp /usr/share/common-licenses/GPL-3 "$2/GPL-3${3:-}"
 }
 
 # The install tree of `make install` under PREFIX (within DESTDIR when given), its program
@@ -102,6 +160,9 @@ install_tree() {  # BUILD PREFIX [DESTDIR]
 linux_archive() {  # ARCH
   local name=toe-transient-$version-linux-$1
   install_tree "$builds/linux-$1" "$PWD/$stage/$name"
+  local doc=$stage/$name/share/doc/toe-transient
+  third_party >"$doc/THIRD-PARTY"
+  licence_texts "$builds/linux-$1" "$doc/licences"
   normalize "$stage/$name"
   tar_gz "$stage" "$name" "$out/$name.tar.gz"
 }
@@ -125,12 +186,10 @@ debian_package() {  # ARCH DEBIAN_ARCH
   local root=$dir/debian/toe-transient
   install_tree "$builds/linux-$1" /usr "$PWD/$root"
   local doc=$root/usr/share/doc/toe-transient
-  gzip -9n "$root"/usr/share/man/{,ru/}man1/toe-transient.1 "$doc/README.md"
-  local maintainer
-  maintainer=$(sed -n 's/^Maintainer: //p' packaging/debian/control.in)
-  template packaging/debian/changelog.in VERSION="$version" COMMIT="$commit" \
-    MAINTAINER="$maintainer" DATE="$(date -R -d "@$SOURCE_DATE_EPOCH")" |
-    gzip -9n >"$doc/changelog.gz"
+  third_party >"$doc/THIRD-PARTY"
+  # The GNU licences that the copyright file names are the system's, in /usr/share/common-licenses.
+  gzip -9n "$root"/usr/share/man/{,ru/}man1/toe-transient.1 "$doc"/{README.md,NEWS.md,THIRD-PARTY}
+  debian_changelog | gzip -9n >"$doc/changelog.gz"
   # dpkg-shlibdeps reads the source package's control file beside the package's tree, and
   # knows the tree by its DEBIAN folder.
   printf 'Source: toe-transient\n\nPackage: toe-transient\nArchitecture: any\n' \
@@ -138,10 +197,12 @@ debian_package() {  # ARCH DEBIAN_ARCH
   mkdir "$root/DEBIAN"
   local depends
   depends=$(depends_of "$dir" "$2")
-  # A static program is what lintian calls a bug unless told: here it is meant.
+  # What lintian calls a fault unless told, each with its reason: the maintainer without an
+  # address, and a static program, which is meant.
+  mkdir -p "$root/usr/share/lintian/overrides"
+  cp packaging/debian/lintian-overrides "$root/usr/share/lintian/overrides/toe-transient"
   if [ -z "$depends" ]; then
-    mkdir -p "$root/usr/share/lintian/overrides"
-    cp packaging/debian/lintian-overrides.static "$root/usr/share/lintian/overrides/toe-transient"
+    cat packaging/debian/lintian-overrides.static >>"$root/usr/share/lintian/overrides/toe-transient"
   fi
   (cd "$root" && find usr -type f | sort | xargs md5sum) >"$root/DEBIAN/md5sums"
   # As dpkg-gencontrol counts it: a file's size in KiB rounded up, 1 for anything else.
@@ -156,20 +217,77 @@ debian_package() {  # ARCH DEBIAN_ARCH
     "$out/toe-transient_${version}_$2.deb" >/dev/null
 }
 
-# The Windows archive: the program, a README for its users, the copyright file.
+# The package's changelog, Debian's form of NEWS.md: an entry a version, its English items.
+debian_changelog() {
+  local maintainer
+  maintainer=$(sed -n 's/^Maintainer: //p' packaging/debian/control.in)
+  awk -v maintainer="$maintainer" '
+    function close_entry() {
+      flush_item()
+      if (entry == "") return
+      printf "\n -- %s  %s\n", maintainer, when
+      entry = ""
+    }
+    /^## / {
+      close_entry(); entry = $2; english = 0
+      command = "date -R -u -d \"" $4 " 12:00\""; command | getline when; close(command)
+      printf "%stoe-transient (%s) unstable; urgency=medium\n\n", (first++ ? "\n" : ""), entry
+      next
+    }
+    /^In English:$/ { english = 1; next }
+    # An item of NEWS.md, "- " and the lines indented under it, laid out anew within the 80
+    # columns of a changelog line.
+    function flush_item(   words, n, i, line) {
+      if (item == "") return
+      n = split(item, words, " ")
+      line = "  *"
+      for (i = 1; i <= n; i++) {
+        if (length(line) + 1 + length(words[i]) > 78) { print line; line = "   " }
+        line = line " " words[i]
+      }
+      print line
+      item = ""
+    }
+    entry != "" && english && /^- / { flush_item(); item = substr($0, 3); next }
+    entry != "" && english && /^  [^ ]/ { item = item " " substr($0, 3); next }
+    { flush_item() }
+    END { flush_item(); close_entry() }' NEWS.md
+}
+
+# The Windows archive: the program, the user's guide, the licence, the parts of others with
+# their terms, the changes, how to report a fault and the copyright, each a text as Notepad
+# opens it.
 windows_archive() {
   local name=toe-transient-$version-windows-x86_64
-  mkdir "$stage/$name"
-  cp "$builds/windows-x86_64/toe-transient.exe" "$stage/$name/"
-  windows_text packaging/windows/README.txt >"$stage/$name/README.txt"
-  windows_text "$builds/linux-x86_64/packaging/copyright" >"$stage/$name/copyright.txt"
-  normalize "$stage/$name"
+  local dir=$stage/$name
+  mkdir "$dir"
+  cp "$builds/windows-x86_64/toe-transient.exe" "$dir/"
+  windows_text packaging/windows/README.txt >"$dir/README.txt"
+  windows_text packaging/windows/copyright.txt >"$dir/copyright.txt"
+  windows_text LICENSE >"$dir/LICENSE.txt"
+  windows_text NEWS.md >"$dir/NEWS.txt"
+  windows_text SUPPORT.md >"$dir/SUPPORT.txt"
+  third_party >"$stage/THIRD-PARTY.windows"
+  windows_text "$stage/THIRD-PARTY.windows" >"$dir/THIRD-PARTY.txt"
+  licence_texts "$builds/windows-x86_64" "$stage/licences"
+  mkdir "$dir/licences"
+  for text in "$stage"/licences/*; do windows_text "$text" >"$dir/licences/${text##*/}.txt"; done
+  normalize "$dir"
   local zip=$PWD/$out/$name.zip
   # -X: no owner and no extra times, only the modes and the (UTC) time of each entry.
   (cd "$stage" && find "$name" | sort | zip -X -9 -q -@ "$zip")
 }
 
+# The commit's sources, as git archive makes them (with the commit written into
+# packaging/source-commit for --version), which the LGPL of the static programs' C library asks
+# to be at hand.
+source_archive() {
+  local name=toe-transient-$version
+  git archive --format=tar --prefix="$name/" HEAD | gzip -9n >"$out/$name-source.tar.gz"
+}
+
 say "packing"
+source_archive
 linux_archive x86_64
 linux_archive aarch64
 debian_package x86_64 amd64

@@ -1,20 +1,22 @@
 // Builds the page as one file that works straight from disk: the HTML template with the style
 // sheets and scripts written into it, the terminal widget from node_modules, then the program
 // (its WebAssembly already inside its script), then the page's own scripts, each using those
-// before it.
-//   node web/build_page.mjs PROGRAM.js OUTPUT.html
+// before it; and at its foot the program's --version (the build's version.txt) with the
+// licence, the parts of others and the changes that every release file carries.
+//   node web/build_page.mjs PROGRAM.js VERSION.txt OUTPUT.html
 import {readFileSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
-const [programScript, output] = process.argv.slice(2);
-if (!programScript || !output) {
-  console.error('usage: node web/build_page.mjs PROGRAM.js OUTPUT.html');
+const [programScript, versionFile, output] = process.argv.slice(2);
+if (!programScript || !versionFile || !output) {
+  console.error('usage: node web/build_page.mjs PROGRAM.js VERSION.txt OUTPUT.html');
   process.exit(2);
 }
 
 const webDir = dirname(fileURLToPath(import.meta.url));
+const sourceDir = join(webDir, '..');
 const PAGE_SCRIPTS = [
   'report_text.js',
   'terminal_widget.js',
@@ -76,8 +78,21 @@ const scripts = [
   return `<script>\n${before}${script}\n</script>`;
 });
 
+// Text as HTML shows it: the markup's own characters escaped.
+function escaped(text) {
+  return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+}
+
+// The lines of --version, one a line of the paragraph.
+const version = escaped(read(versionFile).trim()).split('\n').join('<br>\n');
+const releaseTexts = ['LICENSE', 'THIRD-PARTY', 'NEWS.md'].map((name) => {
+  const text = read(join(sourceDir, name));
+  return `<h3>${name}</h3>\n<pre>${escaped(text)}</pre>`;
+});
+
 const template = read(join(webDir, 'index.html'));
-for (const marker of ['<!-- styles -->', '<!-- scripts -->']) {
+for (const marker of ['<!-- styles -->', '<!-- scripts -->', '<!-- version -->',
+  '<!-- release texts -->']) {
   if (!template.includes(marker)) {
     console.error(`build_page: the template has no ${marker}`);
     process.exit(1);
@@ -85,5 +100,7 @@ for (const marker of ['<!-- styles -->', '<!-- scripts -->']) {
 }
 // Functions as replacements, so that no "$" in the inlined text is taken as a pattern.
 const page = template.replace('<!-- styles -->', () => styles.join('\n'))
-                 .replace('<!-- scripts -->', () => scripts.join('\n'));
+                 .replace('<!-- scripts -->', () => scripts.join('\n'))
+                 .replaceAll('<!-- version -->', () => version)
+                 .replace('<!-- release texts -->', () => releaseTexts.join('\n'));
 writeFileSync(output, page);

@@ -2,13 +2,16 @@
 # The release files as a user gets them: each package installed into a scratch folder (a
 # Debian package by dpkg, into a root of its own), its program run on both examples of
 # tests/whole_run/transcripts/ byte for byte (the ARM one under qemu, the Windows one under Wine from the
-# folder its archive unpacks to); lintian on the Debian packages, the manual pages linted, the
-# checksums checked.
-#   check_dist.sh DIST_DIR VERSION
+# folder its archive unpacks to) and its --version naming the version, the commit the release
+# was made from and the licence; the licence, the parts of others and the changes in every
+# file; lintian on the Debian packages, with no error or warning, their menu entry validated,
+# the manual pages linted, the source archive's commit, the checksums checked.
+#   check_dist.sh DIST_DIR VERSION COMMIT      (COMMIT as git describe --always --dirty names it)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 tests=$(dirname "$here")
-dist=$(cd "$1" && pwd) version=$2
+source=$(dirname "$tests")
+dist=$(cd "$1" && pwd) version=$2 commit=$3
 scratch=$(mktemp -d)
 # The Wine server of the scratch prefix ends before its prefix is gone.
 trap '[ -d "$scratch/wine-prefix" ] && WINEPREFIX=$scratch/wine-prefix wineserver -k
@@ -31,7 +34,22 @@ same_version() {  # WHAT COMMAND...
   local what=$1 said
   shift
   said=$("$@" --version | tr -d '\r')
-  [ "$said" = "toe-transient $version" ] || fail "$what says \"$said\", not toe-transient $version"
+  [ "$(head -1 <<<"$said")" = "toe-transient $version (commit $commit)" ] ||
+    fail "$what says \"$(head -1 <<<"$said")\", not toe-transient $version (commit $commit)"
+  grep -qx "$(grep -m1 '^Copyright ' "$source/LICENSE")" <<<"$said" &&
+    grep -q '^MIT licence' <<<"$said" || fail "$what names no licence: $said"
+}
+# The licence, the parts of others with the versions of this release, and the changes with
+# this version's entry, each as the sources have it.
+carries_texts() {  # WHAT LICENSE THIRD-PARTY NEWS
+  local what=$1
+  text_of() { case "$1" in *.gz) zcat "$1" ;; *) cat "$1" ;; esac | sed 's/\r$//; 1s/^\xEF\xBB\xBF//'; }
+  [ -n "$2" ] && { text_of "$2" | grep -q 'Permission is hereby granted'; } ||
+    fail "$what carries no MIT licence"
+  [ -n "$3" ] && { text_of "$3" | grep -q "^In this release (toe-transient $version"; } ||
+    fail "$what carries no THIRD-PARTY of this release"
+  [ -n "$4" ] && { text_of "$4" | grep -q "^## $version — "; } ||
+    fail "$what carries no NEWS of $version"
 }
 lints() {  # PAGE...
   local page plain
@@ -52,7 +70,7 @@ $(diff <(echo "$expected") <(echo "$actual"))"
 }
 
 # The files, and their checksums.
-has_files dist/ "$dist" SHA256SUMS "toe-transient-$version.html" \
+has_files dist/ "$dist" SHA256SUMS "toe-transient-$version.html" "toe-transient-$version-source.tar.gz" \
   "toe-transient-$version-linux-x86_64.tar.gz" "toe-transient-$version-linux-aarch64.tar.gz" \
   "toe-transient-$version-windows-x86_64.zip" "toe-transient_${version}_amd64.deb" \
   "toe-transient_${version}_arm64.deb"
@@ -64,7 +82,11 @@ listed=$(awk '{ print $2 }' "$dist/SHA256SUMS" | sort)
 # The Debian packages.
 # Under /usr:
 debian_files="bin/toe-transient share/doc/toe-transient/README.md.gz
+share/doc/toe-transient/LICENSE share/doc/toe-transient/THIRD-PARTY.gz
+share/doc/toe-transient/NEWS.md.gz share/doc/toe-transient/SUPPORT.md
 share/doc/toe-transient/changelog.gz share/doc/toe-transient/copyright
+share/applications/toe-transient.desktop share/icons/hicolor/scalable/apps/toe-transient.svg
+share/lintian/overrides/toe-transient
 share/man/man1/toe-transient.1.gz share/man/ru/man1/toe-transient.1.gz"
 for arch in amd64 arm64; do
   name=toe-transient_${version}_$arch.deb
@@ -92,7 +114,7 @@ for arch in amd64 arm64; do
   needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
   if [ -z "$needed" ]; then
     [ -z "$depends" ] || fail "$name depends on \"$depends\", but its program is static"
-    files="$debian_files share/lintian/overrides/toe-transient"
+    files=$debian_files
   else
     files=$debian_files
     for library in $needed; do
@@ -106,11 +128,24 @@ for arch in amd64 arm64; do
   has_files "$name" "$root/usr" $files
   same_version "$name's program" "${run[@]}"
   runs_examples "$name's program" "${run[@]}"
+  doc=$root/usr/share/doc/toe-transient
+  carries_texts "$name" "$doc/LICENSE" "$doc/THIRD-PARTY.gz" "$doc/NEWS.md.gz"
+  grep -qx 'License: Expat' "$doc/copyright" || fail "$name's copyright names no MIT licence"
+  [ "$(dpkg-deb -f "$deb" Maintainer)" = "toe-transient authors" ] ||
+    fail "$name's Maintainer is \"$(dpkg-deb -f "$deb" Maintainer)\""
+  # The changelog is NEWS.md's, an entry a version.
+  [ "$(zcat "$doc/changelog.gz" | grep -c '^toe-transient (')" = "$(grep -c '^## ' "$source/NEWS.md")" ] ||
+    fail "$name's changelog does not have an entry for each version of NEWS.md"
+  desktop-file-validate "$root/usr/share/applications/toe-transient.desktop" ||
+    fail "$name's menu entry"
   lints "$root"/usr/share/man/{,ru/}man1/toe-transient.1.gz
-  # No error (an override stands only where the package says why); the whole output is shown.
+  # No error and no warning (an override stands only where the package says why); the whole
+  # output is shown.
   lintian -I -E --pedantic --show-overrides "$deb" 2>/dev/null | sed 's/^/  lintian: /'
-  if lintian --fail-on error "$deb" >/dev/null 2>&1; then pass "lintian $name: no error"; else
-    fail "lintian reports an error on $name"
+  if lintian --fail-on error,warning "$deb" >/dev/null 2>&1; then
+    pass "lintian $name: no error, no warning"
+  else
+    fail "lintian reports an error or a warning on $name"
   fi
   if [ -d "$root/var/lib/dpkg" ]; then
     dpkg --root="$root" -r toe-transient >"$scratch/dpkg.log" 2>&1 || cat "$scratch/dpkg.log"
@@ -127,9 +162,17 @@ for arch in x86_64 aarch64; do
   tar -xzf "$dist/$name.tar.gz" -C "$scratch" || { fail "unpacking $name.tar.gz"; continue; }
   owners=$(tar -tvzf "$dist/$name.tar.gz" | awk '{ print $2 }' | sort -u)
   [ "$owners" = "0/0" ] || fail "$name.tar.gz has files owned by $owners"
-  has_files "$name.tar.gz" "$scratch/$name" bin/toe-transient share/doc/toe-transient/README.md \
-    share/doc/toe-transient/copyright share/man/man1/toe-transient.1 \
-    share/man/ru/man1/toe-transient.1
+  doc=share/doc/toe-transient
+  # shellcheck disable=SC2046  # one file a word
+  has_files "$name.tar.gz" "$scratch/$name" bin/toe-transient $doc/README.md $doc/LICENSE \
+    $doc/THIRD-PARTY $doc/NEWS.md $doc/SUPPORT.md $doc/copyright \
+    share/applications/toe-transient.desktop share/icons/hicolor/scalable/apps/toe-transient.svg \
+    share/man/man1/toe-transient.1 share/man/ru/man1/toe-transient.1 \
+    $(cd "$scratch/$name" && find $doc/licences -type f | sort)
+  carries_texts "$name.tar.gz" "$scratch/$name/$doc/LICENSE" "$scratch/$name/$doc/THIRD-PARTY" \
+    "$scratch/$name/$doc/NEWS.md"
+  # The terms of the C library linked in, as the LGPL asks them to be given with it.
+  [ -f "$scratch/$name/$doc/licences/LGPL-2.1" ] || fail "$name.tar.gz lacks the LGPL's text"
   run=("$scratch/$name/bin/toe-transient")
   [ "$arch" = aarch64 ] && run=(qemu-aarch64 "${run[@]}")
   same_version "$name's program" "${run[@]}"
@@ -140,8 +183,14 @@ done
 # The Windows archive: run from the folder it unpacks to, as a double click would.
 name=toe-transient-$version-windows-x86_64
 unzip -q "$dist/$name.zip" -d "$scratch" || fail "unpacking $name.zip"
-has_files "$name.zip" "$scratch/$name" toe-transient.exe README.txt copyright.txt
-for text in README.txt copyright.txt; do
+# shellcheck disable=SC2046  # one file a word
+has_files "$name.zip" "$scratch/$name" toe-transient.exe README.txt copyright.txt LICENSE.txt \
+  THIRD-PARTY.txt NEWS.txt SUPPORT.txt $(cd "$scratch/$name" && find licences -type f | sort)
+carries_texts "$name.zip" "$scratch/$name/LICENSE.txt" "$scratch/$name/THIRD-PARTY.txt" \
+  "$scratch/$name/NEWS.txt"
+grep -q 'По-русски' "$scratch/$name/copyright.txt" && grep -q 'In English' "$scratch/$name/copyright.txt" ||
+  fail "the zip's copyright.txt is not in Russian and English"
+for text in README.txt copyright.txt LICENSE.txt THIRD-PARTY.txt NEWS.txt SUPPORT.txt; do
   [ "$(head -c 3 "$scratch/$name/$text" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
     fail "$text does not start with a byte-order mark, as Notepad wants"
   ! grep -q $'[^\r]$' "$scratch/$name/$text" || fail "$text has a line not ended by CR LF"
@@ -150,7 +199,8 @@ grep -q "toe-transient $version" "$scratch/$name/README.txt" || fail "README.txt
 resource=$(x86_64-w64-mingw32-windres -i "$scratch/$name/toe-transient.exe" -O rc 2>&1)
 IFS=. read -r major minor patch <<<"$version"
 for line in "FILEVERSION $major, $minor, $patch, 0" "\"ProductVersion\", \"$version\"" \
-  '"ProductName", "toe-transient"' '"FileDescription", "The transient of'; do
+  '"ProductName", "toe-transient"' '"FileDescription", "The transient of' \
+  '"CompanyName", "The toe-transient authors"' '"LegalCopyright", "Copyright (c)' 'ICON'; do
   grep -qF "$line" <<<"$resource" || fail "the .exe's version resource lacks $line"
 done
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
@@ -163,9 +213,26 @@ wine_run=("$tests/windows/wine.sh" "$wine" "$scratch/wine-prefix")
   exit "$failed"
 ) || failed=1
 
-# The page.
-head -c 15 "$dist/toe-transient-$version.html" | grep -qi '^<!doctype html>' ||
-  fail "toe-transient-$version.html is not an HTML page"
+# The page: its foot says what --version says, and it holds the texts the others carry.
+page=$dist/toe-transient-$version.html
+head -c 15 "$page" | grep -qi '^<!doctype html>' || fail "toe-transient-$version.html is not an HTML page"
+grep -qF "<p id=\"program-version\">toe-transient $version (commit $commit)<br>" "$page" ||
+  fail "the page's foot does not name version $version and the commit $commit"
+grep -q 'Permission is hereby granted' "$page" && grep -q '^Parts of others in the release' "$page" &&
+  grep -q "^## $version — " "$page" || fail "the page lacks the licence, THIRD-PARTY or NEWS"
+
+# The sources of the release: the commit's tree, with the commit recorded for a build without
+# git, whose --version then names it.
+name=toe-transient-$version
+tar -xzf "$dist/$name-source.tar.gz" -C "$scratch" || fail "unpacking $name-source.tar.gz"
+recorded=$(cat "$scratch/$name/packaging/source-commit" 2>/dev/null)
+head=$(git -C "$source" rev-parse HEAD)
+[ "$recorded" = "$head" ] || fail "the source archive records \"$recorded\", not $head"
+(cd "$scratch" && cmake -DSOURCE_DIR="$scratch/$name" -DVERSION="$version" \
+  -DHEADER="$scratch/build_version.h" -DTEXT="$scratch/version.txt" \
+  -P "$scratch/$name/cmake/build_version.cmake") &&
+  [ "$(head -1 "$scratch/version.txt")" = "toe-transient $version (commit ${head:0:12})" ] ||
+  fail "a build from the source archive would not name its commit: $(head -1 "$scratch/version.txt")"
 
 if [ "$failed" = 0 ]; then echo "the release files are whole"; fi
 exit "$failed"
