@@ -132,8 +132,8 @@ third_party() {
       const bundled = lock.packages[`node_modules/${name}`];
       console.log(`  ${name} ${bundled.version}, ${bundled.license} licence`);
     }' "$PWD/package-lock.json"
-  printf '\n%s\n' "The sources of the Debian packages are their source packages of these versions" \
-    "(apt-get source PACKAGE=VERSION, or Debian's snapshot archive)."
+  printf '\n%s\n%s\n' "The sources of the Debian packages are their source packages of these" \
+    "versions (apt-get source PACKAGE=VERSION, or Debian's snapshot archive)."
 }
 # The texts of the terms of the libraries a program contains, as their Debian packages give
 # them, and of the GNU licences those refer to.
@@ -225,7 +225,7 @@ debian_changelog() {
     function close_entry() {
       flush_item()
       if (entry == "") return
-      printf "\n -- %s  %s\n", maintainer, when
+      printf "\n -- %s <>  %s\n", maintainer, when
       entry = ""
     }
     /^## / {
