@@ -150,8 +150,9 @@ uninstall: program
 	  -P packaging/uninstall.cmake
 
 # The release files in dist/, made from the commit by tools/make-dist.sh in build-dist/. Their
-# checks: every package unpacked and its program run on the examples, lintian, and a second
-# release from a fresh clone, byte for byte the same.
+# checks: every package unpacked and its program run on the examples, lintian, a second
+# release from a fresh clone, byte for byte the same, and every program that second release
+# ran and every tool its configures found from the packages that `dist` installs.
 dist:
 	@$(INSTALL) run dist
 	@$(MAKE) node_modules/.package-lock.json
@@ -161,7 +162,8 @@ test-dist: dist
 	@$(INSTALL) test-dist
 	tests/packaging/check_dist.sh dist $$(cat build-dist/linux-x86_64/packaging/version) \
 	  $$(git describe --always --dirty --abbrev=12)
-	tools/check-reproducible.sh
+	tools/check-reproducible.sh --trace build-dist/second-release.trace
+	tests/packaging/release_needs_only_its_group.sh build-dist/second-release.trace build-dist
 
 # The sources checked as they are kept: the C++ and the scripts as clang-format lays them out
 # (.clang-format), and the scripts against ESLint's rules (eslint.config.mjs); any difference

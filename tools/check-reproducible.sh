@@ -2,8 +2,15 @@
 # Shows that the release is reproducible: makes it again from a fresh clone of the same commit,
 # in another folder, three days later (through faketime), under another time zone and umask,
 # and compares the SHA256SUMS of that release with those of dist/.
-#   tools/check-reproducible.sh     (after `make dist`; `make test-dist` runs both)
+#   tools/check-reproducible.sh [--trace FILE]   (after `make dist`; `make test-dist` runs both)
+# --trace writes into FILE every program that the second release ran (strace), for the check
+# that `make dist` needs nothing its packages' group does not install.
 set -euo pipefail
+trace=
+if [ "${1-}" = --trace ]; then
+  trace=$(realpath -m "$2")
+  shift 2
+fi
 cd "$(dirname "$0")/.."
 if [ ! -f dist/SHA256SUMS ]; then
   echo "check-reproducible: no dist/SHA256SUMS: run make dist first" >&2
@@ -32,11 +39,19 @@ if command -v faketime >/dev/null; then
 else
   echo "check-reproducible: no faketime (package faketime): the second release is made today"
 fi
+traced=()
+if [ -n "$trace" ]; then
+  # Only the programs started: each start is a line, and nothing slows the builds but that.
+  # The search path is a fresh system's, so that the programs traced are the system's, not
+  # those that a user's own tools (a version manager's shims) put first.
+  traced=(env PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+    strace -f -qq -e trace=execve -e signal=none -o "$trace")
+fi
 echo "check-reproducible: making the release again in $checkout"
 (
   cd "$checkout"
   umask 027
-  TZ=Asia/Vladivostok "${later[@]}" make dist >"$scratch/dist.log" 2>&1
+  TZ=Asia/Vladivostok "${later[@]}" "${traced[@]}" make dist >"$scratch/dist.log" 2>&1
 ) || { cat "$scratch/dist.log"; exit 1; }
 
 if diff dist/SHA256SUMS "$checkout/dist/SHA256SUMS"; then

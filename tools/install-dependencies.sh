@@ -33,6 +33,7 @@ cross   | qemu-user                    | qemu-aarch64                  | running
 web     | emscripten                   | emcc                          | compiling to WebAssembly
 web     | chromium                     | chromium                      | the browser tests
 web     | nodejs                       | node                          | building the page and running its tests
+web     | npm                          | npm                           | the terminal widget of the page, as package-lock.json pins it
 office  | libreoffice-draw             | pkg                           | drawing the graphs as LibreOffice Draw does
 office  | libreoffice-writer           | pkg                           | the graphs placed in a Writer document
 office  | libreoffice-calc             | pkg                           | the tables opened in Calc
@@ -42,6 +43,7 @@ fuzz    | clang                        | clang++                       | libFuzz
 fuzz    | libclang-rt-dev              | pkg                           | libFuzzer and the sanitizers runtime for clang
 lint    | clang-format                 | clang-format                  | checking the layout of the sources
 lint    | nodejs                       | node                          | running ESLint over the scripts
+lint    | npm                          | npm                           | ESLint, as package-lock.json pins it
 clang   | clang                        | clang++                       | the clang build
 bench   | valgrind                     | valgrind                      | counting instructions
 bench   | locales                      | localedef                     | a code page 866 locale, for a run under it
@@ -52,12 +54,17 @@ dist    | emscripten                   | emcc                          | the web
 dist    | nodejs                       | node                          | the web page of a release
 dist    | zip                          | zip                           | the Windows archive of a release
 dist    | dpkg-dev                     | dpkg-shlibdeps                | the Depends of the Debian packages
+dist    | npm                          | npm                           | the terminal widget of the page, as package-lock.json pins it
+dist    | git                          | git                           | the commit the release is made from, and its sources
 test-dist | lintian                    | lintian                       | checking the Debian packages
 test-dist | mandoc                     | mandoc                        | linting the manual pages
 test-dist | wine                       | wine                          | running the Windows program of a release
 test-dist | wine64                     | pkg                           | running the Windows program of a release
 test-dist | qemu-user                  | qemu-aarch64                  | running the ARM program of a release
 test-dist | faketime                   | faketime                      | a second release days later, the same bytes
+test-dist | strace                     | strace                        | the programs that a release runs, to check them
+test-dist | python3                    | python3                       | checking those programs against the packages of the group
+test-dist | desktop-file-utils         | desktop-file-validate         | checking the entry of the applications menu
 '
 
 wanted=" $* "
