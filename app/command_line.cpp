@@ -430,8 +430,10 @@ nothing. --csv-locale en writes key.csv for a spreadsheet set up for English.
 
 )" + exitStatusParagraph("Exit statuses:", " ", &ExitStatusWords::english) +
          R"(
-Руководство: man toe-transient. Как сообщить об ошибке: SUPPORT.md.
-The manual: man toe-transient. Reporting a fault: SUPPORT.md.
+Руководство: man toe-transient. Как сообщить об ошибке: SUPPORT.md
+(в архиве для Windows — SUPPORT.txt).
+The manual: man toe-transient. Reporting a fault: SUPPORT.md
+(SUPPORT.txt in the Windows archive).
 
 )" + licenceLines();
 }

@@ -3,56 +3,13 @@
 #include <cstddef>
 #include <optional>
 
+#include "console/utf8_character.h"
+
 namespace toe {
 namespace {
 
 // Within the 255 bytes of a name on Linux file systems, with ".txt" and room to spare.
 constexpr std::size_t LONGEST_REPORT_BYTES = 240;
-
-struct Character {
-  char32_t code;
-  std::size_t size;  // in bytes
-};
-
-// The character of well-formed UTF-8 that `text` starts with, or nothing when its first byte
-// starts none: a stray continuation, a sequence cut short, an overlong form, a surrogate.
-std::optional<Character> firstCharacter(std::string_view text) {
-  const auto byte = [text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return Character{lead, 1};
-  std::size_t size = 0;
-  char32_t code = 0, least = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    size = 2, code = lead & 0x1Fu, least = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    size = 3, code = lead & 0x0Fu, least = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    size = 4, code = lead & 0x07u, least = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (text.size() < size) return std::nullopt;
-  for (std::size_t i = 1; i < size; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
-    code = (code << 6) | (byte(i) & 0x3Fu);
-  }
-  if (code < least || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return std::nullopt;
-  return Character{code, size};
-}
-
-void appendUtf8(char32_t code, std::string& text) {
-  const auto add = [&text](char32_t bits) { text += static_cast<char>(bits); };
-  if (code < 0x80) {
-    add(code);
-  } else if (code < 0x800) {
-    add(0xC0 | (code >> 6)), add(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    add(0xE0 | (code >> 12)), add(0x80 | ((code >> 6) & 0x3F)), add(0x80 | (code & 0x3F));
-  } else {
-    add(0xF0 | (code >> 18)), add(0x80 | ((code >> 12) & 0x3F));
-    add(0x80 | ((code >> 6) & 0x3F)), add(0x80 | (code & 0x3F));
-  }
-}
 
 // What no name may hold: the control characters (C0, DEL, C1), which a terminal listing the
 // folder would obey, and the characters that Windows reserves for paths and patterns.
@@ -107,7 +64,7 @@ std::string reportFileName(std::string_view variantName) {
   std::string name;
   for (std::size_t characters = 0; !variantName.empty() && characters < LONGEST_REPORT_NAME;
        ++characters) {
-    const std::optional<Character> character = firstCharacter(variantName);
+    const std::optional<Utf8Character> character = firstUtf8Character(variantName);
     const std::size_t size = character ? character->size : 1;
     const std::string_view kept =
         character && !refusedInName(character->code) ? variantName.substr(0, size) : "_";
@@ -127,7 +84,7 @@ std::string reportFileName(std::string_view variantName) {
 std::string foldedFileName(std::string_view fileName) {
   std::string result;
   while (!fileName.empty()) {
-    const std::optional<Character> character = firstCharacter(fileName);
+    const std::optional<Utf8Character> character = firstUtf8Character(fileName);
     if (!character) {
       result += fileName.front();
       fileName.remove_prefix(1);

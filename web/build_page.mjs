@@ -91,8 +91,8 @@ const releaseTexts = ['LICENSE', 'THIRD-PARTY', 'NEWS.md'].map((name) => {
 });
 
 const template = read(join(webDir, 'index.html'));
-for (const marker of ['<!-- styles -->', '<!-- scripts -->', '<!-- version -->',
-  '<!-- release texts -->']) {
+for (const marker
+         of ['<!-- styles -->', '<!-- scripts -->', '<!-- version -->', '<!-- release texts -->']) {
   if (!template.includes(marker)) {
     console.error(`build_page: the template has no ${marker}`);
     process.exit(1);

@@ -234,5 +234,12 @@ head=$(git -C "$source" rev-parse HEAD)
   [ "$(head -1 "$scratch/version.txt")" = "toe-transient $version (commit ${head:0:12})" ] ||
   fail "a build from the source archive would not name its commit: $(head -1 "$scratch/version.txt")"
 
+# No made-up address in anything a release file holds: the placeholders' domains are nobody's.
+placeholders=$( (grep -rlaE --exclude-dir=wine-prefix 'example\.(org|com)' "$scratch" "$dist"
+  for deb in "$dist"/*.deb; do
+    dpkg-deb --fsys-tarfile "$deb" | tar -xO | grep -qaE 'example\.(org|com)' && echo "$deb"
+  done) | sed "s|^$scratch/||")
+[ -z "$placeholders" ] || fail "a placeholder address (example.org, example.com) in: $placeholders"
+
 if [ "$failed" = 0 ]; then echo "the release files are whole"; fi
 exit "$failed"

@@ -1,0 +1,31 @@
+// One character of UTF-8 at a time: the code point a text starts with, and a code point's bytes.
+// The text encodings, the names of Windows' files and the names of the key's reports all read
+// and write UTF-8 by these.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace toe {
+
+struct Utf8Character {
+  char32_t code;
+  std::size_t size;  // in bytes
+};
+
+// Whether the three bytes of a surrogate (U+D800 to U+DFFF) count as a character: they do in
+// the generalized form that carries Windows' names (WTF-8), not in UTF-8 itself.
+enum class Surrogates { Refused, Allowed };
+
+// The character that `text` (not empty) starts with, or nothing when its first byte starts
+// none: a stray continuation, a sequence cut short, an overlong form, a code point beyond
+// U+10FFFF, or a surrogate, unless allowed.
+std::optional<Utf8Character> firstUtf8Character(std::string_view text,
+                                                Surrogates surrogates = Surrogates::Refused);
+
+// The bytes of `code` (at most U+10FFFF; a surrogate as its three bytes) after `text`.
+void appendUtf8(char32_t code, std::string& text);
+
+}  // namespace toe
