@@ -239,7 +239,8 @@ placeholders=$( (grep -rlaE --exclude-dir=wine-prefix 'example\.(org|com)' "$scr
   for deb in "$dist"/*.deb; do
     dpkg-deb --fsys-tarfile "$deb" | tar -xO | grep -qaE 'example\.(org|com)' && echo "$deb"
   done) | sed "s|^$scratch/||")
-[ -z "$placeholders" ] || fail "a placeholder address (example.org, example.com) in: $placeholders"
+[ -z "$placeholders" ] ||
+  fail "a placeholder address, of the example domains kept for documents, in: $placeholders"
 
 if [ "$failed" = 0 ]; then echo "the release files are whole"; fi
 exit "$failed"
