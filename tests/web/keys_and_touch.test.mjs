@@ -77,6 +77,30 @@ describe('keys and touch as in a browser', {concurrency: 4}, () => {
        assertSameReport(await session.saveReport(), linux.report, 'the report');
      }));
 
+  // A paste is typed as one run of keys however long it is: a line takes its first 126
+  // characters, as at any terminal, and the run goes on.
+  it('takes a paste of 200,000 characters, and the run goes on as on Linux',
+     () => onPage({}, async (session) => {
+       await session.waitForTitleScreen();
+       await session.typeKeys('\n');
+       await session.waitForScreen('Гн  ');
+       const pasted = '0.01' +
+           ' 7'.repeat(99998);
+       assert.equal(pasted.length, 200000);
+       await usingClipboard(async () => {
+         await session.putOnClipboard(pasted);
+         await session.pressControl('V');
+         await session.waitForScreen('Гн  0.01 7 7');
+       });
+       const rest = '\n0.001\n10\n10\n100\n30\n\n\n';
+       await session.typeKeys(rest);
+       const {status} = await session.waitForRunEnd();
+       assert.deepEqual(session.errors, [], 'errors on the page');
+       const linux = runWithKeys(`\n${pasted}${rest}`);
+       assert.equal(status, linux.status);
+       assertSameReport(await session.saveReport(), linux.report, 'the report');
+     }));
+
   it('ends the run at "Остановить" as at Ctrl-C: 255 and the same report',
      () => onPage({}, async (session) => {
        await session.waitForTitleScreen();

@@ -230,6 +230,22 @@ export class PageSession {
         '#inputs input[aria-invalid="true"]', (inputs) => inputs.map((input) => input.name));
   }
 
+  // The messages under the fields that the page marks, by name.
+  async fieldProblems() {
+    return this.page.$$eval(
+        '#inputs input[aria-invalid="true"]',
+        (inputs) => Object.fromEntries(inputs.map(
+            (input) => [input.name, document.getElementById(`${input.id}-error`).textContent])));
+  }
+
+  // What each field says its text means ("= 0.0001 Ф"), by name; null where it says nothing.
+  async fieldMeanings() {
+    return this.page.$$eval('#inputs input', (inputs) => Object.fromEntries(inputs.map((input) => {
+      const note = document.getElementById(`${input.id}-meaning`);
+      return [input.name, note.hidden ? null : note.textContent];
+    })));
+  }
+
   // The lines of the report's view as the page holds them, in order.
   async reportViewLines() {
     return this.page.$$eval(
@@ -255,6 +271,13 @@ export class PageSession {
   async clipboardText() {
     await this.context.overridePermissions('file://', ['clipboard-read', 'clipboard-write']);
     return this.page.evaluate(() => navigator.clipboard.readText());
+  }
+
+  // Puts text on the clipboard, as another program's copy does.
+  async putOnClipboard(text) {
+    await this.context.overridePermissions(
+        'file://', ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await this.page.evaluate((copied) => navigator.clipboard.writeText(copied), text);
   }
 
   async startNewRun() { await this.page.click('#new-run'); }
