@@ -8,6 +8,7 @@ const PAGE_SCRIPT_NAMES = {
   ReportText: 'readonly',
   TerminalWidget: 'readonly',
   ProgramRun: 'readonly',
+  ValueReading: 'readonly',
   InputsForm: 'readonly',
 };
 

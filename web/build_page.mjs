@@ -19,6 +19,7 @@ const PAGE_SCRIPTS = [
   'report_text.js',
   'terminal_widget.js',
   'program_run.js',
+  'value_reading.js',
   'inputs_form.js',
   'page.js',
 ];

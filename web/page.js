@@ -86,20 +86,21 @@
     return started;
   }
 
-  // The form's run: the keys of its six values typed into a run that has read none yet, or
-  // else into a new one (a run already begun at the terminal ends first, as at its break key,
-  // and leaves no trace). A run that checks `answers` is always a new one: the program reads
-  // its answers as it starts.
+  // The form's run: the keys of its six values, each the plain number that its field means,
+  // typed into a run that has read none yet, or else into a new one (a run already begun at
+  // the terminal ends first, as at its break key, and leaves no trace). A field that does not
+  // read as a value is pointed out and nothing is typed. A run that checks `answers` is always
+  // a new one: the program reads its answers as it starts.
   async function runFromForm(answers = null) {
     InputsForm.clearProblems(form);
-    const values = InputsForm.values(form);
-    const empty = InputsForm.emptyFields(values);
-    if (empty.length > 0) {
-      for (const name of empty) InputsForm.showProblem(form, name, 'Введите значение.');
-      form.elements.namedItem(empty[0]).focus();
+    const texts = InputsForm.values(form);
+    const {plain, refused} = InputsForm.read(texts);
+    if (refused.length > 0) {
+      for (const {name, reason} of refused) InputsForm.showProblem(form, name, reason);
+      form.elements.namedItem(refused[0].name).focus();
       return;
     }
-    InputsForm.store(values);
+    InputsForm.store(texts);
     if (answers !== null || current === null || current.run.finished || current.run.anyKeyTyped) {
       if (current !== null && !current.run.finished) {
         current.replaced = true;
@@ -109,7 +110,7 @@
       startRun(answers);
     }
     current.fromForm = true;
-    current.run.type(utf8.encode(InputsForm.keysOf(values)));
+    current.run.type(utf8.encode(InputsForm.keysOf(plain)));
   }
 
   function describeRunEnd(status, {stoppedByButton}, stoppedAt) {
@@ -307,6 +308,7 @@
 
   // A link's values win over the remembered ones; a link with all six runs at once.
   const linked = InputsForm.linkValues(window.location.search);
+  InputsForm.followTyping(form);
   InputsForm.fill(form, {...InputsForm.storedValues(), ...linked});
   startRun();
   // The keys go to the terminal from the start; the page stays at its top, where the form is.

@@ -61,7 +61,10 @@ describe('the page for a screen reader and a keyboard', {concurrency: 4}, () => 
      () => onPage({}, async (session) => {
        await session.calculate({...REAL_ROOTS_VALUES, L: ''});
        assert.deepEqual(await seriousFindings(session), [], 'with an empty field marked');
-       await session.calculate({...REAL_ROOTS_VALUES, R1: '1,5'});
+       await session.calculate({...REAL_ROOTS_VALUES, C: '100 мкФ', R2: '5 abc'});
+       assert.deepEqual(await session.markedFields(), ['R2']);
+       assert.deepEqual(await seriousFindings(session), [], 'with a value refused');
+       await session.calculate({...REAL_ROOTS_VALUES, R1: '1e39'});
        await session.waitForRunEnd();
        assert.deepEqual(await session.markedFields(), ['R1']);
        assert.deepEqual(await seriousFindings(session), [], 'with a stop at a field');

@@ -39,26 +39,26 @@ describe('links and memory', {concurrency: 4}, () => {
        assert.equal(await session.runHasEnded(), false, 'the run did not wait');
      }));
 
-  // Markup and script in a value are only characters to the program, which stops at the first
-  // of them with its own 106; the field shows the text as it is.
+  // Markup and script in a value are only characters: the form refuses them in their fields,
+  // as it refuses any text that is not a value, and runs nothing; the fields show the text as
+  // it is.
   const SCRIPTED = {
     ...REAL_ROOTS_VALUES,
     L: '<img src=x onerror="window.injected=1">',
     C: '</script><script>window.injected=2</script>',
   };
-  it('types a link\'s markup and script as keys, and stops with 106',
+  it('refuses a link\'s markup and script in their fields, and runs nothing',
      () => onPage({search: linkQuery(SCRIPTED)}, async (session) => {
        const dialogs = [];
        session.page.on('dialog', (dialog) => {
          dialogs.push(dialog.message());
          dialog.dismiss();
        });
-       const {status} = await session.waitForRunEnd();
-       const linux = runWithKeys(keysOfForm(SCRIPTED));
-       assert.equal(linux.status, 106);
-       assert.equal(status, 106);
-       assertSameReport(await session.saveReport(), linux.report, 'the report');
+       await session.waitForTitleScreen();
+       await session.page.waitForSelector('#inputs input[aria-invalid="true"]');
+       assert.deepEqual(await session.markedFields(), ['L', 'C']);
        assert.deepEqual(await session.formValues(), SCRIPTED);
+       assert.equal(await session.runHasEnded(), false, 'a run ended');
        const injected = await session.page.evaluate(
            () => ({
              flag: 'injected' in window,
@@ -70,8 +70,20 @@ describe('links and memory', {concurrency: 4}, () => {
            }));
        assert.deepEqual(injected, {flag: false, images: 0, scripts: 0});
        assert.deepEqual(dialogs, []);
-       assert.deepEqual(await session.markedFields(), ['L']);
      }));
+
+  // A link can hold a value of any length; the field takes it, and refuses it as too long for
+  // the program, which reads no longer number.
+  it('refuses a link\'s value longer than a field holds, with a message',
+     () => onPage(
+         {search: linkQuery({...REAL_ROOTS_VALUES, R2: '1'.repeat(300000)})}, async (session) => {
+           await session.waitForTitleScreen();
+           await session.page.waitForSelector('#inputs input[aria-invalid="true"]');
+           assert.deepEqual(
+               await session.fieldProblems(),
+               {R2: 'Слишком длинно: 300000 знаков, а в поле помещается 64.'});
+           assert.equal(await session.runHasEnded(), false, 'a run ended');
+         }));
 
   // A control character has no key in a text field, and cannot be seen in one: the program
   // reads what the field shows.
@@ -124,9 +136,9 @@ describe('links and memory', {concurrency: 4}, () => {
   it('offers no link for a run that stopped before all six values',
      () => onPage({}, async (session) => {
        await session.waitForTitleScreen();
-       await session.calculate({...REAL_ROOTS_VALUES, C: '1,5'});
+       await session.calculate({...REAL_ROOTS_VALUES, C: '1e39'});
        const {status} = await session.waitForRunEnd();
-       assert.equal(status, 106);
+       assert.equal(status, 205);
        assert.equal(await session.page.$eval('#share-link', (button) => button.hidden), true);
      }));
 });
