@@ -136,6 +136,21 @@ const InputsForm = (() => {
         (name) => typeof valuesByName[name] === 'string' && valuesByName[name].trim() !== '');
   }
 
+  // The plain numbers that a run read, by the lines typed after its prompts: the program takes a
+  // line's first word, which the form reads as it reads a field; null unless each of the six
+  // reads so.
+  function readFromLines(lines) {
+    const plain = {};
+    for (const name of NAMES) {
+      if (typeof lines[name] !== 'string') return null;
+      const [word] = lines[name].trim().split(/ +/);
+      const meaning = ValueReading.read(word, name);
+      if (meaning.plain === null) return null;
+      plain[name] = meaning.plain;
+    }
+    return plain;
+  }
+
   // The page's address with the values that `valuesByName` has.
   function linkTo(valuesByName) {
     const address = new URL(window.location.href);
@@ -178,6 +193,7 @@ const InputsForm = (() => {
     followTyping,
     linkValues,
     givesAll,
+    readFromLines,
     linkTo,
     storedValues,
     store,

@@ -101,6 +101,7 @@
       return;
     }
     InputsForm.store(texts);
+    keepInAddress(plain);
     if (answers !== null || current === null || current.run.finished || current.run.anyKeyTyped) {
       if (current !== null && !current.run.finished) {
         current.replaced = true;
@@ -130,14 +131,19 @@
     const reportPages = ReportText.pages(new TextDecoder().decode(report));
     const typed = ReportText.typedValues(reportPages);
     const stoppedAt = VALUE_STOPS.has(status) && !typed.solved ? typed.lastPrompt : null;
+    // The values of a run that got past them, as the form would type them again.
+    const ranWith = typed.solved ? InputsForm.readFromLines(typed.values) : null;
     left = {
       report: new Blob([report], {type: 'text/plain'}),
       text: ReportText.plain(reportPages),
       table: table && new Blob([table], {type: 'text/csv'}),
       graph: graph && new Blob([graph], {type: 'image/svg+xml'}),
-      link: InputsForm.givesAll(typed.values) ? InputsForm.linkTo(typed.values) : null,
+      link: ranWith === null ? null : InputsForm.linkTo(ranWith),
     };
-    if (!ended.fromForm && left.link !== null) InputsForm.store(typed.values);
+    if (!ended.fromForm && ranWith !== null) {
+      InputsForm.store(ranWith);
+      keepInAddress(ranWith);
+    }
     if (ended.fromForm && stoppedAt !== null) {
       InputsForm.showProblem(form, stoppedAt, VALUE_STOPS.get(status));
     }
@@ -176,6 +182,13 @@
       return item;
     }));
     checkResult.hidden = false;
+  }
+
+  // The address holds the last run's values, so that a reload, a bookmark or a copy of it gives
+  // that circuit again, and Forward back to the page brings its report. It replaces the page's
+  // place in the history rather than adding one for each run.
+  function keepInAddress(values) {
+    window.history.replaceState(window.history.state, '', InputsForm.linkTo(values));
   }
 
   function fillPrintHeader(values) {
@@ -242,11 +255,17 @@
     }
   }
 
-  async function copyAndTell(text, doneWords) {
+  // `shown`: whether the text is on the page to be selected by hand when the copy fails;
+  // otherwise the message holds it.
+  async function copyAndTell(text, doneWords, shown = false) {
     actionResult.textContent = '';
-    actionResult.textContent = (await copyText(text)) ?
-        doneWords :
-        'Скопировать не удалось: выделите текст и нажмите Ctrl+C.';
+    if (await copyText(text)) {
+      actionResult.textContent = doneWords;
+    } else {
+      actionResult.textContent = shown ?
+          'Скопировать не удалось: выделите текст и нажмите Ctrl+C.' :
+          `Скопировать не удалось; вот что копировалось: ${text}`;
+    }
   }
 
   // One form run after another: a second press waits until the first has typed its keys.
@@ -283,11 +302,24 @@
       terminal.focus();
     }
   });
-  byId('copy-report').addEventListener('click', () => copyAndTell(left.text, 'Отчёт скопирован.'));
+  byId('copy-report')
+      .addEventListener('click', () => copyAndTell(left.text, 'Отчёт скопирован.', true));
   byId('save-report').addEventListener('click', () => download(left.report, REPORT_FILE_NAME));
   byId('print-report').addEventListener('click', () => window.print());
-  shareButton.addEventListener(
-      'click', () => copyAndTell(left.link, `Ссылка на этот расчёт скопирована: ${left.link}`));
+  // A page opened from disk has an address that works on this computer alone: its values are
+  // what can be shared, added to the address of the page where it is put up.
+  shareButton.addEventListener('click', () => {
+    if (window.location.protocol !== 'file:') {
+      copyAndTell(left.link, `Ссылка на этот расчёт скопирована: ${left.link}`);
+      return;
+    }
+    const query = new URL(left.link).search;
+    copyAndTell(
+        query,
+        'Страница открыта с диска, и ссылка на неё работает только на этом компьютере. ' +
+            `Скопированы значения этого расчёта: ${query} — допишите их к адресу страницы там, ` +
+            'где она выложена (например, на сайте курса).');
+  });
   saveTableButton.addEventListener('click', () => download(left.table, TABLE_FILE_NAME));
   saveGraphButton.addEventListener('click', () => download(left.graph, GRAPH_FILE_NAME));
 

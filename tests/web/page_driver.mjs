@@ -109,8 +109,15 @@ export class PageSession {
   // `beforeLoad`: a function to run in the page before its own scripts, each time it loads.
   // `phone`: a touch screen and a phone's way of laying out the page.
   // `search`: the query of the page's address, as a link gives it ("?L=0.01&C=…").
-  static async open(
-      browser, {width = 1280, height = 800, phone = false, beforeLoad = null, search = ''} = {}) {
+  // `address`: where the page is opened from, when not from its file on disk (a server's).
+  static async open(browser, {
+    width = 1280,
+    height = 800,
+    phone = false,
+    beforeLoad = null,
+    search = '',
+    address = pathToFileURL(PAGE_FILE).href,
+  } = {}) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     const downloads = mkdtempSync(join(tmpdir(), 'toe-downloads-'));
@@ -124,7 +131,7 @@ export class PageSession {
     await page.setViewport({width, height, isMobile: phone, hasTouch: phone});
     await page.evaluateOnNewDocument(keepObjectAddresses);
     if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
-    const session = new PageSession(context, page, downloads, search);
+    const session = new PageSession(context, page, downloads, search, address);
     session.#followDownloads(cdp);
     page.on('pageerror', (error) => session.errors.push(error.message));
     page.on('console', (message) => {
@@ -134,11 +141,12 @@ export class PageSession {
     return session;
   }
 
-  constructor(context, page, downloads, search) {
+  constructor(context, page, downloads, search, address) {
     this.context = context;
     this.page = page;
     this.downloads = downloads;
     this.search = search;
+    this.address = address;
     this.errors = [];
   }
 
@@ -158,7 +166,7 @@ export class PageSession {
     });
   }
 
-  async load() { await this.page.goto(pathToFileURL(PAGE_FILE).href + this.search); }
+  async load() { await this.page.goto(this.address + this.search); }
 
   async close() {
     await this.context.close();
@@ -269,14 +277,20 @@ export class PageSession {
   // What the clipboard holds (the page may read it once it is allowed to). The clipboard is
   // the browser's, shared by its pages: see usingClipboard.
   async clipboardText() {
-    await this.context.overridePermissions('file://', ['clipboard-read', 'clipboard-write']);
+    await this.context.overridePermissions(this.#origin(), ['clipboard-read', 'clipboard-write']);
     return this.page.evaluate(() => navigator.clipboard.readText());
+  }
+
+  // The origin that the browser's permissions name for the page.
+  #origin() {
+    const url = new URL(this.address);
+    return url.protocol === 'file:' ? 'file://' : url.origin;
   }
 
   // Puts text on the clipboard, as another program's copy does.
   async putOnClipboard(text) {
     await this.context.overridePermissions(
-        'file://', ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+        this.#origin(), ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
     await this.page.evaluate((copied) => navigator.clipboard.writeText(copied), text);
   }
 
