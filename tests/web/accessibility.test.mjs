@@ -1,29 +1,14 @@
-// The page for a screen reader and a keyboard: axe-core finds nothing serious or critical in
-// it, light or dark, on a phone or a laptop, before a run, after one and with the graph open;
+// The page for a screen reader and a keyboard: axe-core finds nothing in it, light or dark, on
+// a phone, a tablet or a laptop, before a run, after one, with a field refused or marked and
+// with the graph open;
 // the terminal's input is named in Russian; the report is text that a screen reader reads;
 // the end of a run is announced, and the focus goes to it.
 import assert from 'node:assert/strict';
-import {readFileSync} from 'node:fs';
-import {createRequire} from 'node:module';
 import {describe, it} from 'node:test';
 
+import {axeViolations} from './axe.mjs';
 import {REAL_ROOTS_VALUES} from './circuits.mjs';
 import {browserForSuite} from './page_driver.mjs';
-
-const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-
-// The serious and critical findings of axe-core on the page as it is now, each with the
-// elements it is about.
-async function seriousFindings(session) {
-  await session.page.evaluate(AXE);
-  return session.page.evaluate(async () => {
-    const {violations} = await window.axe.run(document, {resultTypes: ['violations']});
-    return violations.filter(({impact}) => impact === 'serious' || impact === 'critical')
-        .map(
-            ({id, impact, nodes}) =>
-                `${impact} ${id}: ${nodes.map((node) => node.target).join(', ')}`);
-  });
-}
 
 // The text of the accessibility tree under `selector`, as a screen reader meets it: the text
 // of its nodes, each block of them (a line of the report) on a line of its own.
@@ -43,35 +28,61 @@ async function accessibleText(session, selector) {
 describe('the page for a screen reader and a keyboard', {concurrency: 4}, () => {
   const {onPage} = browserForSuite();
 
-  for (const [width, height, phone] of [[360, 740, true], [1280, 800, false]]) {
+  for (const [width, height, phone] of [[360, 740, true], [768, 1024, true], [1280, 800, false]]) {
     for (const scheme of ['light', 'dark']) {
-      it(`has nothing serious for axe-core at ${width} px, ${scheme}, before and after a run`,
+      it(`has nothing for axe-core at ${width} px, ${scheme}, before and after a run`,
          () => onPage({width, height, phone}, async (session) => {
            await session.page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
            await session.waitForTitleScreen();
-           assert.deepEqual(await seriousFindings(session), [], 'before a run');
+           assert.deepEqual(await axeViolations(session), [], 'before a run');
            await session.calculate(REAL_ROOTS_VALUES);
            await session.waitForRunEnd();
-           assert.deepEqual(await seriousFindings(session), [], 'after a run');
+           assert.deepEqual(await axeViolations(session), [], 'after a run');
          }));
     }
   }
 
-  it('has nothing serious for axe-core with a field marked or the graph open',
+  // The pointer resting on a button, as after a click, must leave its words readable.
+  for (const scheme of ['light', 'dark']) {
+    it(`keeps a hovered button's words at a contrast of 4.5 or more, ${scheme}`,
+       () => onPage({}, async (session) => {
+         await session.page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
+         await session.waitForTitleScreen();
+         for (const button of ['#calculate', '#check-solution']) {
+           await session.page.hover(button);
+           const ratio = await session.page.$eval(button, (element) => {
+             const luminance = (colour) => {
+               const [r, g, b] = colour.match(/\d+/g).slice(0, 3).map((channel) => {
+                 const value = Number(channel) / 255;
+                 return value <= 0.03928 ? value / 12.92 : ((value + 0.055) / 1.055) ** 2.4;
+               });
+               return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+             };
+             const style = getComputedStyle(element);
+             const [light, dark] =
+                 [style.color, style.backgroundColor].map(luminance).sort((a, b) => b - a);
+             return (light + 0.05) / (dark + 0.05);
+           });
+           assert.ok(ratio >= 4.5, `${button} hovered: ${ratio.toFixed(2)}:1`);
+         }
+       }));
+  }
+
+  it('has nothing for axe-core with a field marked or the graph open',
      () => onPage({}, async (session) => {
        await session.calculate({...REAL_ROOTS_VALUES, L: ''});
-       assert.deepEqual(await seriousFindings(session), [], 'with an empty field marked');
+       assert.deepEqual(await axeViolations(session), [], 'with an empty field marked');
        await session.calculate({...REAL_ROOTS_VALUES, C: '100 мкФ', R2: '5 abc'});
        assert.deepEqual(await session.markedFields(), ['R2']);
-       assert.deepEqual(await seriousFindings(session), [], 'with a value refused');
+       assert.deepEqual(await axeViolations(session), [], 'with a value refused');
        await session.calculate({...REAL_ROOTS_VALUES, R1: '1e39'});
        await session.waitForRunEnd();
        assert.deepEqual(await session.markedFields(), ['R1']);
-       assert.deepEqual(await seriousFindings(session), [], 'with a stop at a field');
+       assert.deepEqual(await axeViolations(session), [], 'with a stop at a field');
        await session.calculate(REAL_ROOTS_VALUES);
        await session.waitForRunEnd();
        await session.page.click('#graph-open');
-       assert.deepEqual(await seriousFindings(session), [], 'with the graph open');
+       assert.deepEqual(await axeViolations(session), [], 'with the graph open');
      }));
 
   it('names the terminal\'s input in Russian, and reads the report as text',
