@@ -49,9 +49,12 @@
   const graphSizeButton = byId('graph-size');
   const checkAnswers = byId('check-answers');
   const checkProblem = byId('check-problem');
+  const checkHeading = byId('check-verdicts-heading');
+  const checkSummary = byId('check-summary');
   const checkResult = byId('check-result');
   // The check's section of the report, as the program writes it after the report.
   const CHECK_HEADING = '--------Проверка решения--------';
+  const CHECK_TALLY = 'Итог:';
 
   const terminal = TerminalWidget.create(byId('terminal'));
   const utf8 = new TextEncoder();
@@ -74,6 +77,7 @@
     terminal.write('\x1b[?25h');  // a reset leaves the cursor as hidden as the last run's end
     const started = {
       run: new ProgramRun.Run(terminal, {answers}),
+      checking: answers !== null,
       fromForm: false,
       stoppedByButton: false,
       replaced: false,
@@ -148,7 +152,7 @@
       InputsForm.showProblem(form, stoppedAt, VALUE_STOPS.get(status));
     }
 
-    showCheck(left.text);
+    const verdictsShown = showCheck(left.text);
     exitStatus.textContent = describeRunEnd(status, ended, stoppedAt);
     actionResult.textContent = '';
     ReportText.render(reportView, reportPages);
@@ -165,23 +169,30 @@
     toGraph.hidden = left.graph === null;
     fillPrintHeader(typed.values);
     runEnd.hidden = false;
-    runEnd.focus({preventScroll: true});
-    runEnd.scrollIntoView({block: 'nearest'});
+    // After «Проверить» the verdicts are what the student waits for, wherever they stand.
+    const result = ended.checking && verdictsShown ? checkHeading : runEnd;
+    result.focus({preventScroll: true});
+    result.scrollIntoView({block: ended.checking && verdictsShown ? 'start' : 'nearest'});
   }
 
-  // The check's lines after the report, each marked right or wrong, beside the answers.
+  // The check's lines after the report, each marked right or wrong, beside the answers, wrapped
+  // as the report's view wraps; its tally is announced. Whether the report had a check.
   function showCheck(text) {
     const at = text.indexOf(CHECK_HEADING);
-    if (at < 0) return;
+    if (at < 0) return false;
     const lines = text.slice(at + CHECK_HEADING.length).split(/\r?\n/).filter((line) => line);
     checkResult.replaceChildren(...lines.map((line) => {
       const item = document.createElement('li');
-      item.textContent = line;
-      if (/ верно$/.test(line)) item.className = 'check-right';
-      if (/ ошибка(:|$)/.test(line)) item.className = 'check-wrong';
+      item.className = 'report-line';
+      if (/ верно$/.test(line)) item.classList.add('check-right');
+      if (/ ошибка(:|$)/.test(line)) item.classList.add('check-wrong');
+      ReportText.fillLine(item, line);
       return item;
     }));
+    checkSummary.textContent = lines.find((line) => line.startsWith(CHECK_TALLY)) ?? '';
+    checkHeading.hidden = false;
     checkResult.hidden = false;
+    return true;
   }
 
   // The address holds the last run's values, so that a reload, a bookmark or a copy of it gives
@@ -215,8 +226,10 @@
     if (graphAddress !== null) URL.revokeObjectURL(graphAddress);
     graphAddress = null;
     left = null;
+    checkHeading.hidden = true;
     checkResult.hidden = true;
     checkResult.replaceChildren();
+    checkSummary.textContent = '';
     checkProblem.hidden = true;
   }
 

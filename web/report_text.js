@@ -97,9 +97,8 @@ const ReportText = (() => {
     return pieces;
   }
 
-  function renderLine(line) {
-    const element = document.createElement('div');
-    element.className = 'report-line';
+  // Fills `element` with the pieces of `line`, each where it may or may not break.
+  function fillLine(element, line) {
     for (const {kind, text} of wrappingPieces(line)) {
       if (kind === 'space') {
         element.append(text);
@@ -110,6 +109,12 @@ const ReportText = (() => {
       span.textContent = text;
       element.append(span);
     }
+  }
+
+  function renderLine(line) {
+    const element = document.createElement('div');
+    element.className = 'report-line';
+    fillLine(element, line);
     return element;
   }
 
@@ -124,5 +129,5 @@ const ReportText = (() => {
     }));
   }
 
-  return {PROMPTS, pages, plain, typedValues, render};
+  return {PROMPTS, pages, plain, typedValues, fillLine, render};
 })();

@@ -20,7 +20,8 @@ const linkQuery = (values) => `?${new URLSearchParams(values)}`;
 // The report with what was typed after each prompt left out: the same circuit typed in another
 // way gives the same report but for that.
 function withoutEcho(report) {
-  return report.toString('utf8').replace(/^(Введите значение [^\r]*? {2}).*$/gm, '$1');
+  return report.toString('utf8').replace(
+      /^(Введите значение [^\r]*? {2}).*$/gm, '$1');
 }
 
 // The page served over HTTP on this machine for the time of `use`, which gets its address.
