@@ -57,8 +57,11 @@
   const CHECK_TALLY = 'Итог:';
 
   const terminal = TerminalWidget.create(byId('terminal'));
+  const terminalSays = TerminalWidget.mirrorForScreenReader(terminal, byId('terminal-says'));
   const utf8 = new TextEncoder();
   const coarsePointer = matchMedia('(pointer: coarse)');
+  // The width from which the terminal stands beside the form (the style sheet's own).
+  const wideLayout = matchMedia('(min-width: 1024px)');
 
   // The run in progress, or the last one: the program's run, whether the form typed its keys,
   // whether the stop button ended it, and whether a newer run has taken its place.
@@ -75,8 +78,9 @@
     forgetLastRun();
     terminal.reset();
     terminal.write('\x1b[?25h');  // a reset leaves the cursor as hidden as the last run's end
+    terminalSays.forget();
     const started = {
-      run: new ProgramRun.Run(terminal, {answers}),
+      run: new ProgramRun.Run(terminal, {answers, waiting: terminalSays.waiting}),
       checking: answers !== null,
       fromForm: false,
       stoppedByButton: false,
@@ -351,12 +355,34 @@
   byId('graph-close').addEventListener('click', () => graphViewer.close());
   graphViewer.addEventListener('close', () => byId('graph-open').focus());
 
+  // The parts in the page's order as they stand on the screen, so that Tab goes as the eye
+  // does: in one column the report and the graph come before the terminal and the check, and
+  // on a wide screen after them, below the terminal that stands beside the form. A part that
+  // holds the focus keeps it.
+  function followLayout() {
+    const focused = document.activeElement;
+    if (wideLayout.matches) {
+      byId('check').after(reportSection, graphSection);
+    } else {
+      byId('console').before(reportSection, graphSection);
+    }
+    if (focused !== document.activeElement) focused?.focus({preventScroll: true});
+  }
+  wideLayout.addEventListener('change', followLayout);
+  followLayout();
+
   // A link's values win over the remembered ones; a link with all six runs at once.
   const linked = InputsForm.linkValues(window.location.search);
   InputsForm.followTyping(form);
   InputsForm.fill(form, {...InputsForm.storedValues(), ...linked});
   startRun();
-  // The keys go to the terminal from the start; the page stays at its top, where the form is.
-  terminal.textarea.focus({preventScroll: true});
+  // On a wide screen with a keyboard the keys go to the terminal from the start; on a touch
+  // screen its focus would bring up the keyboard, and in one column the terminal is far down,
+  // so the focus starts at the form. The page stays at its top, where the form is.
+  if (coarsePointer.matches || !wideLayout.matches) {
+    form.focus({preventScroll: true});
+  } else {
+    terminal.textarea.focus({preventScroll: true});
+  }
   if (InputsForm.givesAll(linked)) queueFormRun();
 })();

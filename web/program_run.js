@@ -107,8 +107,11 @@ const ProgramRun = (() => {
     #outcome;
 
     // `terminal`: the widget that shows the screen and gives its width. `answers`: the text of
-    // a file of answers to check after the report, or null.
-    constructor(terminal, {answers = null} = {}) { this.#outcome = this.#run(terminal, answers); }
+    // a file of answers to check after the report, or null. `waiting`: called each time the
+    // program waits for keys, all it has written before on the screen.
+    constructor(terminal, {answers = null, waiting = () => {}} = {}) {
+      this.#outcome = this.#run(terminal, answers, waiting);
+    }
 
     // Keys for the program, as bytes.
     type(bytes) {
@@ -125,14 +128,17 @@ const ProgramRun = (() => {
     // not written).
     get outcome() { return this.#outcome; }
 
-    async #run(terminal, answers) {
+    async #run(terminal, answers, waiting) {
       const report = [];
       let status = null;
       let files = {graph: null, table: null};
       try {
         const program = await createToeTransient({
           toeWidget: {
-            readKeys: (size, timeout) => this.#keys.read(size, timeout),
+            readKeys: (size, timeout) => {
+              waiting();
+              return this.#keys.read(size, timeout);
+            },
             show: (bytes) => terminal.write(bytes),
             record: (bytes) => report.push(bytes),
             // What the program says about its files: the page's own words tell how the run

@@ -100,6 +100,100 @@ describe('the page for a screen reader and a keyboard', {concurrency: 4}, () => 
        assert.equal(await session.page.$eval('#report-text', (view) => view.lang), 'ru');
      }));
 
+  // The widget's rows are pictures to a screen reader; what the program asks for is read from
+  // a live region beside them, as the accessibility tree shows it.
+  it('gives a screen reader the title screen, each prompt, and the prompt while typing',
+     () => onPage({}, async (session) => {
+       const said = async () => (await accessibleText(session, '#console')).text;
+       const saying = (wanted) => session.page.waitForFunction(
+           (text) => document.getElementById('terminal-says').textContent.includes(text),
+           {timeout: 5000}, wanted);
+       await session.waitForTitleScreen();
+       await saying('нажмите любую клавишу');
+       assert.match(
+           await said(), /Для продолжения нажмите любую клавишу/);
+       assert.equal(
+           await session.page.$eval('#terminal-says', (region) => region.getAttribute('aria-live')),
+           'polite');
+       await session.typeKeys('\n');
+       await saying('Введите значение индуктивности L, Гн');
+       await session.typeKeys('0.0');
+       await session.waitForScreen('Гн  0.0');
+       assert.match(
+           await said(), /Введите значение индуктивности L, Гн/);
+       await session.typeKeys('1\n');
+       await saying('Введите значение ёмкости C, Ф');
+       assert.doesNotMatch(
+           await said(), /индуктивности/, 'the last prompt is still said');
+     }));
+
+  // A student on a phone or in a small window starts at the form; at a desk with a keyboard the
+  // keys go to the terminal, which shows that it has them.
+  for (const [width, height, phone, startsAt] of [
+           [360, 740, true, 'inputs'], [800, 900, false, 'inputs'],
+           [1280, 800, false, 'terminal']]) {
+    it(`starts with the focus at the ${startsAt === 'inputs' ? 'form' : 'terminal'} at ${width} px${
+           phone ? ' on a touch screen' : ''}`,
+       () => onPage({width, height, phone}, async (session) => {
+         await session.waitForTitleScreen();
+         const focused = await session.page.evaluate(
+             () => document.getElementById('terminal').contains(document.activeElement) ?
+                 'terminal' :
+                 document.activeElement.id);
+         assert.equal(focused, startsAt);
+       }));
+  }
+
+  it('rings the terminal while it has the focus, with its cursor hidden after a run too',
+     () => onPage({}, async (session) => {
+       const ring = () => session.page.$eval('#terminal', (box) => {
+         const {outlineStyle, outlineWidth} = getComputedStyle(box);
+         return outlineStyle === 'solid' && parseFloat(outlineWidth) >= 2;
+       });
+       await session.waitForTitleScreen();
+       assert.equal(await ring(), true, 'no ring with the focus in the terminal');
+       await session.page.keyboard.press('Tab');
+       assert.equal(await ring(), false, 'a ring without the focus');
+       await session.typeKeys('\n0.01\n0.001\n10\n10\n100\n30\n\n\n');
+       await session.waitForRunEnd();
+       await session.focusTerminal();
+       assert.equal(await ring(), true, 'no ring after the run');
+     }));
+
+  // Tab goes through the parts of the page in the order they stand on the screen, top to
+  // bottom and left to right, whether they stand in one column or side by side.
+  for (const [width, height, phone] of [[360, 740, true], [1280, 800, false]]) {
+    it(`moves the focus with Tab in the order the page is seen at ${width} px`,
+       () => onPage({width, height, phone}, async (session) => {
+         await session.calculate(REAL_ROOTS_VALUES);
+         await session.waitForRunEnd();
+         await session.page.$eval('#value-L', (field) => field.focus());
+         const PARTS = ['#sidebar', '#console', '#check', '#report', '#graph'];
+         const visited = [];
+         for (let presses = 0; presses < 60; ++presses) {
+           const part = await session.page.evaluate(
+               (parts) => parts.find(
+                              (selector) => document.querySelector(selector).contains(
+                                  document.activeElement)) ??
+                   null,
+               PARTS);
+           if (part !== null && visited.at(-1) !== part) visited.push(part);
+           await session.page.keyboard.press('Tab');
+         }
+         const seen = await session.page.evaluate(
+             (parts) => parts
+                            .map((selector) => {
+                              const {top, left} =
+                                  document.querySelector(selector).getBoundingClientRect();
+                              return {selector, top: Math.round(top), left: Math.round(left)};
+                            })
+                            .sort((a, b) => a.top - b.top || a.left - b.left)
+                            .map(({selector}) => selector),
+             PARTS);
+         assert.deepEqual(visited.slice(0, PARTS.length), seen);
+       }));
+  }
+
   // The panel that tells how the run ended is a live status, and the focus goes to it from
   // wherever the run was started.
   it('announces how a run ended and takes the focus there, from the terminal and the form',

@@ -193,9 +193,20 @@ export class PageSession {
   async waitForTitleScreen() { await this.waitForScreen('нажмите любую клавишу'); }
 
   // Types the keys of a transcript file as a person at the keyboard would send the same
-  // bytes (see keyPresses).
+  // bytes (see keyPresses), into the terminal: a person clicks it first, or taps it on a touch
+  // screen, where the focus is elsewhere.
   async typeKeys(keys) {
+    await this.focusTerminal();
     for (const press of keyPresses(keys)) await press(this.page.keyboard);
+  }
+
+  async focusTerminal() {
+    const inTerminal = () => this.page.evaluate(
+        () => document.getElementById('terminal').contains(document.activeElement));
+    if (await inTerminal()) return;
+    const touch = await this.page.evaluate(() => matchMedia('(pointer: coarse)').matches);
+    await (touch ? this.page.tap('#terminal') : this.page.click('#terminal'));
+    if (!(await inTerminal())) throw new Error('the terminal takes no focus');
   }
 
   async pressControl(letter) { await pressControl(this.page.keyboard, letter); }
@@ -332,6 +343,25 @@ export class PageSession {
     return bytes === null ? null : Buffer.from(bytes);
   }
 
+  // Keys typed after a run has ended go to the page, where a space scrolls it: a click aimed
+  // while the page still moves would miss.
+  async #scrollingDone() {
+    await this.page.evaluate(() => new Promise((done) => {
+                               let last = null;
+                               let frames = 0;
+                               const look = () => {
+                                 const now = `${window.scrollX},${window.scrollY}`;
+                                 if (now === last || ++frames > 60) {
+                                   done();
+                                   return;
+                                 }
+                                 last = now;
+                                 requestAnimationFrame(() => requestAnimationFrame(look));
+                               };
+                               look();
+                             }));
+  }
+
   // Presses a button that downloads a file and returns the file's bytes.
   async #download(button, fileName) {
     const file = join(this.downloads, fileName);
@@ -340,6 +370,7 @@ export class PageSession {
     this.#frameId = (await pageProtocol.send('Page.getFrameTree')).frameTree.frame.id;
     await pageProtocol.detach();
     const finishedBefore = this.#finishedOfThisPage();
+    await this.#scrollingDone();
     await this.page.click(button);
     await waitUntil(
         () => this.#finishedOfThisPage() > finishedBefore && existsSync(file),
