@@ -174,7 +174,8 @@ export class PageSession {
   }
 
   // The rows that the terminal shows, as the browser has drawn them. A row that the widget
-  // wrapped at the right edge runs on into the next, so the text is read with the rows joined.
+  // wrapped at the right edge runs on into the next, and on a narrow screen a row broken at a
+  // space has that space at its end, so the text is read with the rows joined both ways.
   async screenRows() {
     return this.page.$$eval('.xterm-rows > div', (rows) => rows.map((row) => row.textContent));
   }
@@ -182,8 +183,10 @@ export class PageSession {
   async waitForScreen(text) {
     await this.page.waitForFunction(
         (wanted) => {
-          const rows = [...document.querySelectorAll('.xterm-rows > div')];
-          return rows.map((row) => row.textContent).join('').includes(wanted);
+          const rows =
+              [...document.querySelectorAll('.xterm-rows > div')].map((row) => row.textContent);
+          return rows.join('').includes(wanted) ||
+              rows.map((row) => row.trimEnd()).join(' ').includes(wanted);
         },
         {timeout: WAIT_MILLISECONDS, polling: 'mutation'},
         text,
