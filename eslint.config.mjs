@@ -10,6 +10,7 @@ const PAGE_SCRIPT_NAMES = {
   ProgramRun: 'readonly',
   ValueReading: 'readonly',
   InputsForm: 'readonly',
+  SchematicView: 'readonly',
 };
 
 export default [

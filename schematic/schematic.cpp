@@ -13,11 +13,12 @@ namespace {
 
 // A user unit is a CSS pixel: at a phone's 340 pixels the drawing is shown near its own size,
 // with text of about 12 pixels.
-constexpr double TEXT_SIZE = 13;
+constexpr double TEXT_SIZE = 14;
 constexpr std::string_view FONT = "DejaVu Sans, Arial, Liberation Sans, sans-serif";
-// An upper estimate of a character's advance as a part of the font's size (DejaVu Sans is the
-// widest of the fonts): enough to keep texts apart, as SVG has no measuring of text.
-constexpr double CHARACTER_WIDTH = 0.64;
+// An upper estimate of a character's advance as a part of the font's size, in the widest of the
+// fonts (DejaVu Sans), a figure's and a space's apart: enough to keep texts apart, as SVG has no
+// measuring of text.
+constexpr double CHARACTER_WIDTH = 0.68, FIGURE_WIDTH = 0.64, SPACE_WIDTH = 0.32;
 constexpr double WIRE = 1.6;
 constexpr std::string_view NO_BREAK_SPACE = "\u00A0";
 constexpr std::string_view MINUS = "−";
@@ -26,15 +27,22 @@ constexpr std::string_view MINUS = "−";
 // and the middle of the source and of the branches between them.
 constexpr double TOP = 76, BOTTOM = 216, MIDDLE = (TOP + BOTTOM) / 2, HEIGHT = 236;
 constexpr double SOURCE_X = 36, SOURCE_RADIUS = 16;
-constexpr double R1_X = 138, R1_LENGTH = 40, R1_THICKNESS = 14;
+constexpr double R1_X = 134, R1_LENGTH = 40, R1_THICKNESS = 14;
 constexpr double BRANCH_HALF = 22;  // of R2's body and of L's coil, about the middle
 constexpr double GAP = 12;          // between texts, and between a text and a line
+// The values under R1 and C, clear of the capacitor's plates.
+constexpr double VALUE_Y = TOP + 30;
 
 double textWidth(std::string_view text) {
-  const auto characters = std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  });
-  return static_cast<double>(characters) * CHARACTER_WIDTH * TEXT_SIZE;
+  double width = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte & 0xC0) == 0x80) continue;  // within a character
+    const bool space = byte == ' ' || (byte == 0xC2 && i + 1 < text.size() &&
+                                       static_cast<unsigned char>(text[i + 1]) == 0xA0);
+    width += space ? SPACE_WIDTH : byte >= '0' && byte <= '9' ? FIGURE_WIDTH : CHARACTER_WIDTH;
+  }
+  return width * TEXT_SIZE;
 }
 
 double widest(const std::vector<std::string>& texts) {
@@ -43,19 +51,17 @@ double widest(const std::vector<std::string>& texts) {
   return width;
 }
 
-// r's digits with the point after `integerDigits` of them (zeros added where needed), and a
+// The digits with the point after `integerDigits` of them (zeros added where needed), and a
 // decimal comma, as a Russian text writes a number.
-std::string decimalText(const std::string& digits, int integerDigits) {
-  std::string text;
+std::string decimalText(std::string digits, int integerDigits) {
   if (integerDigits <= 0) {
-    text = "0," + std::string(static_cast<std::size_t>(-integerDigits), '0') + digits;
+    digits.insert(0, "0," + std::string(static_cast<std::size_t>(-integerDigits), '0'));
   } else if (static_cast<std::size_t>(integerDigits) >= digits.size()) {
-    text = digits + std::string(static_cast<std::size_t>(integerDigits) - digits.size(), '0');
+    digits.resize(static_cast<std::size_t>(integerDigits), '0');
   } else {
-    text = digits.substr(0, static_cast<std::size_t>(integerDigits)) + "," +
-           digits.substr(static_cast<std::size_t>(integerDigits));
+    digits.insert(static_cast<std::size_t>(integerDigits), ",");
   }
-  return text;
+  return digits;
 }
 
 // A value in at most ten significant digits (a stored value holds about twelve, a typed one
@@ -66,22 +72,23 @@ std::string valueText(double x, std::string_view unit) {
   constexpr int LEAST_THOUSANDS = -4;  // pico
   const bool degrees = unit == "°";
   const ExactlyRounded r = exactlyRoundedDigits(x, 10);
-  if (r.isZero()) return degrees ? "0°" : "0" + std::string(NO_BREAK_SPACE) + std::string(unit);
   std::string digits = r.digits;
   digits.erase(digits.find_last_not_of('0') + 1);
   int thousands = 0;
-  if (!degrees) {
+  if (!degrees && !r.isZero()) {
     // The exponent's thousands, rounded down, within the prefixes there are.
     thousands = (r.exponent >= 0 ? r.exponent : r.exponent - 2) / 3;
     thousands = std::clamp(thousands, LEAST_THOUSANDS,
                            LEAST_THOUSANDS + static_cast<int>(PREFIXES.size()) - 1);
   }
-  std::string text = r.negative ? std::string(MINUS) : "";
-  text += decimalText(digits, r.exponent - 3 * thousands + 1);
-  if (degrees) return text + "°";
-  return text + std::string(NO_BREAK_SPACE) +
-         std::string(PREFIXES[static_cast<std::size_t>(thousands - LEAST_THOUSANDS)]) +
-         std::string(unit);
+  std::string text = r.negative && !r.isZero() ? std::string(MINUS) : std::string();
+  text += r.isZero() ? "0" : decimalText(digits, r.exponent - 3 * thousands + 1);
+  if (!degrees) {
+    text += NO_BREAK_SPACE;
+    text += PREFIXES[static_cast<std::size_t>(thousands - LEAST_THOUSANDS)];
+  }
+  text += unit;
+  return text;
 }
 
 // The texts beside the elements: a name, and under it the value when it is known.
@@ -90,12 +97,15 @@ struct Texts {
 };
 
 Texts textsOf(const std::optional<CircuitValues>& values) {
-  if (!values) return {{"e(t)"}, {"R1"}, {"C"}, {"R2"}, {"L"}};
-  return {{"e(t)", "A = " + valueText(values->A, "В"), "B = " + valueText(values->B, "°")},
-          {"R1", valueText(values->R1, "Ом")},
-          {"C", valueText(values->C, "Ф")},
-          {"R2", valueText(values->R2, "Ом")},
-          {"L", valueText(values->L, "Гн")}};
+  Texts t{{"e(t)"}, {"R1"}, {"C"}, {"R2"}, {"L"}};
+  if (!values) return t;
+  t.source.push_back("A = " + valueText(values->A, "В"));
+  t.source.push_back("B = " + valueText(values->B, "°"));
+  t.r1.push_back(valueText(values->R1, "Ом"));
+  t.c.push_back(valueText(values->C, "Ф"));
+  t.r2.push_back(valueText(values->R2, "Ом"));
+  t.l.push_back(valueText(values->L, "Гн"));
+  return t;
 }
 
 // Where the elements stand along the drawing, each far enough from the last for its texts.
@@ -107,13 +117,14 @@ Places placesFor(const Texts& t) {
   const double r1Value = t.r1.size() > 1 ? textWidth(t.r1[1]) : 0;
   const double cValue = t.c.size() > 1 ? textWidth(t.c[1]) : 0;
   Places p{};
-  p.c = std::max({190.0, R1_X + R1_LENGTH / 2 + 32, R1_X + (r1Value + cValue) / 2 + GAP});
+  p.c = std::max({R1_X + R1_LENGTH / 2 + 32, R1_X + (r1Value + cValue) / 2 + GAP});
   // Left of R2, inside the loop: the source's texts, then ul's name and its arrow.
   const double sourceTexts = SOURCE_X + SOURCE_RADIUS + 10 + widest(t.source);
-  p.ab = std::max(
-      {p.c + 40, p.c + cValue / 2 + GAP + 4, sourceTexts + GAP + textWidth("ul") + 6 + 16});
-  p.l = p.ab + GAP + widest(t.r2) + 26;
-  p.width = p.l + 14 + widest(t.l) + 8;
+  // Right of C's value, i2's name, left of R2's wire.
+  p.ab = std::max({p.c + 38, p.c + cValue / 2 + 6 + textWidth("i2") + 8,
+                   sourceTexts + GAP + textWidth("ul") + 6 + 16});
+  p.l = p.ab + GAP + widest(t.r2) + 22;
+  p.width = p.l + 14 + widest(t.l) + 6;
   return p;
 }
 
@@ -152,6 +163,11 @@ class Drawing {
                {{"fill", "currentColor"}, {"stroke", "none"}});
   }
 
+  void circle(double x, double y, double radius) {
+    svg_.empty("circle", {{"cx", svgNumber(x)}, {"cy", svgNumber(y)}, {"r", svgNumber(radius)}});
+  }
+
+  // A node where wires join.
   void dot(double x, double y) {
     svg_.empty("circle", {{"cx", svgNumber(x)},
                           {"cy", svgNumber(y)},
@@ -178,10 +194,7 @@ class Drawing {
 void drawSource(Drawing& d, const Texts& t) {
   d.line(SOURCE_X, TOP, SOURCE_X, MIDDLE - SOURCE_RADIUS);
   d.line(SOURCE_X, MIDDLE + SOURCE_RADIUS, SOURCE_X, BOTTOM);
-  d.path("M" + svgNumber(SOURCE_X - SOURCE_RADIUS) + "," + svgNumber(MIDDLE) + "a" +
-         svgNumber(SOURCE_RADIUS) + "," + svgNumber(SOURCE_RADIUS) + " 0 1,0 " +
-         svgNumber(2 * SOURCE_RADIUS) + ",0a" + svgNumber(SOURCE_RADIUS) + "," +
-         svgNumber(SOURCE_RADIUS) + " 0 1,0 " + svgNumber(-2 * SOURCE_RADIUS) + ",0");
+  d.circle(SOURCE_X, MIDDLE, SOURCE_RADIUS);
   d.line(SOURCE_X, MIDDLE + 10, SOURCE_X, MIDDLE - 4);
   d.arrowhead(SOURCE_X, MIDDLE - 11, 0, -1);
   const double x = SOURCE_X + SOURCE_RADIUS + 10;
@@ -210,14 +223,14 @@ void drawSeries(Drawing& d, const Texts& t, const Places& p) {
   d.text(100, TOP - 9, "i1", "middle");
   d.rectangle(r1Left, TOP - R1_THICKNESS / 2, R1_LENGTH, R1_THICKNESS);
   d.text(R1_X, TOP - 12, t.r1[0], "middle");
-  if (t.r1.size() > 1) d.text(R1_X, TOP + 24, t.r1[1], "middle");
+  if (t.r1.size() > 1) d.text(R1_X, VALUE_Y, t.r1[1], "middle");
 
   d.line(r1Right, TOP, p.c - PLATE_GAP / 2, TOP);
   d.line(p.c - PLATE_GAP / 2, TOP - PLATE_HALF, p.c - PLATE_GAP / 2, TOP + PLATE_HALF);
   d.line(p.c + PLATE_GAP / 2, TOP - PLATE_HALF, p.c + PLATE_GAP / 2, TOP + PLATE_HALF);
   d.line(p.c + PLATE_GAP / 2, TOP, p.ab, TOP);
   d.text(p.c, TOP - 18, t.c[0], "middle");
-  if (t.c.size() > 1) d.text(p.c, TOP + 24, t.c[1], "middle");
+  if (t.c.size() > 1) d.text(p.c, VALUE_Y, t.c[1], "middle");
   // The capacitor's voltage, in the direction of the current through it.
   d.line(p.c - 18, TOP - 34, p.c + 12, TOP - 34);
   d.arrowhead(p.c + 18, TOP - 34, 1, 0);
@@ -246,10 +259,13 @@ void drawSection(Drawing& d, const Texts& t, const Places& p) {
   // The coil: four turns, each a half circle bulging to the right.
   constexpr double TURNS = 4;
   const double turn = 2 * BRANCH_HALF / TURNS;
-  std::string coil = "M" + svgNumber(p.l) + "," + svgNumber(MIDDLE - BRANCH_HALF);
-  for (int i = 0; i < static_cast<int>(TURNS); ++i) {
-    coil += "a" + svgNumber(turn / 2) + "," + svgNumber(turn / 2) + " 0 0,1 0," + svgNumber(turn);
-  }
+  std::string coil = "M";
+  appendSvgNumber(coil, p.l);
+  coil += ',';
+  appendSvgNumber(coil, MIDDLE - BRANCH_HALF);
+  const std::string halfCircle =
+      "a" + svgNumber(turn / 2) + "," + svgNumber(turn / 2) + " 0 0,1 0," + svgNumber(turn);
+  for (int i = 0; i < static_cast<int>(TURNS); ++i) coil += halfCircle;
   d.line(p.l, TOP, p.l, MIDDLE - BRANCH_HALF);
   d.path(std::move(coil));
   d.line(p.l, MIDDLE + BRANCH_HALF, p.l, BOTTOM);
@@ -270,14 +286,22 @@ std::string description(const std::optional<CircuitValues>& values) {
       "соединённые R1 и C подключён к участку a–b, где R2 и L соединены параллельно. Ток "
       "источника i1 проходит через R1 и C и в узле a делится на ток i2 в R2 и ток i3 в L. "
       "uc — напряжение на C, ul — напряжение между узлами a и b, на R2 и на L.";
-  if (values) {
-    text += " Значения: R1 = " + valueText(values->R1, "Ом") +
-            ", C = " + valueText(values->C, "Ф") + ", R2 = " + valueText(values->R2, "Ом") +
-            ", L = " + valueText(values->L, "Гн") +
-            ", e(t) = A·sin(314t + B), A = " + valueText(values->A, "В") +
-            ", B = " + valueText(values->B, "°") + ".";
+  if (!values) return text;
+  const struct {
+    std::string_view before;
+    double value;
+    std::string_view unit;
+  } parts[] = {{" Значения: R1 = ", values->R1, "Ом"},
+               {", C = ", values->C, "Ф"},
+               {", R2 = ", values->R2, "Ом"},
+               {", L = ", values->L, "Гн"},
+               {", e(t) = A·sin(314t + B), A = ", values->A, "В"},
+               {", B = ", values->B, "°"}};
+  for (const auto& part : parts) {
+    text += part.before;
+    text += valueText(part.value, part.unit);
   }
-  return text;
+  return text + ".";
 }
 
 }  // namespace

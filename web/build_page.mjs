@@ -21,6 +21,7 @@ const PAGE_SCRIPTS = [
   'program_run.js',
   'value_reading.js',
   'inputs_form.js',
+  'schematic_view.js',
   'page.js',
 ];
 // Packages are found as Node finds them from here: in the node_modules of the repository.

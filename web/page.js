@@ -41,6 +41,7 @@
   const saveGraphButton = byId('save-graph');
   const toGraph = byId('to-graph');
   const reportSection = byId('report');
+  const schematic = byId('schematic-picture');
   const reportView = byId('report-text');
   const graphSection = byId('graph');
   const graphImage = byId('graph-image');
@@ -120,6 +121,7 @@
     }
     current.fromForm = true;
     current.run.type(utf8.encode(InputsForm.keysOf(plain)));
+    drawSchematic(plain);
   }
 
   function describeRunEnd(status, {stoppedByButton}, stoppedAt) {
@@ -151,6 +153,7 @@
     if (!ended.fromForm && ranWith !== null) {
       InputsForm.store(ranWith);
       keepInAddress(ranWith);
+      drawSchematic(ranWith);
     }
     if (ended.fromForm && stoppedAt !== null) {
       InputsForm.showProblem(form, stoppedAt, VALUE_STOPS.get(status));
@@ -215,7 +218,13 @@
     byId('print-date').textContent = `Рассчитано ${date.format(new Date())}`;
   }
 
-  // The last run's panel, report, graph and files leave the page as a new run begins.
+  // The schematic with the values of the run (null: the names alone), which the form knows as it
+  // types them and a run at the terminal once it has read them.
+  function drawSchematic(values) {
+    SchematicView.show(schematic, values).catch((failure) => console.error(failure));
+  }
+
+  // The last run's panel, report, graph, schematic and files leave the page as a new run begins.
   function forgetLastRun() {
     runEnd.hidden = true;
     // What only some runs leave: a link to them, the table and the graph.
@@ -229,6 +238,7 @@
     graphViewerImage.removeAttribute('src');
     if (graphAddress !== null) URL.revokeObjectURL(graphAddress);
     graphAddress = null;
+    if (left !== null) drawSchematic(null);
     left = null;
     checkHeading.hidden = true;
     checkResult.hidden = true;
@@ -370,6 +380,7 @@
   }
   wideLayout.addEventListener('change', followLayout);
   followLayout();
+  drawSchematic(null);
 
   // A link's values win over the remembered ones; a link with all six runs at once.
   const linked = InputsForm.linkValues(window.location.search);

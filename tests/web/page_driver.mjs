@@ -180,7 +180,20 @@ export class PageSession {
     return this.page.$$eval('.xterm-rows > div', (rows) => rows.map((row) => row.textContent));
   }
 
+  // Fails, when the text does not come, with what the terminal showed instead.
   async waitForScreen(text) {
+    try {
+      await this.#waitForScreen(text);
+    } catch (failure) {
+      const rows = await this.screenRows().catch(() => ['(the page is gone)']);
+      throw new Error(
+          `${failure.message}: no "${text}" on the terminal, which shows\n${
+              rows.map((row) => row.trimEnd()).join('\n')}`,
+          {cause: failure});
+    }
+  }
+
+  async #waitForScreen(text) {
     await this.page.waitForFunction(
         (wanted) => {
           const rows =
