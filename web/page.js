@@ -53,8 +53,6 @@
   const checkHeading = byId('check-verdicts-heading');
   const checkSummary = byId('check-summary');
   const checkResult = byId('check-result');
-  // The check's section of the report, as the program writes it after the report.
-  const CHECK_HEADING = '--------Проверка решения--------';
   const CHECK_TALLY = 'Итог:';
 
   const terminal = TerminalWidget.create(byId('terminal'));
@@ -185,9 +183,10 @@
   // The check's lines after the report, each marked right or wrong, beside the answers, wrapped
   // as the report's view wraps; its tally is announced. Whether the report had a check.
   function showCheck(text) {
-    const at = text.indexOf(CHECK_HEADING);
+    const at = text.indexOf(ReportText.CHECK_HEADING);
     if (at < 0) return false;
-    const lines = text.slice(at + CHECK_HEADING.length).split(/\r?\n/).filter((line) => line);
+    const lines =
+        text.slice(at + ReportText.CHECK_HEADING.length).split(/\r?\n/).filter((line) => line);
     checkResult.replaceChildren(...lines.map((line) => {
       const item = document.createElement('li');
       item.className = 'report-line';
