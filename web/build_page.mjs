@@ -1,16 +1,17 @@
 // Builds the page as one file that works straight from disk: the HTML template with the style
 // sheets and scripts written into it, the terminal widget from node_modules, then the program
 // (its WebAssembly already inside its script), then the page's own scripts, each using those
-// before it.
-//   node web/build_page.mjs PROGRAM.js OUTPUT.html
+// before it. With README, the page's size that the README gives (in both of its languages, to
+// a tenth of a megabyte) is made the built page's, so that the figure is never typed.
+//   node web/build_page.mjs PROGRAM.js OUTPUT.html [README.md]
 import {readFileSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
-const [programScript, output] = process.argv.slice(2);
+const [programScript, output, readme] = process.argv.slice(2);
 if (!programScript || !output) {
-  console.error('usage: node web/build_page.mjs PROGRAM.js OUTPUT.html');
+  console.error('usage: node web/build_page.mjs PROGRAM.js OUTPUT.html [README.md]');
   process.exit(2);
 }
 
@@ -89,3 +90,30 @@ for (const marker of ['<!-- styles -->', '<!-- scripts -->']) {
 const page = template.replace('<!-- styles -->', () => styles.join('\n'))
                  .replace('<!-- scripts -->', () => scripts.join('\n'));
 writeFileSync(output, page);
+
+// The README's sentences that give the size, Russian and English, each with the figure where
+// the megabytes stand, and how the figure is written there.
+const SIZE_IN_README = [
+  {words: /(`toe-transient\.html` \(около )(\d+(?:,\d+)?) МБ\)/, decimalSign: ','},
+  {words: /(`toe-transient\.html` \(about )(\d+(?:\.\d+)?) MB\)/, decimalSign: '.'},
+];
+
+// Rewritten only where a figure differs, so that a build leaves an unchanged README alone.
+function keepSizeInReadme(path, bytes) {
+  const megabytes = (bytes / 1e6).toFixed(1);
+  let text = read(path);
+  const before = text;
+  for (const {words, decimalSign} of SIZE_IN_README) {
+    if (!words.test(text)) {
+      console.error(`build_page: ${path} has no sentence that gives the page's size: ${words}`);
+      process.exit(1);
+    }
+    text = text.replace(
+        words,
+        (whole, lead) =>
+            `${lead}${megabytes.replace('.', decimalSign)} ${decimalSign === ',' ? 'МБ' : 'MB'})`);
+  }
+  if (text !== before) writeFileSync(path, text);
+}
+
+if (readme) keepSizeInReadme(readme, Buffer.byteLength(page));

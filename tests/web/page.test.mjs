@@ -3,7 +3,7 @@
 // looks on phones, a tablet, a laptop and a large screen, light and dark, graph and all (the
 // pictures of the whole page are kept in the build folder to look at).
 import assert from 'node:assert/strict';
-import {mkdirSync, statSync} from 'node:fs';
+import {mkdirSync, readFileSync, statSync} from 'node:fs';
 import {join, resolve} from 'node:path';
 import {describe, it} from 'node:test';
 
@@ -181,6 +181,18 @@ describe('the page as a person uses it', {concurrency: 4}, () => {
   // Everything is inside the one file, which a student downloads on a slow line.
   it('is one file of at most 1.5 MB', () => {
     assert.ok(statSync(PAGE_FILE).size <= 1.5 * 1024 * 1024, `${statSync(PAGE_FILE).size} bytes`);
+  });
+
+  // The README gives the size that a student downloads, as the build found it.
+  it('is as large as the README says, to a tenth of a megabyte, in both languages', () => {
+    const megabytes = (statSync(PAGE_FILE).size / 1e6).toFixed(1);
+    const readme = readFileSync('README.md', 'utf8');
+    assert.ok(
+        readme.includes(`\`toe-transient.html\` (около ${megabytes.replace('.', ',')} МБ)`),
+        `the Russian part does not give ${megabytes} MB`);
+    assert.ok(
+        readme.includes(`\`toe-transient.html\` (about ${megabytes} MB)`),
+        `the English part does not give ${megabytes} MB`);
   });
 
   it('runs from disk with the network off, and asks it for nothing',
