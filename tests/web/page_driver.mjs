@@ -62,10 +62,14 @@ export function browserForSuite() {
       const session = await PageSession.open(browser, options);
       try {
         await use(session);
-        assert.deepEqual(session.errors, [], 'errors on the page');
+      } catch (failure) {
+        // What the page reported may say why.
+        if (session.errors.length > 0) failure.message += `\nerrors on the page: ${session.errors}`;
+        throw failure;
       } finally {
         await session.close();
       }
+      assert.deepEqual(session.errors, [], 'errors on the page');
     },
   };
 }
