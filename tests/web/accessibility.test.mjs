@@ -144,20 +144,26 @@ describe('the page for a screen reader and a keyboard', {concurrency: 4}, () => 
        }));
   }
 
+  // Seen on the screen: the terminal's edge looks otherwise with the focus than without it.
   it('rings the terminal while it has the focus, with its cursor hidden after a run too',
      () => onPage({}, async (session) => {
-       const ring = () => session.page.$eval('#terminal', (box) => {
-         const {outlineStyle, outlineWidth} = getComputedStyle(box);
-         return outlineStyle === 'solid' && parseFloat(outlineWidth) >= 2;
-       });
+       const edge = async () => {
+         const {x, y} = await session.page.$eval('#terminal', (box) => {
+           const {left, top} = box.getBoundingClientRect();
+           return {x: left, y: top};
+         });
+         return session.page.screenshot({clip: {x, y: y + 40, width: 3, height: 40}});
+       };
        await session.waitForTitleScreen();
-       assert.equal(await ring(), true, 'no ring with the focus in the terminal');
+       const focused = await edge();
        await session.page.keyboard.press('Tab');
-       assert.equal(await ring(), false, 'a ring without the focus');
+       const unfocused = await edge();
+       assert.ok(!focused.equals(unfocused), 'no ring with the focus in the terminal');
        await session.typeKeys('\n0.01\n0.001\n10\n10\n100\n30\n\n\n');
        await session.waitForRunEnd();
+       assert.ok((await edge()).equals(unfocused), 'a ring without the focus');
        await session.focusTerminal();
-       assert.equal(await ring(), true, 'no ring after the run');
+       assert.ok((await edge()).equals(focused), 'no ring after the run');
      }));
 
   // Tab goes through the parts of the page in the order they stand on the screen, top to
