@@ -30,12 +30,16 @@ describe('the page for a screen reader and a keyboard', {concurrency: 4}, () => 
 
   for (const [width, height, phone] of [[360, 740, true], [768, 1024, true], [1280, 800, false]]) {
     for (const scheme of ['light', 'dark']) {
-      it(`has nothing for axe-core at ${width} px, ${scheme}, before and after a run`,
+      it(`has nothing for axe-core at ${width} px, ${scheme}, before a run, with a value ` +
+             'refused and after a run',
          () => onPage({width, height, phone}, async (session) => {
            await session.page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
            await session.waitForTitleScreen();
            assert.deepEqual(await axeViolations(session), [], 'before a run');
-           await session.calculate(REAL_ROOTS_VALUES);
+           await session.calculate({...REAL_ROOTS_VALUES, C: '100 мГн'});
+           await session.page.waitForSelector('#value-C[aria-invalid="true"]');
+           assert.deepEqual(await axeViolations(session), [], 'with a value refused');
+           await session.calculate({...REAL_ROOTS_VALUES, L: '10 мГн'});
            await session.waitForRunEnd();
            assert.deepEqual(await axeViolations(session), [], 'after a run');
          }));
