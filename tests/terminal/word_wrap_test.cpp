@@ -11,6 +11,7 @@
 
 #include "console/terminal/terminal.h"
 #include "console/terminal/terminal_console.h"
+#include "tests/support/string_streams.h"
 #include "tests/support/visible_bytes.h"
 
 namespace toe {
@@ -88,41 +89,15 @@ TEST(WordWrap, CountsTheColumnOfTheCursorAsShown) {
 // A terminal ten columns wide that wraps at spaces: keys from a string, the screen kept.
 class NarrowTerminal final : public Terminal {
  public:
-  explicit NarrowTerminal(std::string keys, std::string& screen)
-      : keys_(std::move(keys)), screen_(screen) {}
+  NarrowTerminal(std::string keys, std::string& screen) : keys_(std::move(keys)), screen_(screen) {}
   ByteSource& keys() override { return keys_; }
   ByteSink& screen() override { return screen_; }
   int width() const override { return 10; }
   bool wrapsAtSpaces() const override { return true; }
 
  private:
-  class Keys final : public ByteSource {
-   public:
-    explicit Keys(std::string bytes) : bytes_(std::move(bytes)) {}
-    long read(unsigned char* buffer, std::size_t size, int) override {
-      if (bytes_.empty()) return END;
-      const std::size_t count = std::min(size, bytes_.size());
-      bytes_.copy(reinterpret_cast<char*>(buffer), count);
-      bytes_.erase(0, count);
-      return static_cast<long>(count);
-    }
-
-   private:
-    std::string bytes_;
-  };
-  class Screen final : public ByteSink {
-   public:
-    explicit Screen(std::string& text) : text_(text) {}
-    bool write(std::string_view bytes) override {
-      text_ += bytes;
-      return true;
-    }
-
-   private:
-    std::string& text_;
-  };
-  Keys keys_;
-  Screen screen_;
+  testing::StringSource keys_;
+  testing::StringSink screen_;
 };
 
 // The line editor starts where the broken prompt left the cursor, at the start of a row: a
