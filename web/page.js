@@ -223,6 +223,17 @@
     SchematicView.show(schematic, values).catch((failure) => console.error(failure));
   }
 
+  // On a wide screen with a keyboard the keys go to the terminal; on a touch screen its focus
+  // would bring up the keyboard, and in one column the terminal is far down, so the focus goes
+  // to the form, which comes into view when `showForm`.
+  function focusWhereRunsBegin({showForm}) {
+    if (coarsePointer.matches || !wideLayout.matches) {
+      form.focus({preventScroll: !showForm});
+    } else {
+      terminal.textarea.focus({preventScroll: true});
+    }
+  }
+
   // The last run's panel, report, graph, schematic and files leave the page as a new run begins.
   function forgetLastRun() {
     runEnd.hidden = true;
@@ -318,15 +329,12 @@
     current.stoppedByButton = true;
     current.run.pressBreakKey();
   });
-  // On a touch screen the terminal's focus would bring up the keyboard, so the new run waits
-  // at the form instead, where most runs on a phone begin.
+  // The new run waits where the page's first one did: at the form on a touch screen (the
+  // terminal's focus would bring up the keyboard) and in one column (the terminal is far
+  // down), in the terminal beside the form otherwise.
   byId('new-run').addEventListener('click', () => {
     startRun();
-    if (coarsePointer.matches) {
-      form.focus();
-    } else {
-      terminal.focus();
-    }
+    focusWhereRunsBegin({showForm: true});
   });
   byId('copy-report')
       .addEventListener('click', () => copyAndTell(left.text, 'Отчёт скопирован.', true));
@@ -386,13 +394,6 @@
   InputsForm.followTyping(form);
   InputsForm.fill(form, {...InputsForm.storedValues(), ...linked});
   startRun();
-  // On a wide screen with a keyboard the keys go to the terminal from the start; on a touch
-  // screen its focus would bring up the keyboard, and in one column the terminal is far down,
-  // so the focus starts at the form. The page stays at its top, where the form is.
-  if (coarsePointer.matches || !wideLayout.matches) {
-    form.focus({preventScroll: true});
-  } else {
-    terminal.textarea.focus({preventScroll: true});
-  }
+  focusWhereRunsBegin({showForm: false});  // the page opens at its top, where the form is
   if (InputsForm.givesAll(linked)) queueFormRun();
 })();
