@@ -16,7 +16,8 @@ namespace {
 constexpr std::string_view PROGRAM = "toe-transient";
 constexpr std::string_view SYNOPSIS =
     "toe-transient [-h|--help] [-V|--version] [--plot FILE.svg] [--csv FILE.csv]"
-    " [--csv-locale ru|en] [--check FILE] [--key VARIANTS.csv --key-dir DIR]";
+    " [--csv-locale ru|en] [--schematic FILE.svg] [--check FILE]"
+    " [--key VARIANTS.csv --key-dir DIR]";
 
 std::string usageError(std::string_view what) {
   return std::string(PROGRAM) + ": " + std::string(what) +
@@ -32,11 +33,12 @@ struct PathOption {
   std::string CommandLine::*path;
   std::string_view ending;  // empty: any name
   bool folder = false;      // names a folder, not a file
-  bool written = false;     // a file the run writes after its report: the graph or the table
+  bool written = false;     // a file the run writes after its report
 };
 constexpr PathOption PATH_OPTIONS[] = {
     {"--plot", &CommandLine::plotPath, ".svg", false, true},
     {"--csv", &CommandLine::csvPath, ".csv", false, true},
+    {"--schematic", &CommandLine::schematicPath, ".svg", false, true},
     {"--check", &CommandLine::checkPath, "", false, false},
     {"--key", &CommandLine::keyPath, ".csv", false, false},
     {"--key-dir", &CommandLine::keyDir, "", true, false},
@@ -94,8 +96,8 @@ std::string answerKeyConflict(const CommandLine& line) {
   }
   if (line.keyPath.empty()) return {};
   if (!line.checkPath.empty()) return "«--key» и «--check» вместе не задаются";
-  if (!line.plotPath.empty() || !line.csvPath.empty()) {
-    return "«--key» пишет только отчёты и таблицу ключа, без «--plot» и «--csv»";
+  if (!line.plotPath.empty() || !line.csvPath.empty() || !line.schematicPath.empty()) {
+    return "«--key» пишет только отчёты и таблицу ключа, без «--plot», «--csv» и «--schematic»";
   }
   return {};
 }
@@ -187,12 +189,19 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
 }
 
 std::string fileClashError(const CommandLine& commandLine) {
-  const std::string& plot = commandLine.plotPath;
-  const std::string& csv = commandLine.csvPath;
-  // One would overwrite the other without a word.
-  if (!plot.empty() && !csv.empty() && sameFile(plot, csv)) {
-    return usageError("«--plot» и «--csv» называют один файл: " + inGuillemets(plot) +
-                      (plot == csv ? "" : " и " + inGuillemets(csv)));
+  // One would overwrite another without a word.
+  for (std::size_t i = 0; i < std::size(PATH_OPTIONS); ++i) {
+    const PathOption& first = PATH_OPTIONS[i];
+    const std::string& one = commandLine.*(first.path);
+    if (!first.written || one.empty()) continue;
+    for (std::size_t j = i + 1; j < std::size(PATH_OPTIONS); ++j) {
+      const PathOption& second = PATH_OPTIONS[j];
+      const std::string& other = commandLine.*(second.path);
+      if (!second.written || other.empty() || !sameFile(one, other)) continue;
+      return usageError("«" + std::string(first.name) + "» и «" + std::string(second.name) +
+                        "» называют один файл: " + inGuillemets(one) +
+                        (one == other ? "" : " и " + inGuillemets(other)));
+    }
   }
   for (const PathOption& option : PATH_OPTIONS) {
     if (!option.written) continue;
@@ -293,6 +302,9 @@ std::string helpText() {
                     LibreOffice: разделитель «;», десятичная запятая)
   --csv-locale en   таблица для английских настроек: разделитель «,»,
                     десятичная точка (ru — русские, по умолчанию)
+  --schematic FILE.svg
+                    после полного отчёта записать схему цепи со значениями
+                    элементов, токами и напряжениями (SVG)
   --check FILE      после отчёта проверить своё решение: в FILE ваши значения,
                     по одному в строке (образец ниже)
   --key VARIANTS.csv
@@ -312,8 +324,9 @@ std::string helpText() {
   toe-transient < keys.txt > report.txt
   toe-transient --plot graph.svg --csv table.csv < keys.txt > report.txt
 В keys.txt первая строка — «любая клавиша» заставки, дальше по числу в строке,
-затем пустые строки для пауз. Графики и таблицу программа пишет только после
-полного отчёта; при остановке она их не пишет и говорит об этом в потоке ошибок.
+затем пустые строки для пауз. Графики, таблицу и схему программа пишет только
+после полного отчёта; при остановке она их не пишет и говорит об этом в потоке
+ошибок.
 
 Проверка решения (--check). Файл ответов, например answers.txt:
   # мой расчёт
@@ -368,6 +381,10 @@ classical method.
   --csv-locale en   the table for a spreadsheet set up for English: ","
                     between fields, a decimal point (ru, Russian, is the
                     default)
+  --schematic FILE.svg
+                    after a complete report, write the circuit's schematic
+                    with the elements' values, the currents and the voltages
+                    (SVG)
   --check FILE      after the report, check your own solution: FILE holds
                     your values, one a line (an example below)
   --key VARIANTS.csv
@@ -390,9 +407,9 @@ The keys may come from a file, and the report may go to one:
   toe-transient < keys.txt > report.txt
   toe-transient --plot graph.svg --csv table.csv < keys.txt > report.txt
 In keys.txt the first line is the title screen's "any key", then one number a
-line, then empty lines for the pauses. The graphs and the table are written
-only after a complete report; after a stop they are not, and the error stream
-says so.
+line, then empty lines for the pauses. The graphs, the table and the schematic
+are written only after a complete report; after a stop they are not, and the
+error stream says so.
 
 Checking a solution (--check). A file of answers, answers.txt for instance:
   # my solution

@@ -1,6 +1,6 @@
 // What the command line asks of a run. The program itself takes no input but the keyboard's;
-// the options are those of any command-line tool, and the files of the transient's graph and
-// table that a complete report leaves behind.
+// the options are those of any command-line tool, and the files that a complete report leaves
+// behind: the transient's graph and table, and the circuit's schematic.
 #pragma once
 
 #include <span>
@@ -13,9 +13,10 @@ namespace toe {
 struct CommandLine {
   enum class Action { Run, ShowHelp, ShowVersion, WriteAnswerKey };
   Action action = Action::Run;
-  // Where the graph (SVG) and the table (CSV) go; empty when not asked for. Each name ends in
-  // its kind's ending, in any case, or names what is written as it is ("-", /dev/null).
-  std::string plotPath, csvPath;
+  // Where the graph (SVG), the table (CSV) and the schematic (SVG) go; empty when not asked for.
+  // Each name ends in its kind's ending, in any case, or names what is written as it is ("-",
+  // /dev/null).
+  std::string plotPath, csvPath, schematicPath;
   // The spreadsheet's settings that the table (and the answer key's table) is written for.
   CsvLocale csvLocale = CsvLocale::Russian;
   // A student's answers, checked after the report; empty when not asked for.
@@ -31,8 +32,8 @@ struct CommandLine {
 // looked up: it may name what is written as it is (a device, a FIFO, standard output).
 CommandLine parseCommandLine(std::span<const char* const> arguments);
 
-// The line that refuses a command line whose files would clash, or empty: the two options name
-// one file, or a file is the plain file that standard output (the report) already goes into.
+// The line that refuses a command line whose files would clash, or empty: two options name one
+// file, or a file is the plain file that standard output (the report) already goes into.
 // Looks at the file system.
 std::string fileClashError(const CommandLine& commandLine);
 

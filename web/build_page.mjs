@@ -2,16 +2,18 @@
 // sheets and scripts written into it, the terminal widget from node_modules, then the program
 // (its WebAssembly already inside its script), then the page's own scripts, each using those
 // before it; and at its foot the program's --version (the build's version.txt) with the
-// licence, the parts of others and the changes that every release file carries.
-//   node web/build_page.mjs PROGRAM.js VERSION.txt OUTPUT.html
+// licence, the parts of others and the changes that every release file carries. With README,
+// the page's size that the README gives (in both of its languages, to a tenth of a megabyte) is
+// made the built page's, so that the figure is never typed.
+//   node web/build_page.mjs PROGRAM.js VERSION.txt OUTPUT.html [README.md]
 import {readFileSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
-const [programScript, versionFile, output] = process.argv.slice(2);
+const [programScript, versionFile, output, readme] = process.argv.slice(2);
 if (!programScript || !versionFile || !output) {
-  console.error('usage: node web/build_page.mjs PROGRAM.js VERSION.txt OUTPUT.html');
+  console.error('usage: node web/build_page.mjs PROGRAM.js VERSION.txt OUTPUT.html [README.md]');
   process.exit(2);
 }
 
@@ -21,7 +23,9 @@ const PAGE_SCRIPTS = [
   'report_text.js',
   'terminal_widget.js',
   'program_run.js',
+  'value_reading.js',
   'inputs_form.js',
+  'schematic_view.js',
   'page.js',
 ];
 // Packages are found as Node finds them from here: in the node_modules of the repository.
@@ -104,3 +108,30 @@ const page = template.replace('<!-- styles -->', () => styles.join('\n'))
                  .replaceAll('<!-- version -->', () => version)
                  .replace('<!-- release texts -->', () => releaseTexts.join('\n'));
 writeFileSync(output, page);
+
+// The README's sentences that give the size, Russian and English, each with the figure where
+// the megabytes stand, and how the figure is written there.
+const SIZE_IN_README = [
+  {words: /(`toe-transient\.html` \(около )(\d+(?:,\d+)?) МБ\)/, decimalSign: ','},
+  {words: /(`toe-transient\.html` \(about )(\d+(?:\.\d+)?) MB\)/, decimalSign: '.'},
+];
+
+// Rewritten only where a figure differs, so that a build leaves an unchanged README alone.
+function keepSizeInReadme(path, bytes) {
+  const megabytes = (bytes / 1e6).toFixed(1);
+  let text = read(path);
+  const before = text;
+  for (const {words, decimalSign} of SIZE_IN_README) {
+    if (!words.test(text)) {
+      console.error(`build_page: ${path} has no sentence that gives the page's size: ${words}`);
+      process.exit(1);
+    }
+    text = text.replace(
+        words,
+        (whole, lead) =>
+            `${lead}${megabytes.replace('.', decimalSign)} ${decimalSign === ',' ? 'МБ' : 'MB'})`);
+  }
+  if (text !== before) writeFileSync(path, text);
+}
+
+if (readme) keepSizeInReadme(readme, Buffer.byteLength(page));

@@ -2,7 +2,8 @@
 // after the report of the form's values, so on the README's two examples the saved report
 // (the check's section included) and the exit status are those of the Linux build's
 // --check with the same answers file, and the panel shows the check's lines, each verdict
-// marked. Empty answers start no run.
+// marked. Empty answers start no run. On a phone and a tablet, light or dark, the focus and
+// the view go to the verdicts, which wrap within the width, and their tally is announced.
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
@@ -10,6 +11,7 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {describe, it} from 'node:test';
 
+import {axeViolations} from './axe.mjs';
 import {COMPLEX_ROOTS_VALUES, keysOfForm, REAL_ROOTS_VALUES} from './circuits.mjs';
 import {LINUX_PROGRAM} from './linux_program.mjs';
 import {browserForSuite, firstDifference} from './page_driver.mjs';
@@ -93,12 +95,62 @@ describe('the check panel against the Linux build', {concurrency: 3}, () => {
                  firstDifference(linux.report.toString('utf8'), report.toString('utf8')));
          const shown = await session.page.$$eval(
              '#check-result li',
-             (items) => items.map((item) => [item.textContent, item.className]));
+             (items) =>
+                 items.map((item) => [item.textContent, item.classList.contains('check-wrong')]));
          assert.deepEqual(shown.map(([text]) => text), checkLines(linux.report));
-         const marked =
-             shown.filter(([, mark]) => mark === 'check-wrong').map(([text]) => text.split(' ')[0]);
+         const marked = shown.filter(([, wrong]) => wrong).map(([text]) => text.split(' ')[0]);
          assert.deepEqual(marked, c.wrong, 'the lines marked wrong');
        }));
+  }
+
+  for (const [width, height] of [[360, 740], [768, 1024]]) {
+    for (const scheme of ['light', 'dark']) {
+      it(`puts the verdicts in view, whole, and announces them at ${width} px, ${scheme}`,
+         () => onPage({width, height, phone: true}, async (session) => {
+           await session.page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
+           const c = cases[1];
+           await session.page.$eval('#check-answers', (field, text) => {
+             field.value = text;
+           }, c.answers);
+           await session.calculate(c.values);  // the form's run first, as a student does
+           await session.waitForRunEnd();
+           await session.page.tap('#check-solution');
+           await session.waitForRunEnd();
+           const shown = await session.page.evaluate(() => {
+             const heading = document.getElementById('check-verdicts-heading');
+             const list = document.getElementById('check-result');
+             const {top, bottom} = heading.getBoundingClientRect();
+             const summary = document.getElementById('check-summary');
+             return {
+               focused: document.activeElement.id,
+               headingInView: top >= 0 && bottom <= window.innerHeight,
+               sideways: list.scrollWidth - list.clientWidth,
+               beyondTheWindow: [...list.querySelectorAll('li')]
+                                    .filter(
+                                        (item) => item.getBoundingClientRect().right >
+                                            document.documentElement.clientWidth)
+                                    .map((item) => item.textContent),
+               splitWords: [...list.querySelectorAll('.report-word')]
+                               .filter((word) => word.getClientRects().length > 1)
+                               .map((word) => word.textContent),
+               wrapped: [...list.querySelectorAll('li')].some(
+                   (item) => item.getClientRects()[0].height >
+                       1.5 * parseFloat(getComputedStyle(item).lineHeight)),
+               summary: [summary.getAttribute('role'), summary.textContent],
+             };
+           });
+           assert.equal(shown.focused, 'check-verdicts-heading');
+           assert.ok(shown.headingInView, 'the verdicts\' heading is not in view');
+           assert.ok(shown.sideways <= 0, `the verdicts scroll sideways by ${shown.sideways} px`);
+           assert.deepEqual(shown.beyondTheWindow, [], 'verdicts reach beyond the window');
+           assert.deepEqual(shown.splitWords, [], 'words broken across rows');
+           assert.ok(shown.wrapped, 'no verdict wraps: the test shows nothing');
+           const tally = checkLines(linuxCheck(c.values, c.answers).report).at(-1);
+           assert.match(tally, /^Итог:/);
+           assert.deepEqual(shown.summary, ['status', tally]);
+           assert.deepEqual(await axeViolations(session), [], 'axe-core');
+         }));
+    }
   }
 
   it('asks for answers instead of running without them',
