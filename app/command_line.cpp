@@ -15,7 +15,7 @@ namespace {
 constexpr std::string_view PROGRAM = "toe-transient";
 constexpr std::string_view SYNOPSIS =
     "toe-transient [--help] [--version] [--plot FILE.svg] [--csv FILE.csv] [--csv-locale ru|en]"
-    " [--check FILE] [--key VARIANTS.csv --key-dir DIR]";
+    " [--check FILE] [--key VARIANTS.csv --key-dir DIR [--answers DIR]] [--tolerance PERCENT]";
 
 std::string usageError(std::string_view what) {
   return std::string(PROGRAM) + ": " + std::string(what) +
@@ -39,8 +39,9 @@ constexpr PathOption PATH_OPTIONS[] = {
     {"--check", &CommandLine::checkPath, "", false, false},
     {"--key", &CommandLine::keyPath, ".csv", false, false},
     {"--key-dir", &CommandLine::keyDir, "", true, false},
+    {"--answers", &CommandLine::answersDir, "", true, false},
 };
-constexpr std::string_view CSV_LOCALE = "--csv-locale";
+constexpr std::string_view CSV_LOCALE = "--csv-locale", TOLERANCE = "--tolerance";
 
 // The options that take no value.
 constexpr std::string_view HELP = "--help", VERSION = "--version";
@@ -90,6 +91,12 @@ std::string answerKeyConflict(const CommandLine& line) {
   if (line.checkPath == STANDARD_OUTPUT_NAME) {
     return "ответы для «--check» не могут идти из стандартного ввода: он даёт клавиши диалога";
   }
+  if (!line.answersDir.empty() && line.keyPath.empty()) {
+    return "«--answers» задаёт папку ответов группы для «--key»: нужна «--key»";
+  }
+  if (!line.tolerancePercent.empty() && line.checkPath.empty() && line.answersDir.empty()) {
+    return "«--tolerance» задаёт допуск проверки: нужна «--check» или «--answers»";
+  }
   if (line.keyPath.empty()) return {};
   if (!line.checkPath.empty()) return "«--key» и «--check» вместе не задаются";
   if (!line.plotPath.empty() || !line.csvPath.empty()) {
@@ -116,6 +123,7 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     const PathOption* const pathOption = pathOptionNamed(argument);
     const std::string_view valueOption = pathOption != nullptr               ? pathOption->name
                                          : namesOption(argument, CSV_LOCALE) ? CSV_LOCALE
+                                         : namesOption(argument, TOLERANCE)  ? TOLERANCE
                                                                              : std::string_view();
     const std::string_view name = valueOption.empty() ? argument : valueOption;
     if (valueOption.empty() && name != HELP && name != VERSION) {
@@ -152,6 +160,15 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
                       "=" + shownName(value) + ")");
       }
     }
+    if (valueOption == TOLERANCE) {
+      if (!checkSettings(value)) {
+        return refuse("после «" + std::string(TOLERANCE) +
+                      "» нужен допуск в процентах от 0 до 100, например 0.2, а не " +
+                      inGuillemets(value));
+      }
+      result.tolerancePercent = std::string(value);
+      continue;
+    }
     if (pathOption == nullptr) {  // the locale
       const std::optional<CsvLocale> locale = csvLocaleNamed(value);
       if (!locale) {
@@ -179,6 +196,11 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     result.action = CommandLine::Action::WriteAnswerKey;
   }
   return result;
+}
+
+CheckSettings checkSettingsOf(const CommandLine& commandLine) {
+  return *checkSettings(commandLine.tolerancePercent.empty() ? DEFAULT_TOLERANCE_PERCENT
+                                                             : commandLine.tolerancePercent);
 }
 
 std::string fileClashError(const CommandLine& commandLine) {

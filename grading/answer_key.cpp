@@ -6,7 +6,8 @@
 
 #include "console/plain_stream_console.h"
 #include "dialogue/dialogue_flow.h"
-#include "grading/report_values.h"
+#include "grading/printed_values.h"
+#include "numbers/decimal_digits.h"
 #include "numbers/number_format.h"
 
 namespace toe {
@@ -42,6 +43,10 @@ class ReportSink final : public ByteSink {
   std::string& report_;
 };
 
+// The digits of the key: enough for a student's ten calculator digits to be judged by a
+// teacher, few enough to read.
+constexpr int KEY_DIGITS = 6;
+
 // A column of the key table: one number of a value.
 struct KeyColumn {
   std::string_view value;  // the value's name, as the report names it
@@ -49,20 +54,22 @@ struct KeyColumn {
   std::string header;
 };
 
-// The values of both paths in the order of the report: those of the real path, each value of
-// the complex path that it lacks standing after the value it follows there.
-std::vector<const ReportValue*> valuesOfBothPaths() {
-  const std::span<const ReportValue> real = reportValues(RootKind::Real);
-  std::vector<const ReportValue*> values;
-  for (const ReportValue& value : real) values.push_back(&value);
+// The printed values of both paths in the order of the report: those of the real path, each
+// value of the complex path that it lacks standing after the value it follows there.
+std::vector<const SolutionValue*> valuesOfBothPaths() {
+  std::vector<const SolutionValue*> values;
+  for (const SolutionValue& value : solutionValues(RootKind::Real)) {
+    if (value.printed) values.push_back(&value);
+  }
   std::size_t after = 0;
-  for (const ReportValue& value : reportValues(RootKind::Complex)) {
-    const auto same = std::find_if(values.begin(), values.end(), [&](const ReportValue* v) {
-      return findReportValue(RootKind::Complex, v->name) == &value;
+  for (const SolutionValue& value : solutionValues(RootKind::Complex)) {
+    if (!value.printed) continue;
+    const auto same = std::find_if(values.begin(), values.end(), [&](const SolutionValue* v) {
+      return findSolutionValue(RootKind::Complex, v->name) == &value;
     });
     if (same != values.end()) {
       // The complex root has two numbers where the real one has one: its form names them.
-      if (value.numbers.size() > (*same)->numbers.size()) *same = &value;
+      if (value.numberCount() > (*same)->numberCount()) *same = &value;
       after = static_cast<std::size_t>(same - values.begin()) + 1;
     } else {
       values.insert(values.begin() + static_cast<std::ptrdiff_t>(after++), &value);
@@ -73,9 +80,9 @@ std::vector<const ReportValue*> valuesOfBothPaths() {
 
 std::vector<KeyColumn> keyColumns() {
   std::vector<KeyColumn> columns;
-  for (const ReportValue* value : valuesOfBothPaths()) {
+  for (const SolutionValue* value : valuesOfBothPaths()) {
     const std::string name(value->name);
-    for (std::size_t k = 0; k < value->numbers.size(); ++k) {
+    for (std::size_t k = 0; k < value->numberCount(); ++k) {
       std::string header = name;
       if (value->form == ValueForm::Phasor && k == 1) header += ", угол";
       if (value->form == ValueForm::ComplexNumber && k == 1) header += ", j";
@@ -86,11 +93,13 @@ std::vector<KeyColumn> keyColumns() {
   return columns;
 }
 
-// A printed number with the report's decimals, without the field's spaces.
-std::string reportDigits(const PrintedNumber& number, const CsvDialect& dialect) {
-  std::string text = formatReal(number.value, 0, number.decimals);
-  std::replace(text.begin(), text.end(), '.', dialect.decimalSign);
-  return text;
+std::string cellsOf(const std::vector<std::string>& cells, const CsvDialect& dialect) {
+  std::string row;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0) row += dialect.separator;
+    row += cells[i];
+  }
+  return row + std::string(CSV_LINE_END);
 }
 
 }  // namespace
@@ -107,9 +116,34 @@ VariantRun runVariant(const Variant& variant) {
   PlainStreamConsole console(std::make_unique<KeysSource>(variantKeys(variant)),
                              std::make_unique<ReportSink>(run.report), TextEncoding::utf8(), false);
   recordPrintedNumbers(&run.printed);
-  run.status = runDialogue(console).status;
+  const RunOutcome outcome = runDialogue(console);
   recordPrintedNumbers(nullptr);
+  run.status = outcome.status;
+  run.inputs = inputsOf(outcome.typed);
+  run.lastWords = outcome.lastWords;
   return run;
+}
+
+std::string significantDigits(Ext x, int significant, char decimalSign) {
+  const DecimalDigits decimal = toDecimalDigits(x);
+  if (decimal.zero) return "0";
+  const RoundedDecimal rounded = roundToDecimals(decimal, significant - 1 - decimal.exponent);
+  // A carry past the first digit leaves one zero more than asked for.
+  const std::string digits = rounded.digits.substr(0, static_cast<std::size_t>(significant));
+  const int exponent = rounded.exponent;
+  std::string text = x < 0 ? "-" : "";
+  if (exponent < -7 || exponent >= 15) {
+    text += digits.substr(0, 1) + decimalSign + digits.substr(1) + "E" +
+            (exponent < 0 ? "-" : "+") + std::to_string(exponent < 0 ? -exponent : exponent);
+    return text;
+  }
+  if (exponent < 0) {
+    return text + "0" + decimalSign + std::string(static_cast<std::size_t>(-exponent - 1), '0') +
+           digits;
+  }
+  const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+  if (whole >= digits.size()) return text + digits + std::string(whole - digits.size(), '0');
+  return text + digits.substr(0, whole) + decimalSign + digits.substr(whole);
 }
 
 std::string keyTable(std::span<const Variant> variants, std::span<const VariantRun> runs,
@@ -124,20 +158,84 @@ std::string keyTable(std::span<const Variant> variants, std::span<const VariantR
   }
   table += CSV_LINE_END;
   for (std::size_t i = 0; i < variants.size(); ++i) {
-    const ReachedValues reached = readReachedValues(runs[i].printed);
+    const PrintedValues reached = readPrintedValues(runs[i].printed);
     table +=
         csvCell(variants[i].name, dialect) + dialect.separator + std::to_string(runs[i].status);
-    const std::span<const ReportValue> values = reportValues(reached.roots);
+    const SolutionNumbers exact = reached.anyPrinted && runs[i].inputs
+                                      ? solveCircuit(reached.roots, {*runs[i].inputs})
+                                      : SolutionNumbers{};
     for (const KeyColumn& column : columns) {
       table += dialect.separator;
       if (!reached.anyPrinted) continue;
-      const ReportValue* value = findReportValue(reached.roots, column.value);
+      const SolutionValue* value = findSolutionValue(reached.roots, column.value);
       if (value == nullptr) continue;  // a value of the other path
-      const std::vector<PrintedNumber>& numbers =
-          reached.numbers[static_cast<std::size_t>(value - values.data())];
-      if (column.number < numbers.size()) table += reportDigits(numbers[column.number], dialect);
+      const std::size_t index = indexOf(reached.roots, *value);
+      if (!reached.reached[index]) continue;
+      // The exact value; where its formula cannot be evaluated, the report's own.
+      const std::optional<Numbers> numbers =
+          index < exact.size() && exact[index] ? exact[index] : std::nullopt;
+      if (column.number >= value->numberCount()) continue;  // the real root's "j"
+      if (numbers) {
+        table += significantDigits((*numbers)[column.number], KEY_DIGITS, dialect.decimalSign);
+      } else {
+        table += significantDigits(reached.numbers[index][column.number].value, KEY_DIGITS,
+                                   dialect.decimalSign);
+      }
     }
     table += CSV_LINE_END;
+  }
+  return table;
+}
+
+std::string marksTable(std::span<const Variant> variants, std::span<const VariantMarks> marks,
+                       CsvLocale locale) {
+  const CsvDialect dialect = csvDialectOf(locale);
+  std::string table(CSV_BYTE_ORDER_MARK);
+  std::vector<std::string> header;
+  for (const char* title : {"Вариант", "Файл ответов", "Верно", "Верно по своим данным", "Ошибок",
+                            "Первая ошибка", "Не прочитано строк", "Код завершения", "Итог"}) {
+    header.push_back(csvCell(title, dialect, dialect.quotedHeader));
+  }
+  table += cellsOf(header, dialect);
+  for (std::size_t i = 0; i < variants.size(); ++i) {
+    const VariantMarks& mark = marks[i];
+    std::vector<std::string> row = {csvCell(variants[i].name, dialect),
+                                    csvCell(mark.answerFile, dialect)};
+    if (mark.standing != VariantMarks::Standing::Checked) {
+      row.insert(row.end(), 4, "");
+      row.emplace_back();
+      row.push_back(mark.standing == VariantMarks::Standing::Missing ? ""
+                                                                     : std::to_string(mark.status));
+      row.push_back(csvCell(mark.standing == VariantMarks::Standing::Missing
+                                ? "нет файла ответов"
+                                : "файл ответов не прочитан: " + mark.whyNotRead,
+                            dialect));
+      table += cellsOf(row, dialect);
+      continue;
+    }
+    const SolutionCheck& check = *mark.check;
+    const CheckCounts counts = countsOf(check);
+    const ValueVerdict* wrong = firstWrong(check);
+    row.push_back(std::to_string(counts.right));
+    row.push_back(std::to_string(counts.rightByOwnData));
+    row.push_back(std::to_string(counts.wrong));
+    row.push_back(wrong == nullptr ? "" : csvCell(wrong->value->name, dialect));
+    row.push_back(std::to_string(check.unread.size()));
+    row.push_back(std::to_string(mark.status));
+    std::string outcome;
+    if (!check.stop.empty()) {
+      outcome = "расчёт остановлен (код " + std::to_string(mark.status) + ")";
+    } else if (check.verdicts.empty() && check.unread.empty()) {
+      outcome = "ни одно значение не проверено";
+    } else if (counts.wrong > 0) {
+      outcome = "есть ошибки";
+    } else if (!check.unread.empty()) {
+      outcome = "есть непрочитанные строки";
+    } else {
+      outcome = "всё верно";
+    }
+    row.push_back(csvCell(outcome, dialect));
+    table += cellsOf(row, dialect);
   }
   return table;
 }

@@ -40,4 +40,12 @@ std::string reportFileName(std::string_view variantName);
 // The file name as file systems that ignore case compare it.
 std::string foldedFileName(std::string_view fileName);
 
+// The name of a variant's check, beside its report: the report's name with ".check" before
+// its ending ("Ivanov.check.txt" beside "Ivanov.txt").
+std::string checkFileName(std::string_view variantName);
+
+// The rows whose check would take the file of another row's report ("Ivanov.check" beside
+// "Ivanov"), a line each as the table's problems are.
+std::vector<std::string> checkFileClashes(const VariantTable& table);
+
 }  // namespace toe

@@ -71,8 +71,11 @@ TEST(CheckOption, LeavesTheReportAsItIsAndEndsWithTheStatusOfTheVerdict) {
     int status;
     const char* said;  // a part of the check's section
   } cases[] = {
-      {"all right", real, "P1 = -114.922\nI1pr = 9.17*ej31.7\n", 0, "Итог: все проверенные"},
-      {"a value wrong", real, "P1 = -114.922\nA1L = 3.443\n", 1, "A1L    ваше: 3.443"},
+      {"all right", real, "P1 = -114.922\nI1pr = 9.17*ej31.7\n", 0, "Итог: верно 2, ошибок 0."},
+      {"a value wrong", real, "P1 = -114.922\nA1L = 3.443\n", 1, "A1L     ваше: 3.443"},
+      {"a wrong value carried on is one error", real,
+       "A1L = -5\nA2L = 1.284\ni3(t) = -5 1.284 8.751 14.284\n", 1,
+       "Итог: верно 1, верно по вашим данным 1, ошибок 1."},
       {"a line unread, the rest right", real, "P1 = -114.922\nP3 = 5\n", 1,
        "Строка 2 не прочитана"},
       {"the run stops: the stop's status, and what was not judged",
@@ -155,6 +158,18 @@ std::vector<std::string> reportNumbers(const std::string& report) {
   return numbers;
 }
 
+// A key's cell, six significant digits of the exact value, and the report's number are one
+// value: apart by no more than their two roundings and the report's own arithmetic, or an
+// angle a whole turn from it (the report's forced angle of I2 is its own polar conversion's).
+bool sameNumber(const std::string& key, const std::string& report) {
+  const double k = std::stod(key), r = std::stod(report);
+  const std::size_t point = report.find('.');
+  const int decimals = point == std::string::npos ? 0 : static_cast<int>(report.size() - point - 1);
+  const double room = 0.5 * std::pow(10.0, -decimals) + 1e-5 * std::fabs(k);
+  const double apart = k - r;
+  return std::fabs(apart) <= room || std::fabs(apart - 360 * std::round(apart / 360)) <= room;
+}
+
 std::vector<std::string> split(const std::string& line, char separator) {
   std::vector<std::string> cells;
   std::size_t start = 0;
@@ -218,11 +233,14 @@ TEST(KeyOption, EachReportIsTheSingleRunsAndTheKeyTableHoldsItsNumbers) {
         single.output.find("-----Решение-----") == std::string::npos ? std::vector<std::string>{}
                                                                      : reportNumbers(single.output);
     if (single.status == 0) {
-      EXPECT_EQ(filled, printed);
+      ASSERT_EQ(filled.size(), printed.size());
     } else {
       ASSERT_LE(filled.size(), printed.size());
-      EXPECT_TRUE(std::equal(filled.begin(), filled.end(), printed.begin()));
       EXPECT_LE(printed.size() - filled.size(), 3u);
+    }
+    for (std::size_t k = 0; k < filled.size(); ++k) {
+      EXPECT_TRUE(sameNumber(filled[k], printed[k]))
+          << "number " << k + 1 << ": the key's " << filled[k] << ", the report's " << printed[k];
     }
   }
   EXPECT_GT(stopped, 5);  // the generator's stops did stop runs
