@@ -99,6 +99,13 @@ Numbers derivativeOfFree(Ext element, Ext amplitude, Ext phase, const Numbers& r
   return polar(scaled(fromPolar(amplitude, phase) * Cx{root[0], root[1]}, element));
 }
 
+// A line that holds its sources' numbers as they are, in their order.
+Numbers sourcesAsTheyAre(Sources s, const Circuit&) {
+  Numbers line;
+  for (const Numbers& source : s) line = joined(line, source);
+  return line;
+}
+
 // Each path's values are made on first use, by a check or a key alone: a plain run does not
 // pay for them at its start.
 
@@ -347,9 +354,7 @@ const std::vector<SolutionValue>& realPath() {
                Line,
                {PLAIN, PLAIN, SINUSOID},
                {"A1L", "A2L", "I3pr"},
-               [](Sources s, const Circuit&) {
-                 return numbers({s[0][0], s[1][0], s[2][0], s[2][1]});
-               }},
+               sourcesAsTheyAre},
               // L*di3/dt: each exponential gains its root, the sinusoid wL and 90 degrees.
               {"ul(t)",
                "напряжение на индуктивности",
@@ -384,9 +389,7 @@ const std::vector<SolutionValue>& realPath() {
            Line,
            {PLAIN, PLAIN, SINUSOID},
            {"A1C", "A2C", "Ucpr"},
-           [](Sources s, const Circuit&) {
-             return numbers({s[0][0], s[1][0], s[2][0], s[2][1]});
-           }},
+           sourcesAsTheyAre},
           // C*duc/dt.
           {"i1(t)",
            "ток i1",
@@ -468,9 +471,7 @@ const std::vector<SolutionValue>& complexPath() {
                Line,
                {SINUSOID, SINUSOID},
                {"Afree", "fiL", "I3pr"},
-               [](Sources s, const Circuit&) {
-                 return numbers({s[0][0], s[1][0], s[2][0], s[2][1]});
-               }},
+               sourcesAsTheyAre},
               {"Ul(t)",
                "напряжение на индуктивности",
                Line,
@@ -512,9 +513,7 @@ const std::vector<SolutionValue>& complexPath() {
            Line,
            {SINUSOID, SINUSOID},
            {"Bfree", "fiC", "Ucpr"},
-           [](Sources s, const Circuit&) {
-             return numbers({s[0][0], s[1][0], s[2][0], s[2][1]});
-           }},
+           sourcesAsTheyAre},
           {"I1(t)",
            "ток i1",
            Line,
@@ -621,6 +620,8 @@ SolutionValue::SolutionValue(std::string_view named, std::string_view meant, Val
       printed(shown == Shown::InTheReport),
       phase(withPhase),
       alias(spelledAlso) {}
+
+bool SolutionValue::restatesItsSources() const { return formula == &sourcesAsTheyAre; }
 
 std::size_t SolutionValue::numberCount() const {
   std::size_t count = 0;

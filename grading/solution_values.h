@@ -85,6 +85,8 @@ struct SolutionValue {
 
   std::vector<std::size_t> sourceIndices;  // `sources` as positions in the path's table
   std::size_t numberCount() const;
+  // A line that restates its sources' numbers in their order (i3(t) holds A1L, A2L, I3pr).
+  bool restatesItsSources() const;
 };
 
 // The values of each path of the solution, in the order of the written solution, every value

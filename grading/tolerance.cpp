@@ -112,6 +112,38 @@ Ext writtenRounding(const WrittenNumber& number, WrittenAs as) {
   return roundingOfDigits(number, as);
 }
 
+// A line that restates earlier values holds each of them as that value is held: i3(t) has
+// A2L's room in its second number, however little a move of A2L by r would give.
+void heldAsItsSources(RootKind roots, const SolutionValue& line, const SolutionNumbers& at,
+                      const Circuit& circuit, Ext r, std::vector<Ext>& tolerances) {
+  const std::span<const SolutionValue> values = solutionValues(roots);
+  const std::vector<Measure> measures = measuresOf(line);
+  std::size_t first = 0;
+  for (const std::size_t source : line.sourceIndices) {
+    if (!at[source]) continue;
+    const std::vector<Measure> own = measuresOf(values[source]);
+    const std::vector<Ext> room = tolerancesOf(roots, source, at, circuit, r);
+    for (std::size_t k = 0; k < values[source].numberCount(); ++k) {
+      for (std::size_t m = 0; m < measures.size(); ++m) {
+        if (measures[m].first != first + k) continue;
+        // The source's measure that holds its number k.
+        std::size_t s = own.size();
+        while (s-- > 0 && own[s].first > k) {
+        }
+        Ext held = room[s];
+        // A phasor's room is a distance in its plane; its angle's share, in degrees.
+        if (own[s].kind == MeasureKind::Phasor && measures[m].kind == MeasureKind::Phase) {
+          const Ext magnitude = abs((*at[source])[own[s].first]);
+          if (magnitude.isZero()) continue;
+          held = held / magnitude * RAD_TO_DEG;
+        }
+        tolerances[m] = std::max(tolerances[m], held);
+      }
+    }
+    first += values[source].numberCount();
+  }
+}
+
 }  // namespace
 
 std::vector<Measure> measuresOf(const SolutionValue& value) {
@@ -224,6 +256,7 @@ std::vector<Ext> tolerancesOf(RootKind roots, std::size_t index, const SolutionN
     }
     return result;
   };
+  if (value.restatesItsSources()) heldAsItsSources(roots, value, at, circuit, r, tolerances);
   for (const std::size_t point : roundingPointsOf(roots, index)) {
     if (!at[point]) continue;
     const Numbers& source = *at[point];
