@@ -48,6 +48,7 @@
   const graphViewerImage = byId('graph-viewer-image');
   const graphSizeButton = byId('graph-size');
   const checkAnswers = byId('check-answers');
+  const checkTolerance = byId('check-tolerance');
   const checkProblem = byId('check-problem');
   const checkResult = byId('check-result');
   // The check's section of the report, as the program writes it after the report.
@@ -67,13 +68,14 @@
 
   terminal.onData((data) => current?.run.type(utf8.encode(data)));
 
-  // `answers`: a student's answers for the run to check after its report, or null.
-  function startRun(answers = null) {
+  // `answers`: a student's answers for the run to check after its report, or null; the check's
+  // tolerance in per cent goes with them.
+  function startRun(answers = null, tolerance = null) {
     forgetLastRun();
     terminal.reset();
     terminal.write('\x1b[?25h');  // a reset leaves the cursor as hidden as the last run's end
     const started = {
-      run: new ProgramRun.Run(terminal, {answers}),
+      run: new ProgramRun.Run(terminal, {answers, tolerance}),
       fromForm: false,
       stoppedByButton: false,
       replaced: false,
@@ -90,7 +92,7 @@
   // else into a new one (a run already begun at the terminal ends first, as at its break key,
   // and leaves no trace). A run that checks `answers` is always a new one: the program reads
   // its answers as it starts.
-  async function runFromForm(answers = null) {
+  async function runFromForm(answers = null, tolerance = null) {
     InputsForm.clearProblems(form);
     const values = InputsForm.values(form);
     const empty = InputsForm.emptyFields(values);
@@ -106,7 +108,7 @@
         current.run.pressBreakKey();
         await current.run.outcome;
       }
-      startRun(answers);
+      startRun(answers, tolerance);
     }
     current.fromForm = true;
     current.run.type(utf8.encode(InputsForm.keysOf(values)));
@@ -170,7 +172,7 @@
     checkResult.replaceChildren(...lines.map((line) => {
       const item = document.createElement('li');
       item.textContent = line;
-      if (/ верно$/.test(line)) item.className = 'check-right';
+      if (/ верно( по вашим данным)?$/.test(line)) item.className = 'check-right';
       if (/ ошибка(:|$)/.test(line)) item.className = 'check-wrong';
       return item;
     }));
@@ -250,8 +252,9 @@
 
   // One form run after another: a second press waits until the first has typed its keys.
   let formRuns = Promise.resolve();
-  const queueFormRun = (answers = null) => {
-    formRuns = formRuns.then(() => runFromForm(answers)).catch((failure) => console.error(failure));
+  const queueFormRun = (answers = null, tolerance = null) => {
+    formRuns = formRuns.then(() => runFromForm(answers, tolerance))
+                   .catch((failure) => console.error(failure));
   };
   byId('check-solution').addEventListener('click', () => {
     if (checkAnswers.value.trim() === '') {
@@ -260,8 +263,17 @@
       checkAnswers.focus();
       return;
     }
+    // The tolerance as the program reads it: per cent from 0 to 100, a point or a comma.
+    const tolerance = checkTolerance.value.trim() || '1';
+    const percent = Number(tolerance.replace(',', '.'));
+    if (!/^\d*[.,]?\d+$/.test(tolerance) || !(percent >= 0 && percent <= 100)) {
+      checkProblem.textContent = 'Допуск — число процентов от 0 до 100, например 0,2.';
+      checkProblem.hidden = false;
+      checkTolerance.focus();
+      return;
+    }
     checkProblem.hidden = true;
-    queueFormRun(checkAnswers.value);
+    queueFormRun(checkAnswers.value, tolerance);
   });
   form.addEventListener('submit', (event) => {
     event.preventDefault();

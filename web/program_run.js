@@ -85,8 +85,11 @@ const ProgramRun = (() => {
     #outcome;
 
     // `terminal`: the widget that shows the screen and gives its width. `answers`: the text of
-    // a file of answers to check after the report, or null.
-    constructor(terminal, {answers = null} = {}) { this.#outcome = this.#run(terminal, answers); }
+    // a file of answers to check after the report, or null; `tolerance`: the check's tolerance
+    // in per cent, or null for the program's own.
+    constructor(terminal, {answers = null, tolerance = null} = {}) {
+      this.#outcome = this.#run(terminal, answers, tolerance);
+    }
 
     // Keys for the program, as bytes.
     type(bytes) {
@@ -103,7 +106,7 @@ const ProgramRun = (() => {
     // not written).
     get outcome() { return this.#outcome; }
 
-    async #run(terminal, answers) {
+    async #run(terminal, answers, tolerance) {
       const report = [];
       let status = null;
       let files = {graph: null, table: null};
@@ -124,6 +127,7 @@ const ProgramRun = (() => {
         if (answers !== null) {
           program.FS.writeFile(ANSWERS_FILE, answers);
           args.push('--check', ANSWERS_FILE);
+          if (tolerance !== null) args.push('--tolerance', tolerance);
         }
         status = await program.ccall(
             'main', 'number', ['number', 'number'], [args.length, programArguments(program, args)],
