@@ -106,204 +106,404 @@ Numbers sourcesAsTheyAre(Sources s, const Circuit&) {
   return line;
 }
 
-// Each path's values are made on first use, by a check or a key alone: a plain run does not
-// pay for them at its start.
+// The first line of both paths.
+constexpr SolutionValue DISCRIMINANT[] = {
+    {"D",
+     "дискриминант характеристического уравнения",
+     Number,
+     {PLAIN},
+     {},
+     [](Sources, const Circuit& c) {
+       const Ext b = coefficientOfP(c.inputs);
+       return numbers({b * b - coefficientOfP2(c.inputs) * 4 * c.inputs.R2});
+     }},
+};
 
-// The roots, the impedances and forced values, and the initial values of the a-b section,
-// the same lines on both paths but for the roots' form, then the path's own.
-std::vector<SolutionValue> pathValues(std::initializer_list<SolutionValue> roots,
-                                      std::initializer_list<SolutionValue> transient) {
-  std::vector<SolutionValue> values = {
-      {"D",
-       "дискриминант характеристического уравнения",
-       Number,
-       {PLAIN},
-       {},
-       [](Sources, const Circuit& c) {
-         const Ext b = coefficientOfP(c.inputs);
-         return numbers({b * b - coefficientOfP2(c.inputs) * 4 * c.inputs.R2});
-       }},
-  };
-  values.insert(values.end(), roots);
-  values.insert(
-      values.end(),
-      {
-          {"XL",
-           "сопротивление индуктивности wL",
-           Number,
-           {PLAIN},
-           {},
-           [](Sources, const Circuit& c) { return numbers({w * c.inputs.L}); },
-           ON_THE_WAY},
-          // R2 * jXL / (R2 + jXL).
-          {"Zab",
-           "сопротивление участка a-b",
-           Phasor,
-           {PHASOR},
-           {"XL"},
-           [](Sources s, const Circuit& c) {
-             const Ext R2 = c.inputs.R2, XL = s[0][0];
-             return numbers({R2 * XL / magnitudeOf({R2, XL}), Ext(90) - angleOf({R2, XL})});
-           }},
-          {"XC",
-           "сопротивление ёмкости 1/(wC)",
-           Number,
-           {PLAIN},
-           {},
-           [](Sources, const Circuit& c) { return numbers({Ext(1) / (w * c.inputs.C)}); },
-           ON_THE_WAY},
-          // R1 + Zab - jXC.
-          {"Zvx",
-           "входное сопротивление",
-           Phasor,
-           {PHASOR},
-           {"Zab", "XC"},
-           [](Sources s, const Circuit& c) {
-             return polar(Cx{c.inputs.R1, -s[1][0]} + asPhasor(s[0], 0));
-           }},
-          // E / Zvx.
-          {"I1pr",
-           "принуждённый ток I1",
-           Phasor,
-           {PHASOR},
-           {"Zvx"},
-           [](Sources s, const Circuit& c) {
-             return numbers({c.inputs.A / s[0][0], c.inputs.B - s[0][1]});
-           }},
-          // The capacitor's voltage lags its current by 90 degrees.
-          {"Ucpr",
-           "принуждённое напряжение на ёмкости",
-           Phasor,
-           {PHASOR},
-           {"I1pr", "XC"},
-           [](Sources s, const Circuit&) {
-             return numbers({s[0][0] * s[1][0], s[0][1] - 90});
-           }},
-          {"Ulpr",
-           "принуждённое напряжение на участке a-b",
-           Phasor,
-           {PHASOR},
-           {"I1pr", "Zab"},
-           [](Sources s, const Circuit&) {
-             return numbers({s[0][0] * s[1][0], s[0][1] + s[1][1]});
-           }},
-          {"I2pr",
-           "принуждённый ток I2 в R2",
-           Phasor,
-           {PHASOR},
-           {"Ulpr"},
-           [](Sources s, const Circuit& c) {
-             return numbers({s[0][0] / c.inputs.R2, s[0][1]});
-           }},
-          // The inductor's current lags its voltage by 90 degrees.
-          {"I3pr",
-           "принуждённый ток индуктивности I3",
-           Phasor,
-           {PHASOR},
-           {"Ulpr", "XL"},
-           [](Sources s, const Circuit&) {
-             return numbers({s[0][0] / s[1][0], s[0][1] - 90});
-           }},
-          // No energy at switching: neither current in L nor charge on C, so the source drives
-          // R1 and R2 alone.
-          {"i2(0)",
-           "ток i2 в момент коммутации",
-           Number,
-           {PLAIN},
-           {},
-           [](Sources, const Circuit& c) {
-             const CircuitInputs& in = c.inputs;
-             return numbers({in.A * sin(in.B * DEG_TO_RAD) / (in.R1 + in.R2)});
-           }},
-          {"ul(0)",
-           "напряжение на индуктивности в момент коммутации",
-           Number,
-           {PLAIN},
-           {"i2(0)"},
-           [](Sources s, const Circuit& c) { return numbers({s[0][0] * c.inputs.R2}); }},
-          {"i3pr(0)",
-           "принуждённый ток индуктивности при t = 0",
-           Number,
-           {PLAIN},
-           {"I3pr"},
-           [](Sources s, const Circuit&) { return numbers({s[0][0] * sin(s[0][1] * DEG_TO_RAD)}); },
-           ON_THE_WAY},
-          // L*di3pr/dt at t = 0.
-          {"ulpr(0)",
-           "принуждённое напряжение на индуктивности при t = 0",
-           Number,
-           {PLAIN},
-           {"I3pr", "XL"},
-           [](Sources s, const Circuit&) {
-             return numbers({s[1][0] * s[0][0] * cos(s[0][1] * DEG_TO_RAD)});
-           },
-           ON_THE_WAY},
-          {"ulсв(0)",
-           "свободная составляющая ul(0) - ulpr(0)",
-           Number,
-           {PLAIN},
-           {"ul(0)", "ulpr(0)"},
-           [](Sources s, const Circuit&) { return numbers({s[0][0] - s[1][0]}); },
-           ON_THE_WAY,
-           {},
-           "ulsv(0)"},
-      });
-  values.insert(values.end(), transient);
-  return values;
-}
+// The roots, real or complex.
+constexpr SolutionValue REAL_ROOTS[] = {
+    {"P1",
+     "первый корень",
+     Number,
+     {PLAIN},
+     {"D"},
+     [](Sources s, const Circuit& c) { return numbers({realRoots(c, s[0][0]).first}); }},
+    {"P2",
+     "второй корень",
+     Number,
+     {PLAIN},
+     {"D"},
+     [](Sources s, const Circuit& c) { return numbers({realRoots(c, s[0][0]).second}); }},
+};
+
+constexpr SolutionValue COMPLEX_ROOTS[] = {
+    {"P1",
+     "первый корень",
+     ComplexNumber,
+     {COMPLEX},
+     {"D"},
+     [](Sources s, const Circuit& c) {
+       const Cx root = complexRoot(c, s[0][0]);
+       return numbers({root.re, root.im});
+     }},
+    {"P2",
+     "второй корень",
+     ComplexNumber,
+     {COMPLEX},
+     {"D"},
+     [](Sources s, const Circuit& c) {
+       const Cx root = complexRoot(c, s[0][0]);
+       return numbers({root.re, -root.im});
+     }},
+};
+
+// The impedances, the forced values and the initial values of the a-b section, the same
+// on both paths.
+constexpr SolutionValue STEADY_STATE[] = {
+    {"XL",
+     "сопротивление индуктивности wL",
+     Number,
+     {PLAIN},
+     {},
+     [](Sources, const Circuit& c) { return numbers({w * c.inputs.L}); },
+     ON_THE_WAY},
+    // R2 * jXL / (R2 + jXL).
+    {"Zab",
+     "сопротивление участка a-b",
+     Phasor,
+     {PHASOR},
+     {"XL"},
+     [](Sources s, const Circuit& c) {
+       const Ext R2 = c.inputs.R2, XL = s[0][0];
+       return numbers({R2 * XL / magnitudeOf({R2, XL}), Ext(90) - angleOf({R2, XL})});
+     }},
+    {"XC",
+     "сопротивление ёмкости 1/(wC)",
+     Number,
+     {PLAIN},
+     {},
+     [](Sources, const Circuit& c) { return numbers({Ext(1) / (w * c.inputs.C)}); },
+     ON_THE_WAY},
+    // R1 + Zab - jXC.
+    {"Zvx",
+     "входное сопротивление",
+     Phasor,
+     {PHASOR},
+     {"Zab", "XC"},
+     [](Sources s, const Circuit& c) {
+       return polar(Cx{c.inputs.R1, -s[1][0]} + asPhasor(s[0], 0));
+     }},
+    // E / Zvx.
+    {"I1pr",
+     "принуждённый ток I1",
+     Phasor,
+     {PHASOR},
+     {"Zvx"},
+     [](Sources s, const Circuit& c) {
+       return numbers({c.inputs.A / s[0][0], c.inputs.B - s[0][1]});
+     }},
+    // The capacitor's voltage lags its current by 90 degrees.
+    {"Ucpr",
+     "принуждённое напряжение на ёмкости",
+     Phasor,
+     {PHASOR},
+     {"I1pr", "XC"},
+     [](Sources s, const Circuit&) {
+       return numbers({s[0][0] * s[1][0], s[0][1] - 90});
+     }},
+    {"Ulpr",
+     "принуждённое напряжение на участке a-b",
+     Phasor,
+     {PHASOR},
+     {"I1pr", "Zab"},
+     [](Sources s, const Circuit&) {
+       return numbers({s[0][0] * s[1][0], s[0][1] + s[1][1]});
+     }},
+    {"I2pr",
+     "принуждённый ток I2 в R2",
+     Phasor,
+     {PHASOR},
+     {"Ulpr"},
+     [](Sources s, const Circuit& c) {
+       return numbers({s[0][0] / c.inputs.R2, s[0][1]});
+     }},
+    // The inductor's current lags its voltage by 90 degrees.
+    {"I3pr",
+     "принуждённый ток индуктивности I3",
+     Phasor,
+     {PHASOR},
+     {"Ulpr", "XL"},
+     [](Sources s, const Circuit&) {
+       return numbers({s[0][0] / s[1][0], s[0][1] - 90});
+     }},
+    // No energy at switching: neither current in L nor charge on C, so the source drives
+    // R1 and R2 alone.
+    {"i2(0)",
+     "ток i2 в момент коммутации",
+     Number,
+     {PLAIN},
+     {},
+     [](Sources, const Circuit& c) {
+       const CircuitInputs& in = c.inputs;
+       return numbers({in.A * sin(in.B * DEG_TO_RAD) / (in.R1 + in.R2)});
+     }},
+    {"ul(0)",
+     "напряжение на индуктивности в момент коммутации",
+     Number,
+     {PLAIN},
+     {"i2(0)"},
+     [](Sources s, const Circuit& c) { return numbers({s[0][0] * c.inputs.R2}); }},
+    {"i3pr(0)",
+     "принуждённый ток индуктивности при t = 0",
+     Number,
+     {PLAIN},
+     {"I3pr"},
+     [](Sources s, const Circuit&) { return numbers({s[0][0] * sin(s[0][1] * DEG_TO_RAD)}); },
+     ON_THE_WAY},
+    // L*di3pr/dt at t = 0.
+    {"ulpr(0)",
+     "принуждённое напряжение на индуктивности при t = 0",
+     Number,
+     {PLAIN},
+     {"I3pr", "XL"},
+     [](Sources s, const Circuit&) {
+       return numbers({s[1][0] * s[0][0] * cos(s[0][1] * DEG_TO_RAD)});
+     },
+     ON_THE_WAY},
+    {"ulсв(0)",
+     "свободная составляющая ul(0) - ulpr(0)",
+     Number,
+     {PLAIN},
+     {"ul(0)", "ulpr(0)"},
+     [](Sources s, const Circuit&) { return numbers({s[0][0] - s[1][0]}); },
+     ON_THE_WAY,
+     {},
+     "ulsv(0)"},
+};
+
+// The inductor's constants and time functions, with real roots and with complex ones.
+constexpr SolutionValue INDUCTOR_REAL_ROOTS[] = {
+    {"A1L",
+     "постоянная A1 тока индуктивности",
+     Number,
+     {PLAIN},
+     {"P1", "P2", "i3pr(0)", "ulсв(0)"},
+     [](Sources s, const Circuit& c) {
+       return numbers({firstConstant(s[0][0], s[1][0], s[2][0], s[3][0], c.inputs.L)});
+     }},
+    {"A2L",
+     "постоянная A2 тока индуктивности",
+     Number,
+     {PLAIN},
+     {"P1", "P2", "i3pr(0)", "ulсв(0)"},
+     [](Sources s, const Circuit& c) {
+       return numbers({secondConstant(s[0][0], s[1][0], s[2][0], s[3][0], c.inputs.L)});
+     }},
+    {"i3(t)",
+     "ток индуктивности",
+     Line,
+     {PLAIN, PLAIN, SINUSOID},
+     {"A1L", "A2L", "I3pr"},
+     sourcesAsTheyAre},
+    // L*di3/dt: each exponential gains its root, the sinusoid wL and 90 degrees.
+    {"ul(t)",
+     "напряжение на индуктивности",
+     Line,
+     {PLAIN, PLAIN, SINUSOID},
+     {"P1", "A1L", "P2", "A2L", "XL", "I3pr"},
+     [](Sources s, const Circuit& c) {
+       const Ext L = c.inputs.L;
+       return numbers(
+           {s[0][0] * L * s[1][0], s[2][0] * L * s[3][0], s[4][0] * s[5][0], s[5][1] + 90});
+     }},
+};
+
+constexpr SolutionValue INDUCTOR_COMPLEX_ROOTS[] = {
+    // (ul(0) - ulpr(0)) / (-i3pr(0)) = -L*b + L*wfree*ctg(fi).
+    {"eqL",
+     "уравнение угла fi тока индуктивности",
+     Line,
+     {PLAIN, PLAIN, PLAIN},
+     {"ulсв(0)", "i3pr(0)", "P1"},
+     [](Sources s, const Circuit& c) {
+       const Ext L = c.inputs.L;
+       return numbers({s[0][0] / -s[1][0], L * s[2][0], L * s[2][1]});
+     }},
+    {"fiL",
+     "угол fi тока индуктивности",
+     Number,
+     {PHASE},
+     {"eqL"},
+     [](Sources s, const Circuit&) { return numbers({phaseOf(s[0])}); }},
+    // From i3(0) = 0: A*sin(fi) = -i3pr(0).
+    {"Afree",
+     "амплитуда A свободного тока индуктивности",
+     Number,
+     {PLAIN},
+     {"fiL", "i3pr(0)"},
+     [](Sources s, const Circuit&) { return numbers({-s[1][0] / sin(s[0][0] * DEG_TO_RAD)}); },
+     Shown::InTheReport,
+     "fiL"},
+    {"i3(t)",
+     "ток индуктивности",
+     Line,
+     {SINUSOID, SINUSOID},
+     {"Afree", "fiL", "I3pr"},
+     sourcesAsTheyAre},
+    {"Ul(t)",
+     "напряжение на индуктивности",
+     Line,
+     {SINUSOID, SINUSOID},
+     {"Afree", "fiL", "P1", "XL", "I3pr"},
+     [](Sources s, const Circuit& c) {
+       return joined(derivativeOfFree(c.inputs.L, s[0][0], s[1][0], s[2]),
+                     numbers({s[3][0] * s[4][0], s[4][1] + 90}));
+     }},
+};
 
 // The capacitor's initial values, on both paths after the inductor's section.
-std::vector<SolutionValue> capacitorStart() {
-  return {
-      {"i1(0)",
-       "ток i1 в момент коммутации",
-       Number,
-       {PLAIN},
-       {},
-       [](Sources, const Circuit& c) {
-         const CircuitInputs& in = c.inputs;
-         return numbers({in.A * sin(in.B * DEG_TO_RAD) / (in.R1 + in.R2)});
-       }},
-      {"ucpr(0)",
-       "принуждённое напряжение на ёмкости при t = 0",
-       Number,
-       {PLAIN},
-       {"Ucpr"},
-       [](Sources s, const Circuit&) { return numbers({s[0][0] * sin(s[0][1] * DEG_TO_RAD)}); },
-       ON_THE_WAY},
-      // C*ducpr/dt at t = 0.
-      {"i1pr(0)",
-       "принуждённый ток i1 при t = 0",
-       Number,
-       {PLAIN},
-       {"Ucpr", "XC"},
-       [](Sources s, const Circuit&) {
-         return numbers({s[0][0] / s[1][0] * cos(s[0][1] * DEG_TO_RAD)});
-       },
-       ON_THE_WAY},
-      {"i1св(0)",
-       "свободная составляющая i1(0) - i1pr(0)",
-       Number,
-       {PLAIN},
-       {"i1(0)", "i1pr(0)"},
-       [](Sources s, const Circuit&) { return numbers({s[0][0] - s[1][0]}); },
-       ON_THE_WAY,
-       {},
-       "i1sv(0)"},
-  };
-}
+constexpr SolutionValue CAPACITOR_START[] = {
+    {"i1(0)",
+     "ток i1 в момент коммутации",
+     Number,
+     {PLAIN},
+     {},
+     [](Sources, const Circuit& c) {
+       const CircuitInputs& in = c.inputs;
+       return numbers({in.A * sin(in.B * DEG_TO_RAD) / (in.R1 + in.R2)});
+     }},
+    {"ucpr(0)",
+     "принуждённое напряжение на ёмкости при t = 0",
+     Number,
+     {PLAIN},
+     {"Ucpr"},
+     [](Sources s, const Circuit&) { return numbers({s[0][0] * sin(s[0][1] * DEG_TO_RAD)}); },
+     ON_THE_WAY},
+    // C*ducpr/dt at t = 0.
+    {"i1pr(0)",
+     "принуждённый ток i1 при t = 0",
+     Number,
+     {PLAIN},
+     {"Ucpr", "XC"},
+     [](Sources s, const Circuit&) {
+       return numbers({s[0][0] / s[1][0] * cos(s[0][1] * DEG_TO_RAD)});
+     },
+     ON_THE_WAY},
+    {"i1св(0)",
+     "свободная составляющая i1(0) - i1pr(0)",
+     Number,
+     {PLAIN},
+     {"i1(0)", "i1pr(0)"},
+     [](Sources s, const Circuit&) { return numbers({s[0][0] - s[1][0]}); },
+     ON_THE_WAY,
+     {},
+     "i1sv(0)"},
+};
 
-std::vector<SolutionValue> withCapacitor(std::vector<SolutionValue> inductor,
-                                         std::initializer_list<SolutionValue> capacitor) {
-  std::vector<SolutionValue> values = std::move(inductor);
-  const std::vector<SolutionValue> start = capacitorStart();
-  values.insert(values.end(), start.begin(), start.end());
-  values.insert(values.end(), capacitor);
-  return values;
-}
+// The capacitor's constants and time functions, and the current in R2.
+constexpr SolutionValue CAPACITOR_REAL_ROOTS[] = {
+    {"A1C",
+     "постоянная A1 напряжения на ёмкости",
+     Number,
+     {PLAIN},
+     {"P1", "P2", "ucpr(0)", "i1св(0)"},
+     [](Sources s, const Circuit& c) {
+       return numbers({firstConstant(s[0][0], s[1][0], s[2][0], s[3][0], c.inputs.C)});
+     }},
+    {"A2C",
+     "постоянная A2 напряжения на ёмкости",
+     Number,
+     {PLAIN},
+     {"P1", "P2", "ucpr(0)", "i1св(0)"},
+     [](Sources s, const Circuit& c) {
+       return numbers({secondConstant(s[0][0], s[1][0], s[2][0], s[3][0], c.inputs.C)});
+     }},
+    {"Uc(t)",
+     "напряжение на ёмкости",
+     Line,
+     {PLAIN, PLAIN, SINUSOID},
+     {"A1C", "A2C", "Ucpr"},
+     sourcesAsTheyAre},
+    // C*duc/dt.
+    {"i1(t)",
+     "ток i1",
+     Line,
+     {PLAIN, PLAIN, SINUSOID},
+     {"P1", "A1C", "P2", "A2C", "XC", "Ucpr"},
+     [](Sources s, const Circuit& c) {
+       const Ext C = c.inputs.C;
+       return numbers(
+           {s[0][0] * C * s[1][0], s[2][0] * C * s[3][0], s[5][0] / s[4][0], s[5][1] + 90});
+     }},
+    // The node rule of section a-b, i2 = i1 - i3, for the free terms; the forced one is
+    // the forced current found before.
+    {"I2(t)",
+     "ток I2 в R2",
+     Line,
+     {PLAIN, PLAIN, SINUSOID},
+     {"i1(t)", "i3(t)", "I2pr"},
+     [](Sources s, const Circuit&) {
+       return numbers({s[0][0] - s[1][0], s[0][1] - s[1][1], s[2][0], s[2][1]});
+     }},
+};
 
-// The sources by position; each stands before the value that reads it.
-std::vector<SolutionValue> resolved(std::vector<SolutionValue> values) {
+constexpr SolutionValue CAPACITOR_COMPLEX_ROOTS[] = {
+    {"eqC",
+     "уравнение угла fi напряжения на ёмкости",
+     Line,
+     {PLAIN, PLAIN, PLAIN},
+     {"i1св(0)", "ucpr(0)", "P1"},
+     [](Sources s, const Circuit& c) {
+       const Ext C = c.inputs.C;
+       return numbers({s[0][0] / -s[1][0], C * s[2][0], C * s[2][1]});
+     }},
+    {"fiC",
+     "угол fi напряжения на ёмкости",
+     Number,
+     {PHASE},
+     {"eqC"},
+     [](Sources s, const Circuit&) { return numbers({phaseOf(s[0])}); }},
+    {"Bfree",
+     "амплитуда B свободного напряжения на ёмкости",
+     Number,
+     {PLAIN},
+     {"fiC", "ucpr(0)"},
+     [](Sources s, const Circuit&) { return numbers({-s[1][0] / sin(s[0][0] * DEG_TO_RAD)}); },
+     Shown::InTheReport,
+     "fiC"},
+    {"Uc(t)",
+     "напряжение на ёмкости",
+     Line,
+     {SINUSOID, SINUSOID},
+     {"Bfree", "fiC", "Ucpr"},
+     sourcesAsTheyAre},
+    {"I1(t)",
+     "ток i1",
+     Line,
+     {SINUSOID, SINUSOID},
+     {"Bfree", "fiC", "P1", "XC", "Ucpr"},
+     [](Sources s, const Circuit& c) {
+       return joined(derivativeOfFree(c.inputs.C, s[0][0], s[1][0], s[2]),
+                     numbers({s[4][0] / s[3][0], s[4][1] + 90}));
+     }},
+    // i2 = i1 - i3 for the free terms, as phasors; the forced term is the forced current
+    // found before.
+    {"I2(t)",
+     "ток I2 в R2",
+     Line,
+     {SINUSOID, SINUSOID},
+     {"I1(t)", "i3(t)", "I2pr"},
+     [](Sources s, const Circuit&) {
+       return joined(polar(asPhasor(s[0], 0) - asPhasor(s[1], 0)), numbers({s[2][0], s[2][1]}));
+     }},
+};
+
+// A path's values in order, the sources of each found by position: each stands before the
+// value that reads it.
+std::vector<SolutionValue> path(std::initializer_list<std::span<const SolutionValue>> parts) {
+  std::vector<SolutionValue> values;
+  for (const std::span<const SolutionValue> part : parts) {
+    values.insert(values.end(), part.begin(), part.end());
+  }
   for (std::size_t i = 0; i < values.size(); ++i) {
     for (const std::string_view source : values[i].sources) {
       std::size_t j = 0;
@@ -315,226 +515,19 @@ std::vector<SolutionValue> resolved(std::vector<SolutionValue> values) {
   return values;
 }
 
+// Each path's values are made on first use, by a check or a key alone: a plain run does not
+// pay for them at its start.
 const std::vector<SolutionValue>& realPath() {
-  static const std::vector<SolutionValue> values = resolved(withCapacitor(
-      pathValues(
-          {
-              {"P1",
-               "первый корень",
-               Number,
-               {PLAIN},
-               {"D"},
-               [](Sources s, const Circuit& c) { return numbers({realRoots(c, s[0][0]).first}); }},
-              {"P2",
-               "второй корень",
-               Number,
-               {PLAIN},
-               {"D"},
-               [](Sources s, const Circuit& c) { return numbers({realRoots(c, s[0][0]).second}); }},
-          },
-          {
-              {"A1L",
-               "постоянная A1 тока индуктивности",
-               Number,
-               {PLAIN},
-               {"P1", "P2", "i3pr(0)", "ulсв(0)"},
-               [](Sources s, const Circuit& c) {
-                 return numbers({firstConstant(s[0][0], s[1][0], s[2][0], s[3][0], c.inputs.L)});
-               }},
-              {"A2L",
-               "постоянная A2 тока индуктивности",
-               Number,
-               {PLAIN},
-               {"P1", "P2", "i3pr(0)", "ulсв(0)"},
-               [](Sources s, const Circuit& c) {
-                 return numbers({secondConstant(s[0][0], s[1][0], s[2][0], s[3][0], c.inputs.L)});
-               }},
-              {"i3(t)",
-               "ток индуктивности",
-               Line,
-               {PLAIN, PLAIN, SINUSOID},
-               {"A1L", "A2L", "I3pr"},
-               sourcesAsTheyAre},
-              // L*di3/dt: each exponential gains its root, the sinusoid wL and 90 degrees.
-              {"ul(t)",
-               "напряжение на индуктивности",
-               Line,
-               {PLAIN, PLAIN, SINUSOID},
-               {"P1", "A1L", "P2", "A2L", "XL", "I3pr"},
-               [](Sources s, const Circuit& c) {
-                 const Ext L = c.inputs.L;
-                 return numbers({s[0][0] * L * s[1][0], s[2][0] * L * s[3][0], s[4][0] * s[5][0],
-                                 s[5][1] + 90});
-               }},
-          }),
-      {
-          {"A1C",
-           "постоянная A1 напряжения на ёмкости",
-           Number,
-           {PLAIN},
-           {"P1", "P2", "ucpr(0)", "i1св(0)"},
-           [](Sources s, const Circuit& c) {
-             return numbers({firstConstant(s[0][0], s[1][0], s[2][0], s[3][0], c.inputs.C)});
-           }},
-          {"A2C",
-           "постоянная A2 напряжения на ёмкости",
-           Number,
-           {PLAIN},
-           {"P1", "P2", "ucpr(0)", "i1св(0)"},
-           [](Sources s, const Circuit& c) {
-             return numbers({secondConstant(s[0][0], s[1][0], s[2][0], s[3][0], c.inputs.C)});
-           }},
-          {"Uc(t)",
-           "напряжение на ёмкости",
-           Line,
-           {PLAIN, PLAIN, SINUSOID},
-           {"A1C", "A2C", "Ucpr"},
-           sourcesAsTheyAre},
-          // C*duc/dt.
-          {"i1(t)",
-           "ток i1",
-           Line,
-           {PLAIN, PLAIN, SINUSOID},
-           {"P1", "A1C", "P2", "A2C", "XC", "Ucpr"},
-           [](Sources s, const Circuit& c) {
-             const Ext C = c.inputs.C;
-             return numbers(
-                 {s[0][0] * C * s[1][0], s[2][0] * C * s[3][0], s[5][0] / s[4][0], s[5][1] + 90});
-           }},
-          // The node rule of section a-b, i2 = i1 - i3, for the free terms; the forced one is
-          // the forced current found before.
-          {"I2(t)",
-           "ток I2 в R2",
-           Line,
-           {PLAIN, PLAIN, SINUSOID},
-           {"i1(t)", "i3(t)", "I2pr"},
-           [](Sources s, const Circuit&) {
-             return numbers({s[0][0] - s[1][0], s[0][1] - s[1][1], s[2][0], s[2][1]});
-           }},
-      }));
+  static const std::vector<SolutionValue> values =
+      path({DISCRIMINANT, REAL_ROOTS, STEADY_STATE, INDUCTOR_REAL_ROOTS, CAPACITOR_START,
+            CAPACITOR_REAL_ROOTS});
   return values;
 }
 
 const std::vector<SolutionValue>& complexPath() {
-  static const std::vector<SolutionValue> values = resolved(withCapacitor(
-      pathValues(
-          {
-              {"P1",
-               "первый корень",
-               ComplexNumber,
-               {COMPLEX},
-               {"D"},
-               [](Sources s, const Circuit& c) {
-                 const Cx root = complexRoot(c, s[0][0]);
-                 return numbers({root.re, root.im});
-               }},
-              {"P2",
-               "второй корень",
-               ComplexNumber,
-               {COMPLEX},
-               {"D"},
-               [](Sources s, const Circuit& c) {
-                 const Cx root = complexRoot(c, s[0][0]);
-                 return numbers({root.re, -root.im});
-               }},
-          },
-          {
-              // (ul(0) - ulpr(0)) / (-i3pr(0)) = -L*b + L*wfree*ctg(fi).
-              {"eqL",
-               "уравнение угла fi тока индуктивности",
-               Line,
-               {PLAIN, PLAIN, PLAIN},
-               {"ulсв(0)", "i3pr(0)", "P1"},
-               [](Sources s, const Circuit& c) {
-                 const Ext L = c.inputs.L;
-                 return numbers({s[0][0] / -s[1][0], L * s[2][0], L * s[2][1]});
-               }},
-              {"fiL",
-               "угол fi тока индуктивности",
-               Number,
-               {PHASE},
-               {"eqL"},
-               [](Sources s, const Circuit&) { return numbers({phaseOf(s[0])}); }},
-              // From i3(0) = 0: A*sin(fi) = -i3pr(0).
-              {"Afree",
-               "амплитуда A свободного тока индуктивности",
-               Number,
-               {PLAIN},
-               {"fiL", "i3pr(0)"},
-               [](Sources s, const Circuit&) {
-                 return numbers({-s[1][0] / sin(s[0][0] * DEG_TO_RAD)});
-               },
-               Shown::InTheReport,
-               "fiL"},
-              {"i3(t)",
-               "ток индуктивности",
-               Line,
-               {SINUSOID, SINUSOID},
-               {"Afree", "fiL", "I3pr"},
-               sourcesAsTheyAre},
-              {"Ul(t)",
-               "напряжение на индуктивности",
-               Line,
-               {SINUSOID, SINUSOID},
-               {"Afree", "fiL", "P1", "XL", "I3pr"},
-               [](Sources s, const Circuit& c) {
-                 return joined(derivativeOfFree(c.inputs.L, s[0][0], s[1][0], s[2]),
-                               numbers({s[3][0] * s[4][0], s[4][1] + 90}));
-               }},
-          }),
-      {
-          {"eqC",
-           "уравнение угла fi напряжения на ёмкости",
-           Line,
-           {PLAIN, PLAIN, PLAIN},
-           {"i1св(0)", "ucpr(0)", "P1"},
-           [](Sources s, const Circuit& c) {
-             const Ext C = c.inputs.C;
-             return numbers({s[0][0] / -s[1][0], C * s[2][0], C * s[2][1]});
-           }},
-          {"fiC",
-           "угол fi напряжения на ёмкости",
-           Number,
-           {PHASE},
-           {"eqC"},
-           [](Sources s, const Circuit&) { return numbers({phaseOf(s[0])}); }},
-          {"Bfree",
-           "амплитуда B свободного напряжения на ёмкости",
-           Number,
-           {PLAIN},
-           {"fiC", "ucpr(0)"},
-           [](Sources s, const Circuit&) {
-             return numbers({-s[1][0] / sin(s[0][0] * DEG_TO_RAD)});
-           },
-           Shown::InTheReport,
-           "fiC"},
-          {"Uc(t)",
-           "напряжение на ёмкости",
-           Line,
-           {SINUSOID, SINUSOID},
-           {"Bfree", "fiC", "Ucpr"},
-           sourcesAsTheyAre},
-          {"I1(t)",
-           "ток i1",
-           Line,
-           {SINUSOID, SINUSOID},
-           {"Bfree", "fiC", "P1", "XC", "Ucpr"},
-           [](Sources s, const Circuit& c) {
-             return joined(derivativeOfFree(c.inputs.C, s[0][0], s[1][0], s[2]),
-                           numbers({s[4][0] / s[3][0], s[4][1] + 90}));
-           }},
-          // i2 = i1 - i3 for the free terms, as phasors; the forced term is the forced current
-          // found before.
-          {"I2(t)",
-           "ток I2 в R2",
-           Line,
-           {SINUSOID, SINUSOID},
-           {"I1(t)", "i3(t)", "I2pr"},
-           [](Sources s, const Circuit&) {
-             return joined(polar(asPhasor(s[0], 0) - asPhasor(s[1], 0)),
-                           numbers({s[2][0], s[2][1]}));
-           }},
-      }));
+  static const std::vector<SolutionValue> values =
+      path({DISCRIMINANT, COMPLEX_ROOTS, STEADY_STATE, INDUCTOR_COMPLEX_ROOTS, CAPACITOR_START,
+            CAPACITOR_COMPLEX_ROOTS});
   return values;
 }
 
@@ -563,8 +556,7 @@ const SolutionValue* findIn(std::span<const SolutionValue> values, std::string_v
 template <typename NumberOf>
 std::optional<Numbers> evaluated(const SolutionValue& value, const Circuit& circuit,
                                  NumberOf numberOf) {
-  std::array<Numbers, 6> sources;
-  checkInternal(value.sourceIndices.size() <= sources.size(), "a value has too many sources");
+  std::array<Numbers, MOST_SOURCES> sources;
   for (std::size_t k = 0; k < value.sourceIndices.size(); ++k) {
     const std::optional<Numbers> source = numberOf(value.sourceIndices[k]);
     if (!source) return std::nullopt;
@@ -606,20 +598,6 @@ std::optional<Numbers> recomputed(std::span<const SolutionValue> values, std::si
 }
 
 }  // namespace
-
-SolutionValue::SolutionValue(std::string_view named, std::string_view meant, ValueForm written,
-                             std::vector<ValuePart> made, std::vector<std::string_view> from,
-                             Formula computed, Shown shown, std::string_view withPhase,
-                             std::string_view spelledAlso)
-    : name(named),
-      meaning(meant),
-      form(written),
-      parts(std::move(made)),
-      sources(std::move(from)),
-      formula(computed),
-      printed(shown == Shown::InTheReport),
-      phase(withPhase),
-      alias(spelledAlso) {}
 
 bool SolutionValue::restatesItsSources() const { return formula == &sourcesAsTheyAre; }
 
@@ -681,7 +659,8 @@ std::optional<Numbers> recomputedWithMoved(RootKind roots, std::size_t index,
 std::vector<std::size_t> roundingPointsOf(RootKind roots, std::size_t index) {
   const std::span<const SolutionValue> values = solutionValues(roots);
   std::vector<bool> found(values.size(), false);
-  std::vector<std::size_t> pending = values[index].sourceIndices;
+  std::vector<std::size_t> pending(values[index].sourceIndices.begin(),
+                                   values[index].sourceIndices.end());
   while (!pending.empty()) {
     const std::size_t next = pending.back();
     pending.pop_back();

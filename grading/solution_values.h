@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -66,24 +67,56 @@ using Formula = Numbers (*)(std::span<const Numbers> sources, const Circuit& cir
 // Whether the report prints a value, or it is a number a student writes down on the way.
 enum class Shown { InTheReport, OnTheWay };
 
+// A few items, held in place, so that the table of values is constant data.
+template <typename Item, std::size_t CAPACITY>
+class ShortList {
+ public:
+  constexpr ShortList() = default;
+  constexpr ShortList(std::initializer_list<Item> items) {
+    for (const Item& item : items) push_back(item);
+  }
+  constexpr void push_back(const Item& item) { items_.at(size_++) = item; }
+  constexpr std::size_t size() const { return size_; }
+  constexpr const Item& operator[](std::size_t i) const { return items_[i]; }
+  constexpr const Item* begin() const { return items_.data(); }
+  constexpr const Item* end() const { return items_.data() + size_; }
+
+ private:
+  std::array<Item, CAPACITY> items_{};
+  std::size_t size_ = 0;
+};
+
+inline constexpr std::size_t MOST_SOURCES = 6;
+
 struct SolutionValue {
-  SolutionValue(std::string_view name, std::string_view meaning, ValueForm form,
-                std::vector<ValuePart> parts, std::vector<std::string_view> sources,
-                Formula formula, Shown shown = Shown::InTheReport, std::string_view phase = {},
-                std::string_view alias = {});
+  constexpr SolutionValue(std::string_view named, std::string_view meant, ValueForm written,
+                          ShortList<ValuePart, 3> made,
+                          ShortList<std::string_view, MOST_SOURCES> from, Formula computed,
+                          Shown shown = Shown::InTheReport, std::string_view withPhase = {},
+                          std::string_view spelledAlso = {})
+      : name(named),
+        meaning(meant),
+        form(written),
+        parts(made),
+        sources(from),
+        formula(computed),
+        printed(shown == Shown::InTheReport),
+        phase(withPhase),
+        alias(spelledAlso) {}
 
   std::string_view name;     // as a student types it: "A1L", "i2(0)", "XL"
   std::string_view meaning;  // a few words for the check's text
   ValueForm form;
-  std::vector<ValuePart> parts;           // its numbers, in order
-  std::vector<std::string_view> sources;  // the values it is computed from, by name
+  ShortList<ValuePart, 3> parts;                      // its numbers, in order
+  ShortList<std::string_view, MOST_SOURCES> sources;  // what it is computed from, by name
   Formula formula;
   bool printed;  // the report prints it
   // An amplitude whose sign goes with the angle fi named here: (A, fi) and (-A, fi + 180).
   std::string_view phase;
   std::string_view alias;  // another spelling a student may use ("ulsv(0)")
 
-  std::vector<std::size_t> sourceIndices;  // `sources` as positions in the path's table
+  // `sources` as positions in the path's table.
+  ShortList<std::size_t, MOST_SOURCES> sourceIndices;
   std::size_t numberCount() const;
   // A line that restates its sources' numbers in their order (i3(t) holds A1L, A2L, I3pr).
   bool restatesItsSources() const;
