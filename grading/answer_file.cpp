@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "numbers/number_parser.h"
+
 namespace toe {
 namespace {
 
@@ -15,6 +17,10 @@ bool isImaginaryUnit(char c) { return c == 'j' || c == 'J'; }
 bool isWordCharacter(char c) { return c == '_' || (isLetter(c) && !isImaginaryUnit(c)); }
 
 constexpr char POLAR_SIGN = '@';  // what "∠" is read as
+
+// Far beyond any value of a report (its stored values end near 1.7e38), and far enough below
+// the extended range that the check's squares and sums of such numbers stay in it.
+const Ext LARGEST_ANSWER = parseNumber("1e100").value;
 
 // The characters that a word processor, a PDF or a phone types for ASCII ones.
 struct Substitute {
@@ -140,7 +146,8 @@ std::vector<WrittenNumber> readNumbers(std::string_view text, std::string& probl
     }
     number->negative = minusBefore(text, i);
     if (number->negative) number->text = "-" + number->text;
-    if (!valueOf(*number)) {
+    const std::optional<Ext> value = valueOf(*number);
+    if (!value || compareMagnitudes(*value, LARGEST_ANSWER) > 0) {
       problem = "число «" + number->text + "» вне пределов вычислений";
       return {};
     }

@@ -7,7 +7,6 @@
 #include "console/plain_stream_console.h"
 #include "dialogue/dialogue_flow.h"
 #include "grading/printed_values.h"
-#include "numbers/decimal_digits.h"
 #include "numbers/number_format.h"
 
 namespace toe {
@@ -122,28 +121,6 @@ VariantRun runVariant(const Variant& variant) {
   run.inputs = inputsOf(outcome.typed);
   run.lastWords = outcome.lastWords;
   return run;
-}
-
-std::string significantDigits(Ext x, int significant, char decimalSign) {
-  const DecimalDigits decimal = toDecimalDigits(x);
-  if (decimal.zero) return "0";
-  const RoundedDecimal rounded = roundToDecimals(decimal, significant - 1 - decimal.exponent);
-  // A carry past the first digit leaves one zero more than asked for.
-  const std::string digits = rounded.digits.substr(0, static_cast<std::size_t>(significant));
-  const int exponent = rounded.exponent;
-  std::string text = x < 0 ? "-" : "";
-  if (exponent < -7 || exponent >= 15) {
-    text += digits.substr(0, 1) + decimalSign + digits.substr(1) + "E" +
-            (exponent < 0 ? "-" : "+") + std::to_string(exponent < 0 ? -exponent : exponent);
-    return text;
-  }
-  if (exponent < 0) {
-    return text + "0" + decimalSign + std::string(static_cast<std::size_t>(-exponent - 1), '0') +
-           digits;
-  }
-  const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
-  if (whole >= digits.size()) return text + digits + std::string(whole - digits.size(), '0');
-  return text + digits.substr(0, whole) + decimalSign + digits.substr(whole);
 }
 
 std::string keyTable(std::span<const Variant> variants, std::span<const VariantRun> runs,

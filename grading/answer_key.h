@@ -36,10 +36,6 @@ VariantRun runVariant(const Variant& variant);
 std::string keyTable(std::span<const Variant> variants, std::span<const VariantRun> runs,
                      CsvLocale locale);
 
-// A number to `significant` significant digits, with the decimal sign `decimalSign`: fixed
-// point from 10^-7 to below 10^15, else "1,23457E-12".
-std::string significantDigits(Ext x, int significant, char decimalSign);
-
 // What became of one student's answer file.
 struct VariantMarks {
   std::string answerFile;  // its name in the answers' folder

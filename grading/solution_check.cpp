@@ -6,9 +6,11 @@
 
 #include "circuit/phasor.h"
 #include "grading/tolerance.h"
+#include "grading/written_number.h"
 #include "numbers/double_conversion.h"
 #include "numbers/number_format.h"
 #include "numbers/number_parser.h"
+#include "numbers/run_stop.h"
 
 namespace toe {
 namespace {
@@ -74,7 +76,7 @@ std::vector<Ext> limitsOf(const Judging& j, std::size_t index, const Numbers& st
       tolerancesOf(j.roots, index, j.exact, j.circuit, j.settings.relativeTolerance);
   std::vector<Ext> limits;
   for (std::size_t m = 0; m < measures.size(); ++m) {
-    const Ext digits = roundingOfWritten(measures[m], *j.givenFor[index], student);
+    const Ext digits = roundingOfWritten(measures[m], *j.givenFor[index], student, *j.exact[index]);
     limits.push_back(std::max(digits, tolerances[m]));
   }
   return limits;
@@ -125,6 +127,9 @@ std::string howFar(Ext x) {
   const int decimals = x >= 10 ? 0 : (x >= 1 ? 1 : 2);
   return formatReal(x, 0, decimals);
 }
+
+// Beyond this many per cent, how far off is said as a ratio.
+constexpr int MOST_PERCENT = 1000;
 
 // `angle` moved by whole turns (of `period` degrees) to `near`, when that brings it within a
 // quarter of the turn: the same angle as the student's, written their way; one far from it
@@ -254,8 +259,10 @@ std::string farOff(const Measure& measure, Ext d, const Numbers& reference) {
                        ? sqrt(reference[measure.first] * reference[measure.first] +
                               reference[measure.first + 1] * reference[measure.first + 1])
                        : abs(reference[measure.first]);
-  if (size.isZero()) return "на " + howFar(d) + " при точном 0";
-  return "на " + howFar(d / size * 100) + " %";
+  if (size.isZero()) return "на " + significantDigits(d, 2, '.') + " при точном 0";
+  const Ext percent = d / size * 100;
+  if (percent > MOST_PERCENT) return "больше чем в 10 раз";
+  return "на " + howFar(percent) + " %";
 }
 
 // The slips of a wrong value, and how far off it is, in words.
@@ -390,20 +397,27 @@ std::vector<ValueVerdict> judgedIn(Judging& j, RootOrder order) {
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (j.givenFor[i] == nullptr || !j.printed.reached[i] || !j.exact[i]) continue;
     const Numbers& student = *j.given[i];
-    const std::vector<Ext> limits = limitsOf(j, i, student);
     ValueVerdict verdict{&values[i], *j.givenFor[i], Verdict::Right, {}, {}};
-    verdict.exactNumbers = exactAsWritten(j, i, student);
-    if (agreesWith(j, i, student, j.exact[i], j.exact, limits) ||
-        agreesWith(j, i, student, printed[i], printed, limits)) {
-      verdict.verdict = Verdict::Right;
-    } else if (agreesWith(j, i, student, valueFromSources(j.roots, i, j.ownData, j.circuit),
-                          j.ownData, limits)) {
-      // Carried through: worked out from the student's own earlier values, it is right.
-      verdict.verdict = Verdict::RightByOwnData;
-    } else {
+    try {
+      const std::vector<Ext> limits = limitsOf(j, i, student);
+      verdict.exactNumbers = exactAsWritten(j, i, student);
+      if (agreesWith(j, i, student, j.exact[i], j.exact, limits) ||
+          agreesWith(j, i, student, printed[i], printed, limits)) {
+        verdict.verdict = Verdict::Right;
+      } else if (agreesWith(j, i, student, valueFromSources(j.roots, i, j.ownData, j.circuit),
+                            j.ownData, limits)) {
+        // Carried through: worked out from the student's own earlier values, it is right.
+        verdict.verdict = Verdict::RightByOwnData;
+      } else {
+        verdict.verdict = Verdict::Wrong;
+        verdict.slips = slipsOf(j, i, student, limits);
+      }
+    } catch (const RunStop&) {
+      // Numbers so far apart that their distance leaves the extended range are not equal.
       verdict.verdict = Verdict::Wrong;
+      verdict.exactNumbers.assign(student.count, "?");
+      verdict.slips = {"не сравнивается: числа вне пределов вычислений"};
     }
-    if (verdict.verdict == Verdict::Wrong) verdict.slips = slipsOf(j, i, student, limits);
     verdicts.push_back(std::move(verdict));
   }
   return verdicts;

@@ -198,7 +198,8 @@ Ext distance(const Measure& m, const Numbers& a, const Numbers& b) {
   return 0;
 }
 
-Ext roundingOfWritten(const Measure& m, const GivenValue& given, const Numbers& numbers) {
+Ext roundingOfWritten(const Measure& m, const GivenValue& given, const Numbers& numbers,
+                      const Numbers& reference) {
   const std::size_t k = m.first;
   const auto& written = given.numbers;
   switch (m.kind) {
@@ -218,11 +219,12 @@ Ext roundingOfWritten(const Measure& m, const GivenValue& given, const Numbers& 
         return writtenRounding(written[k], WrittenAs::Quantity) +
                writtenRounding(written[k + 1], WrittenAs::Quantity);
       }
-      const Ext magnitude = m.kind == MeasureKind::Phasor
-                                ? abs(numbers[k])
-                                : complexDistance(numbers[k], numbers[k + 1]);
+      const auto magnitudeOf = [&](const Numbers& n) {
+        return m.kind == MeasureKind::Phasor ? abs(n[k]) : complexDistance(n[k], n[k + 1]);
+      };
+      const Ext angle = std::min(writtenRounding(written[k + 1], WrittenAs::Angle), Ext(180));
       return writtenRounding(written[k], WrittenAs::Quantity) +
-             magnitude * writtenRounding(written[k + 1], WrittenAs::Angle) * DEG_TO_RAD;
+             std::min(magnitudeOf(numbers), magnitudeOf(reference)) * angle * DEG_TO_RAD;
     }
   }
   return 0;

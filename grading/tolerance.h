@@ -39,8 +39,10 @@ Ext distance(const Measure& measure, const Numbers& a, const Numbers& b);
 Ext angleDistance(Ext degrees, int period);
 
 // The room the student's digits claim in `measure`: half a unit of each number's last
-// significant digit, for a phasor written one way or the other.
-Ext roundingOfWritten(const Measure& measure, const GivenValue& given, const Numbers& numbers);
+// significant digit, for a phasor written one way or the other; an angle's room at the
+// smaller of the student's magnitude and the `reference`'s, and at most half a turn.
+Ext roundingOfWritten(const Measure& measure, const GivenValue& given, const Numbers& numbers,
+                      const Numbers& reference);
 
 // Each measure's tolerance for value `index` at the solution `at`, for the relative rounding
 // `r` (0.01 for 1 %).

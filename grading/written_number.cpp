@@ -1,5 +1,7 @@
 #include "grading/written_number.h"
 
+#include "numbers/decimal_digits.h"
+#include "numbers/number_format.h"
 #include "numbers/number_parser.h"
 
 namespace toe {
@@ -95,6 +97,28 @@ Ext roundingOfDigits(const WrittenNumber& number, WrittenAs as) {
   }
   if (last == first) --power;
   return halfUnitAt(power);
+}
+
+std::string significantDigits(Ext x, int significant, char decimalSign) {
+  const DecimalDigits decimal = toDecimalDigits(x);
+  if (decimal.zero) return "0";
+  const RoundedDecimal rounded = roundToDecimals(decimal, significant - 1 - decimal.exponent);
+  // A carry past the first digit leaves one zero more than asked for.
+  const std::string digits = rounded.digits.substr(0, static_cast<std::size_t>(significant));
+  const int exponent = rounded.exponent;
+  std::string text = x < 0 ? "-" : "";
+  if (exponent < -7 || exponent >= 15) {
+    text += digits.substr(0, 1) + decimalSign + digits.substr(1) + "E" +
+            (exponent < 0 ? "-" : "+") + std::to_string(exponent < 0 ? -exponent : exponent);
+    return text;
+  }
+  if (exponent < 0) {
+    return text + "0" + decimalSign + std::string(static_cast<std::size_t>(-exponent - 1), '0') +
+           digits;
+  }
+  const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+  if (whole >= digits.size()) return text + digits + std::string(whole - digits.size(), '0');
+  return text + digits.substr(0, whole) + decimalSign + digits.substr(whole);
 }
 
 }  // namespace toe

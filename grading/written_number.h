@@ -45,4 +45,8 @@ Ext roundingOfDigits(const WrittenNumber& number, WrittenAs as);
 // The power of ten of the last digit written: -2 for 9.17, 2 for 2100, -4 for 4.1e-3.
 int lastWrittenPower(const WrittenNumber& number);
 
+// A number to `significant` significant digits, with the decimal sign `decimalSign`: fixed
+// point from 10^-7 to below 10^15, else "1,23457E-12".
+std::string significantDigits(Ext x, int significant, char decimalSign);
+
 }  // namespace toe

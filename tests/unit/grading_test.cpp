@@ -104,7 +104,9 @@ TEST(AnswerFile, ReadsNamesAndNumbersAndNamesTheLinesItCannotRead) {
       "D = 4,1\xC2\xB7"
       "10^-3\n"
       "Zab = 2.996*ej72.5 + j1\n"
-      "D = 1e9999\n");
+      "D = 1e9999\n"
+      "D = 1e101\n"
+      "ul(t) = 3.957*e^(p1t) - 5.585*e^(p2*t) + 27.478*sin(wt + 104.284)\n");
   const struct {
     int line;
     const char* name;
@@ -131,6 +133,7 @@ TEST(AnswerFile, ReadsNamesAndNumbersAndNamesTheLinesItCannotRead) {
       {22, "i3(t)", {"-3.443", "1.284", "8.751", "14.284"}},
       {23, "i3(t)", {"-4.44", "25.09", "4.955", "22.33"}},
       {24, "D", {"4,1*10^-3"}},
+      {28, "ul(t)", {"3.957", "-5.585", "27.478", "104.284"}},
   };
   ASSERT_EQ(file.values.size(), std::size(values));
   for (std::size_t i = 0; i < file.values.size(); ++i) {
@@ -148,6 +151,7 @@ TEST(AnswerFile, ReadsNamesAndNumbersAndNamesTheLinesItCannotRead) {
       {15, "в строке управляющий символ"},  // a terminal's escape sequence, never echoed
       {25, "запишите одно из двух"},        // both polar and rectangular: not guessed
       {26, "вне пределов"},
+      {27, "вне пределов"},  // far beyond any report's value
   };
   ASSERT_EQ(file.unread.size(), unread.size());
   for (std::size_t i = 0; i < unread.size(); ++i) {
@@ -332,6 +336,10 @@ TEST(SolutionCheck, JudgesAnswerFilesAgainstTheReportsExamples) {
        realExample(),
        "D = 0.005\nI1pr = 10*ej31.7\nA1L = 0.1\nP2 = -435\n",
        {{"D", WRONG, "на 22 %"}, {"P2", RIGHT}, {"I1pr", WRONG}, {"A1L", WRONG}}},
+      {"numbers far beyond the circuit's are wrong, an angle of 10^99 degrees or not",
+       realExample(),
+       "D = 9e99\nI1pr = 1e99*ej1e99\nZab = 9e99+j9e99\n",
+       {{"D", WRONG, "больше чем в 10 раз"}, {"Zab", WRONG}, {"I1pr", WRONG}}},
       {"a time function's phase in radians",
        realExample(),
        "i3(t) = -3.443 1.284 8.751 0.249\n",
