@@ -43,10 +43,9 @@ VariantMarks marksOf(const Variant& variant, const VariantRun& run, const Comman
                     run.status == 0 ? std::string_view() : std::string_view(run.lastWords),
                     checkSettingsOf(line));
   checkText = checkSectionText(check);
-  marks.standing = VariantMarks::Standing::Checked;
-  marks.status = checkStatus(check, run.status);
-  marks.check = check;
-  return marks;
+  VariantMarks checked = marksOf(check, run.status);
+  checked.answerFile = std::move(marks.answerFile);
+  return checked;
 }
 
 std::vector<std::string> tableProblems(const CommandLine& line, const VariantTable& table) {

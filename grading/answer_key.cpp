@@ -164,6 +164,17 @@ std::string keyTable(std::span<const Variant> variants, std::span<const VariantR
   return table;
 }
 
+VariantMarks marksOf(const SolutionCheck& check, int runStatus) {
+  VariantMarks marks;
+  marks.standing = VariantMarks::Standing::Checked;
+  marks.counts = countsOf(check);
+  if (const ValueVerdict* wrong = firstWrong(check)) marks.firstWrong = wrong->value->name;
+  marks.unreadLines = check.unread.size();
+  marks.stopped = !check.stop.empty();
+  marks.status = checkStatus(check, runStatus);
+  return marks;
+}
+
 std::string marksTable(std::span<const Variant> variants, std::span<const VariantMarks> marks,
                        CsvLocale locale) {
   const CsvDialect dialect = csvDialectOf(locale);
@@ -190,23 +201,21 @@ std::string marksTable(std::span<const Variant> variants, std::span<const Varian
       table += cellsOf(row, dialect);
       continue;
     }
-    const SolutionCheck& check = *mark.check;
-    const CheckCounts counts = countsOf(check);
-    const ValueVerdict* wrong = firstWrong(check);
-    row.push_back(std::to_string(counts.right));
-    row.push_back(std::to_string(counts.rightByOwnData));
-    row.push_back(std::to_string(counts.wrong));
-    row.push_back(wrong == nullptr ? "" : csvCell(wrong->value->name, dialect));
-    row.push_back(std::to_string(check.unread.size()));
+    row.push_back(std::to_string(mark.counts.right));
+    row.push_back(std::to_string(mark.counts.rightByOwnData));
+    row.push_back(std::to_string(mark.counts.wrong));
+    row.push_back(csvCell(mark.firstWrong, dialect));
+    row.push_back(std::to_string(mark.unreadLines));
     row.push_back(std::to_string(mark.status));
+    const int checked = mark.counts.right + mark.counts.rightByOwnData + mark.counts.wrong;
     std::string outcome;
-    if (!check.stop.empty()) {
+    if (mark.stopped) {
       outcome = "расчёт остановлен (код " + std::to_string(mark.status) + ")";
-    } else if (check.verdicts.empty() && check.unread.empty()) {
+    } else if (checked == 0 && mark.unreadLines == 0) {
       outcome = "ни одно значение не проверено";
-    } else if (counts.wrong > 0) {
+    } else if (mark.counts.wrong > 0) {
       outcome = "есть ошибки";
-    } else if (!check.unread.empty()) {
+    } else if (mark.unreadLines > 0) {
       outcome = "есть непрочитанные строки";
     } else {
       outcome = "всё верно";

@@ -40,10 +40,18 @@ std::string keyTable(std::span<const Variant> variants, std::span<const VariantR
 struct VariantMarks {
   std::string answerFile;  // its name in the answers' folder
   enum class Standing { Checked, Missing, NotRead } standing = Standing::Missing;
-  std::string whyNotRead;              // for NotRead, in Russian
-  std::optional<SolutionCheck> check;  // for Checked
-  int status = 0;                      // as --check would end for it
+  std::string whyNotRead;  // for NotRead, in Russian
+  // For Checked: the check's counts, its first wrong value's name, its lines not read, and
+  // whether the run stopped.
+  CheckCounts counts;
+  std::string firstWrong;
+  std::size_t unreadLines = 0;
+  bool stopped = false;
+  int status = 0;  // as --check would end for it
 };
+
+// The marks of a checked answer file, of a run that ended with `runStatus`.
+VariantMarks marksOf(const SolutionCheck& check, int runStatus);
 
 // The table of marks, in the dialect of `locale`, one row a variant: its name, its answer
 // file, the values right, right by the student's own data and wrong, the first wrong step, the

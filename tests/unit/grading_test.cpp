@@ -554,19 +554,23 @@ TEST(AnswerKey, MarksEachStudentsAnswerFile) {
   std::vector<VariantMarks> marks;
   const auto markOf = [&](const Variant& variant, const char* answers) {
     const VariantRun run = runVariant(variant);
-    VariantMarks mark;
+    VariantMarks mark = marksOf(checkSolution(readAnswerFile(answers), run.printed, run.inputs,
+                                              run.status == 0 ? "" : run.lastWords, onePercent()),
+                                run.status);
     mark.answerFile = reportFileName(variant.name);
-    mark.standing = VariantMarks::Standing::Checked;
-    mark.check = checkSolution(readAnswerFile(answers), run.printed, run.inputs,
-                               run.status == 0 ? "" : run.lastWords, onePercent());
-    mark.status = checkStatus(*mark.check, run.status);
     return mark;
   };
   marks.push_back(markOf(variants[0], "Zab = 3.14*ej90\nZvx = 10.5 17.4\nP1 = -114.9\nX = 1\n"));
   marks.push_back(markOf(variants[1], "D = -0.4\n"));
   marks.push_back(markOf(variants[2], "D = 0.01\n"));
-  marks.push_back({"Petrov.txt", VariantMarks::Standing::Missing, "", std::nullopt, 66});
-  marks.push_back({"Sidorov.txt", VariantMarks::Standing::NotRead, "это папка", std::nullopt, 66});
+  VariantMarks missing, notRead;
+  missing.answerFile = "Petrov.txt";
+  notRead.answerFile = "Sidorov.txt";
+  notRead.standing = VariantMarks::Standing::NotRead;
+  notRead.whyNotRead = "это папка";
+  notRead.status = 66;
+  marks.push_back(missing);
+  marks.push_back(notRead);
   const std::string table = marksTable(variants, marks, CsvLocale::Russian);
   const std::vector<std::string> rows = {
       "\xEF\xBB\xBFВариант;Файл ответов;Верно;Верно по своим данным;Ошибок;Первая ошибка;"
