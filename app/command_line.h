@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "grading/solution_check.h"
 #include "waveforms/csv_table.h"
 
 namespace toe {
@@ -24,6 +25,12 @@ struct CommandLine {
   // A group's variants (a table, or "-" for standard input), and the existing folder that
   // their reports and key table go into; the run is then no dialogue but one run per variant.
   std::string keyPath, keyDir;
+  // The folder of the group's answer files, each named as its variant's report, to be checked
+  // and marked with the key; empty when not asked for.
+  std::string answersDir;
+  // The check's relative rounding of a value's sources, in percent as typed ("1", "0.2");
+  // empty when not given.
+  std::string tolerancePercent;
   // Set when an argument is not one of ours: the one line that says so, without a line end.
   std::string error;
 };
@@ -36,6 +43,9 @@ CommandLine parseCommandLine(std::span<const char* const> arguments);
 // file, or a file is the plain file that standard output (the report) already goes into.
 // Looks at the file system.
 std::string fileClashError(const CommandLine& commandLine);
+
+// What the check of a solution is judged with: the tolerance given, or the default.
+CheckSettings checkSettingsOf(const CommandLine& commandLine);
 
 // The text of --help, in Russian and in English.
 std::string helpText();

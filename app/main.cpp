@@ -32,7 +32,7 @@ int run(const toe::CommandLine& commandLine) {
   // The answers are read first, so that nobody types a whole dialogue for a file not there.
   std::optional<toe::SolutionCheckRun> check;
   if (!commandLine.checkPath.empty()) {
-    check.emplace(commandLine.checkPath);
+    check.emplace(commandLine.checkPath, toe::checkSettingsOf(commandLine));
     if (check->failure()) {
       tell(toe::StandardStream::Error, *check->failure() + "\n");
       return toe::statusCode(toe::ExitStatus::InputNotRead);

@@ -49,6 +49,7 @@
   const graphViewerImage = byId('graph-viewer-image');
   const graphSizeButton = byId('graph-size');
   const checkAnswers = byId('check-answers');
+  const checkTolerance = byId('check-tolerance');
   const checkProblem = byId('check-problem');
   const checkHeading = byId('check-verdicts-heading');
   const checkSummary = byId('check-summary');
@@ -72,14 +73,15 @@
 
   terminal.onData((data) => current?.run.type(utf8.encode(data)));
 
-  // `answers`: a student's answers for the run to check after its report, or null.
-  function startRun(answers = null) {
+  // `answers`: a student's answers for the run to check after its report, or null; the check's
+  // tolerance in per cent goes with them.
+  function startRun(answers = null, tolerance = null) {
     forgetLastRun();
     terminal.reset();
     terminal.write('\x1b[?25h');  // a reset leaves the cursor as hidden as the last run's end
     terminalSays.forget();
     const started = {
-      run: new ProgramRun.Run(terminal, {answers, waiting: terminalSays.waiting}),
+      run: new ProgramRun.Run(terminal, {answers, tolerance, waiting: terminalSays.waiting}),
       checking: answers !== null,
       fromForm: false,
       stoppedByButton: false,
@@ -98,7 +100,7 @@
   // the terminal ends first, as at its break key, and leaves no trace). A field that does not
   // read as a value is pointed out and nothing is typed. A run that checks `answers` is always
   // a new one: the program reads its answers as it starts.
-  async function runFromForm(answers = null) {
+  async function runFromForm(answers = null, tolerance = null) {
     InputsForm.clearProblems(form);
     const texts = InputsForm.values(form);
     const {plain, refused} = InputsForm.read(texts);
@@ -115,7 +117,7 @@
         current.run.pressBreakKey();
         await current.run.outcome;
       }
-      startRun(answers);
+      startRun(answers, tolerance);
     }
     current.fromForm = true;
     current.run.type(utf8.encode(InputsForm.keysOf(plain)));
@@ -190,7 +192,7 @@
     checkResult.replaceChildren(...lines.map((line) => {
       const item = document.createElement('li');
       item.className = 'report-line';
-      if (/ верно$/.test(line)) item.classList.add('check-right');
+      if (/ верно( по вашим данным)?$/.test(line)) item.classList.add('check-right');
       if (/ ошибка(:|$)/.test(line)) item.classList.add('check-wrong');
       ReportText.fillLine(item, line);
       return item;
@@ -307,8 +309,9 @@
 
   // One form run after another: a second press waits until the first has typed its keys.
   let formRuns = Promise.resolve();
-  const queueFormRun = (answers = null) => {
-    formRuns = formRuns.then(() => runFromForm(answers)).catch((failure) => console.error(failure));
+  const queueFormRun = (answers = null, tolerance = null) => {
+    formRuns = formRuns.then(() => runFromForm(answers, tolerance))
+                   .catch((failure) => console.error(failure));
   };
   byId('check-solution').addEventListener('click', () => {
     if (checkAnswers.value.trim() === '') {
@@ -317,8 +320,17 @@
       checkAnswers.focus();
       return;
     }
+    // The tolerance as the program reads it: per cent from 0 to 100, a point or a comma.
+    const tolerance = checkTolerance.value.trim() || '1';
+    const percent = Number(tolerance.replace(',', '.'));
+    if (!/^\d*[.,]?\d+$/.test(tolerance) || !(percent >= 0 && percent <= 100)) {
+      checkProblem.textContent = 'Допуск — число процентов от 0 до 100, например 0,2.';
+      checkProblem.hidden = false;
+      checkTolerance.focus();
+      return;
+    }
     checkProblem.hidden = true;
-    queueFormRun(checkAnswers.value);
+    queueFormRun(checkAnswers.value, tolerance);
   });
   form.addEventListener('submit', (event) => {
     event.preventDefault();

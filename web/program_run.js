@@ -107,10 +107,11 @@ const ProgramRun = (() => {
     #outcome;
 
     // `terminal`: the widget that shows the screen and gives its width. `answers`: the text of
-    // a file of answers to check after the report, or null. `waiting`: called each time the
-    // program waits for keys, all it has written before on the screen.
-    constructor(terminal, {answers = null, waiting = () => {}} = {}) {
-      this.#outcome = this.#run(terminal, answers, waiting);
+    // a file of answers to check after the report, or null; `tolerance`: the check's tolerance
+    // in per cent, or null for the program's own. `waiting`: called each time the program waits
+    // for keys, all it has written before on the screen.
+    constructor(terminal, {answers = null, tolerance = null, waiting = () => {}} = {}) {
+      this.#outcome = this.#run(terminal, answers, tolerance, waiting);
     }
 
     // Keys for the program, as bytes.
@@ -128,7 +129,7 @@ const ProgramRun = (() => {
     // not written).
     get outcome() { return this.#outcome; }
 
-    async #run(terminal, answers, waiting) {
+    async #run(terminal, answers, tolerance, waiting) {
       const report = [];
       let status = null;
       let files = {graph: null, table: null};
@@ -152,6 +153,7 @@ const ProgramRun = (() => {
         if (answers !== null) {
           program.FS.writeFile(ANSWERS_FILE, answers);
           args.push('--check', ANSWERS_FILE);
+          if (tolerance !== null) args.push('--tolerance', tolerance);
         }
         status = await program.ccall(
             'main', 'number', ['number', 'number'], [args.length, programArguments(program, args)],
