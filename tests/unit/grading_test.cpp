@@ -10,8 +10,8 @@
 
 #include "grading/answer_file.h"
 #include "grading/answer_key.h"
-#include "grading/report_file_name.h"
 #include "grading/printed_values.h"
+#include "grading/report_file_name.h"
 #include "grading/solution_check.h"
 #include "grading/tolerance.h"
 #include "grading/variant_table.h"
@@ -610,7 +610,7 @@ TEST(AnswerKey, MarksEachStudentsAnswerFile) {
   marks.push_back(markOf(variants[2], "D = 0.01\n"));
   VariantMarks missing, notRead;
   missing.answerFile = "Petrov.txt";
-  notRead.answerFile = "Sidorov.txt";
+  notRead.answerFile = "Сидоров.txt";
   notRead.standing = VariantMarks::Standing::NotRead;
   notRead.whyNotRead = "это папка";
   notRead.status = 66;
@@ -624,7 +624,7 @@ TEST(AnswerKey, MarksEachStudentsAnswerFile) {
       "complex;complex.txt;1;0;0;;0;0;всё верно\r\n",
       "stop;stop.txt;1;0;0;;0;200;расчёт остановлен (код 200)\r\n",
       "Петров;Petrov.txt;;;;;;;нет файла ответов\r\n",
-      "Сидоров;Sidorov.txt;;;;;;66;файл ответов не прочитан: это папка\r\n"};
+      "Сидоров;Сидоров.txt;;;;;;66;файл ответов не прочитан: это папка\r\n"};
   std::string expected;
   for (const std::string& row : rows) expected += row;
   EXPECT_EQ(table, expected);

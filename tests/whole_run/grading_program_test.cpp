@@ -266,7 +266,7 @@ TEST(KeyOption, EachReportIsTheSingleRunsAndTheKeyTableHoldsItsNumbers) {
 TEST(AnswersOption, ChecksEachStudentsFileBesideTheirReportAndMarksTheGroup) {
   const fs::path work = workFolder("answers");
   fs::create_directories(work / "key");
-  fs::create_directories(work / "answers" / "Kuznetsov.txt");  // a folder: no answers in it
+  fs::create_directories(work / "answers" / "Кузнецов.txt");  // a folder: no answers in it
   const char* realKeys[] = {"0,01", "0,001", "10", "10", "100", "30"};
   const char* complexKeys[] = {"0,1", "0,0001", "10", "100", "100", "30"};
   const char* stoppingKeys[] = {"0", "0,001", "10", "10", "100", "30"};
@@ -278,11 +278,11 @@ TEST(AnswersOption, ChecksEachStudentsFileBesideTheirReportAndMarksTheGroup) {
     const char* mark;     // the row of marks.csv after the name and the file
   } students[] = {
       {"Иванов", realKeys, "D = 0,004\nP1 = -114.92\nI1pr = 9.17*ej31.7\nA1 = \u22123.443\n",
-       "Ivanov.txt", "4;0;0;;0;0;всё верно"},
+       "Иванов.txt", "4;0;0;;0;0;всё верно"},
       {"Петрова", complexKeys, "Zab = 29.958*ej75.6\nZvx = 17.68*ej-9.2\nfiL = 25.09\nA = 5\n",
-       "Petrova.txt", "1;1;1;Zab;1;1;есть ошибки"},
-      {"Сидоров", realKeys, nullptr, "Sidorov.txt", ";;;;;;нет файла ответов"},
-      {"Кузнецов", realKeys, nullptr, "Kuznetsov.txt",
+       "Петрова.txt", "1;1;1;Zab;1;1;есть ошибки"},
+      {"Сидоров", realKeys, nullptr, "Сидоров.txt", ";;;;;;нет файла ответов"},
+      {"Кузнецов", realKeys, nullptr, "Кузнецов.txt",
        ";;;;;66;файл ответов не прочитан: это папка"},
       {"7", stoppingKeys, "D = 0.01\nP1 = -3\n", "7.txt",
        "1;0;0;;0;200;расчёт остановлен (код 200)"},
@@ -306,9 +306,9 @@ TEST(AnswersOption, ChecksEachStudentsFileBesideTheirReportAndMarksTheGroup) {
             std::string::npos)
       << key.output;
   EXPECT_EQ(filesIn(work / "key"),
-            (std::vector<std::string>{"7.check.txt", "7.txt", "Ivanov.check.txt", "Ivanov.txt",
-                                      "Kuznetsov.txt", "Petrova.check.txt", "Petrova.txt",
-                                      "Sidorov.txt", "key.csv", "marks.csv"}));
+            (std::vector<std::string>{"7.check.txt", "7.txt", "key.csv", "marks.csv",
+                                      "Иванов.check.txt", "Иванов.txt", "Кузнецов.txt",
+                                      "Петрова.check.txt", "Петрова.txt", "Сидоров.txt"}));
 
   // Each check is the section that --check gives the same answers after a single run.
   for (const auto& student : students) {
@@ -346,7 +346,7 @@ TEST(AnswersOption, ChecksEachStudentsFileBesideTheirReportAndMarksTheGroup) {
                         "--csv-locale", "en", "--tolerance", "5"});
   ASSERT_EQ(english.status, 0) << english.error;
   const std::string englishMarks = readFile(work / "key" / "marks.csv");
-  EXPECT_NE(englishMarks.find("\r\nПетрова,Petrova.txt,3,0,0,,1,1,есть непрочитанные строки\r\n"),
+  EXPECT_NE(englishMarks.find("\r\nПетрова,Петрова.txt,3,0,0,,1,1,есть непрочитанные строки\r\n"),
             std::string::npos)
       << englishMarks;
 }
