@@ -192,7 +192,8 @@
     checkResult.replaceChildren(...lines.map((line) => {
       const item = document.createElement('li');
       item.className = 'report-line';
-      if (/ верно( по вашим данным)?$/.test(line)) item.classList.add('check-right');
+      if (/ верно( по вашим данным)?$/.test(line))
+        item.classList.add('check-right');
       if (/ ошибка(:|$)/.test(line)) item.classList.add('check-wrong');
       ReportText.fillLine(item, line);
       return item;

@@ -123,13 +123,17 @@ describe('the check panel against the Linux build', {concurrency: 3}, () => {
                  firstDifference(linux.report.toString('utf8'), report.toString('utf8')));
          const shown = await session.page.$$eval(
              '#check-result li',
-             (items) =>
-                 items.map((item) => [item.textContent, item.classList.contains('check-wrong')]));
+             (items) => items.map(
+                 (item) =>
+                     [item.textContent,
+                      item.classList.contains('check-wrong'),
+                      item.classList.contains('check-right'),
+         ]));
          assert.deepEqual(shown.map(([text]) => text), checkLines(linux.report));
          const marked = shown.filter(([, wrong]) => wrong).map(([text]) => text.split(' ')[0]);
          assert.deepEqual(marked, c.wrong, 'the lines marked wrong');
          const markedRight =
-             shown.filter(([, mark]) => mark === 'check-right').map(([text]) => text.split(' ')[0]);
+             shown.filter(([, , right]) => right).map(([text]) => text.split(' ')[0]);
          for (const name of c.right ?? []) {
            assert.ok(markedRight.includes(name), `${name} marked right`);
          }
@@ -178,7 +182,7 @@ describe('the check panel against the Linux build', {concurrency: 3}, () => {
            assert.deepEqual(shown.beyondTheWindow, [], 'verdicts reach beyond the window');
            assert.deepEqual(shown.splitWords, [], 'words broken across rows');
            assert.ok(shown.wrapped, 'no verdict wraps: the test shows nothing');
-           const tally = checkLines(linuxCheck(c.values, c.answers).report).at(-1);
+           const tally = checkLines(linuxCheck(c.values, c.answers, '1').report).at(-1);
            assert.match(tally, /^Итог:/);
            assert.deepEqual(shown.summary, ['status', tally]);
            assert.deepEqual(await axeViolations(session), [], 'axe-core');
