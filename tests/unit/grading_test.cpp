@@ -162,6 +162,202 @@ TEST(AnswerFile, ReadsNamesAndNumbersAndNamesTheLinesItCannotRead) {
   }
 }
 
+TEST(AnswerFile, ReadsAComplexNumberInEachFormItIsWrittenIn) {
+  const struct {
+    const char* reason;
+    const char* line;
+    std::vector<std::string> numbers;  // magnitude and angle, or real and imaginary part
+    ComplexWriting writing;
+  } cases[] = {
+      {"the textbook's exponential form, a negative angle",
+       "Ucpr = 29.2e^(-j58.3°)",
+       {"29.2", "-58.3"},
+       ComplexWriting::Polar},
+      {"a middle dot and a typographic minus",
+       "Ucpr = 29.2\u00B7e^(\u2212j58.3\u00B0)",
+       {"29.2", "-58.3"},
+       ComplexWriting::Polar},
+      {"no degree sign", "Ucpr = 29.2*e^(-j58.3)", {"29.2", "-58.3"}, ComplexWriting::Polar},
+      {"no brackets", "Ucpr = 29.2 e^-j58.3", {"29.2", "-58.3"}, ComplexWriting::Polar},
+      {"no caret", "Ucpr = 29.2*e-j58.3", {"29.2", "-58.3"}, ComplexWriting::Polar},
+      {"braces", "Ucpr = 29.2*e^{-j58.3}", {"29.2", "-58.3"}, ComplexWriting::Polar},
+      {"exp", "Ucpr = 29.2*exp(-j58.3)", {"29.2", "-58.3"}, ComplexWriting::Polar},
+      {"j times the angle", "Ucpr = 29.2*e^(-j*58.3)", {"29.2", "-58.3"}, ComplexWriting::Polar},
+      {"the sign after the j",
+       "Ucpr = 29.2*e^(j(-58.3))",
+       {"29.2", "-58.3"},
+       ComplexWriting::Polar},
+      {"two minuses are a plus",
+       "Ucpr = 29.2*e^(-j(-58.3))",
+       {"29.2", "58.3"},
+       ComplexWriting::Polar},
+      {"the j after the angle", "Ucpr = 29.2*e^(-58.3j)", {"29.2", "-58.3"}, ComplexWriting::Polar},
+      {"the report's own form",
+       "Ucpr = 29.211*ej-58.284",
+       {"29.211", "-58.284"},
+       ComplexWriting::Polar},
+      {"an angle sign",
+       "Ucpr = 29.2\u2220\u221258.3\u00B0",
+       {"29.2", "-58.3"},
+       ComplexWriting::Polar},
+      {"the imaginary part first, its j after it",
+       "Zab = 5.72j+1.79",
+       {"1.79", "5.72"},
+       ComplexWriting::Rectangular},
+      {"the imaginary part first, its j before it",
+       "Zab = j5.72 + 1.79",
+       {"1.79", "5.72"},
+       ComplexWriting::Rectangular},
+      {"a j after the second number",
+       "Zab = -90.9 + 287*j",
+       {"-90.9", "287"},
+       ComplexWriting::Rectangular},
+      {"a spaced minus after a j that follows its number",
+       "Zab = 287j - 90.9",
+       {"-90.9", "287"},
+       ComplexWriting::Rectangular},
+      {"a sign on either side of the j",
+       "P2 = -90.909+j -287.48",
+       {"-90.909", "-287.48"},
+       ComplexWriting::Rectangular},
+      {"a unit after a root", "P1 = \u2212115 1/\u0441", {"-115"}, ComplexWriting::Unmarked},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const AnswerFile file = readAnswerFile(c.line);
+    ASSERT_EQ(file.values.size(), 1u) << (file.unread.empty() ? "" : file.unread[0].reason);
+    std::vector<std::string> numbers;
+    for (const WrittenNumber& n : file.values[0].numbers) numbers.push_back(n.text);
+    EXPECT_EQ(numbers, c.numbers);
+    EXPECT_EQ(file.values[0].writing, c.writing);
+  }
+  // What cannot be read with certainty is named, never guessed.
+  const struct {
+    const char* line;
+    const char* reason;
+  } unread[] = {
+      {"P2 = \u2212140j\u2212246", "-140-j246 или -246-j140"},
+      {"Zab = 3 + 4j + 5j", "не ясно, какая часть"},
+      {"Zab = 3j 4", "между числами нет"},
+      {"Ucpr = 29.2*e^(-58.3)", "нет j"},
+      {"Ucpr = 29.2*e^(j58.3)*e^(j2)", "два угла"},
+  };
+  for (const auto& c : unread) {
+    const AnswerFile file = readAnswerFile(c.line);
+    EXPECT_TRUE(file.values.empty()) << c.line;
+    ASSERT_EQ(file.unread.size(), 1u) << c.line;
+    EXPECT_NE(file.unread[0].reason.find(c.reason), std::string::npos) << file.unread[0].reason;
+  }
+}
+
+TEST(AnswerFile, ReadsATimeFunctionTermByTerm) {
+  using TermKind = WrittenTerm::Kind;
+  struct Term {
+    TermKind kind;
+    const char* rate = "";  // as written, or "p1", "p2", "-b"
+    bool cosine = false;
+    const char* frequency = "";
+  };
+  const struct {
+    const char* reason;
+    const char* line;
+    std::vector<std::string> numbers;
+    std::vector<Term> terms;
+  } cases[] = {
+      {"the rates of the exponents, in any order, a cosine",
+       "i3(t) = \u22123.44*e^(\u2212435t) + 1.28*e^(\u2212115t) + 8.76*cos(wt+14.3\u00B0)",
+       {"-3.44", "1.28", "8.76", "14.3"},
+       {{TermKind::Exponential, "-435"},
+        {TermKind::Exponential, "-115"},
+        {TermKind::Sine, "", true}}},
+      {"the roots' names, a minus between the terms",
+       "ul(t) = 3.96*ep1t \u2212 5.57*ep2t + 27.5*sin(wt+104\u00B0)",
+       {"3.96", "-5.57", "27.5", "104"},
+       {{TermKind::Exponential, "p1"}, {TermKind::Exponential, "p2"}, {TermKind::Sine}}},
+      {"a plus before a negative coefficient",
+       "i3(t) = 4.38*e^(P1*t) + \u22126.54*e^(p2t) + 8.76*sin(wt+14.3)",
+       {"4.38", "-6.54", "8.76", "14.3"},
+       {{TermKind::Exponential, "p1"}, {TermKind::Exponential, "p2"}, {TermKind::Sine}}},
+      {"exp, a rate times t, a frequency",
+       "i3(t) = -3.443*exp(-114.92*t) + 1.284*e^-435.08t + 8.751*sin(314t + 14.284)",
+       {"-3.443", "1.284", "8.751", "14.284"},
+       {{TermKind::Exponential, "-114.92"},
+        {TermKind::Exponential, "-435.08"},
+        {TermKind::Sine, "", false, "314"}}},
+      {"a growing exponential and a coefficient glued to its e",
+       "i3(t) = 5e-115t + 2*e^(115t) + 3*sin(wt+1)",
+       {"5", "2", "3", "1"},
+       {{TermKind::Exponential, "-115"}, {TermKind::Exponential, "115"}, {TermKind::Sine}}},
+      {"a damped sinusoid with its rate and frequency",
+       "i3(t) = \u22129,31\u00B7e^(\u2212140t)\u00B7sin(246t \u2212 39\u00B0) + "
+       "6,99\u00B7sin(wt \u2212 57\u00B0)",
+       {"-9,31", "-39", "6,99", "-57"},
+       {{TermKind::DampedSine, "-140", false, "246"}, {TermKind::Sine}}},
+      {"the report's own damped line",
+       "Ul(t)= 133.864*e(-bt)*sin(wt+-47.36)+ 155.596*sin(wt+ 112.332)",
+       {"133.864", "-47.36", "155.596", "112.332"},
+       {{TermKind::DampedSine, "-b"}, {TermKind::Sine}}},
+      {"a coefficient in brackets",
+       "i3(t) = (-3.44)*e^(p1t) + 1.28*e^(p2t) + 8.76*sin(wt+14.3)",
+       {"-3.44", "1.28", "8.76", "14.3"},
+       {{TermKind::Exponential, "p1"}, {TermKind::Exponential, "p2"}, {TermKind::Sine}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const AnswerFile file = readAnswerFile(c.line);
+    ASSERT_EQ(file.values.size(), 1u) << (file.unread.empty() ? "" : file.unread[0].reason);
+    const GivenValue& value = file.values[0];
+    std::vector<std::string> numbers;
+    for (const WrittenNumber& n : value.numbers) numbers.push_back(n.text);
+    EXPECT_EQ(numbers, c.numbers);
+    ASSERT_EQ(value.terms.size(), c.terms.size());
+    for (std::size_t k = 0; k < c.terms.size(); ++k) {
+      const WrittenTerm& term = value.terms[k];
+      EXPECT_EQ(term.kind, c.terms[k].kind) << k;
+      std::string rate = term.rate ? term.rate->text : "";
+      if (term.root != 0) rate = "p" + std::to_string(term.root);
+      if (term.damping) rate = term.negatedName ? "-b" : "b";
+      EXPECT_EQ(rate, c.terms[k].rate) << k;
+      EXPECT_EQ(term.cosine, c.terms[k].cosine) << k;
+      EXPECT_EQ(term.frequency ? term.frequency->text : "", c.terms[k].frequency) << k;
+    }
+  }
+  const AnswerFile unread = readAnswerFile(
+      "i3(t) = 2*e^(-t/0.0087) + 1*e^(p2t) + 3*sin(wt)\n"
+      "i3(t) = 2*e^(p1t) + 1.28 + 3*sin(wt+1)\n"
+      "i3(t) = 2*e^(p1t)*e^(p2t) + 3*sin(wt+1)\n");
+  ASSERT_EQ(unread.unread.size(), 3u);
+  EXPECT_NE(unread.unread[0].reason.find("показатель степени не прочитан"), std::string::npos);
+  EXPECT_NE(unread.unread[1].reason.find("без функции времени"), std::string::npos);
+  EXPECT_NE(unread.unread[2].reason.find("две экспоненты"), std::string::npos);
+}
+
+TEST(AnswerFile, ReadsTheReportsLabelsAndSeveralValuesOnALine) {
+  const AnswerFile file = readAnswerFile(
+      "  52.3 = \u22129.09 + 28.7*ctg(fi)\n"
+      "\u0423\u0433\u043e\u043b fi = 24.7  A = \u22124.48\n"
+      "eqL: 53.2= -9.09+ 28.7*ctg(fi)\n"
+      "A1 = -3.44, A2 = 1.28; ul(0) = 25\n"
+      "eqC = -0.0223 = -0.00909 + 0.0287*ctg(fi)\n");
+  const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
+      {"", {"52.3", "-9.09", "28.7"}},  // the report's unnamed phase equation
+      {"\u0423\u0433\u043e\u043b fi", {"24.7"}},
+      {"A", {"-4.48"}},
+      {"eqL", {"53.2", "-9.09", "28.7"}},
+      {"A1", {"-3.44"}},
+      {"A2", {"1.28"}},
+      {"ul(0)", {"25"}},
+      {"eqC", {"-0.0223", "-0.00909", "0.0287"}},
+  };
+  ASSERT_EQ(file.values.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(file.values[i].name, expected[i].first);
+    std::vector<std::string> numbers;
+    for (const WrittenNumber& n : file.values[i].numbers) numbers.push_back(n.text);
+    EXPECT_EQ(numbers, expected[i].second) << expected[i].first;
+  }
+}
+
 // The report's examples, typed as a person types them.
 Variant realExample() { return {1, "real", {"0.01", "0.001", "10", "10", "100", "30"}}; }
 Variant complexExample() { return {1, "complex", {"0.1", "0.0001", "10", "100", "100", "30"}}; }
