@@ -7,6 +7,7 @@
 #include "console/break_key.h"
 #include "dialogue/dialogue_flow.h"
 #include "grading/answer_key.h"
+#include "grading/check_text.h"
 #include "grading/report_file_name.h"
 
 namespace toe {

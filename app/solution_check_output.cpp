@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/input_file.h"
 #include "app/shown_name.h"
+#include "grading/check_text.h"
 #include "grading/solution_check.h"
 
 namespace toe {

@@ -10,12 +10,14 @@
 
 #include "grading/answer_file.h"
 #include "grading/answer_key.h"
+#include "grading/check_text.h"
 #include "grading/printed_values.h"
 #include "grading/report_file_name.h"
 #include "grading/solution_check.h"
 #include "grading/tolerance.h"
 #include "grading/variant_table.h"
 #include "numbers/number_parser.h"
+#include "tests/support/check_lines.h"
 
 namespace toe {
 namespace {
@@ -434,6 +436,7 @@ struct AnswerCase {
   const char* said = "";           // a part of the section
   std::vector<int> unreadLines = {};
   std::vector<std::string> notReached = {};
+  std::vector<int> otherKindLines = {};
 };
 
 TEST(SolutionCheck, JudgesAnswerFilesAgainstTheReportsExamples) {
@@ -509,7 +512,8 @@ TEST(SolutionCheck, JudgesAnswerFilesAgainstTheReportsExamples) {
       {"the constants swapped, the roots not",
        realExample(),
        "P1 = -114.922\nA1L = 1.284\nA2L = -3.443\n",
-       {{"P1", RIGHT}, {"A1L", WRONG, "A1L и A2L переставлены"}, {"A2L", WRONG}}},
+       // A2L is what -i3pr(0) - A1L gives from the student's own A1L: one slip, counted once.
+       {{"P1", RIGHT}, {"A1L", WRONG, "A1L и A2L переставлены"}, {"A2L", OWN}}},
       {"an angle in radians for degrees, and degrees taken for radians",
        complexExample(),
        "fiL = 0.438\nfiC = -3718.9\n",
@@ -560,12 +564,16 @@ TEST(SolutionCheck, JudgesAnswerFilesAgainstTheReportsExamples) {
        "",
        {},
        {"P1", "Zab"}},
-      {"unreadable lines are named and judge nothing else wrong",
+      {"unreadable lines are named and judge nothing else wrong; a value of the other kind of "
+       "solution is named as such",
        realExample(),
        "D = 0.004\nD 0.004\nX1 = 5\nA1L = three\nfiL = 3\nI1pr = 9.172\nP1 = -114.922\n",
        {{"D", RIGHT}, {"P1", RIGHT}},
-       "",
-       {2, 3, 4, 5, 6}},
+       "Не проверены — это решение с комплексными корнями, а корни этой цепи действительные: "
+       "fiL (строка 5).",
+       {2, 3, 4, 6},
+       {},
+       {5}},
   };
   for (const AnswerCase& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -573,7 +581,7 @@ TEST(SolutionCheck, JudgesAnswerFilesAgainstTheReportsExamples) {
     const SolutionCheck check =
         checkSolution(readAnswerFile(c.answers), run.printed, run.inputs,
                       run.status == 0 ? "" : "Runtime error 200 at 0002:0013.", onePercent());
-    const std::string text = checkSectionText(check);
+    const std::string text = testing::joinedCheck(checkSectionText(check));
     ASSERT_EQ(check.verdicts.size(), c.verdicts.size()) << text;
     bool allRight = true;
     for (std::size_t i = 0; i < c.verdicts.size(); ++i) {
@@ -592,8 +600,12 @@ TEST(SolutionCheck, JudgesAnswerFilesAgainstTheReportsExamples) {
     std::vector<std::string> notReached;
     for (const GivenValue& given : check.notReached) notReached.push_back(given.name);
     EXPECT_EQ(notReached, c.notReached);
-    EXPECT_EQ(everythingRight(check), allRight && c.unreadLines.empty());
-    EXPECT_TRUE(text.starts_with("--------Проверка решения--------\r\n"));
+    std::vector<int> otherKind;
+    for (const OtherKindLine& line : check.otherKind) otherKind.push_back(line.line);
+    EXPECT_EQ(otherKind, c.otherKindLines);
+    EXPECT_EQ(everythingRight(check),
+              allRight && c.unreadLines.empty() && c.otherKindLines.empty());
+    EXPECT_TRUE(text.starts_with("--------Проверка решения--------\n"));
     EXPECT_NE(text.find(c.said), std::string::npos) << text;
     if (!c.notReached.empty()) {
       EXPECT_NE(text.find("не проверены"), std::string::npos) << text;
@@ -606,12 +618,12 @@ TEST(SolutionCheck, ShowsTheExactValueToOneDigitMoreThanWrittenAndHowFarOffAnErr
   const SolutionCheck check = checkSolution(
       readAnswerFile("I1pr = 9.45*ej31.7\nZab = 0.8975 + j2.858\nI2pr = 2.748*ej-255.72\n"),
       run.printed, run.inputs, "", onePercent());
-  const std::string text = checkSectionText(check);
+  const std::string text = testing::joinedCheck(checkSectionText(check));
   const auto lineOf = [&](std::string_view name) {
-    const std::size_t start = text.find("\r\n" + std::string(name) + " ");
+    const std::size_t start = text.find("\n" + std::string(name) + " ");
     return start == std::string::npos
                ? std::string()
-               : text.substr(start + 2, text.find("\r\n", start + 2) - start - 2);
+               : text.substr(start + 1, text.find('\n', start + 1) - start - 1);
   };
   const struct {
     const char* name;
@@ -632,7 +644,7 @@ TEST(SolutionCheck, ShowsTheExactValueToOneDigitMoreThanWrittenAndHowFarOffAnErr
       ASSERT_NE(at, std::string::npos) << piece << "\n" << text;
     }
   }
-  EXPECT_TRUE(text.ends_with("Итог: верно 2, ошибок 1.\r\n")) << text;
+  EXPECT_TRUE(text.ends_with("Итог: верно 2, ошибок 1.\n")) << text;
 }
 
 TEST(VariantTable, ReadsBothDialectsAndNamesBadRowsByTheirRow) {

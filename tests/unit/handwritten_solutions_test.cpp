@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "grading/answer_key.h"
+#include "grading/check_text.h"
 #include "grading/solution_check.h"
+#include "tests/support/check_lines.h"
 #include "tests/support/independent_student.h"
 
 namespace toe {
@@ -69,12 +71,10 @@ SolutionCheck checked(const TestCircuit& circuit, const std::string& answers,
 // The verdicts that are not "верно" or "верно по вашим данным", as the section shows them.
 std::string wrongLines(const SolutionCheck& check) {
   std::string lines;
-  const std::string text = checkSectionText(check);
-  for (std::size_t start = 0, end; start < text.size(); start = end + 2) {
-    end = text.find("\r\n", start);
-    const std::string line = text.substr(start, end - start);
+  for (const std::string& line : testing::joinedCheckLines(checkSectionText(check))) {
     if (line.find("ошибка") != std::string::npos ||
-        line.find("не прочитана") != std::string::npos) {
+        line.find("не прочитана") != std::string::npos ||
+        line.find("Не проверены") != std::string::npos) {
       lines += line + "\n";
     }
   }
@@ -211,7 +211,7 @@ TEST(HandwrittenSolutions, OneEarlyMistakeCarriedThroughIsOneError) {
     EXPECT_EQ(firstWrong(check)->value->name, "Zab");
     // Everything from Zab on is the student's own data carried through.
     EXPECT_GT(counts.rightByOwnData, 15);
-    const std::string text = checkSectionText(check);
+    const std::string text = testing::joinedCheck(checkSectionText(check));
     EXPECT_NE(text.find("Первая ошибка по ходу решения: Zab"), std::string::npos);
     EXPECT_NE(text.find("ошибок 1."), std::string::npos) << text;
     EXPECT_NE(text.find("ошибкой считается только место, где она появилась"), std::string::npos);
@@ -247,7 +247,8 @@ TEST(HandwrittenSolutions, RootsNamedTheOtherWayRoundAreRightOnlyThroughout) {
   const SolutionCheck throughout = checked(circuit, swapped(true));
   EXPECT_TRUE(everythingRight(throughout)) << wrongLines(throughout);
   EXPECT_TRUE(throughout.rootsNamedTheOtherWay);
-  EXPECT_NE(checkSectionText(throughout).find("названы наоборот"), std::string::npos);
+  EXPECT_NE(testing::joinedCheck(checkSectionText(throughout)).find("названы наоборот"),
+            std::string::npos);
 
   const SolutionCheck rootsAlone = checked(circuit, swapped(false));
   EXPECT_FALSE(rootsAlone.rootsNamedTheOtherWay);
@@ -264,15 +265,15 @@ TEST(HandwrittenSolutions, TheToleranceDecidesWhatIsRightAgainstTheExactSolution
   for (const TestCircuit& circuit : {REAL_ROOTS[0], COMPLEX_ROOTS[0]}) {
     SCOPED_TRACE(circuit.why);
     const CircuitValues values = valuesOf(circuit);
-    // Three digits carried on drift from the exact values by more than 0.1 %: at that
-    // tolerance fewer values are right outright, the rest right only by the student's own
-    // numbers, each step of which was done right.
+    // Three digits carried on drift from the exact values by more than 0.1 %, but each step
+    // is done right from right values: every value is right, and none only by the student's
+    // own data, since no earlier value of theirs is wrong.
     const std::string rounded = threeDigits.answerFile(threeDigits.solve(values));
-    const SolutionCheck strict = checked(circuit, rounded, tolerance("0.1"));
-    const SolutionCheck usual = checked(circuit, rounded);
-    EXPECT_TRUE(everythingRight(strict)) << wrongLines(strict);
-    EXPECT_LT(countsOf(strict).right, countsOf(usual).right);
-    EXPECT_GT(countsOf(strict).rightByOwnData, countsOf(usual).rightByOwnData);
+    for (const char* percent : {"0.1", "1"}) {
+      const SolutionCheck carried = checked(circuit, rounded, tolerance(percent));
+      EXPECT_TRUE(everythingRight(carried)) << percent << "\n" << wrongLines(carried);
+      EXPECT_EQ(countsOf(carried).rightByOwnData, 0) << percent;
+    }
     // Ten digits are right outright, even with no tolerance but their own digits.
     for (const char* percent : {"0.1", "0"}) {
       const SolutionCheck exact =

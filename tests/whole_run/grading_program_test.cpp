@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/check_lines.h"
 #include "tests/support/file_text.h"
 #include "tests/support/program_run.h"
 
@@ -84,13 +85,13 @@ TEST(CheckOption, LeavesTheReportAsItIsAndEndsWithTheStatusOfTheVerdict) {
        real,
        "I1pr = 9.45*ej31.716\n",
        0,
-       "допуск 5 %",
+       "Допуск 5 %:",
        {"--tolerance", "5"}},
       {"the tolerance with a decimal comma",
        real,
        "I1pr = 9.45*ej31.716\n",
        0,
-       "допуск 3,5 %",
+       "Допуск 3,5 %:",
        {"--tolerance=3,5"}},
       {"the run stops: the stop's status, and what was not judged",
        TRANSCRIPTS / "real_roots_zero_source.keys", "D = 0.004\nA1L = 0\nI2(t) = 0 0 0 0\n", 207,
@@ -108,7 +109,8 @@ TEST(CheckOption, LeavesTheReportAsItIsAndEndsWithTheStatusOfTheVerdict) {
     if (c.keys == real) {
       EXPECT_EQ(run.output.substr(0, section), report);
     }
-    EXPECT_NE(run.output.find(c.said, section), std::string::npos) << run.output.substr(section);
+    EXPECT_NE(testing::joinedCheck(run.output.substr(section)).find(c.said), std::string::npos)
+        << run.output.substr(section);
   }
   // Answers that cannot be read stop the run before its dialogue.
   const ProgramRun missing = runProgram(work, {"--check", "nowhere.txt"}, real);
@@ -279,8 +281,10 @@ TEST(AnswersOption, ChecksEachStudentsFileBesideTheirReportAndMarksTheGroup) {
   } students[] = {
       {"Иванов", realKeys, "D = 0,004\nP1 = -114.92\nI1pr = 9.17*ej31.7\nA1 = \u22123.443\n",
        "Иванов.txt", "4;0;0;;0;0;всё верно"},
-      {"Петрова", complexKeys, "Zab = 29.958*ej75.6\nZvx = 17.68*ej-9.2\nfiL = 25.09\nA = 5\n",
-       "Петрова.txt", "1;1;1;Zab;1;1;есть ошибки"},
+      // "A" is the report's label of Afree; X names nothing.
+      {"Петрова", complexKeys,
+       "Zab = 29.958*ej75.6\nZvx = 17.68*ej-9.2\nfiL = 25.09\nA = 5\nX = 5\n", "Петрова.txt",
+       "1;1;2;Zab;1;1;есть ошибки"},
       {"Сидоров", realKeys, nullptr, "Сидоров.txt", ";;;;;;нет файла ответов"},
       {"Кузнецов", realKeys, nullptr, "Кузнецов.txt",
        ";;;;;66;файл ответов не прочитан: это папка"},
@@ -346,7 +350,7 @@ TEST(AnswersOption, ChecksEachStudentsFileBesideTheirReportAndMarksTheGroup) {
                         "--csv-locale", "en", "--tolerance", "5"});
   ASSERT_EQ(english.status, 0) << english.error;
   const std::string englishMarks = readFile(work / "key" / "marks.csv");
-  EXPECT_NE(englishMarks.find("\r\nПетрова,Петрова.txt,3,0,0,,1,1,есть непрочитанные строки\r\n"),
+  EXPECT_NE(englishMarks.find("\r\nПетрова,Петрова.txt,3,0,1,Afree,1,1,есть ошибки\r\n"),
             std::string::npos)
       << englishMarks;
 }
