@@ -638,7 +638,7 @@ void judgeRates(const Judging& j, std::size_t index, ValueVerdict& verdict) {
       verdict.slips.push_back("частота " + rate.number->text +
                               " — это герцы, а в аргументе синуса w = 2π·50 = 314 рад/с");
     } else {
-      verdict.slips.push_back(what + rate.number->text + " не равен" + (exponent ? " " : "а ") +
+      verdict.slips.push_back(what + rate.number->text + (exponent ? " не равен " : " не равна ") +
                               reference.name);
     }
   }

@@ -401,6 +401,28 @@ TEST(Tolerance, GivesADifferenceOfLargeTermsTheRoomOfItsTerms) {
   EXPECT_LT(abs(tenth * 10 - zab), zab / 1000);
 }
 
+TEST(Tolerance, HoldsAWellConditionedValueToLittleMoreThanR) {
+  // Ulpr = I1pr*Zab: its own rounding and its two sources' add as independent roundings, to
+  // the root of three at 1 % (1.73 %), not to their sum (3 %), which let a 3 % slip pass.
+  const struct {
+    Variant variant;
+    const char* name;
+    const char* size;  // the value's magnitude
+  } cases[] = {
+      {realExample(), "Ulpr", "27.478"},
+      {realExample(), "I3pr", "8.751"},
+      {{1, "negative phase", {"0.05", "0.001", "20", "20", "141", "-120"}}, "Ulpr", "61.34"},
+      {{1, "negative phase", {"0.05", "0.001", "20", "20", "141", "-120"}}, "i1pr(0)", "3.615"},
+      {complexExample(), "Ulpr", "155.596"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.variant.name) + ", " + c.name);
+    const Ext tolerance = tolerancesAt(c.variant, c.name, "1")[0];
+    EXPECT_GT(tolerance, number("0.01") * number(c.size));
+    EXPECT_LT(tolerance, number("0.025") * number(c.size));
+  }
+}
+
 TEST(Tolerance, AValueOfZeroIsHeldToTheDigitsWritten) {
   // With the source's phase zero the currents at switching are zero: no tolerance at all.
   const Variant zeroPhase{1, "zero", {"0.01", "0.001", "10", "10", "100", "0"}};
@@ -564,6 +586,46 @@ TEST(SolutionCheck, JudgesAnswerFilesAgainstTheReportsExamples) {
        "",
        {},
        {"P1", "Zab"}},
+      {"a pair of conjugate roots in the other order is the same pair",
+       complexExample(),
+       "P1 = -90.909-j287.48\nP2 = -90.909+j287.48\n",
+       {{"P1", RIGHT}, {"P2", RIGHT}},
+       "точно: -90.9091-j287.480  верно"},
+      {"the report's own lines of the complex path, pasted with its labels",
+       complexExample(),
+       "  52.299=  -9.091+  28.748*ctg(fi)\nУгол fi= 25.09  A=   -4.4398\n"
+       "  -0.023=  -0.009+   0.029*ctg(fi)\nУгол fi=-64.91  B= -140.3978\n",
+       {{"eqL", RIGHT},
+        {"fiL", RIGHT},
+        {"Afree", RIGHT},
+        {"eqC", RIGHT},
+        {"fiC", RIGHT},
+        {"Bfree", RIGHT}},
+       "Итог: верно 6, ошибок 0."},
+      {"an unknown name, with the names that stand at its place",
+       realExample(),
+       "Zab = 2.996*ej72.568\nZz = 10.9 -1.7\nI1pr = 9.172*ej31.716\n",
+       {{"Zab", RIGHT}, {"I1pr", RIGHT}},
+       "Строка 2 не прочитана: нет значения с именем «Zz»; на этом месте решения ожидаются: XC, "
+       "Zvx",
+       {2}},
+      {"the tally names the lines unread",
+       realExample(),
+       "D = 0.004\nX = 1\n",
+       {{"D", RIGHT}},
+       "Итог: верно 1, ошибок 0, не прочитано строк: 1.",
+       {2}},
+      {"the conjugate's angle, a root in milliseconds, an angle 3 degrees off",
+       realExample(),
+       "P1 = -0.115\nZab = 2.996*ej-72.568\nI1pr = 9.172*ej34.716\n",
+       {{"P1", WRONG, "в 1000 раз меньше верного"},
+        {"Zab", WRONG, "неверный знак угла"},
+        {"I1pr", WRONG, "модуль верен, угол неверен; отличается на 3.0°"}}},
+      {"a time function term by term, its terms in another order, a cosine",
+       realExample(),
+       "i3(t) = 8.751*cos(wt - 75.716) + 1.284*e^(-435.08t) - 3.443*e^(-114.92t)\n",
+       {{"i3(t)", RIGHT}},
+       "i3(t)   ваше: 8.751  -75.716  1.284  -3.443 точно: 8.7511  -75.7161  1.2838  -3.4429"},
       {"unreadable lines are named and judge nothing else wrong; a value of the other kind of "
        "solution is named as such",
        realExample(),
@@ -645,6 +707,14 @@ TEST(SolutionCheck, ShowsTheExactValueToOneDigitMoreThanWrittenAndHowFarOffAnErr
     }
   }
   EXPECT_TRUE(text.ends_with("Итог: верно 2, ошибок 1.\n")) << text;
+
+  // The exact angle in the range of the student's, however far from theirs: the report's
+  // 188.6 is -171.4 beside a student's 171.
+  const Variant negativePhase{1, "negative phase", {"0.05", "0.001", "20", "20", "141", "-120"}};
+  const VariantRun other = runVariant(negativePhase);
+  const std::string range = checkSectionText(checkSolution(
+      readAnswerFile("I3pr = 3.907*ej171\n"), other.printed, other.inputs, "", onePercent()));
+  EXPECT_NE(range.find("точно: 3.9071*ej-171.4"), std::string::npos) << range;
 }
 
 TEST(VariantTable, ReadsBothDialectsAndNamesBadRowsByTheirRow) {
