@@ -9,6 +9,7 @@
 #include "grading/answer_key.h"
 #include "grading/check_text.h"
 #include "grading/report_file_name.h"
+#include "grading/text_encoding_guess.h"
 
 namespace toe {
 namespace {
@@ -32,8 +33,10 @@ VariantMarks marksOf(const Variant& variant, const VariantRun& run, const Comman
   VariantMarks marks;
   marks.answerFile = reportFileName(variant.name);
   std::string answers;
-  if (const auto failure = readInputFile(inFolder(line.answersDir, marks.answerFile),
-                                         LARGEST_ANSWER_FILE, answers)) {
+  std::optional<std::string> failure =
+      readInputFile(inFolder(line.answersDir, marks.answerFile), LARGEST_ANSWER_FILE, answers);
+  if (!failure) failure = notUtf8Problem(answers);
+  if (failure) {
     marks.standing = *failure == NO_SUCH_FILE ? VariantMarks::Standing::Missing
                                               : VariantMarks::Standing::NotRead;
     marks.whyNotRead = *failure;

@@ -14,6 +14,7 @@
 #include "grading/printed_values.h"
 #include "grading/report_file_name.h"
 #include "grading/solution_check.h"
+#include "grading/text_encoding_guess.h"
 #include "grading/tolerance.h"
 #include "grading/variant_table.h"
 #include "numbers/number_parser.h"
@@ -357,6 +358,46 @@ TEST(AnswerFile, ReadsTheReportsLabelsAndSeveralValuesOnALine) {
     std::vector<std::string> numbers;
     for (const WrittenNumber& n : file.values[i].numbers) numbers.push_back(n.text);
     EXPECT_EQ(numbers, expected[i].second) << expected[i].first;
+  }
+}
+
+TEST(AnswerFile, NamesTheCodePageOfAFileThatIsNoUtf8) {
+  // "ulсв(0) = -1.6 # решение вручную" in each code page.
+  const struct {
+    const char* reason;
+    std::string bytes;
+    const char* said;  // empty: read as it is
+  } cases[] = {
+      {"UTF-8", "ul\u0441\u0432(0) = -1.6 # \u0440\u0435\u0448\u0435\u043d\u0438\u0435\n", ""},
+      {"UTF-8 with its byte-order mark",
+       "\xEF\xBB\xBF"
+       "D = 0.004\n",
+       ""},
+      {"Windows-1251",
+       "ul\xF1\xE2(0) = -1.6 # \xF0\xE5\xF8\xE5\xED\xE8\xE5 \xE2\xF0\xF3\xF7\xED\xF3\xFE\n",
+       "файл не в UTF-8: похоже, в кодировке Windows-1251; сохраните его в UTF-8"},
+      {"KOI8-R",
+       "ul\xD3\xD7(0) = -1.6 # \xD2\xC5\xDB\xC5\xCE\xC9\xC5 \xD7\xD2\xD5\xDE\xCE\xD5\xC0\n",
+       "похоже, в кодировке KOI8-R"},
+      {"DOS", "ul\xE1\xA2(0) = -1.6 # \xE0\xA5\xE8\xA5\xAD\xA8\xA5 \xA2\xE0\xE3\xE7\xAD\xE3\xEE\n",
+       "похоже, в кодировке DOS (866)"},
+      {"Latin-1, no Russian letters to tell by", "D = 0.004 # caf\xE9\n",
+       "файл не в UTF-8; сохраните его в UTF-8"},
+      {"UTF-16, read by its byte-order mark elsewhere",
+       std::string("\xFF\xFE"
+                   "D\0 \0=\0",
+                   8),
+       ""},
+      {"a zero byte, named by the line reader", std::string("D = 0\0\xE9\n", 8), ""},
+  };
+  for (const auto& c : cases) {
+    const std::optional<std::string> problem = notUtf8Problem(c.bytes);
+    if (std::string_view(c.said).empty()) {
+      EXPECT_FALSE(problem.has_value()) << c.reason;
+    } else {
+      ASSERT_TRUE(problem.has_value()) << c.reason;
+      EXPECT_NE(problem->find(c.said), std::string::npos) << c.reason << ": " << *problem;
+    }
   }
 }
 

@@ -119,6 +119,15 @@ TEST(CheckOption, LeavesTheReportAsItIsAndEndsWithTheStatusOfTheVerdict) {
   EXPECT_NE(missing.error.find("«nowhere.txt» не прочитаны: нет такого файла"), std::string::npos);
   const ProgramRun folder = runProgram(work, {"--check=."}, real);
   EXPECT_EQ(folder.status, 66);
+  // Saved by an old editor in Windows-1251: named so, and its bytes never echoed.
+  writeFile(work / "cp1251.txt", "ul\xF1\xE2(0) = -1.6 # \xF0\xE5\xF8\xE5\xED\xE8\xE5\n");
+  const ProgramRun codePage = runProgram(work, {"--check", "cp1251.txt"}, real);
+  EXPECT_EQ(codePage.status, 66);
+  EXPECT_EQ(codePage.output, "");
+  EXPECT_NE(codePage.error.find("«cp1251.txt» не прочитаны: файл не в UTF-8: похоже, в кодировке "
+                                "Windows-1251; сохраните его в UTF-8"),
+            std::string::npos)
+      << codePage.error;
 }
 
 // Generated variants: both kinds of roots, over several decades, with 1 to 9 significant
