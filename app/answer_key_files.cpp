@@ -1,6 +1,7 @@
 #include "app/answer_key_files.h"
 
 #include "app/input_file.h"
+#include "app/native_files.h"
 #include "app/shown_name.h"
 #include "app/transient_output.h"
 #include "app/whole_file.h"
@@ -47,7 +48,7 @@ VariantMarks marksOf(const Variant& variant, const VariantRun& run, const Comman
       checkSolution(readAnswerFile(answers), run.printed, run.inputs,
                     run.status == 0 ? std::string_view() : std::string_view(run.lastWords),
                     checkSettingsOf(line));
-  checkText = checkSectionText(check);
+  checkText = checkFileText(variant, marks.answerFile, checkSectionText(check));
   VariantMarks checked = marksOf(check, run.status);
   checked.answerFile = std::move(marks.answerFile);
   return checked;
@@ -128,9 +129,14 @@ AnswerKeyOutcome writeAnswerKey(const CommandLine& commandLine) {
   }
   files.emplace_back(std::string(KEY_TABLE_NAME),
                      keyTable(table.variants, runs, commandLine.csvLocale));
+  std::vector<StrayAnswerFile> strays;
   if (marking) {
+    // A folder that lists nothing has no stray file to name.
+    const std::vector<std::string> listed =
+        filesInFolder(commandLine.answersDir).value_or(std::vector<std::string>{});
+    strays = strayAnswerFiles(listed, table.variants, marks);
     files.emplace_back(std::string(MARKS_TABLE_NAME),
-                       marksTable(table.variants, marks, commandLine.csvLocale));
+                       marksTable(table.variants, marks, commandLine.csvLocale, strays));
   }
   const std::string lastFiles = marking ? std::string(KEY_TABLE_NAME) + " и " +
                                               std::string(MARKS_TABLE_NAME) + " пишутся последними"
@@ -156,6 +162,27 @@ AnswerKeyOutcome writeAnswerKey(const CommandLine& commandLine) {
     if (outcome.status == 0) outcome.status = statusCode(ExitStatus::BreakKey);
     return outcome;
   }
+  // The folder holds the checks and the marks of this run alone: one left from an earlier
+  // run beside a report whose student now has no answer file would read as this run's.
+  int removed = 0;
+  std::vector<std::string> stale;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (!marking || marks[i].standing != VariantMarks::Standing::Checked) {
+      stale.push_back(checkFileName(table.variants[i].name));
+    }
+  }
+  if (!marking) stale.emplace_back(MARKS_TABLE_NAME);
+  for (const std::string& name : stale) {
+    const std::string path = inFolder(commandLine.keyDir, name);
+    if (namesFolder(path).value_or(true)) continue;
+    if (!removeFile(path)) {
+      outcome.messages.push_back(prefix + "файл " + inGuillemets(path) +
+                                 " от прошлого раза не удалён: нет прав");
+      outcome.status = statusCode(ExitStatus::FileNotWritten);
+      continue;
+    }
+    ++removed;
+  }
   int stopped = 0;
   for (const VariantRun& run : runs) stopped += run.status != 0 ? 1 : 0;
   std::string summary = "toe-transient: в " + inGuillemets(commandLine.keyDir) +
@@ -178,6 +205,24 @@ AnswerKeyOutcome writeAnswerKey(const CommandLine& commandLine) {
   if (stopped > 0) {
     summary += "; расчёт остановлен в вариантах: " + std::to_string(stopped) + " (их код — в " +
                std::string(KEY_TABLE_NAME) + ")";
+  }
+  if (!strays.empty()) {
+    summary +=
+        "; не относятся ни к одному варианту (они и в " + std::string(MARKS_TABLE_NAME) + "):";
+    for (std::size_t i = 0; i < strays.size() && i < PROBLEMS_LISTED; ++i) {
+      summary += (i == 0 ? " " : ", ") + inGuillemets(strays[i].file);
+      if (strays[i].like) {
+        summary += " (похоже на " +
+                   inGuillemets(reportFileName(table.variants[*strays[i].like].name)) + ")";
+      }
+    }
+    if (strays.size() > PROBLEMS_LISTED) {
+      summary += " и ещё " + std::to_string(strays.size() - PROBLEMS_LISTED);
+    }
+  }
+  if (removed > 0) {
+    summary +=
+        "; удалены проверки прошлого раза, к которым нет ответов: " + std::to_string(removed);
   }
   outcome.summary = summary;
   return outcome;

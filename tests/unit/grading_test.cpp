@@ -908,6 +908,42 @@ TEST(AnswerKey, WritesNumbersToSignificantDigits) {
     EXPECT_EQ(significantDigits(number(c.value), 6, ','), c.text) << c.value;
 }
 
+TEST(AnswerKey, NamesTheFilesOfTheAnswersFolderThatAreNoVariantsAndWhatTheyAreLike) {
+  const std::vector<Variant> variants = {{1, "Иванов", {}},  {2, "Ёлкин Пётр", {}},
+                                         {3, "Смирнов", {}}, {4, "Иванов Иван", {}},
+                                         {5, "Петров", {}},  {6, "Йорк", {}}};
+  std::vector<VariantMarks> marks(variants.size());
+  for (std::size_t i = 0; i < variants.size(); ++i) {
+    marks[i].answerFile = reportFileName(variants[i].name);
+  }
+  marks[0].standing = VariantMarks::Standing::Checked;
+  // Петров's file was found as "петров.txt" by a system that ignores case.
+  marks[4].standing = VariantMarks::Standing::Checked;
+  const std::vector<std::string> files = {"Иванов.txt",          "Елкин Петр.txt", "смирнов.txt",
+                                          "Иванов Иван.txt.txt", ".DS_Store",      "notes.md",
+                                          "петров.txt",          "иорк.txt",       "иванов.txt"};
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"notes.md", ""},
+      // "иванов.txt" beside "Иванов.txt" is another file, on a system that keeps case.
+      {"Елкин Петр.txt", "Ёлкин Пётр"},
+      {"Иванов Иван.txt.txt", "Иванов Иван"},
+      {"иванов.txt", ""},
+      {"иорк.txt", "Йорк"},
+      {"смирнов.txt", "Смирнов"},
+  };
+  const std::vector<StrayAnswerFile> strays = strayAnswerFiles(files, variants, marks);
+  std::vector<std::pair<std::string, std::string>> found;
+  for (const StrayAnswerFile& stray : strays) {
+    found.emplace_back(stray.file, stray.like ? variants[*stray.like].name : "");
+  }
+  EXPECT_EQ(found, expected);
+  const std::string table = marksTable(variants, marks, CsvLocale::Russian, strays);
+  EXPECT_NE(table.find("\r\n;смирнов.txt;;;;;;;файл не относится ни к одному варианту, похоже на "
+                       "«Смирнов.txt» (вариант «Смирнов»), но имя должно совпадать\r\n"),
+            std::string::npos)
+      << table;
+}
+
 TEST(AnswerKey, MarksEachStudentsAnswerFile) {
   const std::vector<Variant> variants = {
       realExample(),

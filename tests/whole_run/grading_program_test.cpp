@@ -299,7 +299,15 @@ TEST(AnswersOption, ChecksEachStudentsFileBesideTheirReportAndMarksTheGroup) {
        ";;;;;66;файл ответов не прочитан: это папка"},
       {"7", stoppingKeys, "D = 0.01\nP1 = -3\n", "7.txt",
        "1;0;0;;0;200;расчёт остановлен (код 200)"},
+      {"Ёлкин Пётр", realKeys, nullptr, "Ёлкин Пётр.txt", ";;;;;;нет файла ответов"},
   };
+  // Files that are no variant's: one like Ёлкин's with е for ё, one like Сидоров's with its
+  // ending twice, one like nobody's; none of them is taken for a student's.
+  writeFile(work / "answers" / "Елкин Петр.txt", "D = 0.004\n");
+  writeFile(work / "answers" / "Сидоров.txt.txt", "D = 0.004\n");
+  writeFile(work / "answers" / "notes.md", "the group's notes\n");
+  // A check left by an earlier run, whose student now has no answer file.
+  writeFile(work / "key" / "Сидоров.check.txt", "Итог: верно 30, ошибок 0.\r\n");
   std::string table = "Вариант;L;C;R1;R2;A;B\r\n";
   for (const auto& student : students) {
     table += student.name;
@@ -313,15 +321,21 @@ TEST(AnswersOption, ChecksEachStudentsFileBesideTheirReportAndMarksTheGroup) {
   const ProgramRun key =
       runProgram(work, {"--key", "group.csv", "--key-dir", "key", "--answers", "answers"});
   ASSERT_EQ(key.status, 0) << key.error;
-  EXPECT_NE(key.output.find("записаны отчёты 5 вариантов, проверки 3 файлов ответов из "
-                            "«answers», key.csv и marks.csv; без проверки (нет файла ответов или "
-                            "он не прочитан): 2"),
-            std::string::npos)
+  EXPECT_NE(
+      key.output.find("записаны отчёты 6 вариантов, проверки 3 файлов ответов из "
+                      "«answers», key.csv и marks.csv; без проверки (нет файла ответов или "
+                      "он не прочитан): 3; расчёт остановлен в вариантах: 1 (их код — в "
+                      "key.csv); не относятся ни к одному варианту (они и в "
+                      "marks.csv): «notes.md», «Елкин Петр.txt» (похоже на «Ёлкин Пётр.txt»), "
+                      "«Сидоров.txt.txt» (похоже на «Сидоров.txt»); удалены проверки "
+                      "прошлого раза, к которым нет ответов: 1"),
+      std::string::npos)
       << key.output;
-  EXPECT_EQ(filesIn(work / "key"),
-            (std::vector<std::string>{"7.check.txt", "7.txt", "key.csv", "marks.csv",
-                                      "Иванов.check.txt", "Иванов.txt", "Кузнецов.txt",
-                                      "Петрова.check.txt", "Петрова.txt", "Сидоров.txt"}));
+  EXPECT_EQ(
+      filesIn(work / "key"),
+      (std::vector<std::string>{"7.check.txt", "7.txt", "key.csv", "marks.csv", "Ёлкин Пётр.txt",
+                                "Иванов.check.txt", "Иванов.txt", "Кузнецов.txt",
+                                "Петрова.check.txt", "Петрова.txt", "Сидоров.txt"}));
 
   // Each check is the section that --check gives the same answers after a single run.
   for (const auto& student : students) {
@@ -340,7 +354,18 @@ TEST(AnswersOption, ChecksEachStudentsFileBesideTheirReportAndMarksTheGroup) {
     const std::size_t section = single.output.find("--------Проверка решения--------");
     ASSERT_NE(section, std::string::npos);
     const std::string check = file.substr(0, file.size() - 4) + ".check.txt";
-    EXPECT_EQ(readFile(work / "key" / check), single.output.substr(section));
+    // Whose answers and which circuit, then the very section.
+    std::string circuit;
+    const char* const NAMES[] = {"L", "C", "R1", "R2", "A", "B"};
+    const char* const UNITS[] = {" Гн", " Ф", " Ом", " Ом", " В", "°"};
+    for (int k = 0; k < 6; ++k) {
+      std::string cell = student.cells[k];
+      std::replace(cell.begin(), cell.end(), ',', '.');
+      circuit += (k == 0 ? "" : ", ") + std::string(NAMES[k]) + " = " + cell + UNITS[k];
+    }
+    EXPECT_EQ(readFile(work / "key" / check), "Вариант «" + std::string(student.name) +
+                                                  "», файл ответов «" + file + "»\r\n" + circuit +
+                                                  "\r\n" + single.output.substr(section));
   }
 
   std::string marks =
@@ -349,6 +374,12 @@ TEST(AnswersOption, ChecksEachStudentsFileBesideTheirReportAndMarksTheGroup) {
   for (const auto& student : students) {
     marks += std::string(student.name) + ";" + student.file + ";" + student.mark + "\r\n";
   }
+  marks +=
+      ";notes.md;;;;;;;файл не относится ни к одному варианту\r\n"
+      ";Елкин Петр.txt;;;;;;;файл не относится ни к одному варианту, похоже на «Ёлкин Пётр.txt» "
+      "(вариант «Ёлкин Пётр»), но имя должно совпадать\r\n"
+      ";Сидоров.txt.txt;;;;;;;файл не относится ни к одному варианту, похоже на «Сидоров.txt» "
+      "(вариант «Сидоров»), но имя должно совпадать\r\n";
   EXPECT_EQ(readFile(work / "key" / "marks.csv"), marks);
 
   // The spreadsheet set up for English, and a tolerance that lets Petrova's Zab pass.
@@ -362,6 +393,16 @@ TEST(AnswersOption, ChecksEachStudentsFileBesideTheirReportAndMarksTheGroup) {
   EXPECT_NE(englishMarks.find("\r\nПетрова,Петрова.txt,3,0,1,Afree,1,1,есть ошибки\r\n"),
             std::string::npos)
       << englishMarks;
+
+  // The key again without the answers: no check or marks of the run before stays beside it.
+  const ProgramRun plain = runProgram(work, {"--key", "group.csv", "--key-dir", "key"});
+  ASSERT_EQ(plain.status, 0) << plain.error;
+  EXPECT_NE(plain.output.find("удалены проверки прошлого раза, к которым нет ответов: 4"),
+            std::string::npos)
+      << plain.output;
+  for (const std::string& name : filesIn(work / "key")) {
+    EXPECT_FALSE(name.ends_with(".check.txt") || name == "marks.csv") << name;
+  }
 }
 
 TEST(KeyOption, RefusesBadTablesAndFoldersAndWritesNothing) {
