@@ -125,25 +125,20 @@ std::optional<std::string> termsProblem(RootKind roots, const GivenValue& given,
 bool isRoot(const SolutionValue& value) { return value.name == "P1" || value.name == "P2"; }
 
 // The names of the path's values that stand between positions `after` and `before` and were not
-// given, for a line whose name is unknown there; all not given when none stands between.
+// given, for a line whose name is unknown there; nothing where no given value marks the place,
+// or none stands between.
 std::string namesForThePlace(std::span<const SolutionValue> values,
                              const std::vector<std::optional<StudentValue>>& given,
                              std::optional<std::size_t> after, std::optional<std::size_t> before) {
   constexpr std::size_t MOST_NAMES = 8;
+  if (!after && !before) return "";
   std::vector<std::string_view> names;
   const std::size_t from = after ? *after + 1 : 0, to = before ? *before : values.size();
   for (std::size_t i = from; i < to; ++i) {
     if (!given[i]) names.push_back(values[i].name);
   }
-  std::string intro = "; на этом месте решения ожидаются: ";
-  if (names.empty()) {
-    intro = "; имена значений этой цепи: ";
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      if (!given[i]) names.push_back(values[i].name);
-    }
-  }
   if (names.empty()) return "";
-  std::string text = intro;
+  std::string text = "; на этом месте решения ожидаются: ";
   for (std::size_t k = 0; k < names.size() && k < MOST_NAMES; ++k) {
     text += (k == 0 ? "" : ", ") + std::string(names[k]);
   }
