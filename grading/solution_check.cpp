@@ -33,7 +33,15 @@ struct Judging {
   SolutionNumbers exact;
   SolutionNumbers ownData;  // the student's solution carried through from their numbers
   SolutionNumbers report;   // the report's printed numbers, where they stand for that order
+  // Each value's tolerances against the exact solution, once worked out.
+  mutable std::vector<std::optional<std::vector<Ext>>> exactTolerances;
 };
+
+const std::vector<Ext>& exactTolerancesOf(const Judging& j, std::size_t index) {
+  std::optional<std::vector<Ext>>& kept = j.exactTolerances[index];
+  if (!kept) kept = tolerancesOf(j.roots, index, j.exact, j.circuit, j.settings.relativeTolerance);
+  return *kept;
+}
 
 const StudentValue* studentOf(const Judging& j, std::size_t i) {
   return j.student.values[i] && !j.student.values[i]->rootOfOtherKind ? &*j.student.values[i]
@@ -402,8 +410,7 @@ std::vector<std::string> slipsOf(const Judging& j, std::size_t index, const Numb
   if (sign == PairSign::Opposite) reference = negated(reference);
   const std::vector<Measure> measures = measuresOf(value);
   const std::vector<bool> within = measuresWithin(value, student, reference, sign, limits);
-  const std::vector<Ext> tolerances =
-      tolerancesOf(j.roots, index, j.exact, j.circuit, j.settings.relativeTolerance);
+  const std::vector<Ext>& tolerances = exactTolerancesOf(j, index);
   bool angleOnly = false;
   // A measure whose slip says all there is (a sign, units, half a turn) needs no "how far".
   std::vector<bool> explained(measures.size(), false);
@@ -569,7 +576,6 @@ struct RateReference {
 };
 
 RateReference referenceOf(const Judging& j, WrittenRate::Of of) {
-  const Ext r = j.settings.relativeTolerance;
   RateReference reference;
   if (of == WrittenRate::Of::ForcedFrequency) {
     reference.exact = w;
@@ -581,7 +587,7 @@ RateReference referenceOf(const Judging& j, WrittenRate::Of of) {
   if (!j.exact[root]) return reference;
   const std::size_t number = of == WrittenRate::Of::FreeFrequency ? 1 : 0;
   reference.exact = (*j.exact[root])[number];
-  reference.tolerance = tolerancesOf(j.roots, root, j.exact, j.circuit, r)[0];
+  reference.tolerance = exactTolerancesOf(j, root)[0];
   if (j.given[root]) reference.own = (*j.given[root])[number];
   switch (of) {
     case WrittenRate::Of::FirstRoot:
@@ -655,8 +661,7 @@ ValueVerdict judged(const Judging& j, std::size_t index, const Known& known) {
   verdict.studentText = studentTextOf(value.form, *studentOf(j, index)->given);
   verdict.exactText = exactAsWritten(j, index);
   const std::vector<Ext> digits = digitsOf(j, index);
-  const std::vector<Ext> limits =
-      largerOf(digits, tolerancesOf(j.roots, index, j.exact, j.circuit, r));
+  const std::vector<Ext> limits = largerOf(digits, exactTolerancesOf(j, index));
   std::vector<Standing> standing(limits.size(), Standing::Wrong);
   const auto mark = [&](const std::vector<bool>& within, Standing as) {
     for (std::size_t m = 0; m < within.size(); ++m) {
@@ -761,6 +766,7 @@ std::vector<ValueVerdict> judgedIn(Judging& j, RootOrder order) {
     j.halves[i] = writtenRoundingsOf(values[i], *j.written[i], *j.given[i]);
   }
   j.exact = solveCircuit(j.roots, j.circuit);
+  j.exactTolerances.assign(values.size(), std::nullopt);
   j.ownData = solveCircuit(j.roots, j.circuit, &j.given);
   // An amplitude given without its fi fixes which of fi's two angles the student took.
   for (std::size_t i = 0; i < values.size(); ++i) {
@@ -855,7 +861,7 @@ SolutionCheck checkSolution(const AnswerFile& answers, std::span<const PrintedNu
     }
   }
   if (!inputs) return check;
-  Judging j{reached.roots, {*inputs}, reached, settings, student, {}, {}, {}, {}, {}, {}, {}};
+  Judging j{reached.roots, {*inputs}, reached, settings, student, {}, {}, {}, {}, {}, {}, {}, {}};
   check.verdicts = judgedIn(j, RootOrder::AsTheReport);
   if (rootsLookSwapped(j)) {
     const SolutionNumbers asTheReport = j.exact;
