@@ -42,8 +42,7 @@ function linuxCheck(values, answers, tolerance) {
 function checkLines(report) {
   const text = report.toString('utf8');
   const items = [];
-  for (const line of text.slice(text.indexOf(CHECK_HEADING) + CHECK_HEADING.length)
-           .split('\r\n')) {
+  for (const line of text.slice(text.indexOf(CHECK_HEADING) + CHECK_HEADING.length).split('\r\n')) {
     if (line === '') continue;
     if (items.length > 0 && line.startsWith(' ')) {
       items[items.length - 1] += ` ${line.trimStart()}`;
