@@ -75,8 +75,8 @@ Numbers asValueNumbers(const SolutionValue& value, const GivenValue& written,
   return n;
 }
 
-// The nearest whole number of `x`, for counting turns.
-long long nearestWhole(Ext x) { return std::llround(nearestDouble(x)); }
+// Whether the whole number nearest `x` is even: an even count of half-turns is none.
+bool nearestIsEven(Ext x) { return std::fmod(std::nearbyint(nearestDouble(x)), 2.0) == 0; }
 
 // How the sign of a paired amplitude (A of (A, fi)) stands to a reference's: the student's fi
 // may be the reference's or half a turn from it.
@@ -89,7 +89,7 @@ PairSign pairSign(const Judging& j, const SolutionValue& value, const SolutionNu
   const Ext apart = (*j.given[fi])[0] - (*reference[fi])[0];
   // A fi far from both of the reference's angles says nothing of which one the student took.
   if (angleDistance(apart, 180) > 45) return PairSign::Either;
-  return nearestWhole(apart / 180) % 2 == 0 ? PairSign::Same : PairSign::Opposite;
+  return nearestIsEven(apart / 180) ? PairSign::Same : PairSign::Opposite;
 }
 
 Numbers negated(Numbers n) {
@@ -156,7 +156,9 @@ constexpr int MOST_PERCENT = 1000;
 // quarter of the turn: the same angle as the student's, written their way; one far from it
 // stays as it is.
 Ext turnedNear(Ext angle, Ext near, int period) {
-  const Ext turned = angle + Ext(static_cast<int>(nearestWhole((near - angle) / period))) * period;
+  // The turns are counted in a double: beyond 2^52 of them an angle says nothing anyway.
+  const double turns = std::nearbyint(nearestDouble((near - angle) / period));
+  const Ext turned = angle + extendedOf(turns) * period;
   return abs(turned - near) * 4 <= Ext(period) ? turned : angle;
 }
 
@@ -172,8 +174,7 @@ Ext inTheirRange(Ext angle, Ext theirs) {
   } else if (theirs < -180 && theirs > -360) {
     low = Ext(-360);
   }
-  const Ext turned =
-      angle - Ext(static_cast<int>(std::floor(nearestDouble((angle - low) / 360)))) * 360;
+  const Ext turned = angle - extendedOf(std::floor(nearestDouble((angle - low) / 360))) * 360;
   return turned > low + 360 ? turned - 360 : turned;
 }
 
