@@ -521,6 +521,12 @@ Numbers secondFromFirstByDerivative(Sources s, Ext element) {
   return numbers({(s[2][0] / element - s[0][0] * s[3][0]) / s[1][0]});
 }
 
+// E*d/dt of A1*e^(P1*t) + A2*e^(P2*t) term by term, from P1, A1, P2, A2, and the forced term
+// as the phasor found before (the fifth source).
+Numbers derivativeWithForcedPhasor(Sources s, Ext element) {
+  return numbers({s[0][0] * element * s[1][0], s[2][0] * element * s[3][0], s[4][0], s[4][1]});
+}
+
 // A damped amplitude from the derivative's equation at t = 0, y(0) = E*A*(Re P1*sin(fi) +
 // Im P1*cos(fi)), rather than from A*sin(fi) = -xpr(0).
 Numbers amplitudeFromDerivative(Sources s, Ext element) {
@@ -544,10 +550,7 @@ constexpr OtherRoute REAL_ROUTES[] = {
     // The forced voltage of a-b found before, rather than I3pr*jXL.
     {"ul(t)",
      {"P1", "A1L", "P2", "A2L", "Ulpr"},
-     [](Sources s, const Circuit& c) {
-       const Ext L = c.inputs.L;
-       return numbers({s[0][0] * L * s[1][0], s[2][0] * L * s[3][0], s[4][0], s[4][1]});
-     }},
+     [](Sources s, const Circuit& c) { return derivativeWithForcedPhasor(s, c.inputs.L); }},
     {"A2C", {"ucpr(0)", "A1C"}, secondFromFirstBySum},
     {"A2C",
      {"P1", "P2", "i1св(0)", "A1C"},
@@ -555,10 +558,7 @@ constexpr OtherRoute REAL_ROUTES[] = {
     // The forced current found before, rather than Ucpr*jwC.
     {"i1(t)",
      {"P1", "A1C", "P2", "A2C", "I1pr"},
-     [](Sources s, const Circuit& c) {
-       const Ext C = c.inputs.C;
-       return numbers({s[0][0] * C * s[1][0], s[2][0] * C * s[3][0], s[4][0], s[4][1]});
-     }},
+     [](Sources s, const Circuit& c) { return derivativeWithForcedPhasor(s, c.inputs.C); }},
     // i2 = ul/R2, term by term; and i1 - i3 with the forced terms of both lines.
     {"I2(t)",
      {"ul(t)"},
