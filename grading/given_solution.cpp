@@ -101,7 +101,8 @@ std::vector<std::size_t> termOrderOf(RootKind roots, const GivenValue& given, bo
     swap = true;
   } else if (a.rate && b.rate && a.root == 0 && b.root == 0) {
     byRate = true;
-    swap = *valueOf(*a.rate) < *valueOf(*b.rate);
+    // By size: a rate written with the wrong sign still names its root.
+    swap = abs(*valueOf(*a.rate)) > abs(*valueOf(*b.rate));
   }
   if (swap) std::swap(exponentials[0], exponentials[1]);
   return {exponentials[0], exponentials[1], sines[0]};

@@ -333,6 +333,15 @@ TEST(HandwrittenSolutions, EachSlipOfATimeFunctionsTermsIsNamed) {
       line.replace(at, from.size(), to);
     };
   };
+  const auto everyReplaced = [](std::string from, std::string to) {
+    return [=](std::string& line) {
+      ASSERT_NE(line.find(from), std::string::npos) << line << " has no " << from;
+      for (std::size_t at = line.find(from); at != std::string::npos;
+           at = line.find(from, at + to.size())) {
+        line.replace(at, from.size(), to);
+      }
+    };
+  };
   const auto ratesSwapped = [](std::string& line) {
     // "A1*e^(r1t) + A2*e^(r2t)": the coefficients kept, the rates exchanged.
     const std::size_t first = line.find("e^("), second = line.find("e^(", first + 1);
@@ -353,6 +362,8 @@ TEST(HandwrittenSolutions, EachSlipOfATimeFunctionsTermsIsNamed) {
        "переставлены"},
       {"a growing exponential", REAL_ROOTS[0], "i1(t)", replaced("e^(-", "e^("),
        "экспонента растёт"},
+      {"both exponentials growing, each with its own root's size", REAL_ROOTS[0], "i3(t)",
+       everyReplaced("exp(-", "exp("), "экспонента растёт"},
       {"a rate that is no root", REAL_ROOTS[0], "i3(t)", replaced("exp(-114.9*t)", "exp(-120*t)"),
        "не равен P1"},
       {"a cosine with the sine's phase", REAL_ROOTS[0], "Uc(t)", replaced("sin(314t", "cos(314t"),
