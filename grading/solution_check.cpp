@@ -685,8 +685,16 @@ ValueVerdict judged(const Judging& j, std::size_t index, const Known& known) {
         points.begin(), points.end(), [&](std::size_t p) { return *known[p] == Verdict::Right; });
     const std::optional<Numbers> step = valueByRoute(j.roots, index, route, j.ownData, j.circuit);
     if (!step) continue;
-    const std::vector<Ext> stepLimits = largerOf(
+    std::vector<Ext> stepLimits = largerOf(
         digits, stepTolerancesOf(j.roots, index, route, j.ownData, j.circuit, r, j.halves));
+    // From right values a step moves only the centre, to where the student's rounded numbers
+    // lead: a route that loses digits (I1pr - I3pr of two near phasors) must not widen what a
+    // well-conditioned value is allowed.
+    if (fromRightValues) {
+      for (std::size_t m = 0; m < stepLimits.size(); ++m) {
+        stepLimits[m] = std::min(stepLimits[m], limits[m]);
+      }
+    }
     mark(measuresWithin(value, student, *step, pairSign(j, value, j.ownData), stepLimits),
          fromRightValues ? Standing::Right : Standing::OwnData);
   }

@@ -243,6 +243,8 @@ TEST(HandwrittenSolutions, AThreePerCentSlipOfAWellConditionedValueIsAnError) {
   } cases[] = {
       {REAL_ROOTS[0], {"Zab", "I1pr", "Ucpr", "Ulpr", "I3pr"}},
       {REAL_ROOTS[6], {"Ulpr", "I3pr", "i1pr(0)", "Ucpr", "Zvx"}},
+      // I2pr is also I1pr - I3pr, two near phasors whose difference loses two digits.
+      {REAL_ROOTS[7], {"I2pr", "Ulpr", "I1pr"}},
       {COMPLEX_ROOTS[0], {"Ulpr", "i1pr(0)", "Afree", "Bfree", "I1pr"}},
       {COMPLEX_ROOTS[6], {"Ucpr", "Ulpr", "I1pr"}},
   };
