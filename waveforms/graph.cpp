@@ -11,6 +11,7 @@
 #include "waveforms/decimal_text.h"
 #include "waveforms/graph_panels.h"
 #include "waveforms/svg_document.h"
+#include "waveforms/table_grid.h"
 
 namespace toe {
 namespace {
@@ -305,8 +306,9 @@ Layout layOut(const CircuitState& s, RootKind roots, const std::vector<WindowSam
     column.right = columnLeft + columnWidth - (i + 1 < windows.size() ? 16 : 6);
     column.abscissas.reserve(windows[i].time.size());
     for (const double t : windows[i].time) column.abscissas.emplace_back(x(column, t));
-    column.time = timeAxis(windows[i].span, column.right - column.left, TEXT_SIZE * FIGURE_WIDTH,
-                           14, static_cast<int>((column.right - column.left) / 60));
+    column.time =
+        timeAxis(windows[i].window.span, column.right - column.left, TEXT_SIZE * FIGURE_WIDTH, 14,
+                 static_cast<int>((column.right - column.left) / 60));
     layout.columns.push_back(std::move(column));
   }
 

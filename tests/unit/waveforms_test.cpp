@@ -330,12 +330,12 @@ TEST(AxisScale, LabelsInThePrefixedUnitAndHeadroom) {
     for (const double tick : axis.ticks()) labels.push_back(axis.label(tick));
     EXPECT_EQ(labels, c.labels) << c.reason;
   }
-  const AxisScale time = timeAxis(50e-6, 260, 8, 14, 4);
+  const AxisScale time = timeAxis({5, -5}, 260, 8, 14, 4);
   EXPECT_EQ(time.unit("с"), "мкс");
   EXPECT_EQ(time.label(time.ticks().back()), "50");
-  const AxisScale slow = timeAxis(50, 580, 8, 14, 9);
+  const AxisScale slow = timeAxis({50, 0}, 580, 8, 14, 9);
   EXPECT_EQ(slow.unit("с"), "с");
-  const AxisScale start = timeAxis(1.1e-3, 260, 8, 14, 4);
+  const AxisScale start = timeAxis({12, -4}, 260, 8, 14, 4);
   EXPECT_EQ(start.unit("с"), "мс");
   EXPECT_EQ(start.label(start.ticks()[1]), "0,2") << "labels keep the decimals of their step";
 }
@@ -401,8 +401,7 @@ TEST(TimeWindows, EveryPartGetsItsSamplesAndTheStartItsWindow) {
       EXPECT_GE(end, scales.settling) << c.reason << ": the whole course";
     }
     for (const TableSegment& segment : grid.segments) {
-      EXPECT_TRUE(segment.step.multiple == 1 || segment.step.multiple == 2 ||
-                  segment.step.multiple == 5)
+      EXPECT_TRUE(segment.step.count == 1 || segment.step.count == 2 || segment.step.count == 5)
           << c.reason;
     }
     for (std::size_t k = 0; k + 1 < rows.size(); ++k) {
