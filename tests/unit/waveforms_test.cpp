@@ -355,6 +355,64 @@ PerQuantity<TimeFunction> damped(double M, double b, double wfree, double Xm) {
   return sameForEach({DampedOscillation{M, b, wfree, 0.3}, ForcedSinusoid{Xm, 0.5}});
 }
 
+// The free part's magnitude at t in long double, an oscillation's by its envelope.
+long double freeMagnitude(const TimeFunction& f, long double t) {
+  if (const auto* a = std::get_if<AperiodicResponse>(&f.free)) {
+    return std::fabs(a->A1 * std::exp(a->P1 * t) + a->A2 * std::exp(a->P2 * t));
+  }
+  const auto& d = std::get<DampedOscillation>(f.free);
+  return std::fabs(d.M) * std::exp(-d.b * t);
+}
+
+// The transient lasts until every free part stays below 1% of its own peak: checked on a fine
+// grid, each time function's free part at most 1% of its peak after the end, and the last of
+// them above it just before.
+TEST(TimeScales, TheTransientEndsWhenEveryFreePartStaysBelowOnePercentOfItsPeak) {
+  const struct {
+    const char* reason;
+    PerQuantity<TimeFunction> functions;
+    double settling;  // NaN: found on the grid
+  } cases[] = {
+      {"near-equal roots whose terms cancel", aperiodic(-0.411, -5.828, 0.545, -7.764, 0.159), NAN},
+      {"terms that pass zero and peak later", aperiodic(1, -10, -1.2, -12, 1), NAN},
+      {"one exponential: 4.6 time constants", aperiodic(1, -100, 0, -400, 1), std::log(100) / 100},
+      {"a damped oscillation by its envelope", damped(4, 90.9, 287.5, 5), NAN},
+      {"no free part", aperiodic(0, -100, 0, -400, 1), 0},
+      {"a free part that grows", aperiodic(1, 2, 1, -5, 1), INFINITY},
+  };
+  for (const auto& c : cases) {
+    const double settling = timeScalesOf(c.functions).settling;
+    if (!std::isnan(c.settling)) {
+      if (std::isfinite(c.settling) && c.settling > 0) {
+        EXPECT_NEAR(settling, c.settling, 1e-6 * c.settling) << c.reason;
+      } else {
+        EXPECT_EQ(settling, c.settling) << c.reason;
+      }
+      continue;
+    }
+    ASSERT_TRUE(settling > 0 && std::isfinite(settling)) << c.reason << ": " << settling;
+    bool lastOneRises = false;
+    for (const Quantity q : QUANTITIES) {
+      const TimeFunction& f = c.functions[q];
+      const auto& damped = std::get_if<DampedOscillation>(&f.free);
+      // The peak of the free part itself, an oscillation's sine included.
+      long double peak = 0;
+      for (int k = 0; k <= 200'000; ++k) {
+        const long double t = 3.0L * settling * k / 200'000;
+        long double x = freeMagnitude(f, t);
+        if (damped) x *= std::fabs(std::sin(damped->wfree * t + damped->theta));
+        peak = std::max(peak, x);
+      }
+      for (int k = 0; k <= 20'000; ++k) {
+        const long double t = settling * (1 + 1e-6L + 2.0L * k / 20'000);
+        ASSERT_LE(freeMagnitude(f, t), 0.01L * peak * (1 + 1e-3L)) << c.reason << " at " << t;
+      }
+      lastOneRises = lastOneRises || freeMagnitude(f, settling * (1 - 1e-3L)) > 0.01L * peak;
+    }
+    EXPECT_TRUE(lastOneRises) << c.reason << ": the end at " << settling << " s is late";
+  }
+}
+
 struct Row {
   double t, step;
 };
