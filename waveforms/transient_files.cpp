@@ -29,8 +29,7 @@ std::optional<TransientFiles> makeTransientFiles(const CircuitState& s, RootKind
       samples.push_back(sampleWindow(functions, window, FULL_WIDTH_COLUMNS / windows.size()));
       if (!samples.back().allShown()) return std::nullopt;
     }
-    const bool settles = scales.settling <= grid.end().seconds();
-    files.svg = drawGraph(s, roots, samples, settles);
+    files.svg = drawGraph(s, roots, samples, scales.settling);
   }
   return files;
 }

@@ -16,6 +16,7 @@
 #include "tests/support/fake_console.h"
 #include "waveforms/axis_scale.h"
 #include "waveforms/graph.h"
+#include "waveforms/graph_layout.h"
 #include "waveforms/sampling.h"
 #include "waveforms/table_grid.h"
 #include "waveforms/time_functions.h"
@@ -46,7 +47,11 @@ const Circuit CIRCUITS[] = {
     {"ringing of 45 periods of 2 ms", "0.1", "1e-6", "1", "1e4", "100", "30"},
     {"a course of 300 ms", "0.5", "1e-5", "500", "5", "100", "45"},
     {"complex roots over 45 ms", "0.5", "1e-5", "5", "500", "100", "45"},
-    {"a spike of the currents", "1e-6", "1e-9", "1000", "0.1", "100", "0"},
+    {"a fast circuit switched at a zero of the source", "1e-6", "1e-9", "1000", "0.1", "100", "0"},
+    {"a spike of 6 A", "0.00163633", "3.04005e-06", "4.614545494", "0.748741817631", "33.15765",
+     "12860.7784"},
+    {"a spike of ul and of i2 with it", "0.00117520987", "1.14622592e-06", "670.2230004",
+     "56.1839835495", "12.2639", "-312.372"},
     {"the longest table", "0.1", "1e-6", "0.1", "1e6", "100", "0"},
     {"i3 starting from zero", "0.1", "2e-5", "10", "100", "100", "30"},
     {"ringing at 5 MHz", "1e-6", "1e-9", "0.1", "1e4", "100", "30"},
@@ -136,52 +141,270 @@ FineRange fineRange(const TimeFunction& f, double a, double b, long double accur
   return sampledRange(f, a, b, std::min(points, 1e6));
 }
 
+// A window as the graph samples it, and each quantity's fine range over each of its pieces: its
+// columns when it draws bands, the stretches between its samples when it draws lines; the
+// forced parts' too. With each piece, a pixel of any panel that shows it unclipped at least: a
+// 150th of the curve's range from that piece on, or from a twentieth of the window on, before
+// which a spike may be cut; a rough look bounds that range from below.
+struct FineWindow {
+  WindowSamples samples;
+  std::vector<double> starts;  // of the pieces, and the window's end
+  std::vector<PerQuantity<FineRange>> total, forced;
+  std::vector<PerQuantity<long double>> pixel;
+};
+
+FineWindow fineWindow(const Solved& s, const TimeWindow& window) {
+  FineWindow fine;
+  fine.samples = sampleWindow(s.functions, window, FULL_WIDTH_COLUMNS / s.windows.size());
+  const double span = window.span.seconds();
+  if (window.envelopes()) {
+    const double n = static_cast<double>(fine.samples.time.size());
+    for (double k = 0; k <= n; ++k) fine.starts.push_back(span * k / n);
+  } else {
+    fine.starts = fine.samples.time;
+  }
+  const std::size_t pieces = fine.starts.size() - 1;
+  fine.total.resize(pieces);
+  fine.forced.resize(pieces);
+  fine.pixel.resize(pieces);
+  for (const Quantity q : QUANTITIES) {
+    const TimeFunction& f = s.functions[q];
+    const TimeFunction forced{AperiodicResponse{}, f.forced};
+    FineRange rest = sampledRange(f, fine.starts[pieces - 1], span, 20);
+    for (std::size_t k = pieces; k-- > 0;) {
+      const FineRange rough = sampledRange(f, fine.starts[k], fine.starts[k + 1], 20);
+      rest = {std::min(rest.low, rough.low), std::max(rest.high, rough.high)};
+      fine.pixel[k][q] = (rest.high - rest.low) / 150;
+    }
+    for (std::size_t k = pieces; k-- > pieces / 20;) fine.pixel[k][q] = fine.pixel[pieces / 20][q];
+    for (std::size_t k = 0; k < pieces; ++k) {
+      const long double accuracy = std::max(fine.pixel[k][q], 1e-15L * std::fabs(rest.high)) / 40;
+      fine.total[k][q] = fineRange(f, fine.starts[k], fine.starts[k + 1], accuracy);
+      fine.forced[k][q] = fineRange(forced, fine.starts[k], fine.starts[k + 1], accuracy);
+    }
+  }
+  return fine;
+}
+
 TEST(GraphWindows, EveryBandIsItsCurvesLeastAndGreatestValueInItsColumn) {
   for (const Circuit& c : CIRCUITS) {
     Solved s;
     ASSERT_TRUE(solve(c, s)) << c.name;
     for (const TimeWindow& window : s.windows) {
       if (!window.envelopes()) continue;
-      const std::size_t columns = FULL_WIDTH_COLUMNS / s.windows.size();
-      const WindowSamples samples = sampleWindow(s.functions, window, columns);
-      const double span = window.span.seconds();
+      const FineWindow fine = fineWindow(s, window);
       for (const Quantity q : QUANTITIES) {
-        const TimeFunction& f = s.functions[q];
-        const double n = static_cast<double>(columns);
-        const auto start = [&](std::size_t k) { return span * static_cast<double>(k) / n; };
-        // A pixel of any panel that shows the column unclipped is at least a 150th of the
-        // curve's range from that column on, or from a twentieth of the window on, before
-        // which a spike may be cut; a rough look bounds that range from below.
-        std::vector<long double> pixel(columns);
-        FineRange rest = sampledRange(f, start(columns - 1), span, 20);
-        for (std::size_t k = columns; k-- > 0;) {
-          const FineRange rough = sampledRange(f, start(k), start(k + 1), 20);
-          rest = {std::min(rest.low, rough.low), std::max(rest.high, rough.high)};
-          pixel[k] = (rest.high - rest.low) / 150;
-        }
-        for (std::size_t k = columns; k-- > columns / 20;) pixel[k] = pixel[columns / 20];
-        std::vector<FineRange> fine;
-        for (std::size_t k = 0; k < columns; ++k) {
-          const long double scale = std::max(pixel[k], 1e-15L * std::fabs(rest.high));
-          fine.push_back(fineRange(f, start(k), start(k + 1), scale / 40));
-        }
+        const Trace& trace = fine.samples.curves[q].total;
         int failures = 0;
-        for (std::size_t k = 0; k < columns && failures < 3; ++k) {
-          const Trace& trace = samples.curves[q].total;
+        for (std::size_t k = 0; k < fine.total.size() && failures < 3; ++k) {
+          const FineRange& curve = fine.total[k][q];
           // A quarter of a pixel, and the rounding of the doubles for a curve all but flat.
           const long double tolerance =
-              pixel[k] / 4 + 1e-12L * std::max(std::fabs(fine[k].low), std::fabs(fine[k].high));
-          if (std::fabs(trace.high[k] - fine[k].high) > tolerance ||
-              std::fabs(trace.low[k] - fine[k].low) > tolerance) {
+              fine.pixel[k][q] / 4 + 1e-12L * std::max(std::fabs(curve.low), std::fabs(curve.high));
+          if (std::fabs(trace.high[k] - curve.high) > tolerance ||
+              std::fabs(trace.low[k] - curve.low) > tolerance) {
             ++failures;
-            ADD_FAILURE() << c.name << ", " << nameOf(q) << ", window of " << span << " s, column "
-                          << k << ": the band " << trace.low[k] << " to " << trace.high[k]
-                          << ", the curve " << static_cast<double>(fine[k].low) << " to "
-                          << static_cast<double>(fine[k].high) << " (a pixel at least "
-                          << static_cast<double>(pixel[k]) << ")";
+            ADD_FAILURE() << c.name << ", " << nameOf(q) << ", window of " << window.span.seconds()
+                          << " s, column " << k << ": the band " << trace.low[k] << " to "
+                          << trace.high[k] << ", the curve " << static_cast<double>(curve.low)
+                          << " to " << static_cast<double>(curve.high) << " (a pixel at least "
+                          << static_cast<double>(fine.pixel[k][q]) << ")";
           }
         }
       }
+    }
+  }
+}
+
+// A panel's scale spans its curves as drawn, from where it is scaled on, with 5% headroom on
+// either side: without it, within a pixel of the curves' true least and greatest values.
+TEST(GraphWindows, EveryAxisSpansItsCurvesWithinAPixel) {
+  for (const Circuit& c : CIRCUITS) {
+    Solved s;
+    ASSERT_TRUE(solve(c, s)) << c.name;
+    std::vector<FineWindow> fine;
+    std::vector<WindowSamples> samples;
+    for (const TimeWindow& window : s.windows) {
+      fine.push_back(fineWindow(s, window));
+      samples.push_back(fine.back().samples);
+    }
+    const GraphLayout layout = layOutGraph(s.state, s.roots, samples, s.scales.settling);
+    for (std::size_t i = 0; i < layout.columns.size(); ++i) {
+      const WindowColumn& column = layout.columns[i];
+      // The start's scale is its curves' alone; the whole course's has the forced parts too.
+      const bool withForced = !(layout.columns.size() > 1 && i == 0);
+      for (std::size_t j = 0; j < layout.panels.size(); ++j) {
+        const PanelPlace& panel = layout.panels[j];
+        FineRange curves{INFINITY, -INFINITY};
+        for (std::size_t k = column.firstScaled[j]; k < fine[i].total.size(); ++k) {
+          for (const Quantity q : panel.quantities) {
+            for (const FineRange* r : {&fine[i].total[k][q], &fine[i].forced[k][q]}) {
+              if (r == &fine[i].forced[k][q] && (!withForced || q == Quantity::E)) continue;
+              curves = {std::min(curves.low, r->low), std::max(curves.high, r->high)};
+            }
+          }
+        }
+        const AxisScale& axis = column.values[j];
+        const double headroom = (axis.high - axis.low) * 0.05 / 1.1;
+        const double least = axis.low + headroom, most = axis.high - headroom;
+        if (!(most - least > 1e-6 * std::max(std::fabs(least), std::fabs(most)))) continue;
+        const long double pixel = (axis.high - axis.low) / (panel.bottom - panel.top);
+        EXPECT_LE(std::fabs(most - curves.high), pixel)
+            << c.name << ", window " << i << ", panel " << j << ": the scale's top " << most
+            << ", the curves' " << static_cast<double>(curves.high);
+        EXPECT_LE(std::fabs(least - curves.low), pixel)
+            << c.name << ", window " << i << ", panel " << j << ": the scale's bottom " << least
+            << ", the curves' " << static_cast<double>(curves.low);
+      }
+    }
+  }
+}
+
+// A free oscillation is seen as a wave at least once: in a window that does not draw it as a
+// band, at twenty points or more to its period.
+TEST(GraphWindows, EveryFreeOscillationIsDrawnAsAWaveSomewhere) {
+  for (const Circuit& c : CIRCUITS) {
+    Solved s;
+    ASSERT_TRUE(solve(c, s)) << c.name;
+    if (s.roots != RootKind::Complex) continue;
+    const double period = 2 * std::numbers::pi / s.state.wfree.toDouble();
+    double mostPerPeriod = 0;
+    for (const TimeWindow& window : s.windows) {
+      if (window.freeAsEnvelope) continue;
+      const WindowSamples samples =
+          sampleWindow(s.functions, window, FULL_WIDTH_COLUMNS / s.windows.size());
+      const double perPeriod =
+          static_cast<double>(samples.time.size()) * period / window.span.seconds();
+      mostPerPeriod = std::max(mostPerPeriod, perPeriod);
+    }
+    EXPECT_GE(mostPerPeriod, 20) << c.name << ": the free period is " << period << " s";
+  }
+}
+
+// The whole course's panel whose rest a spike at the start would flatten is scaled to the rest,
+// the spike cut and named with its peak; the start's window shows it whole. No other panel is
+// cut.
+TEST(GraphWindows, AShortSpikeIsCutInTheWholeCourseAndDrawnWholeAtTheStart) {
+  using enum Quantity;
+  const struct {
+    const char* circuit;
+    std::vector<Quantity> cut;
+    const char* words;  // of the caption, with the peaks
+  } cases[] = {
+      {"a spike of 6 A",
+       {I1, I2, Ul},
+       "всплески i1 до −6,10\u00A0А, i2 до −6,10\u00A0А и ul до −4,57\u00A0В срезаны"},
+      {"a spike of ul and of i2 with it",
+       {I2, Ul},
+       "всплески i2 до 12,5\u00A0мА и ul до 701\u00A0мВ срезаны"},
+      {"slow and fast roots", {}, ""},
+      {"a thousand source periods", {}, ""},
+      {"ringing at 5 MHz", {}, ""},
+  };
+  for (const auto& c : cases) {
+    const auto circuit =
+        std::find_if(std::begin(CIRCUITS), std::end(CIRCUITS),
+                     [&](const Circuit& x) { return x.name == std::string(c.circuit); });
+    ASSERT_NE(circuit, std::end(CIRCUITS)) << c.circuit;
+    Solved s;
+    ASSERT_TRUE(solve(*circuit, s)) << c.circuit;
+    std::vector<WindowSamples> samples;
+    for (const TimeWindow& window : s.windows) {
+      samples.push_back(sampleWindow(s.functions, window, FULL_WIDTH_COLUMNS / s.windows.size()));
+    }
+    const GraphLayout layout = layOutGraph(s.state, s.roots, samples, s.scales.settling);
+    std::vector<Quantity> cut;
+    for (std::size_t j = 0; j < layout.panels.size(); ++j) {
+      EXPECT_TRUE(layout.columns.front().cut[j].empty() || layout.columns.size() == 1)
+          << c.circuit << ": the start is never cut";
+      for (const CutSpike& spike : layout.columns.back().cut[j]) {
+        cut.push_back(spike.quantity);
+        // Beyond the whole course's scale by far, within the start's.
+        const AxisScale& whole = layout.columns.back().values[j];
+        const AxisScale& start = layout.columns.front().values[j];
+        EXPECT_TRUE(spike.peak > whole.high || spike.peak < whole.low) << c.circuit;
+        EXPECT_LT(whole.high - whole.low, 0.2 * std::fabs(spike.peak)) << c.circuit;
+        EXPECT_TRUE(spike.peak >= start.low && spike.peak <= start.high)
+            << c.circuit << ": " << nameOf(spike.quantity) << "'s peak " << spike.peak
+            << " beyond the start's scale";
+      }
+    }
+    std::sort(cut.begin(), cut.end());
+    EXPECT_EQ(cut, c.cut) << c.circuit;
+    std::string caption;
+    for (const std::string& line : layout.captionLines) caption += line + " ";
+    if (c.cut.empty()) {
+      EXPECT_EQ(caption.find("срезан"), std::string::npos) << c.circuit << ": " << caption;
+    } else {
+      EXPECT_NE(caption.find(c.words), std::string::npos) << c.circuit << ": " << caption;
+    }
+  }
+}
+
+// A curve that lies within a pixel of an earlier one of its panel throughout a window is named
+// in the legend as lying on it, with the window when only one of two has it so.
+TEST(GraphWindows, ACurveOnAnotherIsNamedInTheLegend) {
+  // i1 rises to 1, i2 to 0.5, and i3 to 1 + `apart`: a panel of 150 units over about 1.1.
+  const auto window = [](double apart, double span) {
+    WindowSamples w;
+    w.window.span = {static_cast<std::int64_t>(span), 0};
+    w.span = span;
+    w.time = {0, span};
+    for (const Quantity q : QUANTITIES) {
+      const double end = q == Quantity::I1   ? 1
+                         : q == Quantity::I2 ? 0.5
+                         : q == Quantity::I3 ? 1 + apart
+                                             : 100;
+      w.curves[q].total = {{0, end}, {0, end}};
+      w.curves[q].forced = {{0, 0}, {0, 0}};
+    }
+    return w;
+  };
+  const struct {
+    const char* reason;
+    std::vector<WindowSamples> windows;
+    const char* i3;  // its legend
+  } cases[] = {
+      {"a third of a pixel apart", {window(0.0025, 1)}, "i3 — ток в L (совпадает с i1)"},
+      {"three pixels apart", {window(0.022, 1)}, "i3 — ток в L"},
+      {"on it in the whole course only",
+       {window(0.022, 1), window(0.0025, 2)},
+       "i3 — ток в L (в окне «Весь процесс» совпадает с i1)"},
+      {"on it in both", {window(0.0025, 1), window(0.0025, 2)}, "i3 — ток в L (совпадает с i1)"},
+  };
+  for (const auto& c : cases) {
+    const GraphLayout layout = layOutGraph(CircuitState{}, RootKind::Real, c.windows, 0);
+    std::string i3, i2;
+    for (const auto& line : layout.legendLines) {
+      for (const LegendEntry& entry : line) {
+        if (entry.quantity == Quantity::I3) i3 = entry.text;
+        if (entry.quantity == Quantity::I2) i2 = entry.text;
+      }
+    }
+    EXPECT_EQ(i3, c.i3) << c.reason;
+    EXPECT_EQ(i2, "i2 — ток в R2") << c.reason << ": half of i1 lies on nothing";
+  }
+}
+
+// Every window's time axis runs from 0 to the window's end, both labelled ticks, in at least
+// two intervals.
+TEST(GraphWindows, EveryWindowEndsOnALabelledTick) {
+  for (const Circuit& c : CIRCUITS) {
+    Solved s;
+    ASSERT_TRUE(solve(c, s)) << c.name;
+    std::vector<WindowSamples> samples;
+    for (const TimeWindow& window : s.windows) {
+      samples.push_back(sampleWindow(s.functions, window, FULL_WIDTH_COLUMNS / s.windows.size()));
+    }
+    const GraphLayout layout = layOutGraph(s.state, s.roots, samples, s.scales.settling);
+    for (std::size_t i = 0; i < layout.columns.size(); ++i) {
+      const AxisScale& time = layout.columns[i].time;
+      const std::vector<double> ticks = time.ticks();
+      ASSERT_GE(ticks.size(), 3u) << c.name << ", window " << i;
+      EXPECT_EQ(ticks.front(), 0) << c.name << ", window " << i;
+      EXPECT_EQ(ticks.back(), s.windows[i].span.seconds())
+          << c.name << ", window " << i << ": the last tick " << time.label(ticks.back()) << " "
+          << time.unit("с");
     }
   }
 }

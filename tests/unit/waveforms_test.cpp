@@ -444,6 +444,8 @@ TEST(TimeWindows, EveryPartGetsItsSamplesAndTheStartItsWindow) {
       {"a transient of 40 us", aperiodic(1, -1.15e5, 1, -4.35e5, 1), 1, false, false},
       {"a ringing too long for the table", damped(1.58, 550, 3.16e7, 1e-4), 2, false, true},
       {"a free part that grows", aperiodic(1, 2, 1, -5, 1), 2, false, true},
+      {"a ringing of 45 periods", damped(1, 550, 31616, 0.1), 2, false, true},
+      {"a ringing of 45 periods of 2 ms", damped(1, 55, 3162, 0.1), 2, false, true},
   };
   for (const auto& c : cases) {
     const TimeScales scales = timeScalesOf(c.functions);
@@ -451,6 +453,7 @@ TEST(TimeWindows, EveryPartGetsItsSamplesAndTheStartItsWindow) {
     const double end = grid.end().seconds();
     const std::vector<Row> rows = rowsOf(grid);
     ASSERT_EQ(rows.size(), grid.rows()) << c.reason;
+    EXPECT_LE(grid.segments.size(), 2u) << c.reason << ": the step changes once at most";
     EXPECT_LE(rows.size(), MOST_ROWS) << c.reason;
     EXPECT_GE(rows.size(), 1001u) << c.reason;
     EXPECT_LE(end, LONGEST_SPAN) << c.reason;
@@ -484,11 +487,21 @@ TEST(TimeWindows, EveryPartGetsItsSamplesAndTheStartItsWindow) {
     ASSERT_EQ(windows.size(), c.windows) << c.reason;
     EXPECT_EQ(windows.back().span.seconds(), end) << c.reason;
     EXPECT_EQ(windows.back().envelopes(), c.wholeEnvelopes) << c.reason;
-    if (windows.size() == 2) {
+    if (windows.back().freeAsEnvelope) {
+      // The free oscillation, a band over the whole course, has its first periods as lines.
+      ASSERT_EQ(windows.size(), 2u) << c.reason;
+      const double period = scales.oscillations.back().period;
+      const double start = windows.front().span.seconds();
+      EXPECT_FALSE(windows.front().freeAsEnvelope) << c.reason;
+      EXPECT_GE(start, 5 * period) << c.reason;
+      EXPECT_LE(start, 5 * 1.25 * period) << c.reason;
+    } else if (windows.size() == 2) {
       const double start = windows.front().span.seconds();
       EXPECT_GE(start, std::min(scales.quickestCourse, 0.04)) << c.reason << ": the start's course";
       EXPECT_LE(start, 0.04) << c.reason;
       EXPECT_LE(20 * start, end) << c.reason;
+    }
+    if (windows.size() == 2) {
       EXPECT_EQ(windows.front().envelopes(), c.startEnvelopes) << c.reason;
     }
   }

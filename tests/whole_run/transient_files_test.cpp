@@ -560,8 +560,8 @@ void expectPatternsApart(const std::string& svg, const std::string& which) {
        ++it) {
     if (std::stod((*it)[2]) >= 2) patterns[(*it)[1]] = (*it)[3];
   }
-  for (const auto& kind : {std::array<const char*, 3>{"#0072B2", "#D55E00", "#009E73"},
-                           std::array<const char*, 3>{"#000000", "#CC79A7", "#E69F00"}}) {
+  for (const auto& kind : {std::array<const char*, 3>{"#0072B2", "#C25400", "#009E73"},
+                           std::array<const char*, 3>{"#000000", "#B0468A", "#9A6A00"}}) {
     std::set<std::string> distinct;
     for (const char* colour : kind) {
       EXPECT_TRUE(patterns.count(colour)) << which << ": no curve of " << colour;
@@ -569,6 +569,41 @@ void expectPatternsApart(const std::string& svg, const std::string& which) {
     }
     EXPECT_EQ(distinct.size(), 3u) << which << ": the patterns of " << kind[0] << " and its kind";
   }
+}
+
+// The picture's texts in their order, each line of a paragraph joined to the next by a space.
+std::string pictureText(const std::string& svg) {
+  const std::regex text(R"(<text [^>]*>([^<]*)</text>)");
+  std::string joined;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator();
+       ++it) {
+    joined += (*it)[1].str() + " ";
+  }
+  return joined;
+}
+
+// How light a colour prints in grey: its luma (ITU-R BT.601) as a part of white.
+double greyLevel(const std::string& colour) {
+  const auto channel = [&](std::size_t at) {
+    return static_cast<double>(std::stoi(colour.substr(at, 2), nullptr, 16));
+  };
+  return (0.299 * channel(1) + 0.587 * channel(3) + 0.114 * channel(5)) / 255;
+}
+
+// Every curve dark enough for a laser print: a thick line, or a band's edge, at most half way
+// to white in grey; a thin pale forced part at most 65% of the way.
+void expectPrintableGreys(const std::string& svg, const std::string& which) {
+  const std::regex line(
+      R"re(<polyline points="[^"]*" stroke="(#[0-9A-F]{6})" stroke-width="([0-9.]+)")re");
+  int curves = 0;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), line); it != std::sregex_iterator();
+       ++it) {
+    ++curves;
+    const bool pale = (*it)[2] == "1.3";
+    EXPECT_LE(greyLevel((*it)[1]), pale ? 0.65 : 0.5)
+        << which << ": a " << (pale ? "pale" : "thick") << " line of " << (*it)[1];
+  }
+  EXPECT_GT(curves, 12) << which;
 }
 
 // Circuits over the course's range, the slow and the fast, each whose picture or table once
@@ -592,6 +627,18 @@ TEST(TransientFiles, CircuitsOfTheCoursesRangeAreNeverAliased) {
       {"a_ringing_too_long_for_the_table", {1e-6, 1e-9, 0.001, 1e7, 100, 30}, true},
       {"the_real_roots_example", {0.01, 0.001, 10, 10, 100, 30}, false},
       {"the_complex_roots_example", {0.1, 0.0001, 10, 100, 100, 30}, false},
+      {"a_free_part_beside_a_slow_source_band", {3, 1e-2, 1000, 1e4, 300, 180}, true},
+      {"a_band_a_little_above_its_curve", {2, 1e-3, 100, 10, 10, 0}, true},
+      {"ringing_of_45_periods", {0.01, 1e-7, 1, 1e4, 100, 0}, true},
+      {"ringing_of_45_periods_of_2_ms", {0.1, 1e-6, 1, 1e4, 100, 30}, true},
+      {"a_course_of_300_ms", {0.5, 1e-5, 500, 5, 100, 45}, false},
+      {"a_fast_circuit_switched_at_a_zero_of_the_source", {1e-6, 1e-9, 1000, 0.1, 100, 0}, false},
+      {"the_longest_table", {0.1, 1e-6, 0.1, 1e6, 100, 0}, true},
+      {"i3_starting_from_zero", {0.1, 2e-5, 10, 100, 100, 30}, false},
+      {"near_equal_roots", {1, 0.01105, 23.3, 23.3, 100, 30}, true},
+      {"a_spike_of_6_A",
+       {0.00163633, 3.04005e-06, 4.614545494, 0.748741817631, 33.15765, 12860.7784},
+       true},
   };
   const fs::path pictures = fs::path(TOE_BINARY_DIR) / "graphs";
   fs::create_directories(pictures);
@@ -615,6 +662,20 @@ TEST(TransientFiles, CircuitsOfTheCoursesRangeAreNeverAliased) {
     const std::string svg = readFile(work / "g.svg");
     expectPlainText(svg, c.name);
     expectPatternsApart(svg, c.name);
+    expectPrintableGreys(svg, c.name);
+    // The caption gives the time constants, or the damping and the free period, and how long
+    // the transient lasts, whose end the graph marks.
+    const std::string text = pictureText(svg);
+    const bool complex = run.output.find("ctg(fi)") != std::string::npos;
+    EXPECT_NE(text.find(complex ? "1/b\u00A0=" : "τ2\u00A0=\u00A01/|P2|"), std::string::npos)
+        << c.name;
+    if (complex) {
+      EXPECT_NE(text.find("2π/wfree"), std::string::npos) << c.name;
+    }
+    const bool endShown = text.find("затухает дольше показанного") == std::string::npos;
+    EXPECT_EQ(text.find("Переходный процесс длится") != std::string::npos, endShown) << c.name;
+    EXPECT_EQ(svg.find("stroke-dasharray=\"5 3\"") != std::string::npos, endShown)
+        << c.name << ": the mark of the end";
     EXPECT_EQ(svg.find("Начало процесса") != std::string::npos, c.twoWindows)
         << c.name << ": a window for the start";
     fs::copy_file(work / "g.svg", pictures / (std::string(c.name) + ".svg"),
