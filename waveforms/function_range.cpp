@@ -83,7 +83,7 @@ class CurvedFunction {
       p.free[0] = std::fabs(d.M) * decay;
       p.free[1] = d.M < 0 ? -sine : sine;
     }
-    p.value = free + p.forced;
+    p.value = f_.startsAtZero && t == 0 ? 0 : free + p.forced;
     return p;
   }
 

@@ -295,8 +295,10 @@ void checkPhysics(const Table& x, const Circuit& c, const std::string& report,
   derivativeLaw(I1, UC, c.C, true, "i1 = C*duc/dt");
   derivativeLaw(I3, UL, c.L, false, "ul = L*di3/dt");
 
-  expectNear(x[UC][0], 0, ROUNDING * voltages, "uc(0) = 0", 0);
-  expectNear(x[I3][0], 0, ROUNDING * currents, "i3(0) = 0", 0);
+  // The circuit holds no energy at the switching: uc and i3 start from exactly zero, which the
+  // rounding of their terms' sum must not make a signed residue.
+  EXPECT_EQ(x[UC][0], 0) << which << ": uc(0)";
+  EXPECT_EQ(x[I3][0], 0) << which << ": i3(0)";
   // The report prints i1(0) and i2(0) with four decimals, ul(0) with three.
   expectNear(x[I1][0], reported(report, "i1(0)="), 0.5e-4 + ROUNDING * currents, "i1(0)", 0);
   expectNear(x[I2][0], reported(report, "i2(0)="), 0.5e-4 + ROUNDING * currents, "i2(0)", 0);
