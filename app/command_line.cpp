@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/shown_name.h"
+#include "app/table_options.h"
 #include "app/whole_file.h"
 #include "dialogue/exit_status.h"
 
@@ -15,6 +16,7 @@ namespace {
 constexpr std::string_view PROGRAM = "toe-transient";
 constexpr std::string_view SYNOPSIS =
     "toe-transient [--help] [--version] [--plot FILE.svg] [--csv FILE.csv] [--csv-locale ru|en]"
+    " [--csv-step SECONDS] [--csv-span SECONDS] [--csv-columns t,i1,...]"
     " [--check FILE] [--key VARIANTS.csv --key-dir DIR]";
 
 std::string usageError(std::string_view what) {
@@ -114,9 +116,10 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
       return refuse("лишний аргумент " + inGuillemets(arguments[i + 1]) + " после «--»");
     }
     const PathOption* const pathOption = pathOptionNamed(argument);
+    const std::string_view tableOption = tableOptionNamed(argument);
     const std::string_view valueOption = pathOption != nullptr               ? pathOption->name
                                          : namesOption(argument, CSV_LOCALE) ? CSV_LOCALE
-                                                                             : std::string_view();
+                                                                             : tableOption;
     const std::string_view name = valueOption.empty() ? argument : valueOption;
     if (valueOption.empty() && name != HELP && name != VERSION) {
       const std::string_view kind =
@@ -152,6 +155,13 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
                       "=" + shownName(value) + ")");
       }
     }
+    if (!tableOption.empty()) {
+      if (const std::string refusal = takeTableOption(result.table, tableOption, value);
+          !refusal.empty()) {
+        return refuse(refusal);
+      }
+      continue;
+    }
     if (pathOption == nullptr) {  // the locale
       const std::optional<CsvLocale> locale = csvLocaleNamed(value);
       if (!locale) {
@@ -173,6 +183,10 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     result.*(option.path) = std::string(value);
   }
   if (const std::string conflict = answerKeyConflict(result); !conflict.empty()) {
+    return refuse(conflict);
+  }
+  if (const std::string conflict = tableOptionsConflict(result.table, !result.csvPath.empty());
+      !conflict.empty()) {
     return refuse(conflict);
   }
   if (!result.keyPath.empty() && result.action == CommandLine::Action::Run) {
@@ -248,8 +262,10 @@ std::string exitStatusParagraph(std::string_view lead, std::string_view dash,
 // The synopsis in two lines, for a terminal 80 columns wide.
 std::string synopsisInLines() {
   std::string text(SYNOPSIS);
-  const std::size_t check = text.find(" [--check");
-  return text.replace(check, 1, "\n      ");
+  for (const std::string_view next : {" [--csv-step", " [--check"}) {
+    text.replace(text.find(next), 1, "\n      ");
+  }
+  return text;
 }
 
 std::string helpText() {
@@ -267,6 +283,14 @@ std::string helpText() {
                     LibreOffice: разделитель «;», десятичная запятая)
   --csv-locale en   таблица для английских настроек: разделитель «,»,
                     десятичная точка (ru — русские, по умолчанию)
+  --csv-step SECONDS
+                    таблица с одним шагом на всём промежутке, например 1e-4;
+                    если он крупнее, чем нужно для части процесса, таблица
+                    пишется с предупреждением: какая часть и какой шаг нужен
+  --csv-span SECONDS
+                    таблица от 0 до SECONDS с (без него — весь процесс)
+  --csv-columns t,i1,uc
+                    только эти столбцы, в этом порядке: t, e, i1, i2, i3, uc, ul
   --check FILE      после отчёта проверить своё решение: в FILE ваши значения,
                     по одному в строке (образец ниже)
   --key VARIANTS.csv
@@ -342,6 +366,14 @@ Usage: )" +
   --csv-locale en   the table for a spreadsheet set up for English: ","
                     between fields, a decimal point (ru, Russian, is the
                     default)
+  --csv-step SECONDS
+                    the table in one step over the whole span, 1e-4 for
+                    instance; one coarser than a part of the transient needs
+                    is written with a warning: which part, and the step it needs
+  --csv-span SECONDS
+                    the table from 0 to SECONDS s (without it, the whole course)
+  --csv-columns t,i1,uc
+                    only these columns, in this order: t, e, i1, i2, i3, uc, ul
   --check FILE      after the report, check your own solution: FILE holds
                     your values, one a line (an example below)
   --key VARIANTS.csv

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "numbers/decimal_rounding.h"
 #include "numbers/double_functions.h"
 #include "waveforms/decimal_text.h"
 
@@ -41,6 +42,15 @@ std::string_view prefixOf(int power) {
   constexpr std::array<std::string_view, 9> PREFIXES = {"п", "н", "мк", "м", "",
                                                         "к", "М", "Г",  "Т"};
   return PREFIXES[static_cast<std::size_t>((power - LEAST_PREFIX_POWER) / 3)];
+}
+
+std::string prefixedText(double x, int digits, std::string_view unit) {
+  const int power = prefixPowerFor(std::fabs(x));
+  const double value = inUnit(x, power);
+  const ExactlyRounded r = exactlyRoundedDigits(value, digits);
+  const int decimals = r.isZero() ? 0 : std::max(0, digits - 1 - r.exponent);
+  return withTrueMinus(fixedText(value, decimals)) + "\u00A0" + std::string(prefixOf(power)) +
+         std::string(unit);
 }
 
 std::vector<double> AxisScale::ticks() const {

@@ -19,6 +19,10 @@ int prefixPowerFor(double largest);
 // "п", "н", "мк", "м", "", "к", "М", "Г" or "Т".
 std::string_view prefixOf(int power);
 
+// x in `digits` significant digits in the unit with the SI prefix that suits it, a no-break
+// space between: "6,04 А", "−358 мА", "3,301 мс".
+std::string prefixedText(double x, int digits, std::string_view unit);
+
 struct AxisScale {
   double low = 0, high = 0;  // the axis's ends
   RoundStep step;

@@ -110,17 +110,6 @@ std::string significantText(double x, int digits) {
   return text + powerOfTenText(r.exponent);
 }
 
-// A quantity in `digits` significant digits in the unit with the SI prefix that suits it:
-// "6,04 А", "−358 мА", "3,30 мс".
-std::string prefixedText(double x, int digits, std::string_view unit) {
-  const int power = prefixPowerFor(std::fabs(x));
-  const double inUnit = power >= 0 ? x / powerOfTen(power) : x * powerOfTen(-power);
-  const ExactlyRounded r = exactlyRoundedDigits(inUnit, digits);
-  const int decimals = r.isZero() ? 0 : std::max(0, digits - 1 - r.exponent);
-  return withTrueMinus(fixedText(inUnit, decimals)) + std::string(NO_BREAK_SPACE) +
-         std::string(prefixOf(power)) + std::string(unit);
-}
-
 std::vector<std::string> valueLines(const CircuitState& s) {
   const struct {
     std::string_view name;

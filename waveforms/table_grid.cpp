@@ -159,6 +159,7 @@ TableGrid chooseTableGrid(const TimeScales& scales, DecimalTime span) {
     if (candidate.steps() < plan.steps()) plan = candidate;
   }
   TableGrid grid;
+  grid.rowsWanted = plan.steps() + 1;
   DecimalTime end = span;
   if (plan.steps() > static_cast<std::int64_t>(MOST_ROWS - 1)) {
     grid.shortened = true;
@@ -175,6 +176,7 @@ std::optional<TableGrid> fixedStepGrid(DecimalTime step, DecimalTime span) {
   if (!steps) return std::nullopt;
   TableGrid grid;
   if (*steps > 0) grid.segments.push_back({step, 0, *steps});
+  grid.rowsWanted = *steps + 1;
   return grid;
 }
 

@@ -34,8 +34,9 @@ struct TableSegment {
 struct TableGrid {
   std::vector<TableSegment> segments;  // after the row at t = 0
   // Whether the rules' steps over the span asked for would take more than MOST_ROWS rows, so
-  // that the grid ends sooner.
+  // that the grid ends sooner; and how many they would take.
   bool shortened = false;
+  std::int64_t rowsWanted = 0;
 
   std::size_t rows() const;
   DecimalTime end() const;

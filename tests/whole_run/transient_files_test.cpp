@@ -687,6 +687,123 @@ TEST(TransientFiles, CircuitsOfTheCoursesRangeAreNeverAliased) {
   }
 }
 
+// The cells of a table's lines after its header, each line split at the separator.
+std::vector<std::vector<std::string>> cellsOf(const std::string& table) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(table);
+  std::string line;
+  std::getline(lines, line);  // the header
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string>& cells = rows.emplace_back();
+    std::istringstream fields(line);
+    for (std::string cell; std::getline(fields, cell, ';');) cells.push_back(cell);
+  }
+  return rows;
+}
+
+double cellValue(std::string cell) {
+  std::replace(cell.begin(), cell.end(), ',', '.');
+  return std::strtod(cell.c_str(), nullptr);
+}
+
+// The table a student asks for: a step of their own over a span of their own, which obeys the
+// circuit's laws and the printed functions as the transient's own table does; some of its
+// columns in their order; a step too coarse for the ringing, written with a warning that names
+// it and the largest step that resolves it; and tables of too many rows, refused after the
+// report, which is whole, with the least step that fits.
+TEST(TransientFiles, TheTableAStudentAsksFor) {
+  const fs::path work = workFolder("asked");
+  const Circuit ringing{0.01, 1e-7, 1, 1e4, 100, 0};  // 5 kHz, for 10 ms
+  writeFile(work / "ringing", keysOf(ringing));
+  const fs::path example = TRANSCRIPTS / "real_roots_example.keys";
+  const std::string report = readFile(TRANSCRIPTS / "real_roots_example.screen");
+
+  const testing::ProgramResult fine = runProgram(
+      work / "ringing", {"--csv", "fine.csv", "--csv-step", "5e-6", "--csv-span", "0.005"}, work);
+  ASSERT_EQ(fine.status, 0) << fine.error;
+  EXPECT_EQ(fine.error, "") << "a step that resolves every part";
+  const Table table = readTable(readFile(work / "fine.csv"));
+  ASSERT_EQ(table.rows(), 1001u);
+  checkTimes(table, "a fine step");
+  for (std::size_t k = 0; k + 1 < table.rows(); ++k) {
+    ASSERT_EQ(table.timeUnits[k + 1] - table.timeUnits[k], 5) << "one step throughout, at " << k;
+  }
+  EXPECT_EQ(table[T].back(), 0.005);
+  checkPhysics(table, ringing, fine.output, "a fine step");
+  checkAgainstPrintedFunctions(table, printedFunctions(fine.output, ringing), "a fine step");
+
+  // The columns asked for, in their order, the same numbers as in the whole table.
+  ASSERT_EQ(
+      runProgram(example, {"--csv", "all.csv", "--csv-step", "1e-4", "--csv-span", "0.05"}, work)
+          .status,
+      0);
+  const testing::ProgramResult some = runProgram(
+      example,
+      {"--csv", "some.csv", "--csv-step", "1e-4", "--csv-span", "0.05", "--csv-columns", "t,i1,uc"},
+      work);
+  ASSERT_EQ(some.status, 0) << some.error;
+  EXPECT_EQ(some.output, report);
+  const std::string someText = readFile(work / "some.csv");
+  EXPECT_TRUE(someText.starts_with(std::string(BYTE_ORDER_MARK) + "t, с;i1, А;uc, В\r\n"))
+      << someText.substr(0, 40);
+  const Table all = readTable(readFile(work / "all.csv"));
+  const std::vector<std::vector<std::string>> cells = cellsOf(someText);
+  ASSERT_EQ(cells.size(), 501u);
+  ASSERT_EQ(all.rows(), 501u);
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    ASSERT_EQ(cells[k].size(), 3u) << k;
+    EXPECT_EQ(cellValue(cells[k][0]), all[T][k]) << k;
+    EXPECT_NEAR(cellValue(cells[k][1]), all[I1][k], 1e-11 * largest(all[I1])) << k;
+    EXPECT_NEAR(cellValue(cells[k][2]), all[UC][k], 1e-11 * largest(all[UC])) << k;
+  }
+
+  // Too coarse for the ringing: the student's choice, with a warning.
+  const testing::ProgramResult coarse =
+      runProgram(work / "ringing", {"--csv", "coarse.csv", "--csv-step", "1e-4"}, work);
+  EXPECT_EQ(coarse.status, 0);
+  for (const char* words : {"«coarse.csv» записана с шагом 0.0001 с", "свободных колебаний",
+                            "период 198,7\u00A0мкс", "наибольший подходящий шаг — 5e-6 с"}) {
+    EXPECT_NE(coarse.error.find(words), std::string::npos) << words << " in " << coarse.error;
+  }
+  EXPECT_EQ(coarse.error.find('\n'), coarse.error.size() - 1) << "one line";
+  EXPECT_EQ(cellsOf(readFile(work / "coarse.csv")).size(), 101u) << "0.1 ms to 10 ms";
+
+  const struct {
+    const char* reason;
+    std::vector<std::string> arguments;
+    std::vector<std::string> words;
+  } refused[] = {
+      {"a step of ten million rows over the whole course",
+       {"--csv", "many.csv", "--plot", "g.svg", "--csv-step", "1e-9"},
+       {"«many.csv» не записана", "10 000 001 строка", "наименьший шаг для него — 1e-7 с"}},
+      {"a span too long for the rules' steps",
+       {"--csv", "many.csv", "--plot", "g.svg", "--csv-span", "200"},
+       {"«many.csv» не записана", "промежуток 200 с", "«--csv-step»"}},
+  };
+  for (const auto& c : refused) {
+    const testing::ProgramResult run = runProgram(work / "ringing", c.arguments, work);
+    EXPECT_EQ(run.status, 64) << c.reason;
+    EXPECT_FALSE(fs::exists(work / "many.csv")) << c.reason;
+    EXPECT_TRUE(fs::exists(work / "g.svg")) << c.reason << ": the graph is written";
+    EXPECT_EQ(run.output, fine.output) << c.reason << ": the report is whole";
+    for (const std::string& words : c.words) {
+      EXPECT_NE(run.error.find(words), std::string::npos) << c.reason << ": " << run.error;
+    }
+    fs::remove(work / "g.svg");
+  }
+
+  // A span of its own with the rules' steps: every part resolved, as in the transient's own.
+  ASSERT_EQ(runProgram(example, {"--csv", "span.csv", "--csv-span", "0.1"}, work).status, 0);
+  const Table spanned = readTable(readFile(work / "span.csv"));
+  EXPECT_EQ(spanned[T].back(), 0.1);
+  checkTimes(spanned, "a span of its own");
+  const PrintedFunctions printed = printedFunctions(report, circuitOf(example));
+  checkAgainstPrintedFunctions(spanned, printed, "a span of its own");
+  checkNoAliasing(spanned, printed, "a span of its own");
+  if (!HasFailure()) fs::remove_all(work);
+}
+
 // The table for a spreadsheet set up for English, read by Python's standard CSV reader: every
 // cell a number with a decimal point, the same numbers as the Russian table's.
 TEST(TransientFiles, TheEnglishTableReadsAsNumbers) {
