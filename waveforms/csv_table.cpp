@@ -76,12 +76,20 @@ bool CsvTable::writeTo(const std::function<bool(std::string_view)>& write) const
   piece += CSV_LINE_END;
 
   // The rows are written in place, by the columns' writers, into a buffer with room for a
-  // piece and the widest row beyond it.
-  std::vector<FixedDecimalsColumn> writers;
+  // piece and the widest row beyond it. A row's cells are gathered from the time and the
+  // quantities' values by their places there, the same for every row.
+  constexpr std::size_t MOST_CELLS = 1 + QUANTITIES.size();
+  std::array<FixedDecimalsColumn, MOST_CELLS> writers;
+  std::array<std::size_t, MOST_CELLS> places{};
+  const std::size_t cellCount = columns_.size();
+  const bool everyColumn = columns_ == allCsvColumns();  // the cells are the row as it is
   std::size_t rowRoom = CSV_LINE_END.size();
-  for (const CsvColumn& column : columns_) {
-    writers.emplace_back(column ? decimals_[*column] : grid_.timeDecimals(), form.decimalSign);
-    rowRoom += 1 + writers.back().room(column ? largest_[*column] : grid_.end().seconds());
+  for (std::size_t i = 0; i < cellCount; ++i) {
+    const CsvColumn& column = columns_[i];
+    places[i] = column ? 1 + indexOf(*column) : 0;
+    writers[i] =
+        FixedDecimalsColumn(column ? decimals_[*column] : grid_.timeDecimals(), form.decimalSign);
+    rowRoom += 1 + writers[i].room(column ? largest_[*column] : grid_.end().seconds());
   }
   const std::size_t header = piece.size();
   piece.resize(std::max(header, PIECE_SIZE) + rowRoom);
@@ -90,14 +98,18 @@ bool CsvTable::writeTo(const std::function<bool(std::string_view)>& write) const
 
   bool written = true;
   std::size_t index = 0;
-  std::vector<double> cells(columns_.size());
   grid_.forEachTime([&](double t) {
     const PerQuantity<double>& row = rows_[index++];
     if (!written) return;
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-      cells[i] = columns_[i] ? row[*columns_[i]] : t;
+    std::array<double, MOST_CELLS> all, picked;
+    all[0] = t;
+    std::copy(row.values.begin(), row.values.end(), all.begin() + 1);
+    if (!everyColumn) {
+      for (std::size_t i = 0; i < cellCount; ++i) picked[i] = all[places[i]];
     }
-    end = FixedDecimalsColumn::writeRow(end, writers, cells, form.separator);
+    end = FixedDecimalsColumn::writeRow(end, {writers.data(), cellCount},
+                                        {everyColumn ? all.data() : picked.data(), cellCount},
+                                        form.separator);
     end = std::copy(CSV_LINE_END.begin(), CSV_LINE_END.end(), end);
     if (static_cast<std::size_t>(end - begin) >= PIECE_SIZE) {
       written = write({begin, static_cast<std::size_t>(end - begin)});

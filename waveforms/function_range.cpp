@@ -151,22 +151,24 @@ double extreme(const CurvedFunction& f, const std::vector<Point>& points, double
     return Piece{u, v, f.highestBetween(u, v, sign)};
   };
   double best = -INFINITE;
-  std::vector<Piece> pieces;
-  pieces.reserve(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    best = std::max(best, sign * points[i].value);
-    if (i > 0) pieces.push_back(pieceOf(points[i - 1], points[i]));
+  for (const Point& p : points) best = std::max(best, sign * p.value);
+  // Most pieces are ruled out by the values alone; the rest, by their tops.
+  std::vector<std::pair<double, std::size_t>> open;  // a top, and the piece's second point
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const double highest = f.highestBetween(points[i - 1], points[i], sign);
+    if (!(highest <= best + tolerance)) open.emplace_back(highest, i);
   }
-  std::sort(pieces.begin(), pieces.end(),
-            [](const Piece& a, const Piece& b) { return a.highest > b.highest; });
+  std::sort(open.begin(), open.end(), [](const auto& a, const auto& b) {
+    return a.first > b.first || (a.first == b.first && a.second < b.second);
+  });
   std::size_t halvings = HALVINGS_PER_VALUE * points.size() + MORE_HALVINGS;
   // A halving takes a piece off and puts two on: never more on it than halvings left, and a
   // piece is at most halved to the depth of a double's digits.
   constexpr std::size_t DEEPEST = 64;
   Piece stack[DEEPEST + 1];
-  for (const Piece& first : pieces) {
+  for (const auto& [highest, i] : open) {
     std::size_t depth = 0;
-    stack[depth++] = first;
+    stack[depth++] = {points[i - 1], points[i], highest};
     while (depth > 0) {
       const Piece piece = stack[--depth];
       if (piece.highest <= best + tolerance || halvings == 0) continue;

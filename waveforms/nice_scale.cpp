@@ -60,6 +60,7 @@ DecimalTime axisSpanAtOrAbove(double t) {
 }
 
 DecimalTime axisSpanAtOrBelow(DecimalTime time) {
+  if (time.count <= 0) return time;
   int digits = 0;
   for (std::int64_t rest = time.count; rest > 0; rest /= 10) ++digits;
   // time lies within [10^(decade+1), 10^(decade+2)) tenths of its decade's power.

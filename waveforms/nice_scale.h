@@ -34,7 +34,8 @@ RoundStep roundStepAtOrBelow(double x);
 // 1, 1.2, 1.5, 2, 2.5, 3, 4, 5, 6 or 8 times a power of ten. A span of one of them always has
 // room for its labels in a window of half the picture's width, and is at most a third longer
 // than the time it has to show.
-// The least such span at or above t (> 0), and the greatest at or below `time` (> 0).
+// The least such span at or above t (> 0), and the greatest at or below `time` (a time of no
+// length for one of no length).
 DecimalTime axisSpanAtOrAbove(double t);
 DecimalTime axisSpanAtOrBelow(DecimalTime time);
 
