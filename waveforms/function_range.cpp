@@ -24,9 +24,9 @@ constexpr double ROUNDING_TOLERANCE = 1e-12;
 // A sinusoid with more crests and troughs than this in a stretch is taken as sweeping its
 // envelope there.
 constexpr double MOST_CRESTS = 256;
-// Halvings for each extreme beyond a few for each value taken first: with a crest at each
-// value, three or four halvings find its top; this many are only spent on a function beyond
-// the doubles.
+// The halvings that an extreme may take: so many for each value taken first, and so many
+// more. Three or four find a crest's top; the rest is spent only on a function beyond the
+// doubles, which has no top to find.
 constexpr int HALVINGS_PER_VALUE = 16, MORE_HALVINGS = 256;
 
 struct Range {

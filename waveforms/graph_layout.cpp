@@ -237,7 +237,8 @@ PanelScale panelScale(const std::vector<WindowSamples>& windows, std::size_t win
     for (std::size_t k = 0; k < from; ++k) {
       cut.include({w.curves[q].total.low[k], w.curves[q].total.high[k]});
     }
-    const double above = cut.high - range.high, below = range.low - cut.low;
+    // Only what goes beyond the frame is cut; a tail within the headroom is drawn.
+    const double above = cut.high - scale.axis.high, below = scale.axis.low - cut.low;
     if (above > 0 || below > 0) scale.cut.push_back({q, above >= below ? cut.high : cut.low});
   }
   return scale;

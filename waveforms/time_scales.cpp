@@ -117,8 +117,8 @@ double freeSettling(const TimeFunction& f) {
     return !(t < fallen) ||
            largestMagnitude(rangeOf(free, t, fallen, SETTLED_FRACTION * tolerance)) <= target;
   };
+  // Above the target at the peak, so never settled from t = 0.
   double settled = fallen, unsettled = 0;
-  if (staysBelow(0)) return 0;
   for (int halving = 0; halving < FALL_HALVINGS; ++halving) {
     const double middle = (settled + unsettled) / 2;
     (staysBelow(middle) ? settled : unsettled) = middle;
