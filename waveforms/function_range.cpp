@@ -27,7 +27,7 @@ constexpr double MOST_CRESTS = 256;
 // The halvings that an extreme may take: so many for each value taken first, and so many
 // more. Three or four find a crest's top; the rest is spent only on a function beyond the
 // doubles, which has no top to find.
-constexpr int HALVINGS_PER_VALUE = 16, MORE_HALVINGS = 256;
+constexpr int HALVINGS_PER_VALUE = 4, MORE_HALVINGS = 64;
 
 struct Range {
   double low, high;
@@ -189,14 +189,15 @@ double extreme(const CurvedFunction& f, const std::vector<Point>& points, double
 // The times within (a, b) at which sin(rate*t + phase) is 1 or -1, added to `times`; false,
 // adding none, when there are more than MOST_CRESTS of them.
 bool addCrests(std::vector<double>& times, double rate, double phase, double a, double b) {
-  if (rate == 0) return true;
+  if (rate == 0 || !std::isfinite(phase)) return true;
   const double speed = std::fabs(rate);
-  if ((b - a) * speed > MOST_CRESTS * std::numbers::pi) return false;
-  // With the phase running forwards: |rate|*t + phase', the same crests and troughs.
-  const double start = rate > 0 ? phase : -phase;
+  if (!((b - a) * speed <= MOST_CRESTS * std::numbers::pi)) return false;
+  // With the phase running forwards, |rate|*t + start, the same crests and troughs; the whole
+  // turns taken off it exactly, so that they are placed to the digits of a column.
+  const double start = remainderOf(rate > 0 ? phase : -phase, TURN);
   const double first = wholeAtOrAbove((speed * a + start - QUARTER_TURN) / std::numbers::pi);
-  for (double n = first;; ++n) {
-    const double t = (QUARTER_TURN + n * std::numbers::pi - start) / speed;
+  for (int k = 0; k <= static_cast<int>(MOST_CRESTS) + 1; ++k) {
+    const double t = (QUARTER_TURN + (first + k) * std::numbers::pi - start) / speed;
     if (!(t < b)) break;
     if (t > a) times.push_back(t);
   }
@@ -230,8 +231,9 @@ ValueRange forcedRangeOf(const ForcedSinusoid& f, double a, double b) {
   range.include(f.Xm * sine(phase(b)));
   // The extremes lie at the phases pi/2 + n*pi, at most two of them within less than a turn.
   const double first = wholeAtOrAbove((phase(a) - QUARTER_TURN) / std::numbers::pi);
-  for (double n = first; n <= first + 1; ++n) {
-    if (QUARTER_TURN + n * std::numbers::pi > phase(b)) break;
+  for (int k = 0; k < 2; ++k) {
+    const double n = first + k;
+    if (!(QUARTER_TURN + n * std::numbers::pi <= phase(b))) break;
     const bool crest = remainderOf(n, 2) == 0;
     range.include(crest ? f.Xm : -f.Xm);
   }
