@@ -468,7 +468,7 @@ double checkNoAliasing(const Table& x, const PrintedFunctions& f, const std::str
   for (std::size_t k = 0; k + 1 < x.rows(); ++k) {
     for (const Need& need : needs) {
       if (x[T][k] >= need.until) continue;
-      if (need.step == needs[1].step && freePeriod > 0) {
+      if (freePeriod > 0 && need.step == needs[1].step) {
         fewestPerPeriod = std::min(fewestPerPeriod, freePeriod / x.step(k));
       }
       if (x.step(k) > need.step * (1 + 1e-9)) {
