@@ -5,6 +5,7 @@
 
 #include "app/shown_name.h"
 #include "waveforms/axis_scale.h"
+#include "waveforms/text_pieces.h"
 
 namespace toe {
 namespace {
@@ -31,19 +32,19 @@ std::string_view rowsWord(std::int64_t n) {
   return "строк";
 }
 
-std::string seconds(DecimalTime time) { return typedTimeText(time) + " с"; }
+std::string seconds(DecimalTime time) { return joined({typedTimeText(time), " с"}); }
 
 // The part, and what its rows need.
 std::string partText(const UnresolvedPart& part) {
   const std::string scale = prefixedText(part.scale, 4, "с");
   switch (part.kind) {
     case UnresolvedPart::Kind::SourceOscillation:
-      return "колебаний источника (период " + scale + ": не меньше 20 строк на период)";
+      return joined({"колебаний источника (период ", scale, ": не меньше 20 строк на период)"});
     case UnresolvedPart::Kind::FreeOscillation:
-      return "свободных колебаний (период " + scale + ": не меньше 20 строк на период)";
+      return joined({"свободных колебаний (период ", scale, ": не меньше 20 строк на период)"});
     case UnresolvedPart::Kind::Exponential:
-      return "экспоненты с постоянной времени " + scale +
-             " (не меньше 20 строк на 5 постоянных времени)";
+      return joined({"экспоненты с постоянной времени ", scale,
+                     " (не меньше 20 строк на 5 постоянных времени)"});
   }
   return {};
 }
@@ -88,10 +89,10 @@ std::string takeTableOption(TableRequest& request, std::string_view option,
   if (option == STEP || option == SPAN) {
     const std::optional<DecimalTime> time = parseTypedTime(value);
     if (!time) {
-      return "после «" + std::string(option) +
-             "» нужно время в секундах от 1e-15 до 1e6, не больше 9 значащих цифр (например "
-             "1e-4 или 0,05), а не " +
-             inGuillemets(value);
+      return joined({"после «", option,
+                     "» нужно время в секундах от 1e-15 до 1e6, не больше 9 значащих цифр "
+                     "(например 1e-4 или 0,05), а не ",
+                     inGuillemets(value)});
     }
     (option == STEP ? request.step : request.span) = time;
     return {};
@@ -105,13 +106,12 @@ std::string takeTableOption(TableRequest& request, std::string_view option,
     while (name.ends_with(' ')) name.remove_suffix(1);
     const std::optional<CsvColumn> column = csvColumnNamed(name);
     if (!column) {
-      return "после «" + std::string(COLUMNS) +
-             "» нужны имена столбцов через запятую из t, e, i1, i2, i3, uc, ul, а не " +
-             inGuillemets(name.empty() ? value : name);
+      return joined({"после «", COLUMNS,
+                     "» нужны имена столбцов через запятую из t, e, i1, i2, i3, uc, ul, а не ",
+                     inGuillemets(name.empty() ? value : name)});
     }
     if (std::find(columns.begin(), columns.end(), *column) != columns.end()) {
-      return "столбец «" + std::string(nameOf(*column)) + "» в «" + std::string(COLUMNS) +
-             "» назван дважды";
+      return joined({"столбец «", nameOf(*column), "» в «", COLUMNS, "» назван дважды"});
     }
     columns.push_back(*column);
     if (end == value.size()) break;
@@ -129,12 +129,12 @@ std::string tableOptionsConflict(const TableRequest& request, bool tableAsked) {
   const std::int64_t most = static_cast<std::int64_t>(MOST_ROWS - 1);
   const std::optional<std::int64_t> steps = wholeTimes(*request.span, *request.step, most);
   if (!steps) {
-    return "шаг " + seconds(*request.step) + " на промежутке " + seconds(*request.span) +
-           " даёт больше " + countText(static_cast<std::int64_t>(MOST_ROWS)) +
-           " строк; наименьший шаг для него — " + seconds(leastStepWithin(*request.span));
+    return joined({"шаг ", seconds(*request.step), " на промежутке ", seconds(*request.span),
+                   " даёт больше ", countText(static_cast<std::int64_t>(MOST_ROWS)),
+                   " строк; наименьший шаг для него — ", seconds(leastStepWithin(*request.span))});
   }
   if (*steps == 0) {
-    return "шаг " + seconds(*request.step) + " длиннее промежутка " + seconds(*request.span);
+    return joined({"шаг ", seconds(*request.step), " длиннее промежутка ", seconds(*request.span)});
   }
   return {};
 }
@@ -143,24 +143,24 @@ std::vector<std::string> tableMessages(const RequestedGrid& grid, std::string_vi
                                        bool& refused) {
   std::vector<std::string> messages;
   refused = false;
-  const std::string table = "таблица " + inGuillemets(path);
+  const std::string table = joined({PROGRAM, "таблица ", inGuillemets(path)});
+  const std::string most = countText(static_cast<std::int64_t>(MOST_ROWS));
   if (!grid.grid || grid.grid->rows() < 2) {
     refused = true;
     std::string why;
     if (grid.step && grid.grid) {
-      why = "шаг " + seconds(*grid.step) + " длиннее всего промежутка " + seconds(grid.span);
+      why = joined({"шаг ", seconds(*grid.step), " длиннее всего промежутка ", seconds(grid.span)});
     } else if (grid.step) {
-      why = "шаг " + seconds(*grid.step) + " на промежутке " + seconds(grid.span) + " — это " +
-            countText(grid.rows) + " " + std::string(rowsWord(grid.rows)) + ", больше " +
-            countText(static_cast<std::int64_t>(MOST_ROWS)) + "; наименьший шаг для него — " +
-            seconds(leastStepWithin(grid.span));
+      why = joined({"шаг ", seconds(*grid.step), " на промежутке ", seconds(grid.span), " — это ",
+                    countText(grid.rows), " ", rowsWord(grid.rows), ", больше ", most,
+                    "; наименьший шаг для него — ", seconds(leastStepWithin(grid.span))});
     } else {
-      why = "по правилам её шага промежуток " + seconds(grid.span) + " занял бы " +
-            countText(grid.rows) + " " + std::string(rowsWord(grid.rows)) + ", больше " +
-            countText(static_cast<std::int64_t>(MOST_ROWS)) + "; задайте шаг «--csv-step» не " +
-            "меньше " + seconds(leastStepWithin(grid.span)) + " или промежуток короче";
+      why = joined({"по правилам её шага промежуток ", seconds(grid.span), " занял бы ",
+                    countText(grid.rows), " ", rowsWord(grid.rows), ", больше ", most,
+                    "; задайте шаг «--csv-step» не меньше ", seconds(leastStepWithin(grid.span)),
+                    " или промежуток короче"});
     }
-    messages.push_back(std::string(PROGRAM) + table + " не записана: " + why);
+    messages.push_back(joined({table, " не записана: ", why}));
     return messages;
   }
   if (!grid.unresolved.empty()) {
@@ -170,14 +170,13 @@ std::vector<std::string> tableMessages(const RequestedGrid& grid, std::string_vi
       parts += partText(grid.unresolved[i]);
     }
     const DecimalTime largest = largestStepFor(grid.unresolved);
-    std::string advice = "; наибольший подходящий шаг — " + seconds(largest);
-    if (!wholeTimes(grid.span, largest, static_cast<std::int64_t>(MOST_ROWS - 1))) {
-      advice += " (на промежутке " + seconds(grid.span) + " с ним больше " +
-                countText(static_cast<std::int64_t>(MOST_ROWS)) +
-                " строк: сократите его «--csv-span»)";
-    }
-    messages.push_back(std::string(PROGRAM) + table + " записана с шагом " + seconds(*grid.step) +
-                       ", но он крупнее, чем нужно для " + parts + advice);
+    const bool fits =
+        wholeTimes(grid.span, largest, static_cast<std::int64_t>(MOST_ROWS - 1)).has_value();
+    messages.push_back(joined(
+        {table, " записана с шагом ", seconds(*grid.step), ", но он крупнее, чем нужно для ", parts,
+         "; наибольший подходящий шаг — ", seconds(largest), fits ? "" : " (на промежутке ",
+         fits ? "" : seconds(grid.span), fits ? "" : " с ним больше ", fits ? "" : most,
+         fits ? "" : " строк: сократите его «--csv-span»)"}));
   }
   return messages;
 }

@@ -8,6 +8,7 @@
 #include "numbers/decimal_rounding.h"
 #include "numbers/double_functions.h"
 #include "waveforms/decimal_text.h"
+#include "waveforms/text_pieces.h"
 
 namespace toe {
 namespace {
@@ -49,8 +50,7 @@ std::string prefixedText(double x, int digits, std::string_view unit) {
   const double value = inUnit(x, power);
   const ExactlyRounded r = exactlyRoundedDigits(value, digits);
   const int decimals = r.isZero() ? 0 : std::max(0, digits - 1 - r.exponent);
-  return withTrueMinus(fixedText(value, decimals)) + "\u00A0" + std::string(prefixOf(power)) +
-         std::string(unit);
+  return joined({withTrueMinus(fixedText(value, decimals)), "\u00A0", prefixOf(power), unit});
 }
 
 std::vector<double> AxisScale::ticks() const {

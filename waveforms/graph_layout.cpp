@@ -11,6 +11,7 @@
 #include "waveforms/decimal_text.h"
 #include "waveforms/graph_panels.h"
 #include "waveforms/table_grid.h"
+#include "waveforms/text_pieces.h"
 #include "waveforms/time_scales.h"
 
 namespace toe {
@@ -23,6 +24,7 @@ constexpr double PANEL_GAP = 12;
 constexpr double LEAST_PANEL_HEIGHT = 78, MOST_PANEL_HEIGHT = 150, PANELS_HEIGHT = 330;
 constexpr std::string_view NO_BREAK_SPACE = "\u00A0";
 constexpr std::string_view MINUS = "−";
+constexpr std::string_view EQUALS = "\u00A0=\u00A0";  // kept on the line of its name
 
 // A spike at the start of the whole course is cut when the rest of its panel, from where the
 // start's window ends, takes less than this part of the panel's height; the cut ends where the
@@ -66,7 +68,7 @@ std::vector<std::string> wrapped(std::string_view text, double width, double siz
     const std::size_t end = std::min(text.find(' ', at), text.size());
     const std::string_view word = text.substr(at, end - at);
     const std::string longer =
-        lines.back().empty() ? std::string(word) : lines.back() + " " + std::string(word);
+        lines.back().empty() ? std::string(word) : joined({lines.back(), " ", word});
     if (!lines.back().empty() && textWidth(longer, size) > width) {
       lines.emplace_back(word);
     } else {
@@ -106,8 +108,8 @@ std::string significantText(double x, int digits) {
     return withTrueMinus(fixedText(x, std::max(0, digits - 1 - r.exponent)));
   }
   std::string text = r.negative ? std::string(MINUS) : "";
-  text += r.digits.substr(0, 1) + "," + r.digits.substr(1);
-  return text + powerOfTenText(r.exponent);
+  return joined({text, std::string_view(r.digits).substr(0, 1), ",",
+                 std::string_view(r.digits).substr(1), powerOfTenText(r.exponent)});
 }
 
 std::vector<std::string> valueLines(const CircuitState& s) {
@@ -119,13 +121,16 @@ std::vector<std::string> valueLines(const CircuitState& s) {
                 {"R2", s.R2, "Ом"}, {"A", s.A, "В"}, {"B", s.B, ""}};
   std::vector<std::string> texts;
   for (const auto& value : values) {
-    std::string text = std::string(value.name) + " = " + typedValueText(value.field.toDouble());
-    text += value.unit.empty() ? "°" : std::string(NO_BREAK_SPACE) + std::string(value.unit);
+    std::string text = joined({value.name, " = ", typedValueText(value.field.toDouble()),
+                               value.unit.empty() ? "°" : NO_BREAK_SPACE, value.unit});
     texts.push_back(text);
   }
   const auto joined = [&](std::size_t from, std::size_t to) {
     std::string line;
-    for (std::size_t i = from; i < to; ++i) line += (i > from ? ", " : "") + texts[i];
+    for (std::size_t i = from; i < to; ++i) {
+      if (i > from) line += ", ";
+      line += texts[i];
+    }
     return line;
   };
   const std::string one = joined(0, texts.size());
@@ -135,8 +140,7 @@ std::vector<std::string> valueLines(const CircuitState& s) {
 
 // "P1 = −0,10001 1/с": a name, its value and its unit, kept on one line.
 std::string valueWithUnit(std::string_view name, std::string_view value, std::string_view unit) {
-  return std::string(name) + std::string(NO_BREAK_SPACE) + "=" + std::string(NO_BREAK_SPACE) +
-         std::string(value) + std::string(NO_BREAK_SPACE) + std::string(unit);
+  return joined({name, NO_BREAK_SPACE, "=", NO_BREAK_SPACE, value, NO_BREAK_SPACE, unit});
 }
 
 std::string valueWithUnit(std::string_view name, double value, std::string_view unit) {
@@ -145,31 +149,29 @@ std::string valueWithUnit(std::string_view name, double value, std::string_view 
 
 // "τ1 = 1/|P1| = 9,9970 с": the time constant of a root, none for a root of zero.
 std::string timeConstantText(std::string_view index, double root) {
-  const std::string equals = std::string(NO_BREAK_SPACE) + "=" + std::string(NO_BREAK_SPACE);
-  return "τ" + std::string(index) + equals + "1/|P" + std::string(index) + "|" + equals +
-         (root == 0 ? "∞" : prefixedText(1 / std::fabs(root), 5, "с"));
+  const std::string_view equals = EQUALS;
+  return joined({"τ", index, equals, "1/|P", index, "|", equals,
+                 root == 0 ? "∞" : prefixedText(1 / std::fabs(root), 5, "с")});
 }
 
 std::string rootsLine(const CircuitState& s, RootKind roots) {
   const auto value = [](const Real48& field) { return field.toDouble(); };
   if (roots == RootKind::Real) {
-    return "Корни характеристического уравнения действительные: " +
-           valueWithUnit("P1", value(s.P1), "1/с") + ", " +
-           valueWithUnit("P2", value(s.P2), "1/с") + "; постоянные времени " +
-           timeConstantText("1", value(s.P1)) + ", " + timeConstantText("2", value(s.P2)) + ".";
+    return joined({"Корни характеристического уравнения действительные: ",
+                   valueWithUnit("P1", value(s.P1), "1/с"), ", ",
+                   valueWithUnit("P2", value(s.P2), "1/с"), "; постоянные времени ",
+                   timeConstantText("1", value(s.P1)), ", ", timeConstantText("2", value(s.P2)),
+                   "."});
   }
-  std::string line =
-      "Корни характеристического уравнения комплексные: P" + std::string(NO_BREAK_SPACE) + "=" +
-      std::string(NO_BREAK_SPACE) + significantText(value(s.P1re), 5) + " ± j" +
-      significantText(value(s.wfree), 5) + std::string(NO_BREAK_SPACE) + "1/с; " +
-      valueWithUnit("b", value(s.b), "1/с") + ", " + valueWithUnit("wfree", value(s.wfree), "1/с");
-  const std::string equals = std::string(NO_BREAK_SPACE) + "=" + std::string(NO_BREAK_SPACE);
-  if (value(s.b) != 0) line += "; 1/b" + equals + prefixedText(1 / std::fabs(value(s.b)), 5, "с");
-  if (value(s.wfree) != 0) {
-    line += ", период свободных колебаний 2π/wfree" + equals +
-            prefixedText(2 * std::numbers::pi / std::fabs(value(s.wfree)), 5, "с");
-  }
-  return line + ".";
+  const double b = value(s.b), wfree = value(s.wfree);
+  return joined(
+      {"Корни характеристического уравнения комплексные: P", EQUALS,
+       significantText(value(s.P1re), 5), " ± j", significantText(wfree, 5), NO_BREAK_SPACE,
+       "1/с; ", valueWithUnit("b", b, "1/с"), ", ", valueWithUnit("wfree", wfree, "1/с"),
+       b != 0 ? "; 1/b" : "", b != 0 ? EQUALS : "",
+       b != 0 ? prefixedText(1 / std::fabs(b), 5, "с") : "",
+       wfree != 0 ? ", период свободных колебаний 2π/wfree" : "", wfree != 0 ? EQUALS : "",
+       wfree != 0 ? prefixedText(2 * std::numbers::pi / std::fabs(wfree), 5, "с") : "", "."});
 }
 
 // Each column's least and greatest value over the panel's curves, and their forced parts
@@ -262,7 +264,7 @@ bool liesOn(const WindowSamples& w, Quantity q, Quantity on, const AxisScale& ax
 
 // The legend's words of q, with the curve it lies on: in every window, or in one of two.
 std::string legendText(Quantity q, const std::vector<std::optional<Quantity>>& liesOnIn) {
-  std::string text = std::string(nameOf(q)) + " — " + std::string(wordsOf(q));
+  const std::string text = joined({nameOf(q), " — ", wordsOf(q)});
   std::optional<Quantity> on;
   std::size_t windows = 0, window = 0;
   for (std::size_t i = 0; i < liesOnIn.size(); ++i) {
@@ -271,9 +273,8 @@ std::string legendText(Quantity q, const std::vector<std::optional<Quantity>>& l
     if (*liesOnIn[i] == *on) ++windows, window = i;
   }
   if (!on) return text;
-  const std::string what = "совпадает с " + std::string(nameOf(*on));
-  if (windows == liesOnIn.size()) return text + " (" + what + ")";
-  return text + " (в окне «" + std::string(WINDOW_HEADERS[window]) + "» " + what + ")";
+  if (windows == liesOnIn.size()) return joined({text, " (совпадает с ", nameOf(*on), ")"});
+  return joined({text, " (в окне «", WINDOW_HEADERS[window], "» совпадает с ", nameOf(*on), ")"});
 }
 
 double entryWidth(const LegendEntry& entry) {
@@ -307,14 +308,13 @@ std::string spikeSentence(const std::vector<CutSpike>& spikes) {
   for (std::size_t i = 0; i < spikes.size(); ++i) {
     if (i > 0) named += i + 1 == spikes.size() ? " и " : ", ";
     const Quantity q = spikes[i].quantity;
-    named += std::string(nameOf(q)) + " до " + prefixedText(spikes[i].peak, 3, unitOf(q));
+    named += joined({nameOf(q), " до ", prefixedText(spikes[i].peak, 3, unitOf(q))});
   }
   const bool one = spikes.size() == 1;
-  return std::string(" В окне «") + std::string(WINDOW_HEADERS[1]) + "» " +
-         (one ? "начальный всплеск " : "начальные всплески ") + named +
-         (one ? " срезан" : " срезаны") + ", чтобы был виден остальной процесс; целиком " +
-         (one ? "он показан" : "они показаны") + " в окне «" + std::string(WINDOW_HEADERS[0]) +
-         "».";
+  return joined({" В окне «", WINDOW_HEADERS[1], "» ",
+                 one ? "начальный всплеск " : "начальные всплески ", named,
+                 one ? " срезан" : " срезаны", ", чтобы был виден остальной процесс; целиком ",
+                 one ? "он показан" : "они показаны", " в окне «", WINDOW_HEADERS[0], "»."});
 }
 
 std::vector<std::string> captionLines(const CircuitState& s, RootKind roots,
@@ -337,9 +337,10 @@ std::vector<std::string> captionLines(const CircuitState& s, RootKind roots,
         " Свободная составляющая затухает дольше показанного: время ограничено 50 с и "
         "100 001 строкой таблицы.";
   } else if (duration > 0) {
-    text += " Переходный процесс длится " + prefixedText(duration, 3, "с") +
-            ": за это время свободные составляющие падают ниже 1 % своих наибольших значений; "
-            "его конец отмечен вертикальной штриховой линией.";
+    text += joined({" Переходный процесс длится ", prefixedText(duration, 3, "с")});
+    text +=
+        ": за это время свободные составляющие падают ниже 1 % своих наибольших значений; "
+        "его конец отмечен вертикальной штриховой линией.";
   }
   std::vector<std::string> lines = wrapped(text, GRAPH_WIDTH - 2 * GRAPH_MARGIN, TEXT_SIZE);
   for (std::string& line :
