@@ -18,22 +18,7 @@ char digitAt(const ExactlyRounded& r, int place) {
              : '0';
 }
 
-// r in plain decimals, `decimals` of them; a zero without its sign.
-std::string plainText(const ExactlyRounded& r, int decimals, char decimalSign = DECIMAL_COMMA) {
-  std::string text = r.negative && !r.isZero() ? "-" : "";
-  for (int place = std::max(r.exponent, 0); place >= 0; --place) text += digitAt(r, place);
-  if (decimals > 0) {
-    text += decimalSign;
-    for (int place = -1; place >= -decimals; --place) text += digitAt(r, place);
-  }
-  return text;
-}
-
 }  // namespace
-
-std::string fixedText(double x, int decimals, char decimalSign) {
-  return plainText(exactlyRoundedDecimals(x, decimals), decimals, decimalSign);
-}
 
 std::string exponentText(double x, int digits) {
   const ExactlyRounded r = exactlyRoundedDigits(x, digits);
@@ -56,11 +41,11 @@ DecimalParts shortestParts(double x, int digits) {
   // Plain decimals from 10^-4 up to below 10^digits, as the general format of printf chooses.
   if (r.isZero() || (r.exponent >= -4 && r.exponent < digits)) {
     const int decimals = std::max(0, static_cast<int>(r.digits.size()) - 1 - r.exponent);
-    return {plainText(r, decimals), 0};
+    return {plainDecimals(r, decimals, DECIMAL_COMMA), 0};
   }
   const int power = r.exponent;
   r.exponent = 0;
-  return {plainText(r, static_cast<int>(r.digits.size()) - 1), power};
+  return {plainDecimals(r, static_cast<int>(r.digits.size()) - 1, DECIMAL_COMMA), power};
 }
 
 std::string withTrueMinus(std::string text) {

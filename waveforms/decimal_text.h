@@ -1,15 +1,11 @@
-// Numbers as a Russian reader writes them, with a decimal comma, for the graph's labels and
-// the table's cells. Locale-independent, and the same on every system: the digits are the
-// exact decimal value rounded to nearest, a tie to even.
+// Numbers as a Russian reader writes them in the graph's labels, with a decimal comma and the
+// true minus sign; their digits are those of numbers/decimal_rounding.h, the exact decimal value
+// rounded to nearest, a tie to even.
 #pragma once
 
 #include <string>
 
 namespace toe {
-
-// x with `decimals` decimals: "-0,25", "12". A value that rounds to zero has no sign. The
-// decimal sign is a comma unless another is given.
-std::string fixedText(double x, int decimals, char decimalSign = ',');
 
 // `text` with a leading hyphen-minus as the true minus sign, U+2212, as a number is typeset.
 std::string withTrueMinus(std::string text);

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "numbers/decimal_rounding.h"
 #include "numbers/double_functions.h"
+#include "tests/support/library_text.h"
 #include "waveforms/axis_scale.h"
 #include "waveforms/csv_table.h"
 #include "waveforms/decimal_text.h"
@@ -155,13 +157,7 @@ TEST(SvgDocument, PointsGoFirstAndTheOtherAttributesAreEscaped) {
 
 // The texts against the C++ library's, which writes the exact binary value rounded to
 // nearest, a tie to even: random doubles, and those on or next to a decimal tie.
-std::string libraryText(double x, std::chars_format format, int precision) {
-  char buffer[400];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, x, format, precision).ptr;
-  std::string text(buffer, end);
-  for (char& c : text) c = c == '.' ? ',' : c == 'e' ? 'E' : c;
-  return text;
-}
+using testing::libraryText;
 
 std::vector<double> textSamples() {
   std::mt19937_64 random(3);
