@@ -6,6 +6,7 @@
 #include "numbers/detail/big_integer.h"
 #include "numbers/detail/eighteen_digits.h"
 #include "numbers/detail/fast_decimal_digits.h"
+#include "numbers/detail/sixteen_digits.h"
 #include "numbers/run_stop.h"
 
 namespace toe {
@@ -35,16 +36,6 @@ class DecimalLimbs {
   std::uint32_t limbs_[CAPACITY];
   int size_ = 0;
 };
-
-// How many decimal digits a limb has without its leading zeros (one for zero).
-int digitCount(std::uint32_t limb) {
-  int count = 1;
-  for (std::uint32_t bound = 10; count < DecimalLimbs::DIGITS_PER_LIMB && limb >= bound;
-       bound *= 10) {
-    ++count;
-  }
-  return count;
-}
 
 // The lowest `width` decimal digits of a limb, most significant first, written from the last
 // place back so that no digit is moved twice.

@@ -8,9 +8,9 @@
 #include "numbers/detail/big_integer.h"
 #include "numbers/detail/eighteen_digits.h"
 #include "numbers/detail/extended_arithmetic.h"
+#include "numbers/detail/powers_of_five.h"
+#include "numbers/detail/sixteen_digits.h"
 #include "numbers/double_conversion.h"
-#include "numbers/powers_of_five.h"
-#include "numbers/sixteen_digits.h"
 
 namespace toe {
 namespace {

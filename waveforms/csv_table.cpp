@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "numbers/decimal_rounding.h"
+#include "numbers/fixed_decimals.h"
 #include "waveforms/decimal_text.h"
-#include "waveforms/fixed_decimals.h"
 
 namespace toe {
 namespace {

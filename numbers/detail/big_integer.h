@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "numbers/detail/extended_arithmetic.h"
-#include "numbers/powers_of_five.h"
+#include "numbers/detail/powers_of_five.h"
 #include "numbers/run_stop.h"
 
 namespace toe {

@@ -6,8 +6,8 @@
 
 #include "numbers/detail/eighteen_digits.h"
 #include "numbers/detail/extended_arithmetic.h"
-#include "numbers/powers_of_five.h"
-#include "numbers/sixteen_digits.h"
+#include "numbers/detail/powers_of_five.h"
+#include "numbers/detail/sixteen_digits.h"
 
 namespace toe {
 namespace {

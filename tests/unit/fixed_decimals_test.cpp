@@ -1,7 +1,7 @@
 // The table's cells written in place against fixedText, which rounds the exact decimal value:
 // the same text on every value; and next to the halves, where the quick way gives up, both
 // against the C++ library's text.
-#include "waveforms/fixed_decimals.h"
+#include "numbers/fixed_decimals.h"
 
 #include <gtest/gtest.h>
 

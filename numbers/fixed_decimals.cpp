@@ -1,4 +1,4 @@
-#include "waveforms/fixed_decimals.h"
+#include "numbers/fixed_decimals.h"
 
 #include <algorithm>
 #include <array>
@@ -8,8 +8,8 @@
 #include <string>
 
 #include "numbers/decimal_rounding.h"
+#include "numbers/detail/sixteen_digits.h"
 #include "numbers/double_functions.h"
-#include "numbers/sixteen_digits.h"
 
 namespace toe {
 namespace {
@@ -21,23 +21,6 @@ constexpr int MOST_EXACT_POWER_OF_10 = 22;
 // more, so that a copy of a fixed sixteen bytes from anywhere within its first 32 stays in it.
 constexpr std::size_t ZEROS = 16, DIGITS = 16, FIELD = ZEROS + DIGITS + 16;
 constexpr std::size_t COPY = 16;
-
-// How many digits `value` has, one for zero: from its bit length, floor(bits * log10(2)) or
-// one more, 1233 / 4096 being log10(2) closely enough for 64 bits.
-int digitCount(std::uint64_t value) {
-  static constexpr std::array<std::uint64_t, 17> POWERS_OF_10 = [] {
-    std::array<std::uint64_t, 17> powers{};
-    std::uint64_t power = 1;
-    for (std::uint64_t& p : powers) {
-      p = power;
-      power *= 10;
-    }
-    return powers;
-  }();
-  const int bits = 64 - std::countl_zero(value | 1);
-  const int estimate = (bits * 1233) >> 12;
-  return estimate + (value < POWERS_OF_10[static_cast<std::size_t>(estimate)] ? 0 : 1);
-}
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // The table's cells written straight into the table's buffer: a double with a fixed number of
-// decimals, the same text as fixedText of numbers/decimal_rounding.h, found for the table's
-// values with one product and no allocation.
+// decimals, the same text as fixedText of decimal_rounding.h, found for the table's values with
+// one product and no allocation.
 #pragma once
 
 #include <cstddef>
