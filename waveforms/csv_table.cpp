@@ -7,7 +7,6 @@
 
 #include "numbers/decimal_rounding.h"
 #include "numbers/fixed_decimals.h"
-#include "waveforms/decimal_text.h"
 
 namespace toe {
 namespace {

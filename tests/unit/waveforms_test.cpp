@@ -19,15 +19,15 @@
 #include "tests/support/library_text.h"
 #include "waveforms/axis_scale.h"
 #include "waveforms/csv_table.h"
-#include "waveforms/decimal_text.h"
-#include "waveforms/graph_panels.h"
+#include "waveforms/detail/decimal_text.h"
+#include "waveforms/detail/graph_panels.h"
+#include "waveforms/detail/sampling.h"
+#include "waveforms/detail/time_windows.h"
 #include "waveforms/nice_scale.h"
-#include "waveforms/sampling.h"
 #include "waveforms/svg_document.h"
 #include "waveforms/table_grid.h"
 #include "waveforms/time_functions.h"
 #include "waveforms/time_scales.h"
-#include "waveforms/time_windows.h"
 
 namespace toe {
 namespace {

@@ -1,4 +1,4 @@
-#include "waveforms/decimal_text.h"
+#include "waveforms/detail/decimal_text.h"
 
 #include <algorithm>
 #include <cstddef>
