@@ -118,20 +118,6 @@ bool CsvTable::writeTo(const std::function<bool(std::string_view)>& write) const
   return written && (end == begin || write({begin, static_cast<std::size_t>(end - begin)}));
 }
 
-std::optional<std::string> csvTable(const PerQuantity<TimeFunction>& functions,
-                                    const TableGrid& grid, CsvLocale locale,
-                                    std::vector<CsvColumn> columns) {
-  const std::optional<CsvTable> table =
-      CsvTable::prepare(functions, grid, locale, std::move(columns));
-  if (!table) return std::nullopt;
-  std::string text;
-  table->writeTo([&](std::string_view piece) {
-    text += piece;
-    return true;
-  });
-  return text;
-}
-
 std::string csvCell(std::string_view text, const CsvDialect& dialect, bool quote) {
   quote = quote || text.find_first_of(std::string{dialect.separator, '"', '\r', '\n'}) !=
                        std::string_view::npos;

@@ -10,9 +10,6 @@ namespace toe {
 // `text` with a leading hyphen-minus as the true minus sign, U+2212, as a number is typeset.
 std::string withTrueMinus(std::string text);
 
-// x with `digits` significant digits in exponent form: "-3,44312345678E+00".
-std::string exponentText(double x, int digits);
-
 // x in at most `digits` significant digits, trailing zeros dropped, as a mantissa and a power
 // of ten: 0.01 is {"0,01", 0} and 0.000015 is {"1,5", -5}. The power is zero from 1e-4 up to
 // below 10^digits, where plain decimals read best.
