@@ -15,10 +15,20 @@ void reportCapacitorComplexRoots(RunContext& run, CircuitState& s) {
   reportInitialSourceCurrent(run, s);
 
   // i1 = C*duc/dt; its forced part comes from Ucpr, not from I1pr.
-  reportOscillatingElement(run, s,
-                           {s.C, s.Ucpr, s.i1_0, s.ucpr_0, s.i1pr_0, s.fiC, s.Bfree, s.I1FreeSin,
-                            s.I1FreeCos, s.I1fMag, s.I1FreeRe, s.I1FreeIm, s.I1Free},
-                           "  B=", "Uc(t)=", "I1(t)=");
+  const OscillatingElement capacitor{.element = s.C,
+                                     .forced = s.Ucpr,
+                                     .derivativeAtZero = s.i1_0,
+                                     .forcedAtZero = s.ucpr_0,
+                                     .forcedDerivativeAtZero = s.i1pr_0,
+                                     .fi = s.fiC,
+                                     .amplitude = s.Bfree,
+                                     .freeSin = s.I1FreeSin,
+                                     .freeCos = s.I1FreeCos,
+                                     .derivativeForcedMag = s.I1fMag,
+                                     .freeRe = s.I1FreeRe,
+                                     .freeIm = s.I1FreeIm,
+                                     .free = s.I1Free};
+  reportOscillatingElement(run, s, capacitor, "  B=", "Uc(t)=", "I1(t)=");
 }
 
 }  // namespace toe

@@ -14,10 +14,20 @@ void reportInductorComplexRoots(RunContext& run, CircuitState& s) {
 
   reportInitialValuesAb(run, s);
 
-  reportOscillatingElement(run, s,
-                           {s.L, s.I3pr, s.ul_0, s.i3pr_0, s.ulpr_0, s.fiL, s.Afree, s.UlFreeSin,
-                            s.UlFreeCos, s.UlfMag, s.UlFreeRe, s.UlFreeIm, s.UlFree},
-                           "  A=", "i3(t)=", "Ul(t)=");
+  const OscillatingElement inductor{.element = s.L,
+                                    .forced = s.I3pr,
+                                    .derivativeAtZero = s.ul_0,
+                                    .forcedAtZero = s.i3pr_0,
+                                    .forcedDerivativeAtZero = s.ulpr_0,
+                                    .fi = s.fiL,
+                                    .amplitude = s.Afree,
+                                    .freeSin = s.UlFreeSin,
+                                    .freeCos = s.UlFreeCos,
+                                    .derivativeForcedMag = s.UlfMag,
+                                    .freeRe = s.UlFreeRe,
+                                    .freeIm = s.UlFreeIm,
+                                    .free = s.UlFree};
+  reportOscillatingElement(run, s, inductor, "  A=", "i3(t)=", "Ul(t)=");
 }
 
 }  // namespace toe

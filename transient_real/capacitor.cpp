@@ -15,8 +15,15 @@ void reportCapacitorRealRoots(RunContext& run, CircuitState& s) {
   reportInitialSourceCurrent(run, s);
 
   // The capacitor voltage from uc(0) = 0 and C*duc/dt(0) = i1(0).
-  const AperiodicElement capacitor{s.C,   s.Ucpr,   s.i1_0, s.ucpr_0, s.P1C,
-                                   s.P2C, s.i1pr_0, s.A2C,  s.A1C};
+  const AperiodicElement capacitor{.element = s.C,
+                                   .forced = s.Ucpr,
+                                   .derivativeAtZero = s.i1_0,
+                                   .forcedAtZero = s.ucpr_0,
+                                   .P1E = s.P1C,
+                                   .P2E = s.P2C,
+                                   .forcedDerivativeAtZero = s.i1pr_0,
+                                   .A2 = s.A2C,
+                                   .A1 = s.A1C};
   solveAperiodicConstants(run, s, capacitor);
   writeAperiodicFunctions(run, capacitor, "Uc(t)=", "i1(t)=");
 
