@@ -233,8 +233,8 @@ TEST(HandwrittenSolutions, EachMistakeIsAnErrorOfTheValueItWasMadeIn) {
   }
 }
 
-// The reviewers' own measure of laxness: a solution carried at three digits, one value then
-// written 3 % off (not carried on). Where the value is well conditioned the slip is an error,
+// A measure of laxness: a solution carried at three digits, one value then written 3 % off
+// (not carried on). Where the value is well conditioned the slip is an error,
 // the only one, and nothing is right merely by the student's data, since their data is right.
 TEST(HandwrittenSolutions, AThreePerCentSlipOfAWellConditionedValueIsAnError) {
   const struct {
