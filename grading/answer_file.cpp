@@ -149,6 +149,12 @@ Reading polarReading(Tokens tokens, std::size_t marker) {
                       std::string(is(tokens[marker], Kind::Angle) ? "∠" : tokens[marker].word) +
                       "»");
   if (!j) return unreadable("в показателе степени нет j: запишите угол как e^(j…)");
+  // The check's angles are degrees; an angle marked as radians is not read as if it were one.
+  for (const AnswerToken& token : tokens) {
+    if (isWord(token, {"rad", "рад", "радиан"})) {
+      return unreadable("угол в радианах: запишите его в градусах");
+    }
+  }
   std::optional<WrittenNumber> magnitude;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (i >= marker && i < end) continue;

@@ -244,6 +244,8 @@ TEST(AnswerFile, ReadsAComplexNumberInEachFormItIsWrittenIn) {
       {"Zab = 3j 4", "между числами нет"},
       {"Ucpr = 29.2*e^(-58.3)", "нет j"},
       {"Ucpr = 29.2*e^(j58.3)*e^(j2)", "два угла"},
+      {"Ucpr = 29.2*e^(-j58.3 rad)", "в радианах"},
+      {"Ucpr = 29.2∠-1.017 рад", "в радианах"},
   };
   for (const auto& c : unread) {
     const AnswerFile file = readAnswerFile(c.line);
