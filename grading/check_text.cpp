@@ -20,6 +20,15 @@ std::size_t characters(std::string_view text) {
       std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
+// The bytes of the first `count` characters of `text` (all of it when shorter).
+std::size_t prefixOf(std::string_view text, std::size_t count) {
+  std::size_t at = 0;
+  for (std::size_t n = 0; at < text.size(); ++at) {
+    if ((text[at] & 0xC0) != 0x80 && n++ == count) break;
+  }
+  return at;
+}
+
 std::string padded(std::string text, std::size_t width) {
   const std::size_t length = characters(text);
   if (length < width) text.append(width - length, ' ');
@@ -42,20 +51,26 @@ void appendWrapped(std::string& text, std::string start, std::string_view rest,
       end = rest.find(' ', end + 1);
       if (end == std::string_view::npos) end = rest.size();
     }
-    const std::string_view word = rest.substr(at, end - at);
+    std::string_view word = rest.substr(at, end - at);
     at = end;
-    if (word.empty()) continue;
-    const bool fresh =
-        characters(line) <= indent && line.find_first_not_of(' ') == std::string::npos;
-    if (!fresh && characters(line) + 1 + characters(word) > CHECK_LINE_WIDTH) {
-      while (line.ends_with(' ')) line.pop_back();
-      text += line;
-      text += LINE_END;
-      line = std::string(indent, ' ');
-    } else if (!fresh && !line.ends_with(' ')) {
-      line += ' ';
+    while (!word.empty()) {
+      // A word longer than a line (a name of the student's own) is broken where a line ends,
+      // rather than by the console.
+      const std::string_view piece =
+          word.substr(0, prefixOf(word, std::max<std::size_t>(CHECK_LINE_WIDTH - indent, 1)));
+      word.remove_prefix(piece.size());
+      const bool fresh =
+          characters(line) <= indent && line.find_first_not_of(' ') == std::string::npos;
+      if (!fresh && characters(line) + 1 + characters(piece) > CHECK_LINE_WIDTH) {
+        while (line.ends_with(' ')) line.pop_back();
+        text += line;
+        text += LINE_END;
+        line = std::string(indent, ' ');
+      } else if (!fresh && !line.ends_with(' ')) {
+        line += ' ';
+      }
+      line += piece;
     }
-    line += word;
   }
   while (line.ends_with(' ')) line.pop_back();
   text += line;
@@ -102,10 +117,21 @@ std::string valueLines(const ValueVerdict& verdict, std::size_t studentWidth,
   std::string whole = name + " ваше: " + padded(verdict.studentText, studentWidth) +
                       "  точно: " + padded(verdict.exactText, exactWidth) + "  " + word;
   if (characters(whole) > CHECK_LINE_WIDTH) {
-    // A long line of numbers: the exact value under the student's.
-    text += name + " ваше: " + verdict.studentText;
-    text += LINE_END;
-    whole = std::string(VALUE_INDENT, ' ') + "точно: " + verdict.exactText + "  " + word;
+    // A long line of numbers: the exact value under the student's; numbers longer still (as
+    // many digits as a student cares to write) broken onto lines of their own.
+    const std::string mine = name + " ваше: " + verdict.studentText;
+    if (characters(mine) > CHECK_LINE_WIDTH) {
+      appendWrapped(text, name + " ваше:", verdict.studentText, VALUE_INDENT);
+    } else {
+      text += mine;
+      text += LINE_END;
+    }
+    const std::string exactStart = std::string(VALUE_INDENT, ' ') + "точно:";
+    whole = exactStart + " " + verdict.exactText + "  " + word;
+    if (characters(whole) > CHECK_LINE_WIDTH) {
+      appendWrapped(text, exactStart, verdict.exactText, VALUE_INDENT);
+      whole = std::string(SLIP_INDENT, ' ') + word;
+    }
   }
   appendWrapped(text, whole, slips, SLIP_INDENT);
   return text;
