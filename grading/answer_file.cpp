@@ -4,6 +4,7 @@
 #include <span>
 
 #include "grading/answer_tokens.h"
+#include "grading/text_encoding_guess.h"
 #include "numbers/number_parser.h"
 
 namespace toe {
@@ -567,6 +568,12 @@ AnswerFile readAnswerFile(std::string_view text) {
           return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F;
         })) {
       file.unread.push_back({lineNumber, "в строке управляющий символ"});
+      continue;
+    }
+    // A file that the whole-file test let through for its zero bytes may still hold bytes of
+    // another code page: echoed, they would be no text.
+    if (!isUtf8(rawLine)) {
+      file.unread.push_back({lineNumber, "в строке байты не в UTF-8"});
       continue;
     }
     const std::string line = withAsciiSigns(rawLine);
