@@ -5,6 +5,7 @@
 // and the circuit's physics, not the program's formulas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,8 @@ TEST(AnswerFile, ReadsAComplexNumberInEachFormItIsWrittenIn) {
       {"Ucpr = 29.2*e^(-58.3)", "нет j"},
       {"Ucpr = 29.2*e^(j58.3)*e^(j2)", "два угла"},
       {"Ucpr = 29.2*e^(-j58.3 rad)", "в радианах"},
+      // A byte of another code page, in a file the whole-file test let through.
+      {"i3\x88\x92 = 0.00909", "не в UTF-8"},
       {"Ucpr = 29.2∠-1.017 рад", "в радианах"},
   };
   for (const auto& c : unread) {
@@ -715,6 +718,41 @@ TEST(SolutionCheck, JudgesAnswerFilesAgainstTheReportsExamples) {
     if (!c.notReached.empty()) {
       EXPECT_NE(text.find("не проверены"), std::string::npos) << text;
     }
+  }
+}
+
+// Whatever a student writes, each line of the check fits the console: a name or a number
+// longer than a line is broken where the line ends, not by the terminal in mid-word.
+TEST(SolutionCheck, EveryLineFitsTheConsoleWhateverTheStudentWrote) {
+  const struct {
+    const char* what;
+    std::string answers;
+    const char* kept;  // the student's text, found again with the broken lines joined
+  } cases[] = {
+      {"an unknown name longer than a line", "i2(0)" + std::string(90, '^') + " = 2.5\n",
+       "^^^^^^^^^^"},
+      {"a number of ninety digits", "D = 0.0041" + std::string(80, '0') + "1\n", "0.0041000"},
+      {"a time function of long numbers",
+       "i3(t) = -3.4430000000000000000001 1.2840000000000000000001 8.7510000000000000000001 "
+       "14.280000000000000000001\n",
+       "8.7510000000000000000001"},
+  };
+  const VariantRun run = runVariant(realExample());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = checkSectionText(
+        checkSolution(readAnswerFile(c.answers), run.printed, run.inputs, "", onePercent()));
+    std::size_t start = 0;
+    while (start < text.size()) {
+      const std::size_t end = text.find("\r\n", start);
+      ASSERT_NE(end, std::string::npos);
+      const std::string line = text.substr(start, end - start);
+      const auto columns =
+          std::count_if(line.begin(), line.end(), [](char ch) { return (ch & 0xC0) != 0x80; });
+      EXPECT_LE(static_cast<std::size_t>(columns), CHECK_LINE_WIDTH) << line;
+      start = end + 2;
+    }
+    EXPECT_NE(testing::joinedCheck(text).find(c.kept), std::string::npos) << text;
   }
 }
 
