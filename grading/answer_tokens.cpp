@@ -17,7 +17,8 @@ struct Substitute {
   std::string_view typed;
   char read;
 };
-constexpr std::array<Substitute, 12> SUBSTITUTES = {{
+constexpr std::array<Substitute, 13> SUBSTITUTES = {{
+    {"\t", ' '},            // a tab, which a terminal would move to its next stop
     {"\xE2\x88\x92", '-'},  // minus sign
     {"\xE2\x80\x93", '-'},  // en dash
     {"\xE2\x80\x92", '-'},  // figure dash

@@ -38,8 +38,8 @@ struct AnswerToken {
 };
 
 // The line with what a word processor, a PDF or a phone types for ASCII signs read as them:
-// the minus sign and the dashes as "-", the dots of multiplication as "*", no-break spaces as
-// spaces, "ω" as "w".
+// the minus sign and the dashes as "-", the dots of multiplication as "*", tabs and no-break
+// spaces as spaces, "ω" as "w".
 std::string withAsciiSigns(std::string_view line);
 
 // The pieces of `line`, which withAsciiSigns has made.

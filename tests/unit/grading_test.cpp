@@ -731,6 +731,8 @@ TEST(SolutionCheck, EveryLineFitsTheConsoleWhateverTheStudentWrote) {
   } cases[] = {
       {"an unknown name longer than a line", "i2(0)" + std::string(90, '^') + " = 2.5\n",
        "^^^^^^^^^^"},
+      {"tabs in an unknown name, which a terminal would widen", "i2(0)\t\t\t\t\t\tA0L = 2.5\n",
+       "i2(0) A0L"},
       {"a number of ninety digits", "D = 0.0041" + std::string(80, '0') + "1\n", "0.0041000"},
       {"a time function of long numbers",
        "i3(t) = -3.4430000000000000000001 1.2840000000000000000001 8.7510000000000000000001 "
@@ -750,6 +752,7 @@ TEST(SolutionCheck, EveryLineFitsTheConsoleWhateverTheStudentWrote) {
       const auto columns =
           std::count_if(line.begin(), line.end(), [](char ch) { return (ch & 0xC0) != 0x80; });
       EXPECT_LE(static_cast<std::size_t>(columns), CHECK_LINE_WIDTH) << line;
+      EXPECT_EQ(line.find('\t'), std::string::npos) << line;
       start = end + 2;
     }
     EXPECT_NE(testing::joinedCheck(text).find(c.kept), std::string::npos) << text;
