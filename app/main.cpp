@@ -12,6 +12,7 @@
 #include "app/transient_output.h"
 #include "app/version_text.h"
 #include "app/whole_file.h"
+#include "console/break_key.h"
 #include "console/character_set.h"
 #include "console/make_console.h"
 #include "console/standard_streams.h"
@@ -29,13 +30,16 @@ void tell(toe::StandardStream stream, std::string_view text) {
 }
 
 int run(const toe::CommandLine& commandLine) {
-  // The answers are read first, so that nobody types a whole dialogue for a file not there.
+  // The answers are read first, so that nobody types a whole dialogue for a file not there;
+  // a FIFO with no writer yet waits for one, but not past Ctrl-C.
   std::optional<toe::SolutionCheckRun> check;
   if (!commandLine.checkPath.empty()) {
+    toe::listenForBreakKey();
     check.emplace(commandLine.checkPath, toe::checkSettingsOf(commandLine));
     if (check->failure()) {
       tell(toe::StandardStream::Error, *check->failure() + "\n");
-      return toe::statusCode(toe::ExitStatus::InputNotRead);
+      return toe::statusCode(toe::breakKeyPending() ? toe::ExitStatus::BreakKey
+                                                    : toe::ExitStatus::InputNotRead);
     }
   }
   // A file asked for on standard output has it to itself; the dialogue and the report go to

@@ -171,6 +171,7 @@ VariantMarks marksOf(const SolutionCheck& check, int runStatus) {
   if (const ValueVerdict* wrong = firstWrong(check)) marks.firstWrong = wrong->value->name;
   marks.unreadLines = check.unread.size();
   marks.stopped = !check.stop.empty();
+  marks.nothingGiven = nothingGiven(check);
   marks.status = checkStatus(check, runStatus);
   return marks;
 }
@@ -207,12 +208,11 @@ std::string marksTable(std::span<const Variant> variants, std::span<const Varian
     row.push_back(csvCell(mark.firstWrong, dialect));
     row.push_back(std::to_string(mark.unreadLines));
     row.push_back(std::to_string(mark.status));
-    const int checked = mark.counts.right + mark.counts.rightByOwnData + mark.counts.wrong;
     std::string outcome;
     if (mark.stopped) {
       outcome = "расчёт остановлен (код " + std::to_string(mark.status) + ")";
-    } else if (checked == 0 && mark.unreadLines == 0) {
-      outcome = "ни одно значение не проверено";
+    } else if (mark.nothingGiven) {
+      outcome = "нет ни одного значения";
     } else if (mark.counts.wrong > 0) {
       outcome = "есть ошибки";
     } else if (mark.unreadLines > 0) {

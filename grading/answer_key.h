@@ -47,7 +47,8 @@ struct VariantMarks {
   std::string firstWrong;
   std::size_t unreadLines = 0;
   bool stopped = false;
-  int status = 0;  // as --check would end for it
+  bool nothingGiven = false;  // the file holds no value at all
+  int status = 0;             // as --check would end for it
 };
 
 // The marks of a checked answer file, of a run that ended with `runStatus`.

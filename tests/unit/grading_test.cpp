@@ -13,6 +13,7 @@
 #include "grading/printed_values.h"
 #include "grading/report_file_name.h"
 #include "grading/solution_check.h"
+#include "grading/text_of_file.h"
 #include "grading/tolerance.h"
 #include "grading/variant_table.h"
 #include "numbers/number_parser.h"
@@ -160,6 +161,83 @@ TEST(AnswerFile, ReadsNamesAndNumbersAndNamesTheLinesItCannotRead) {
     EXPECT_NE(file.unread[i].reason.find(unread[i].second), std::string::npos)
         << file.unread[i].reason;
   }
+}
+
+// What would reach a terminal through the check's echo of a line: refused, named by its line.
+TEST(AnswerFile, RefusesLinesWithControlCharactersOrBytesThatAreNotUtf8) {
+  const struct {
+    const char* reason;
+    std::string line;
+    const char* why;  // a part of the reason given; empty: the line is read
+  } cases[] = {
+      {"C0: the escape of a control sequence", "\x1b[2J = 5", "управляющий символ"},
+      {"DEL", "D\x7F = 5", "управляющий символ"},
+      {"C1: the control sequence introducer",
+       "D\xC2\x9B"
+       "2J = 5",
+       "управляющий символ"},
+      {"C1: the operating system command and the string terminator",
+       "D\xC2\x9D"
+       "0;x\xC2\x9C = 5",
+       "управляющий символ"},
+      {"a raw CSI byte, which a single-byte terminal obeys",
+       "D\x9B"
+       "2J = 5",
+       "не UTF-8"},
+      {"a code page's Cyrillic saved as such", "ul\xF1\xE2(0) = 5", "не UTF-8"},
+      {"a lone surrogate's bytes", "D\xED\xA0\x80 = 5", "не UTF-8"},
+      {"a tab is a space", "D\t= 5", ""},
+      {"no-break spaces and Cyrillic are text", "ul\xD1\x81\xD0\xB2(0)\xC2\xA0= 5", ""},
+      {"what follows # is never shown", "D = 5 # \x1b]0;title\a\xC2\x9B", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const AnswerFile file = readAnswerFile(c.line + "\n");
+    if (*c.why == '\0') {
+      EXPECT_TRUE(file.unread.empty()) << file.unread.front().reason;
+      EXPECT_EQ(file.values.size(), 1u);
+      continue;
+    }
+    ASSERT_EQ(file.unread.size(), 1u);
+    EXPECT_EQ(file.values.size(), 0u);
+    EXPECT_NE(file.unread[0].reason.find(c.why), std::string::npos) << file.unread[0].reason;
+  }
+}
+
+// Notepad's "Unicode" is UTF-16 with its byte-order mark; UTF-8 may come with one or without.
+TEST(TextOfFile, ReadsUtf8AndUtf16ByTheirByteOrderMarks) {
+  const auto utf16 = [](std::u16string_view text, bool little) {
+    std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char16_t unit : text) {
+      const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+      bytes += little ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+  };
+  const struct {
+    const char* reason;
+    std::string bytes, text;
+  } cases[] = {
+      {"UTF-8 as it is", "D = 1\r\n", "D = 1\r\n"},
+      {"UTF-8 without its mark",
+       "\xEF\xBB\xBF"
+       "D = 1",
+       "D = 1"},
+      {"UTF-16 little-endian, Cyrillic", utf16(u"ulсв(0) = 1\r\n", true), "ulсв(0) = 1\r\n"},
+      {"UTF-16 big-endian", utf16(u"Иванов;0,01", false), "Иванов;0,01"},
+      {"a character beyond the first plane, as a pair", utf16(u"\U0001D11E", true), "\U0001D11E"},
+      {"a lone surrogate: its three bytes, which are no UTF-8", utf16(u"a\xD800", true),
+       "a\xED\xA0\x80"},
+      {"an odd last byte", utf16(u"ab", true) + "x", "ab\xFF"},
+      {"no mark: bytes as they are, UTF-16 or not", std::string("D\0 \0", 4),
+       std::string("D\0 \0", 4)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(textOfFile(c.bytes), c.text) << c.reason;
+  // And the readers read it.
+  const AnswerFile answers = readAnswerFile(utf16(u"D = 0,004\r\nP1 = \u2212114.92\r\n", true));
+  ASSERT_EQ(answers.values.size(), 2u);
+  EXPECT_TRUE(answers.unread.empty());
+  EXPECT_EQ(answers.values[1].numbers[0].text, "-114.92");
 }
 
 // The report's examples, typed as a person types them.
@@ -402,6 +480,37 @@ TEST(SolutionCheck, JudgesAnswerFilesAgainstTheReportsExamples) {
     if (!c.notReached.empty()) {
       EXPECT_NE(text.find("не проверены"), std::string::npos) << text;
     }
+  }
+}
+
+// A file with nothing to check is no solution found right: the check says so, and ends with
+// the solution-wrong status (or the stop's, when the run stopped).
+TEST(SolutionCheck, AFileWithNoValueIsNoRightSolution) {
+  const VariantRun real = runVariant(realExample()), stopped = runVariant(stoppingVariant());
+  const struct {
+    const char* reason;
+    const VariantRun& run;
+    const char* answers;
+    int status;
+    const char* said;
+  } cases[] = {
+      {"an empty file", real, "", 1, "Итог: в файле ответов нет ни одного значения."},
+      {"comments and empty lines alone", real, "# мой расчёт\r\n\r\n   # потом\r\n", 1,
+       "нет ни одного значения"},
+      {"a byte-order mark alone", real, "\xEF\xBB\xBF", 1, "нет ни одного значения"},
+      {"a run that stopped: its stop", stopped, "", 200, "нет ни одного значения"},
+      {"one unread line is something given", real, "X = 1\n", 1,
+       "Итог: ни одно значение не проверено."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const SolutionCheck check =
+        checkSolution(readAnswerFile(c.answers), c.run.printed, c.run.inputs,
+                      c.run.status == 0 ? "" : std::string_view(c.run.lastWords), onePercent());
+    EXPECT_FALSE(everythingRight(check));
+    EXPECT_EQ(checkStatus(check, c.run.status), c.status);
+    const std::string text = checkSectionText(check);
+    EXPECT_NE(text.find(c.said), std::string::npos) << text;
   }
 }
 
