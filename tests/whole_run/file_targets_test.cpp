@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -676,6 +677,74 @@ TEST(FileTargets, AKilledWriteLeavesNoTemporary) {
               tally.killedWriting.load(), std::min(tally.runs.load(), 400),
               static_cast<long long>(life.count()));
   if (!HasFailure()) fs::remove_all(base);
+}
+
+// One's own file in a folder that takes no new file is written in place. Runs that write it at
+// once take turns, so that it holds one run's table whole, never rows of two; a run killed while
+// it writes (SIGTERM, SIGHUP) or ended by Ctrl-C leaves the old text.
+TEST(FileTargets, AFileWrittenInPlaceIsOneRunsWholeOrTheOldOne) {
+  std::string whyNot;
+  const auto place = testing::UnprivilegedPlace::make(TOE_PROGRAM, whyNot);
+  if (!place) GTEST_SKIP() << whyNot;
+  const fs::path work = place->folder("in-place-at-once");
+  const std::string old = "an earlier table\n";
+  const auto nobodys = [](const fs::path& path) {
+    EXPECT_EQ(lchown(path.c_str(), NOBODY, NOBODY), 0) << path;
+  };
+  writeFile(work / "example.keys", readFile(EXAMPLE_KEYS));
+  writeFile(work / "other.keys", "\n0.02\n0.002\n20\n20\n50\n-45\n\n\n");
+  writeFile(work / "slow.keys", SLOW_KEYS);
+  writeFile(work / "t.csv", old);
+  for (const char* name : {"example.keys", "other.keys", "slow.keys", "t.csv"}) {
+    nobodys(work / name);
+  }
+  ASSERT_EQ(chown(work.c_str(), 0, 0), 0);  // root's folder: nobody makes no file in it
+  RunOptions options;
+  options.program = place->program();
+  options.asNobody = true;
+  std::vector<std::string> tables;
+  for (const char* keys : {"example.keys", "other.keys"}) {
+    options.keys = work / keys;
+    ASSERT_EQ(runProgram(work, {"--csv", "t.csv"}, options).status, 0);
+    tables.push_back(readFile(work / "t.csv"));
+  }
+  ASSERT_NE(tables[0], tables[1]);
+  for (int round = 0; round < 6; ++round) {
+    std::vector<std::unique_ptr<testing::RunningProgram>> runs;
+    for (int i = 0; i < 8; ++i) {
+      options.keys = work / (i % 2 == 0 ? "example.keys" : "other.keys");
+      runs.push_back(std::make_unique<testing::RunningProgram>(
+          programCall(work, {"--csv", "t.csv"}, options)));
+    }
+    for (auto& run : runs) EXPECT_EQ(run->finish().status, 0);
+    const std::string left = readFile(work / "t.csv");
+    EXPECT_TRUE(left == tables[0] || left == tables[1])
+        << "round " << round << ": " << left.size() << " bytes of neither table";
+  }
+  std::mt19937_64 random(29);
+  int killedWriting = 0;
+  for (int kill = 0; kill < 24; ++kill) {
+    const int signal = std::array{SIGTERM, SIGHUP, SIGINT}[kill % 3];
+    writeFile(work / "t.csv", old);
+    options.keys = work / "slow.keys";
+    testing::RunningProgram program(programCall(work, {"--csv", "t.csv"}, options));
+    // Once the new text has begun to come after the old one, a moment into it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (fs::file_size(work / "t.csv") <= old.size() &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+    program.signal(signal);
+    const testing::ProgramResult run = program.finish();
+    const std::string left = readFile(work / "t.csv");
+    const bool whole = left.starts_with("\xEF\xBB\xBFt, с;") &&
+                       std::count(left.begin(), left.end(), '\n') == 100002;
+    EXPECT_TRUE(left == old || whole) << "signal " << signal << ": " << left.size() << " bytes";
+    if (left == old && run.status != 0) ++killedWriting;
+  }
+  EXPECT_GT(killedWriting, 0) << "no run was stopped before its table was whole";
+  EXPECT_EQ(joined(namesIn(work)), "example.keys, other.keys, slow.keys, t.csv");
 }
 
 }  // namespace
