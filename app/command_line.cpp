@@ -9,6 +9,7 @@
 #include "app/version_text.h"
 #include "app/whole_file.h"
 #include "dialogue/exit_status.h"
+#include "grading/report_file_name.h"
 
 namespace toe {
 namespace {
@@ -18,11 +19,6 @@ constexpr std::string_view SYNOPSIS =
     "toe-transient [-h|--help] [-V|--version] [--plot FILE.svg] [--csv FILE.csv]"
     " [--csv-locale ru|en] [--schematic FILE.svg] [--check FILE]"
     " [--key VARIANTS.csv --key-dir DIR [--answers DIR]] [--tolerance PERCENT]";
-
-std::string usageError(std::string_view what) {
-  return std::string(PROGRAM) + ": " + std::string(what) +
-         "; использование: " + std::string(SYNOPSIS);
-}
 
 // An option that names a file or a folder, given as "--plot FILE" or "--plot=FILE". A name with
 // an ending must end so, so that a picture is never written under a name that promises another
@@ -59,6 +55,12 @@ bool endsWith(std::string_view name, std::string_view ending) {
   return std::equal(end.begin(), end.end(), ending.begin(), [](char a, char b) {
     return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
   });
+}
+
+// The name after a path's last separator; Windows takes "\\" as one, and a drive's ":".
+std::string_view lastNameOf(std::string_view path) {
+  const std::size_t separator = path.find_last_of("/\\:");
+  return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
 
 // The value of --csv-locale: the spreadsheet's language.
@@ -115,7 +117,7 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
   CommandLine result;
   std::vector<std::string_view> given;  // the options so far, each by its name
   const auto refuse = [&result](const std::string& what) {
-    result.error = usageError(what);
+    result.error = usageErrorLine(what);
     return result;
   };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -194,6 +196,14 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
       return refuse("имя файла " + inGuillemets(value) + " после «" + std::string(option.name) +
                     "» должно оканчиваться на " + std::string(option.ending));
     }
+    // Windows opens a device for such a name in any folder, so that the file would be nowhere
+    // there, and a file made elsewhere could not be taken there.
+    if (option.written && endsWith(value, option.ending) &&
+        isWindowsDeviceName(lastNameOf(value))) {
+      return refuse("имя файла " + inGuillemets(value) + " после «" + std::string(option.name) +
+                    "» — имя устройства Windows (CON, PRN, AUX, NUL, COM1, LPT1, …): такого "
+                    "файла там не будет; назовите файл иначе");
+    }
     result.*(option.path) = std::string(value);
   }
   if (const std::string conflict = answerKeyConflict(result); !conflict.empty()) {
@@ -203,6 +213,11 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     result.action = CommandLine::Action::WriteAnswerKey;
   }
   return result;
+}
+
+std::string usageErrorLine(std::string_view what) {
+  return std::string(PROGRAM) + ": " + std::string(what) +
+         "; использование: " + std::string(SYNOPSIS);
 }
 
 CheckSettings checkSettingsOf(const CommandLine& commandLine) {
@@ -220,18 +235,37 @@ std::string fileClashError(const CommandLine& commandLine) {
       const PathOption& second = PATH_OPTIONS[j];
       const std::string& other = commandLine.*(second.path);
       if (!second.written || other.empty() || !sameFile(one, other)) continue;
-      return usageError("«" + std::string(first.name) + "» и «" + std::string(second.name) +
-                        "» называют один файл: " + inGuillemets(one) +
-                        (one == other ? "" : " и " + inGuillemets(other)));
+      return usageErrorLine("«" + std::string(first.name) + "» и «" + std::string(second.name) +
+                            "» называют один файл: " + inGuillemets(one) +
+                            (one == other ? "" : " и " + inGuillemets(other)));
+    }
+  }
+  // A file read would be lost to one written: the answers, or the keys of standard input.
+  for (const PathOption& option : PATH_OPTIONS) {
+    const std::string& path = commandLine.*(option.path);
+    if (!option.written || path.empty()) continue;
+    const std::optional<FileIdentity> written = writtenFileIdentity(path);
+    const std::string& answers = commandLine.checkPath;
+    if (!answers.empty() && (written ? written == readFileIdentity(answers)
+                                     : !readFileIdentity(answers) && sameFile(path, answers))) {
+      return usageErrorLine("«" + std::string(option.name) +
+                            "» и «--check» называют один файл: " + inGuillemets(path) +
+                            (path == answers ? "" : " и " + inGuillemets(answers)) +
+                            " (ответы были бы потеряны)");
+    }
+    if (written && written == readFileIdentity(std::string(STANDARD_OUTPUT_NAME))) {
+      return usageErrorLine("«" + std::string(option.name) + "» называет файл " +
+                            inGuillemets(path) +
+                            ", из которого идёт стандартный ввод (клавиши диалога)");
     }
   }
   for (const PathOption& option : PATH_OPTIONS) {
     if (!option.written) continue;
     const std::string& path = commandLine.*(option.path);
     if (!path.empty() && replacesStandardOutput(path)) {
-      return usageError("в файл " + inGuillemets(path) +
-                        " уже идёт отчёт (стандартный вывод); файл в " + "стандартный вывод: «" +
-                        std::string(option.name) + " -»");
+      return usageErrorLine("в файл " + inGuillemets(path) +
+                            " уже идёт отчёт (стандартный вывод); файл в " +
+                            "стандартный вывод: «" + std::string(option.name) + " -»");
     }
   }
   return {};
@@ -342,8 +376,10 @@ std::string helpText() {
 
 Имя файла «-» — стандартный вывод: туда идёт только этот файл, а диалог и отчёт
 идут в поток ошибок. Файл заменяется целиком или остаётся прежним; устройство
-(/dev/null) или FIFO пишется прямо, как при «>». Два параметра с одним файлом
-или файл, куда уже идёт стандартный вывод, — неверная командная строка.
+(/dev/null) или FIFO пишется прямо, как при «>». Два параметра с одним файлом,
+файл, куда уже идёт стандартный вывод, файл, который программа читает (ответы
+--check, клавиши стандартного ввода), или имя устройства Windows (aux.csv,
+COM1.svg) — неверная командная строка.
 
 В терминале программа ведёт диалог: после заставки нажмите любую клавишу, затем
 введите L (Гн), C (Ф), R1 и R2 (Ом), A и B (градусы), по числу в строке.
@@ -445,8 +481,10 @@ classical method.
 The file name "-" is standard output: that file alone goes there, and the
 dialogue and the report go to the error stream. A file is replaced whole or
 left as it was; a device (/dev/null) or a FIFO is written directly, as ">"
-would. Two options naming one file, or a file that standard output already
-goes into, are a wrong command line.
+would. Two options naming one file, a file that standard output already goes
+into, a file that the program reads (the answers of --check, the keys on
+standard input), or a device name of Windows (aux.csv, COM1.svg) are a wrong
+command line.
 
 At a terminal the program holds a dialogue: press any key after the title
 screen, then type L (H), C (F), R1 and R2 (ohm), A and B (degrees), one number

@@ -18,23 +18,6 @@ bool refusedInName(char32_t code) {
   return std::u32string_view(U"\\/:*?\"<>|").find(code) != std::u32string_view::npos;
 }
 
-// Windows opens these devices under the name in every folder, whatever the extension and with
-// spaces before it: "nul .txt" is the device too. COM and LPT take a digit or a superscript
-// one, two or three.
-bool isDeviceName(std::string_view name) {
-  std::string_view base = name.substr(0, name.find('.'));
-  while (base.ends_with(' ')) base.remove_suffix(1);
-  std::string upper;
-  for (const char c : base) upper += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  for (const std::string_view device : {"CON", "PRN", "AUX", "NUL"}) {
-    if (upper == device) return true;
-  }
-  if (!upper.starts_with("COM") && !upper.starts_with("LPT")) return false;
-  const std::string_view number = std::string_view(upper).substr(3);
-  if (number.size() == 1) return number[0] >= '0' && number[0] <= '9';
-  return number == "\u00B9" || number == "\u00B2" || number == "\u00B3";
-}
-
 // The lower-case letter of a capital of Latin (Latin-1 and Extended-A), Greek or Cyrillic;
 // any other character as it is.
 char32_t folded(char32_t code) {
@@ -59,6 +42,20 @@ char32_t folded(char32_t code) {
 
 }  // namespace
 
+bool isWindowsDeviceName(std::string_view name) {
+  std::string_view base = name.substr(0, name.find('.'));
+  while (base.ends_with(' ')) base.remove_suffix(1);
+  std::string upper;
+  for (const char c : base) upper += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  for (const std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+    if (upper == device) return true;
+  }
+  if (!upper.starts_with("COM") && !upper.starts_with("LPT")) return false;
+  const std::string_view number = std::string_view(upper).substr(3);
+  if (number.size() == 1) return number[0] >= '0' && number[0] <= '9';
+  return number == "\u00B9" || number == "\u00B2" || number == "\u00B3";
+}
+
 std::string reportFileName(std::string_view variantName) {
   while (variantName.starts_with(' ')) variantName.remove_prefix(1);
   std::string name;
@@ -77,7 +74,7 @@ std::string reportFileName(std::string_view variantName) {
   // Never hidden, never read as an option.
   if (name.starts_with('.') || name.starts_with('-')) name.front() = '_';
   if (name.empty()) name.push_back('_');
-  if (isDeviceName(name)) name.insert(0, 1, '_');
+  if (isWindowsDeviceName(name)) name.insert(0, 1, '_');
   return name + ".txt";
 }
 

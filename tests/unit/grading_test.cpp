@@ -614,6 +614,7 @@ TEST(ReportFileName, KeepsTheNameAsWrittenAndMakesItSafe) {
       {"com1.txt", "_com1.txt.txt"},
       {"nul .x", "_nul .x.txt"},
       {"LPT\u00B9", "_LPT\u00B9.txt"},
+      {"conin$", "_conin$.txt"},
       {"CONSOLE", "CONSOLE.txt"},  // only the names themselves
       {"LPT10", "LPT10.txt"},
       {"a\tb\x01"

@@ -275,11 +275,11 @@ TEST(FileTargets, EachKindOfNameAsAnyUser) {
        {{"stdout", "a link to /proc/self/fd/1"}},
        true,
        true},
-      {"a link to standard input is refused and left alone",
+      {"a link to standard input, the file of the keys, is refused before the run",
        [](const fs::path& work) { fs::create_symlink("/proc/self/fd/0", work / "stdin"); },
        {"--csv", "stdin"},
-       73,
-       "«stdin» не записан: это стандартный ввод программы",
+       64,
+       "«--csv» называет файл «stdin», из которого идёт стандартный ввод",
        {{"stdin", "a link to /proc/self/fd/0"}}},
       {"a name of 251 characters: the temporary's name is the one shortened",
        nothing,
@@ -339,6 +339,102 @@ TEST(FileTargets, EachKindOfNameAsAnyUser) {
   };
   runCases(cases, freshFolder);
   if (!HasFailure()) fs::remove_all(base);
+}
+
+// Files the run reads, the answers and the keys of standard input, are never written over, and
+// no file is given a name that Windows keeps for a device, on any system: each refused before
+// the run, both names said, nothing made and nothing changed.
+TEST(FileTargets, NoFileReadIsWrittenOverAndNoNameIsAWindowsDevice) {
+  const struct {
+    const char* reason;
+    std::function<void(const fs::path&)> prepare;
+    std::vector<std::string> arguments;
+    const char* keys;  // the file of standard input, in the work folder
+    std::string said;
+  } cases[] = {
+      {"the table over the answers",
+       nothing,
+       {"--check", "ans.csv", "--csv", "ans.csv"},
+       "keys",
+       "«--csv» и «--check» называют один файл: «ans.csv»"},
+      {"the graph over the answers",
+       nothing,
+       {"--check", "ans.svg", "--plot", "ans.svg"},
+       "keys",
+       "«--plot» и «--check» называют один файл"},
+      {"the answers read through a link to the file written",
+       [](const fs::path& work) { fs::create_symlink("ans.csv", work / "link.csv"); },
+       {"--check", "link.csv", "--csv", "ans.csv"},
+       "keys",
+       "«--csv» и «--check» называют один файл: «ans.csv» и «link.csv»"},
+      {"the table under a hard link of the answers",
+       [](const fs::path& work) { fs::create_hard_link(work / "ans.csv", work / "hard.csv"); },
+       {"--check", "ans.csv", "--csv", "hard.csv"},
+       "keys",
+       "называют один файл"},
+      {"answers not there yet, under the table's name",
+       nothing,
+       {"--check", "new.csv", "--csv", "./new.csv"},
+       "keys",
+       "называют один файл"},
+      {"the table over the keys",
+       nothing,
+       {"--csv", "keys.csv"},
+       "keys.csv",
+       "«--csv» называет файл «keys.csv», из которого идёт стандартный ввод"},
+      {"the schematic over the keys",
+       nothing,
+       {"--schematic", "keys.svg"},
+       "keys.svg",
+       "«--schematic» называет файл «keys.svg», из которого идёт стандартный ввод"},
+      {"a device of Windows", nothing, {"--csv", "aux.csv"}, "keys", "имя устройства Windows"},
+      {"in any case, any extension's case",
+       nothing,
+       {"--plot", "COM1.SVG"},
+       "keys",
+       "«COM1.SVG» после «--plot» — имя устройства Windows"},
+      {"with a space before the extension, in a folder",
+       nothing,
+       {"--csv", "sub/nul .csv"},
+       "keys",
+       "имя устройства Windows"},
+      {"the console's input",
+       nothing,
+       {"--schematic", "CONIN$.svg"},
+       "keys",
+       "имя устройства Windows"},
+      {"a superscript digit",
+       nothing,
+       {"--csv", "lpt\u00B9.csv"},
+       "keys",
+       "имя устройства Windows"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const fs::path work = scratchFolder("read-files");
+    for (const char* name : {"keys", "keys.csv", "keys.svg"}) {
+      writeFile(work / name, readFile(EXAMPLE_KEYS));
+    }
+    for (const char* name : {"ans.csv", "ans.svg"}) writeFile(work / name, "D = 0.004\n");
+    c.prepare(work);
+    const std::vector<std::string> before = namesIn(work);
+    RunOptions options;
+    options.keys = work / c.keys;
+    const testing::ProgramResult run = runProgram(work, c.arguments, options);
+    EXPECT_EQ(run.status, 64) << run.error;
+    EXPECT_EQ(run.output, "") << "refused before the run";
+    EXPECT_NE(run.error.find(c.said), std::string::npos) << run.error;
+    EXPECT_EQ(namesIn(work), before);
+    for (const char* name : {"ans.csv", "ans.svg"}) EXPECT_EQ(readFile(work / name), "D = 0.004\n");
+    EXPECT_EQ(readFile(work / "keys.csv"), readFile(EXAMPLE_KEYS));
+  }
+  // Names that only look like a device's are files as any other.
+  for (const char* name : {"console.csv", "com10.csv", "auxiliary.csv", "con_1.csv"}) {
+    const fs::path work = scratchFolder("not-devices");
+    const testing::ProgramResult run = runProgram(work, {"--csv", name});
+    EXPECT_EQ(run.status, 0) << name << ": " << run.error;
+    EXPECT_TRUE(readFile(work / name) == exampleTable()) << name;
+  }
 }
 
 // The table into a FIFO that another program reads, as `cat fifo` would.
