@@ -1,5 +1,6 @@
 // The calculator's entry point: the command line, a console for this run, the dialogue, then
 // the files that were asked for. The only place that ends the process.
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 
 #include "app/answer_key_files.h"
 #include "app/command_line.h"
+#include "app/memory_reserve.h"
 #include "app/program_arguments.h"
 #include "app/solution_check_output.h"
 #include "app/transient_output.h"
@@ -115,11 +117,19 @@ int main(int argc, char** argv) {
     case toe::CommandLine::Action::Run:
       break;
   }
+  toe::keepMemoryForTheLastWords();
   try {
     return run(commandLine);
   } catch (const toe::InternalFault& fault) {
     // Found in making the files, after the report: the dialogue has already ended its own.
     tell(toe::StandardStream::Error, toe::internalFaultMessage(fault) + "\n");
     return toe::statusCode(toe::ExitStatus::InternalError);
+  } catch (const std::bad_alloc&) {
+    // Unwound to here, the console has given the terminal back and every temporary file has
+    // gone; the memory kept aside carries these last words.
+    toe::releaseMemoryForTheLastWords();
+    tell(toe::StandardStream::Error,
+         "toe-transient: не хватило памяти: работа остановлена, начатые файлы удалены\n");
+    return toe::statusCode(toe::ExitStatus::OutOfMemory);
   }
 }

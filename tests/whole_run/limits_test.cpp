@@ -1,6 +1,7 @@
 // The program under the limits of its surroundings, each set for the run alone by prlimit: the
-// size a file may grow to (ulimit -f). A limit met is a failure reported with its status from
-// the table, never a signal that ends the run, a file cut short or a temporary left behind.
+// size a file may grow to (ulimit -f) and the address space (ulimit -v). A limit met is a
+// failure reported with its status from the table, never a signal that ends the run, a file
+// cut short or a temporary left behind.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/address_sanitizer.h"
 #include "tests/support/file_text.h"
 #include "tests/support/program_run.h"
 #include "tests/support/unprivileged_place.h"
@@ -148,6 +150,52 @@ TEST(Limits, AFileWrittenInPlaceIsNeverCutShort) {
   const std::string table = readFile(work / "t.csv");
   EXPECT_TRUE(table.starts_with("\xEF\xBB\xBFt, с;"));
   EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 100002) << "a header and 100,001 rows";
+}
+
+// Under a small address space an allocation fails somewhere, and the run says so with its own
+// status; with a little more it runs whole. Below about 3 MB the C library itself cannot start.
+TEST(Limits, TooLittleMemoryIsAMessageAndAStatus) {
+  if (testing::UNDER_ADDRESS_SANITIZER) {
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here";
+  }
+  std::string answers;
+  for (int i = 0; i < 20000; ++i) answers += "D = 0.004\n";
+  const struct {
+    const char* reason;
+    std::vector<std::string> arguments;
+    std::string keys;
+    std::vector<int> megabytes;  // the limits: the first few too small, the last enough
+  } runs[] = {
+      {"the graph and the table",
+       {"--plot", "g.svg", "--csv", "t.csv"},
+       SLOW_KEYS,
+       {3, 4, 6, 8, 12, 16}},
+      {"the check of 20,000 lines", {"--check", "answers.txt"}, EXAMPLE_KEYS, {4, 8, 32}},
+  };
+  for (const auto& run : runs) {
+    int whole = 0, outOfMemory = 0;
+    for (const int megabytes : run.megabytes) {
+      SCOPED_TRACE(std::string(run.reason) + " in " + std::to_string(megabytes) + " MB");
+      const fs::path work = workFolder("memory");
+      fs::create_directories(work / "kd");
+      writeFile(work / "answers.txt", answers);
+      const testing::ProgramResult result = runLimited(
+          TOE_PROGRAM, "--as=" + std::to_string(megabytes << 20), work, run.arguments, run.keys);
+      ASSERT_TRUE(result.exited) << "ended by a signal: status " << result.status;
+      if (result.status == 71) {
+        ++outOfMemory;
+        EXPECT_NE(result.error.find("toe-transient: не хватило памяти"), std::string::npos)
+            << result.error;
+      } else {
+        ++whole;
+        EXPECT_EQ(result.status, run.arguments[0] == "--check" ? 1 : 0) << result.error;
+      }
+      EXPECT_EQ(result.error.find("terminate"), std::string::npos) << result.error;
+      EXPECT_FALSE(anyTemporary(work) || anyTemporary(work / "kd")) << "a temporary left";
+    }
+    EXPECT_GT(whole, 0) << run.reason;
+    EXPECT_GT(outOfMemory, 0) << run.reason << ": the limits never bit";
+  }
 }
 
 }  // namespace
