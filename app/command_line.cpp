@@ -432,8 +432,14 @@ A1L = -3.443, разности больших чисел, верно и -3.47. �
 В key/ — отчёт каждого варианта (Иванов.txt, 7.txt), байт в байт тот же, что у
 toe-transient < keys.txt с его числами, и key.csv: все значения, которые
 спрашивают у студента, точные, 6 значащих цифр, по строке на вариант, с кодом
-завершения его расчёта. При плохой строке, повторе имени или без папки не
-пишется ничего. --csv-locale en — key.csv для английских настроек.
+завершения его расчёта. При плохой строке, повторе имени (в том числе в другой
+записи Unicode: «ё» и «е» с двумя точками — одно), имени длиннее, чем берёт
+папка, или без папки не пишется ничего. Пока ключ пишется, key.csv в папке нет,
+а есть key.incomplete.txt: ключ, прерванный Ctrl-C, SIGTERM или SIGHUP
+(код 255), или не записавший файл, оставляет папку такой; законченный пишет
+key.csv последним и убирает key.incomplete.txt. Второй ключ в ту же папку, пока
+пишется первый, не начинается (код 75). --csv-locale en — key.csv для
+английских настроек.
   toe-transient --key group.csv --key-dir key --answers answers
 проверяет файл ответов каждого варианта из answers/ с именем его отчёта
 (Иванов.txt для Иванова), как --check, пишет проверку рядом с отчётом
@@ -541,9 +547,14 @@ header row optional; UTF-8):
 key/ then holds each variant's report (Ivanov.txt, 7.txt), byte for byte that
 of toe-transient < keys.txt with its numbers, and key.csv: every value a
 student is asked for, exact, to 6 significant digits, a row per variant, with
-the exit status of its run. A bad row, a repeated name or a missing folder
-writes nothing. --csv-locale en writes key.csv for a spreadsheet set up for
-English.
+the exit status of its run. A bad row, a repeated name (in any Unicode spelling
+of it: "ё" and "е" with a combining diaeresis are one), a name longer than the
+folder takes, or a missing folder writes nothing. While the key is written the
+folder has no key.csv but key.incomplete.txt: a key ended by Ctrl-C, SIGTERM or
+SIGHUP (status 255), or one that could not write a file, leaves it so; one that
+ends whole writes key.csv last and removes key.incomplete.txt. A second key into
+the same folder does not start while the first one runs (status 75).
+--csv-locale en writes key.csv for a spreadsheet set up for English.
   toe-transient --key group.csv --key-dir key --answers answers
 checks each variant's answer file in answers/, named as its report (Ivanov.txt
 for Ivanov), as --check does, writes the check beside the report

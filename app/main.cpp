@@ -79,7 +79,9 @@ int run(const toe::CommandLine& commandLine) {
 }
 
 int runAnswerKey(const toe::CommandLine& commandLine) {
-  toe::listenForBreakKey();
+  // Whatever ends the key from outside, it ends where the key looks for it, so that its folder
+  // is left as its rule says.
+  toe::listenForBreakKey(toe::TerminationSignals::PressTheBreakKey);
   const toe::AnswerKeyOutcome outcome = toe::writeAnswerKey(commandLine);
   for (const std::string& message : outcome.messages) {
     tell(toe::StandardStream::Error, message + "\n");
@@ -113,13 +115,14 @@ int main(int argc, char** argv) {
       tell(toe::StandardStream::Output, toe::versionText());
       return toe::statusCode(toe::ExitStatus::Normal);
     case toe::CommandLine::Action::WriteAnswerKey:
-      return runAnswerKey(commandLine);
     case toe::CommandLine::Action::Run:
       break;
   }
   toe::keepMemoryForTheLastWords();
   try {
-    return run(commandLine);
+    return commandLine.action == toe::CommandLine::Action::WriteAnswerKey
+               ? runAnswerKey(commandLine)
+               : run(commandLine);
   } catch (const toe::InternalFault& fault) {
     // Found in making the files, after the report: the dialogue has already ended its own.
     tell(toe::StandardStream::Error, toe::internalFaultMessage(fault) + "\n");

@@ -8,9 +8,6 @@
 namespace toe {
 namespace {
 
-// Within the 255 bytes of a name on Linux file systems, with ".txt" and room to spare.
-constexpr std::size_t LONGEST_REPORT_BYTES = 240;
-
 // What no name may hold: the control characters (C0, DEL, C1), which a terminal listing the
 // folder would obey, and the characters that Windows reserves for paths and patterns.
 bool refusedInName(char32_t code) {
@@ -59,14 +56,10 @@ bool isWindowsDeviceName(std::string_view name) {
 std::string reportFileName(std::string_view variantName) {
   while (variantName.starts_with(' ')) variantName.remove_prefix(1);
   std::string name;
-  for (std::size_t characters = 0; !variantName.empty() && characters < LONGEST_REPORT_NAME;
-       ++characters) {
+  while (!variantName.empty()) {
     const std::optional<Utf8Character> character = firstUtf8Character(variantName);
     const std::size_t size = character ? character->size : 1;
-    const std::string_view kept =
-        character && !refusedInName(character->code) ? variantName.substr(0, size) : "_";
-    if (name.size() + kept.size() > LONGEST_REPORT_BYTES) break;
-    name += kept;
+    name += character && !refusedInName(character->code) ? variantName.substr(0, size) : "_";
     variantName.remove_prefix(size);
   }
   // Windows drops them, so that two names would be one file there and two elsewhere.

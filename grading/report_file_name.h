@@ -13,14 +13,11 @@
 
 namespace toe {
 
-// The longest variant's name kept whole, in characters; a longer one is cut.
-inline constexpr std::size_t LONGEST_REPORT_NAME = 80;
-
 // The variant's name with each character that Windows refuses in a name (\ / : * ? " < > |)
 // or that a terminal would obey (control characters) as "_", and each byte that is not UTF-8
 // as "_"; a leading dot (a hidden file) or dash (read as an option) as "_"; spaces and dots at
 // the end dropped (Windows drops them); a device name of Windows (see isWindowsDeviceName)
-// with "_" before it; at most LONGEST_REPORT_NAME characters and 240 bytes; then ".txt".
+// with "_" before it; then ".txt". Its length is the table's to check, against the folder's.
 std::string reportFileName(std::string_view variantName);
 
 // Whether Windows opens a device for the file name `name` in every folder, whatever its

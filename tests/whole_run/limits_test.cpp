@@ -103,6 +103,14 @@ TEST(Limits, AFileThatWouldPassTheSizeLimitIsAFailedWrite) {
        74,
        "",
        {}},
+      {"the key's table past the limit: the folder unfinished",
+       {"--key", "group.csv", "--key-dir", "kd"},
+       "",
+       "",
+       65536,
+       73,
+       "«kd/key.csv» не записан: файл больше предела размера файлов (ulimit -f)",
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -120,6 +128,10 @@ TEST(Limits, AFileThatWouldPassTheSizeLimitIsAFailedWrite) {
     EXPECT_FALSE(anyTemporary(work / "kd")) << "a temporary left in the key's folder";
     if (*c.report != '\0') {
       EXPECT_EQ(fs::file_size(work / c.report), static_cast<std::uintmax_t>(c.bytes));
+    }
+    if (c.arguments.size() > 1 && c.arguments[0] == "--key") {
+      EXPECT_TRUE(fs::exists(work / "kd" / "key.incomplete.txt"));
+      EXPECT_FALSE(fs::exists(work / "kd" / "key.csv"));
     }
   }
 }
@@ -170,6 +182,7 @@ TEST(Limits, TooLittleMemoryIsAMessageAndAStatus) {
        {"--plot", "g.svg", "--csv", "t.csv"},
        SLOW_KEYS,
        {3, 4, 6, 8, 12, 16}},
+      {"a key of 30,000 variants", {"--key", "group.csv", "--key-dir", "kd"}, "", {3, 4, 12}},
       {"the check of 20,000 lines", {"--check", "answers.txt"}, EXAMPLE_KEYS, {4, 8, 32}},
   };
   for (const auto& run : runs) {
@@ -178,6 +191,7 @@ TEST(Limits, TooLittleMemoryIsAMessageAndAStatus) {
       SCOPED_TRACE(std::string(run.reason) + " in " + std::to_string(megabytes) + " MB");
       const fs::path work = workFolder("memory");
       fs::create_directories(work / "kd");
+      writeFile(work / "group.csv", groupTable(30000));
       writeFile(work / "answers.txt", answers);
       const testing::ProgramResult result = runLimited(
           TOE_PROGRAM, "--as=" + std::to_string(megabytes << 20), work, run.arguments, run.keys);
