@@ -819,7 +819,7 @@ TEST(FileTargets, AFileWrittenInPlaceIsOneRunsWholeOrTheOldOne) {
   }
   std::mt19937_64 random(29);
   int killedWriting = 0;
-  for (int kill = 0; kill < 24; ++kill) {
+  for (std::size_t kill = 0; kill < 24; ++kill) {
     const int signal = std::array{SIGTERM, SIGHUP, SIGINT}[kill % 3];
     writeFile(work / "t.csv", old);
     options.keys = work / "slow.keys";
