@@ -79,6 +79,14 @@ int run(const toe::CommandLine& commandLine) {
 }
 
 int runAnswerKey(const toe::CommandLine& commandLine) {
+#ifdef __EMSCRIPTEN__
+  // The page starts the program with no arguments and has no folder of files to write a key
+  // into: the key's writer stays out of the page.
+  (void)commandLine;
+  tell(toe::StandardStream::Error,
+       "toe-transient: ключ ответов пишет только программа на компьютере, не страница\n");
+  return toe::statusCode(toe::ExitStatus::Usage);
+#else
   // Whatever ends the key from outside, it ends where the key looks for it, so that its folder
   // is left as its rule says.
   toe::listenForBreakKey(toe::TerminationSignals::PressTheBreakKey);
@@ -88,6 +96,7 @@ int runAnswerKey(const toe::CommandLine& commandLine) {
   }
   if (!outcome.summary.empty()) tell(toe::StandardStream::Output, outcome.summary + "\n");
   return outcome.status;
+#endif
 }
 
 }  // namespace
