@@ -65,7 +65,7 @@ std::optional<std::string> readAll(std::FILE* file, std::size_t largest, std::st
 
 std::optional<std::string> readInputFile(const std::string& path, std::size_t largest,
                                          std::string& text) {
-  if (path == STANDARD_OUTPUT_NAME) return readAll(stdin, largest, text);
+  if (path == STANDARD_INPUT_NAME) return readAll(stdin, largest, text);
   // Opening a FIFO waits for its writer, but not past the break key.
   for (;;) {
     if (breakKeyPending()) return std::string(READ_INTERRUPTED);
