@@ -258,9 +258,9 @@ VariantTable::VariantTable(std::string bytes, const VariantFiles& files)
     const std::string& longest = files.withChecks ? check : report;
     if (longest.size() > files.longestName) {
       problems.add(line->row, "имя варианта «" + quoted(variant.name, 40) +
-                                  "» слишком длинное: имя его файла «" + quoted(longest, 40) +
-                                  "» заняло бы " + std::to_string(longest.size()) +
-                                  " байт, а папка принимает не больше " +
+                                  "» слишком длинное: в имени его файла «" + quoted(longest, 40) +
+                                  "» байтов: " + std::to_string(longest.size()) +
+                                  ", а папка принимает не больше " +
                                   std::to_string(files.longestName));
       continue;
     }

@@ -390,7 +390,7 @@ TEST(KeyFolder, NamesAreCheckedWholeBeforeAnythingIsWritten) {
       {"a name longer than the folder takes, in the middle",
        row("Иванов") + row(tooLong) + row("Петров"),
        65,
-       {"строка 2: имя варианта «ЩЩЩ", "заняло бы 264 байт, а папка принимает не больше 255",
+       {"строка 2: имя варианта «ЩЩЩ", "байтов: 264, а папка принимает не больше 255",
         "ничего не записано"}},
       {"one name typed two ways: composed, and with a combining diaeresis",
        row("Семёнов") + row("Семе\xCC\x88нов"),
