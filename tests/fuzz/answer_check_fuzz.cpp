@@ -5,9 +5,8 @@
 // that a terminal obeys (only the CR LF of its lines) and is UTF-8 throughout; every line of the
 // file that holds more than a comment is either judged, or not reached by a run that stopped,
 // or named as a line not read, once; and the status is the run's stop, 0 or 1.
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <string_view>
@@ -17,16 +16,9 @@
 #include "grading/answer_key.h"
 #include "grading/solution_check.h"
 #include "grading/text_of_file.h"
+#include "tests/fuzz/fuzz_property.h"
 
 namespace {
-
-// A property that fails names itself before the fuzzer reports the input.
-void require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "failed: %s\n", what);
-  std::abort();
-}
-#define REQUIRE(property) require(property, #property)
 
 const toe::VariantRun& runOf(std::uint8_t which) {
   static const toe::VariantRun runs[] = {

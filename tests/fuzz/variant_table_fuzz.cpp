@@ -10,9 +10,8 @@
 // problems lists at most the first few of them, by row. And any name at all, the table's or
 // not, makes a safe name.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <string_view>
@@ -23,16 +22,9 @@
 #include "grading/report_file_name.h"
 #include "grading/variant_table.h"
 #include "numbers/number_parser.h"
+#include "tests/fuzz/fuzz_property.h"
 
 namespace {
-
-// A property that fails names itself before the fuzzer reports the input.
-void require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "failed: %s\n", what);
-  std::abort();
-}
-#define REQUIRE(property) require(property, #property)
 
 bool isUtf8WithoutControls(std::string_view text) {
   while (!text.empty()) {

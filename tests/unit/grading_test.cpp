@@ -17,9 +17,12 @@
 #include "grading/tolerance.h"
 #include "grading/variant_table.h"
 #include "numbers/number_parser.h"
+#include "tests/support/file_text.h"
 
 namespace toe {
 namespace {
+
+using testing::utf16Bytes;
 
 Ext number(const char* text) { return parseNumber(text).value; }
 
@@ -206,14 +209,6 @@ TEST(AnswerFile, RefusesLinesWithControlCharactersOrBytesThatAreNotUtf8) {
 
 // Notepad's "Unicode" is UTF-16 with its byte-order mark; UTF-8 may come with one or without.
 TEST(TextOfFile, ReadsUtf8AndUtf16ByTheirByteOrderMarks) {
-  const auto utf16 = [](std::u16string_view text, bool little) {
-    std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
-    for (const char16_t unit : text) {
-      const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
-      bytes += little ? std::string{low, high} : std::string{high, low};
-    }
-    return bytes;
-  };
   const struct {
     const char* reason;
     std::string bytes, text;
@@ -223,18 +218,20 @@ TEST(TextOfFile, ReadsUtf8AndUtf16ByTheirByteOrderMarks) {
        "\xEF\xBB\xBF"
        "D = 1",
        "D = 1"},
-      {"UTF-16 little-endian, Cyrillic", utf16(u"ulсв(0) = 1\r\n", true), "ulсв(0) = 1\r\n"},
-      {"UTF-16 big-endian", utf16(u"Иванов;0,01", false), "Иванов;0,01"},
-      {"a character beyond the first plane, as a pair", utf16(u"\U0001D11E", true), "\U0001D11E"},
-      {"a lone surrogate: its three bytes, which are no UTF-8", utf16(u"a\xD800", true),
+      {"UTF-16 little-endian, Cyrillic", utf16Bytes(u"ulсв(0) = 1\r\n", true), "ulсв(0) = 1\r\n"},
+      {"UTF-16 big-endian", utf16Bytes(u"Иванов;0,01", false), "Иванов;0,01"},
+      {"a character beyond the first plane, as a pair", utf16Bytes(u"\U0001D11E", true),
+       "\U0001D11E"},
+      {"a lone surrogate: its three bytes, which are no UTF-8", utf16Bytes(u"a\xD800", true),
        "a\xED\xA0\x80"},
-      {"an odd last byte", utf16(u"ab", true) + "x", "ab\xFF"},
+      {"an odd last byte", utf16Bytes(u"ab", true) + "x", "ab\xFF"},
       {"no mark: bytes as they are, UTF-16 or not", std::string("D\0 \0", 4),
        std::string("D\0 \0", 4)},
   };
   for (const auto& c : cases) EXPECT_EQ(textOfFile(c.bytes), c.text) << c.reason;
   // And the readers read it.
-  const AnswerFile answers = readAnswerFile(utf16(u"D = 0,004\r\nP1 = \u2212114.92\r\n", true));
+  const AnswerFile answers =
+      readAnswerFile(utf16Bytes(u"D = 0,004\r\nP1 = \u2212114.92\r\n", true));
   ASSERT_EQ(answers.values.size(), 2u);
   EXPECT_TRUE(answers.unread.empty());
   EXPECT_EQ(answers.values[1].numbers[0].text, "-114.92");

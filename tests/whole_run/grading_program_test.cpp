@@ -27,6 +27,7 @@ namespace toe {
 namespace {
 
 using testing::readFile;
+using testing::utf16Bytes;
 using testing::writeFile;
 
 const fs::path TRANSCRIPTS = TOE_TRANSCRIPTS;
@@ -128,14 +129,6 @@ TEST(CheckOption, LeavesTheReportAsItIsAndEndsWithTheStatusOfTheVerdict) {
 TEST(CheckOption, ReadsWhatStudentsSaveAndEchoesNothingATerminalObeys) {
   const fs::path work = workFolder("check-inputs");
   const fs::path real = TRANSCRIPTS / "real_roots_example.keys";
-  const auto utf16 = [](std::u16string_view text, bool little = true) {
-    std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
-    for (const char16_t unit : text) {
-      const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
-      bytes += little ? std::string{low, high} : std::string{high, low};
-    }
-    return bytes;
-  };
   const struct {
     const char* reason;
     std::string answers;  // the file's bytes
@@ -145,9 +138,9 @@ TEST(CheckOption, ReadsWhatStudentsSaveAndEchoesNothingATerminalObeys) {
       {"an empty file is no solution found right", "", 1,
        "Итог: в файле ответов нет ни одного значения."},
       {"comments alone", "# the solution will come here\r\n", 1, "нет ни одного значения"},
-      {"Notepad's Unicode", utf16(u"P1 = -114.922\r\nI1pr = 9.17*ej31.7\r\n"), 0,
+      {"Notepad's Unicode", utf16Bytes(u"P1 = -114.922\r\nI1pr = 9.17*ej31.7\r\n"), 0,
        "Итог: верно 2, ошибок 0."},
-      {"big-endian UTF-16", utf16(u"P1 = \u2212115\n", false), 0, "Итог: верно 1, ошибок 0."},
+      {"big-endian UTF-16", utf16Bytes(u"P1 = \u2212115\n", false), 0, "Итог: верно 1, ошибок 0."},
       {"C1's control sequence introducer in a name",
        "P1\xC2\x9B"
        "2J = 1\n",
