@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <span>
 
+#include "console/line_buffer.h"
+#include "console/utf8_character.h"
 #include "grading/answer_tokens.h"
-#include "grading/text_encoding_guess.h"
+#include "grading/text_of_file.h"
 #include "numbers/number_parser.h"
 
 namespace toe {
@@ -550,10 +552,25 @@ std::vector<Assignment> assignmentsOf(std::string_view line, Tokens tokens) {
   }
 }
 
+// Why a line cannot be read for what it holds besides its words, or nothing. Echoed in the
+// check, a control character (C0, DEL or C1) would be obeyed by the terminal, and so would a
+// byte that is not UTF-8 by one set to a single-byte code page.
+std::optional<std::string_view> unreadableCharacters(std::string_view line) {
+  for (std::string_view rest = line; !rest.empty();) {
+    const std::optional<Utf8Character> character = firstUtf8Character(rest);
+    if (!character) return "в строке байты не UTF-8: сохраните файл в UTF-8";
+    const std::string_view bytes = rest.substr(0, character->size);
+    if (bytes != "\t" && isControlCharacter(bytes)) return "в строке управляющий символ";
+    rest.remove_prefix(character->size);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-AnswerFile readAnswerFile(std::string_view text) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+AnswerFile readAnswerFile(std::string_view bytes) {
+  const std::string decoded = textOfFile(bytes);
+  std::string_view text = decoded;
   AnswerFile file;
   int lineNumber = 0;
   while (!text.empty()) {
@@ -563,17 +580,8 @@ AnswerFile readAnswerFile(std::string_view text) {
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     rawLine = trimmed(rawLine.substr(0, rawLine.find('#')));
     if (rawLine.empty()) continue;
-    // Echoed in the check, a control character would be obeyed by the terminal.
-    if (std::any_of(rawLine.begin(), rawLine.end(), [](char c) {
-          return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F;
-        })) {
-      file.unread.push_back({lineNumber, "в строке управляющий символ"});
-      continue;
-    }
-    // A file that the whole-file test let through for its zero bytes may still hold bytes of
-    // another code page: echoed, they would be no text.
-    if (!isUtf8(rawLine)) {
-      file.unread.push_back({lineNumber, "в строке байты не в UTF-8"});
+    if (const std::optional<std::string_view> problem = unreadableCharacters(rawLine)) {
+      file.unread.push_back({lineNumber, std::string(*problem)});
       continue;
     }
     const std::string line = withAsciiSigns(rawLine);

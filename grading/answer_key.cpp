@@ -79,7 +79,7 @@ std::vector<const SolutionValue*> valuesOfBothPaths() {
   return values;
 }
 
-std::vector<KeyColumn> keyColumns() {
+std::vector<KeyColumn> columnsOfBothPaths() {
   std::vector<KeyColumn> columns;
   for (const SolutionValue* value : valuesOfBothPaths()) {
     const std::string name(value->name);
@@ -91,6 +91,12 @@ std::vector<KeyColumn> keyColumns() {
       columns.push_back({value->name, k, header});
     }
   }
+  return columns;
+}
+
+// Made once: every row of a long key reads them.
+const std::vector<KeyColumn>& keyColumns() {
+  static const std::vector<KeyColumn> columns = columnsOfBothPaths();
   return columns;
 }
 
@@ -118,50 +124,50 @@ VariantRun runVariant(const Variant& variant) {
                              std::make_unique<ReportSink>(run.report), TextEncoding::utf8(), false);
   const RunOutcome outcome = runDialogue(console, &run.printed);
   run.status = outcome.status;
+  run.interrupted = outcome.end == RunEnd::BreakKey;
   run.inputs = inputsOf(outcome.typed);
   run.lastWords = outcome.lastWords;
   return run;
 }
 
-std::string keyTable(std::span<const Variant> variants, std::span<const VariantRun> runs,
-                     CsvLocale locale) {
+std::string keyTableHeader(CsvLocale locale) {
   const CsvDialect dialect = csvDialectOf(locale);
-  const std::vector<KeyColumn> columns = keyColumns();
   std::string table(CSV_BYTE_ORDER_MARK);
   table += csvCell("Вариант", dialect, dialect.quotedHeader) + dialect.separator +
            csvCell("Код завершения", dialect, dialect.quotedHeader);
-  for (const KeyColumn& column : columns) {
+  for (const KeyColumn& column : keyColumns()) {
     table += dialect.separator + csvCell(column.header, dialect, dialect.quotedHeader);
   }
-  table += CSV_LINE_END;
-  for (std::size_t i = 0; i < variants.size(); ++i) {
-    const PrintedValues reached = readPrintedValues(runs[i].printed);
-    table +=
-        csvCell(variants[i].name, dialect) + dialect.separator + std::to_string(runs[i].status);
-    const SolutionNumbers exact = reached.anyPrinted && runs[i].inputs
-                                      ? solveCircuit(reached.roots, {*runs[i].inputs})
-                                      : SolutionNumbers{};
-    for (const KeyColumn& column : columns) {
-      table += dialect.separator;
-      if (!reached.anyPrinted) continue;
-      const SolutionValue* value = findSolutionValue(reached.roots, column.value);
-      if (value == nullptr) continue;  // a value of the other path
-      const std::size_t index = indexOf(reached.roots, *value);
-      if (!reached.reached[index]) continue;
-      // The exact value; where its formula cannot be evaluated, the report's own.
-      const std::optional<Numbers> numbers =
-          index < exact.size() && exact[index] ? exact[index] : std::nullopt;
-      if (column.number >= value->numberCount()) continue;  // the real root's "j"
-      if (numbers) {
-        table += significantDigits((*numbers)[column.number], KEY_DIGITS, dialect.decimalSign);
-      } else {
-        table += significantDigits(reached.numbers[index][column.number].value, KEY_DIGITS,
-                                   dialect.decimalSign);
-      }
+  return table + std::string(CSV_LINE_END);
+}
+
+std::string keyTableRow(const Variant& variant, const VariantRun& run, CsvLocale locale) {
+  const CsvDialect dialect = csvDialectOf(locale);
+  const PrintedValues reached = readPrintedValues(run.printed);
+  std::string row =
+      csvTextCell(variant.name, dialect) + dialect.separator + std::to_string(run.status);
+  const SolutionNumbers exact = reached.anyPrinted && run.inputs
+                                    ? solveCircuit(reached.roots, {*run.inputs})
+                                    : SolutionNumbers{};
+  for (const KeyColumn& column : keyColumns()) {
+    row += dialect.separator;
+    if (!reached.anyPrinted) continue;
+    const SolutionValue* value = findSolutionValue(reached.roots, column.value);
+    if (value == nullptr) continue;  // a value of the other path
+    const std::size_t index = indexOf(reached.roots, *value);
+    if (!reached.reached[index]) continue;
+    // The exact value; where its formula cannot be evaluated, the report's own.
+    const std::optional<Numbers> numbers =
+        index < exact.size() && exact[index] ? exact[index] : std::nullopt;
+    if (column.number >= value->numberCount()) continue;  // the real root's "j"
+    if (numbers) {
+      row += significantDigits((*numbers)[column.number], KEY_DIGITS, dialect.decimalSign);
+    } else {
+      row += significantDigits(reached.numbers[index][column.number].value, KEY_DIGITS,
+                               dialect.decimalSign);
     }
-    table += CSV_LINE_END;
   }
-  return table;
+  return row + std::string(CSV_LINE_END);
 }
 
 VariantMarks marksOf(const SolutionCheck& check, int runStatus) {
@@ -172,6 +178,7 @@ VariantMarks marksOf(const SolutionCheck& check, int runStatus) {
   marks.unreadLines = check.unread.size();
   marks.otherKindLines = check.otherKind.size();
   marks.stopped = !check.stop.empty();
+  marks.nothingGiven = nothingGiven(check);
   marks.status = checkStatus(check, runStatus);
   return marks;
 }
@@ -250,63 +257,62 @@ std::string checkFileText(const Variant& variant, std::string_view answerFile,
          circuit + "\r\n" + std::string(check);
 }
 
-std::string marksTable(std::span<const Variant> variants, std::span<const VariantMarks> marks,
-                       CsvLocale locale, std::span<const StrayAnswerFile> strays) {
+std::string marksTableHeader(CsvLocale locale) {
   const CsvDialect dialect = csvDialectOf(locale);
-  std::string table(CSV_BYTE_ORDER_MARK);
   std::vector<std::string> header;
   for (const char* title : {"Вариант", "Файл ответов", "Верно", "Верно по своим данным", "Ошибок",
                             "Первая ошибка", "Не прочитано строк", "Код завершения", "Итог"}) {
     header.push_back(csvCell(title, dialect, dialect.quotedHeader));
   }
-  table += cellsOf(header, dialect);
-  for (std::size_t i = 0; i < variants.size(); ++i) {
-    const VariantMarks& mark = marks[i];
-    std::vector<std::string> row = {csvCell(variants[i].name, dialect),
-                                    csvCell(mark.answerFile, dialect)};
-    if (mark.standing != VariantMarks::Standing::Checked) {
-      row.insert(row.end(), 4, "");
-      row.emplace_back();
-      row.push_back(mark.standing == VariantMarks::Standing::Missing ? ""
-                                                                     : std::to_string(mark.status));
-      row.push_back(csvCell(mark.standing == VariantMarks::Standing::Missing
-                                ? "нет файла ответов"
-                                : "файл ответов не прочитан: " + mark.whyNotRead,
-                            dialect));
-      table += cellsOf(row, dialect);
-      continue;
-    }
-    row.push_back(std::to_string(mark.counts.right));
-    row.push_back(std::to_string(mark.counts.rightByOwnData));
-    row.push_back(std::to_string(mark.counts.wrong));
-    row.push_back(csvCell(mark.firstWrong, dialect));
-    row.push_back(std::to_string(mark.unreadLines));
-    row.push_back(std::to_string(mark.status));
-    const int checked = mark.counts.right + mark.counts.rightByOwnData + mark.counts.wrong;
-    std::string outcome;
-    if (mark.stopped) {
-      outcome = "расчёт остановлен (код " + std::to_string(mark.status) + ")";
-    } else if (checked == 0 && mark.unreadLines == 0) {
-      outcome = "ни одно значение не проверено";
-    } else if (mark.counts.wrong > 0) {
-      outcome = "есть ошибки";
-    } else if (mark.unreadLines > 0) {
-      outcome = "есть непрочитанные строки";
-    } else if (mark.otherKindLines > 0) {
-      outcome = "есть значения решения другого вида, не проверены";
-    } else {
-      outcome = "всё верно";
-    }
-    row.push_back(csvCell(outcome, dialect));
-    table += cellsOf(row, dialect);
+  return std::string(CSV_BYTE_ORDER_MARK) + cellsOf(header, dialect);
+}
+
+std::string marksTableRow(const Variant& variant, const VariantMarks& mark, CsvLocale locale) {
+  const CsvDialect dialect = csvDialectOf(locale);
+  std::vector<std::string> row = {csvTextCell(variant.name, dialect),
+                                  csvTextCell(mark.answerFile, dialect)};
+  if (mark.standing != VariantMarks::Standing::Checked) {
+    row.insert(row.end(), 4, "");
+    row.emplace_back();
+    row.push_back(mark.standing == VariantMarks::Standing::Missing ? ""
+                                                                   : std::to_string(mark.status));
+    row.push_back(csvTextCell(mark.standing == VariantMarks::Standing::Missing
+                                  ? "нет файла ответов"
+                                  : "файл ответов не прочитан: " + mark.whyNotRead,
+                              dialect));
+    return cellsOf(row, dialect);
   }
-  for (const StrayAnswerFile& stray : strays) {
-    std::vector<std::string> row = {"", csvCell(stray.file, dialect)};
-    row.insert(row.end(), 6, "");
-    row.push_back(csvCell(strayWords(stray, variants), dialect));
-    table += cellsOf(row, dialect);
+  row.push_back(std::to_string(mark.counts.right));
+  row.push_back(std::to_string(mark.counts.rightByOwnData));
+  row.push_back(std::to_string(mark.counts.wrong));
+  row.push_back(csvTextCell(mark.firstWrong, dialect));
+  row.push_back(std::to_string(mark.unreadLines));
+  row.push_back(std::to_string(mark.status));
+  std::string outcome;
+  if (mark.stopped) {
+    outcome = "расчёт остановлен (код " + std::to_string(mark.status) + ")";
+  } else if (mark.nothingGiven) {
+    outcome = "нет ни одного значения";
+  } else if (mark.counts.wrong > 0) {
+    outcome = "есть ошибки";
+  } else if (mark.unreadLines > 0) {
+    outcome = "есть непрочитанные строки";
+  } else if (mark.otherKindLines > 0) {
+    outcome = "есть значения решения другого вида, не проверены";
+  } else {
+    outcome = "всё верно";
   }
-  return table;
+  row.push_back(csvTextCell(outcome, dialect));
+  return cellsOf(row, dialect);
+}
+
+std::string marksTableStrayRow(const StrayAnswerFile& stray, std::span<const Variant> variants,
+                               CsvLocale locale) {
+  const CsvDialect dialect = csvDialectOf(locale);
+  std::vector<std::string> row = {"", csvTextCell(stray.file, dialect)};
+  row.insert(row.end(), 6, "");
+  row.push_back(csvTextCell(strayWords(stray, variants), dialect));
+  return cellsOf(row, dialect);
 }
 
 }  // namespace toe

@@ -240,7 +240,9 @@ std::string checkSectionText(const SolutionCheck& check) {
                   "во всём решении, это то же решение.",
                   NOTE_INDENT);
   }
-  if (check.verdicts.empty()) {
+  if (nothingGiven(check)) {
+    appendWrapped(text, "Итог: в файле ответов нет ни одного значения.", NOTE_INDENT);
+  } else if (check.verdicts.empty()) {
     std::string nothing = "Итог: ни одно значение не проверено";
     if (!check.unread.empty()) {
       nothing += ", не прочитано строк: " + std::to_string(check.unread.size());

@@ -913,8 +913,14 @@ const ValueVerdict* firstWrong(const SolutionCheck& check) {
   return found == check.verdicts.end() ? nullptr : &*found;
 }
 
+bool nothingGiven(const SolutionCheck& check) {
+  return check.verdicts.empty() && check.unread.empty() && check.notReached.empty() &&
+         check.otherKind.empty();
+}
+
 bool everythingRight(const SolutionCheck& check) {
-  return check.unread.empty() && check.otherKind.empty() && firstWrong(check) == nullptr;
+  return !nothingGiven(check) && check.unread.empty() && check.otherKind.empty() &&
+         firstWrong(check) == nullptr;
 }
 
 int checkStatus(const SolutionCheck& check, int runStatus) {

@@ -33,8 +33,6 @@ int dos866Letter(unsigned char byte) {
   return -1;
 }
 
-}  // namespace
-
 bool isUtf8(std::string_view text) {
   while (!text.empty()) {
     const std::optional<Utf8Character> character = firstUtf8Character(text);
@@ -43,6 +41,8 @@ bool isUtf8(std::string_view text) {
   }
   return true;
 }
+
+}  // namespace
 
 std::optional<std::string> notUtf8Problem(std::string_view text) {
   if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) return std::nullopt;

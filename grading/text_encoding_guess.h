@@ -15,7 +15,4 @@ namespace toe {
 // read, or named, elsewhere.
 std::optional<std::string> notUtf8Problem(std::string_view text);
 
-// Whether `text` is well-formed UTF-8 throughout.
-bool isUtf8(std::string_view text);
-
 }  // namespace toe
