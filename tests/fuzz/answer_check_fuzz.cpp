@@ -3,9 +3,9 @@
 //
 // The section that the check writes (to a terminal, and into the key's folder) holds no byte
 // that a terminal obeys (only the CR LF of its lines), is UTF-8 throughout and has no line wider
-// than a console; every line of the file that holds more than a comment is either judged, or
-// not reached by a run that stopped, or named as a line not read, once; and the status is the
-// run's stop, 0 or 1.
+// than a console; every line of the file that holds more than a comment, and no other, is
+// judged, or not reached by a run that stopped, or of the other kind of solution, or named as a
+// line not read; and the status is the run's stop, 0 or 1.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -97,14 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   REQUIRE(shownSafely(text));
   REQUIRE(fitsTheConsole(text));
 
+  // A line may hold several values ("A1 = -3.44, A2 = 1.28"), each judged or named.
   std::set<int> accounted;
-  for (const toe::ValueVerdict& verdict : check.verdicts) {
-    REQUIRE(accounted.insert(verdict.given.line).second);
-  }
-  for (const toe::GivenValue& given : check.notReached) {
-    REQUIRE(accounted.insert(given.line).second);
-  }
-  for (const toe::UnreadLine& line : check.unread) REQUIRE(accounted.insert(line.line).second);
+  for (const toe::ValueVerdict& verdict : check.verdicts) accounted.insert(verdict.given.line);
+  for (const toe::GivenValue& given : check.notReached) accounted.insert(given.line);
+  for (const toe::OtherKindLine& line : check.otherKind) accounted.insert(line.line);
+  for (const toe::UnreadLine& line : check.unread) accounted.insert(line.line);
   REQUIRE(accounted == linesWithText(toe::textOfFile(bytes)));
 
   const int status = toe::checkStatus(check, run.status);
