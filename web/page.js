@@ -77,8 +77,7 @@
   // tolerance in per cent goes with them.
   function startRun(answers = null, tolerance = null) {
     forgetLastRun();
-    terminal.reset();
-    terminal.write('\x1b[?25h');  // a reset leaves the cursor as hidden as the last run's end
+    TerminalWidget.startAfresh(terminal);
     terminalSays.forget();
     const started = {
       run: new ProgramRun.Run(terminal, {answers, tolerance, waiting: terminalSays.waiting}),
@@ -137,6 +136,7 @@
 
   function showRunEnd(ended, {status, report, graph, table}) {
     terminal.write('\x1b[?25l');  // no cursor: the terminal takes no more keys
+    terminalSays.forget();        // the run's end is announced below, and no prompt waits any more
     stopButton.disabled = true;
     const reportPages = ReportText.pages(new TextDecoder().decode(report));
     const typed = ReportText.typedValues(reportPages);
