@@ -115,11 +115,40 @@ const InputsForm = (() => {
     }
   }
 
+  // Where a field is left by pressing «Рассчитать», the message that leaving it shows would push
+  // the button down from under the pointer before the press is released, and the click would
+  // miss it. So the message waits until every pointer is up and its click has been handled (a
+  // tap clicks in the same moment as it leaves the field): the click counts, and marks every
+  // field then.
+  let pointersDown = 0;
+  let afterPointers = [];
+  function whenPointersAreUp(show) {
+    if (pointersDown > 0) {
+      afterPointers.push(show);
+    } else {
+      setTimeout(show);
+    }
+  }
+  function followPointers() {
+    document.addEventListener('pointerdown', () => ++pointersDown, {capture: true});
+    const up = () => {
+      pointersDown = Math.max(0, pointersDown - 1);
+      if (pointersDown > 0) return;
+      const waiting = afterPointers;
+      afterPointers = [];
+      setTimeout(() => waiting.forEach((show) => show()));
+    };
+    document.addEventListener('pointerup', up, {capture: true});
+    document.addEventListener('pointercancel', up, {capture: true});
+  }
+
   function followTyping(form) {
+    followPointers();
     for (const name of NAMES) {
       const input = field(form, name);
       input.addEventListener('input', () => showMeaning(form, name, false));
-      input.addEventListener('change', () => showMeaning(form, name, true));
+      input.addEventListener(
+          'change', () => whenPointersAreUp(() => showMeaning(form, name, true)));
     }
   }
 

@@ -308,6 +308,38 @@
     }
   }
 
+  // A double click (or a double tap) out of habit on «Рассчитать» or «Проверить» sends its
+  // second click to wherever the page has moved meanwhile: the run is over in a moment, and its
+  // panel, «Новый расчёт» first, comes into view under the pointer. A click where the one that
+  // started a run was, this soon after it and with nothing pressed in between, on anything
+  // else, is that second click, and is not taken. (Enter, which clicks with no count, never
+  // starts the watch.)
+  const SECOND_CLICK_MILLISECONDS = 1000;
+  const SECOND_CLICK_DISTANCE = 20;  // px: a hand's tremor, a finger's width
+  function ignoreSecondClicks(buttons) {
+    let first = null;
+    for (const button of buttons) {
+      button.addEventListener('click', (event) => {
+        if (event.detail === 0) return;
+        first = {target: button, x: event.clientX, y: event.clientY, at: event.timeStamp};
+      });
+    }
+    document.addEventListener('keydown', () => {
+      first = null;
+    }, {capture: true});
+    document.addEventListener('click', (event) => {
+      const last = first;
+      if (last === null || last.target === event.target.closest('button')) return;
+      first = null;
+      if (event.detail > 0 && event.timeStamp - last.at < SECOND_CLICK_MILLISECONDS &&
+          Math.hypot(event.clientX - last.x, event.clientY - last.y) < SECOND_CLICK_DISTANCE) {
+        event.preventDefault();
+        event.stopPropagation();
+      }
+    }, {capture: true});
+  }
+  ignoreSecondClicks([byId('calculate'), byId('check-solution')]);
+
   // One form run after another: a second press waits until the first has typed its keys.
   let formRuns = Promise.resolve();
   const queueFormRun = (answers = null, tolerance = null) => {

@@ -15,6 +15,7 @@ import * as circuits from './circuits.mjs';
 import {runWithFiles, runWithKeys} from './linux_program.mjs';
 import {browserForSuite, firstDifference, idlePagesForSuite} from './page_driver.mjs';
 
+const pause = (milliseconds) => new Promise((wake) => setTimeout(wake, milliseconds));
 const TRANSCRIPTS = resolve(process.env.TOE_TRANSCRIPTS ?? 'tests/whole_run/transcripts');
 const CIRCUIT_COUNT = Number(process.env.TOE_FORM_CIRCUITS ?? 60);
 const PAGES_SIDE_BY_SIDE = 4;
@@ -325,6 +326,88 @@ describe('the form and its fields', {concurrency: 3}, () => {
        for (const character of '−1,5е-3 °') await session.page.keyboard.sendCharacter(character);
        assert.equal((await session.fieldMeanings()).B, '= -0.0015°');
      }));
+
+  // A double click out of habit, or a double tap: the run is over before the second click, and
+  // the page has moved under the pointer (at 1280 × 800 the column scrolls «Новый расчёт» to
+  // where «Рассчитать» was). The second click must not lose the result.
+  const DOUBLE_PRESSES = [
+    // [why, window, the presses at the button's middle]
+    [
+      'a double click', {},
+      async (page, x, y) => {
+        await page.mouse.click(x, y, {count: 2});
+      }
+    ],
+    [
+      'two clicks 150 ms apart', {},
+      async (page, x, y) => {
+        await page.mouse.click(x, y);
+        await pause(150);
+        await page.mouse.click(x, y);
+      }
+    ],
+    [
+      'two clicks 300 ms apart', {},
+      async (page, x, y) => {
+        await page.mouse.click(x, y);
+        await pause(300);
+        await page.mouse.click(x, y);
+      }
+    ],
+    [
+      'a double tap on a phone', {width: 390, height: 844, phone: true},
+      async (page, x, y) => {
+        await page.touchscreen.tap(x, y);
+        await pause(120);
+        await page.touchscreen.tap(x, y);
+      }
+    ],
+  ];
+  // As a student types them, each with what it means shown under it.
+  const TYPED = {L: '10 мГн', C: '100 мкФ', R1: '10', R2: '1 кОм', A: '100', B: '30°'};
+  const PLAIN = {L: '0.01', C: '0.0001', R1: '10', R2: '1000', A: '100', B: '30'};
+  for (const [why, window, press] of DOUBLE_PRESSES) {
+    it(`keeps the result of ${why} on «Рассчитать»`,
+       () => onPage(window, async (session) => {
+         await session.waitForTitleScreen();
+         for (const [name, value] of Object.entries(TYPED)) {
+           await session.page.type(`#value-${name}`, value);
+         }
+         const {x, y, width, height} = await (await session.page.$('#calculate')).boundingBox();
+         await press(session.page, x + width / 2, y + height / 2);
+         const {status} = await session.waitForRunEnd();
+         await pause(1500);
+         assert.equal(await session.runHasEnded(), true, 'the run\'s end is gone');
+         const linux = runWithKeys(circuits.keysOfForm(PLAIN));
+         assert.equal(status, linux.status);
+         const report = await session.saveReport();
+         assert.ok(report.equals(linux.report), 'the report is not the run\'s');
+       }));
+  }
+
+  // Leaving a field that does not read shows why under it, which moves the button below: the
+  // click that left it, on the button, must still count, with every field that does not read
+  // marked and the focus at the first.
+  for (const [why, window] of [
+           ['a click', {}], ['a tap', {width: 390, height: 844, phone: true}]]) {
+    it(`takes ${why} on «Рассчитать» that leaves a field that does not read`,
+       () => onPage(window, async (session) => {
+         await session.waitForTitleScreen();
+         const values = {...circuits.REAL_ROOTS_VALUES, L: '', A: '100 Ом'};
+         for (const [name, value] of Object.entries(values)) {
+           await session.page.$eval(`#value-${name}`, (input, text) => {
+             input.value = text;
+           }, value);
+         }
+         const touch = window.phone === true;
+         await (touch ? session.page.tap('#value-L') : session.page.click('#value-L'));
+         await session.page.keyboard.type('10 мГ');
+         await (touch ? session.page.tap('#calculate') : session.page.click('#calculate'));
+         await session.page.waitForSelector('#inputs input[aria-invalid="true"]', {timeout: 5000});
+         assert.deepEqual(await session.markedFields(), ['L', 'A']);
+         assert.equal(await session.page.evaluate(() => document.activeElement.id), 'value-L');
+       }));
+  }
 });
 
 // How the form reads what students type. Each accepted text shows what it means as it is
