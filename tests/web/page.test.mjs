@@ -4,8 +4,10 @@
 // pictures of the whole page are kept in the build folder to look at).
 import assert from 'node:assert/strict';
 import {mkdirSync, readFileSync, statSync} from 'node:fs';
-import {join, resolve} from 'node:path';
+import {dirname, join, resolve} from 'node:path';
 import {describe, it} from 'node:test';
+
+import {FIGURES_FILE_NAME, sentencesFor} from '../../web/readme_figures.mjs';
 
 import {runWithBreakAfter, runWithKeys} from './linux_program.mjs';
 import {browserForSuite, firstDifference, PAGE_FILE, usingClipboard} from './page_driver.mjs';
@@ -223,16 +225,18 @@ describe('the page as a person uses it', {concurrency: 4}, () => {
     assert.ok(statSync(PAGE_FILE).size <= 1.5 * 1024 * 1024, `${statSync(PAGE_FILE).size} bytes`);
   });
 
-  // The README gives the size that a student downloads, as the build found it.
+  // The README gives the size that a student downloads, as the build found it: the build
+  // writes the sentences beside the page, and the README must hold them.
   it('is as large as the README says, to a tenth of a megabyte, in both languages', () => {
-    const megabytes = (statSync(PAGE_FILE).size / 1e6).toFixed(1);
+    const figures = readFileSync(join(dirname(PAGE_FILE), FIGURES_FILE_NAME), 'utf8');
+    const sentences = sentencesFor(statSync(PAGE_FILE).size);
+    assert.equal(figures, `${sentences.join('\n')}\n`, 'the build\'s figures are not this page\'s');
     const readme = readFileSync('README.md', 'utf8');
-    assert.ok(
-        readme.includes(`\`toe-transient.html\` (около ${megabytes.replace('.', ',')} МБ)`),
-        `the Russian part does not give ${megabytes} MB`);
-    assert.ok(
-        readme.includes(`\`toe-transient.html\` (about ${megabytes} MB)`),
-        `the English part does not give ${megabytes} MB`);
+    for (const sentence of sentences) {
+      assert.ok(
+          readme.includes(sentence),
+          `README.md must say ${sentence} (make readme-figures writes it there)`);
+    }
   });
 
   it('runs from disk with the network off, and asks it for nothing',
