@@ -152,11 +152,15 @@ const InputsForm = (() => {
     }
   }
 
-  // The values that the page's address brings (?L=…&C=…), by name; the others are absent.
+  // The values that the page's address brings (?L=…&C=…, the names in any case: ?l=…&c=…), by
+  // name; the others are absent. A name given twice has its first value.
   function linkValues(search) {
-    const parameters = new URLSearchParams(search);
-    return Object.fromEntries(
-        NAMES.filter((name) => parameters.has(name)).map((name) => [name, parameters.get(name)]));
+    const values = {};
+    for (const [given, value] of new URLSearchParams(search)) {
+      const name = NAMES.find((known) => known.toLowerCase() === given.toLowerCase());
+      if (name !== undefined && !(name in values)) values[name] = value;
+    }
+    return values;
   }
 
   // Whether a link gives every value, so that its run starts at once.
