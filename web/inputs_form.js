@@ -37,18 +37,22 @@ const InputsForm = (() => {
   // Each field's text as the program's plain number, or why it is refused: an empty field, a
   // number with text after it that is not a prefix and unit, two numbers. Only a form with no
   // refusal is typed.
+  // Also the names of the values that the program holds as 0, typed so or below its least
+  // number.
   function read(valuesByName) {
     const plain = {};
     const refused = [];
+    const zeros = [];
     for (const name of NAMES) {
       const meaning = ValueReading.read(valuesByName[name], name);
       if (meaning.plain === null) {
         refused.push({name, reason: meaning.reason});
       } else {
         plain[name] = meaning.plain;
+        if (meaning.zero) zeros.push(name);
       }
     }
-    return {plain, refused};
+    return {plain, refused, zeros};
   }
 
   // The keys of a whole run: any key for the title screen, each value and its Enter, then
@@ -97,15 +101,31 @@ const InputsForm = (() => {
   }
 
   // What the field's text means, shown under it ("= 0.0001 Ф") where the text is not already
-  // that plain number; a problem once shown goes when the text reads. A text that does not
-  // read yet is refused only when `refuseNow` (the field is left), not while it is typed.
+  // that plain number, or where the program holds it as 0 ("= 0 Гн (меньше наименьшего
+  // числа)"), with the question that the text raises ("10,000: 10 или 10 000?"); a problem once
+  // shown goes when the text reads. A text that does not read yet is refused only when
+  // `refuseNow` (the field is left), not while it is typed.
   function showMeaning(form, name, refuseNow) {
     const input = field(form, name);
     const {meaning} = notes(input);
-    const {plain, reason} = ValueReading.read(input.value, name);
-    const shown = plain !== null && plain !== input.value.trim();
-    meaning.textContent = shown ? `= ${ValueReading.withUnit(plain, name)}` : '';
-    meaning.hidden = !shown;
+    const {plain, reason, zero, question} = ValueReading.read(input.value, name);
+    const belowLeast = zero && /[1-9]/.test(plain ?? '');
+    const note = (className, text) => {
+      const part = document.createElement('span');
+      part.className = className;
+      part.textContent = text;
+      return part;
+    };
+    const parts = [];
+    if (belowLeast) {
+      parts.push(
+          note('field-reads', `= ${ValueReading.withUnit('0', name)} (меньше наименьшего числа)`));
+    } else if (plain !== null && plain !== input.value.trim()) {
+      parts.push(note('field-reads', `= ${ValueReading.withUnit(plain, name)}`));
+    }
+    if (question) parts.push(note('field-question', question));
+    meaning.replaceChildren(...parts);
+    meaning.hidden = parts.length === 0;
     if (plain !== null) {
       clearProblem(input);
     } else if (refuseNow && input.value.trim() !== '') {

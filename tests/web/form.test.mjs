@@ -442,8 +442,31 @@ const TYPED_VALUES = [
   ['B', '30°', '30', 'degrees'],
   ['B', '30 град', '30', 'degrees in words'],
   ['B', '+.5', '0.5', 'the program\'s own short forms'],
+  ['B', '30 градусов', '30', 'degrees in words, declined'],
+  ['B', '30º', '30', 'the ordinal sign, which keyboards give for the degree'],
+  ['B', '30 град.', '30', 'an abbreviation with its point'],
+  ['A', '100 Вольт', '100', 'the volt in words'],
+  ['A', '100 B', '100', 'a Latin B for the Cyrillic В'],
+  ['R1', '10 омов', '10', 'ohms, declined'],
+  ['R1', '10 Oм', '10', 'a Latin O in the ohm'],
+  ['C', '100 UF', '0.0001', 'micro and the farad in capitals'],
+  ['L', '10 ГН', '10', 'the henry in capitals'],
+  ['R1', '4k7', '4700', 'the resistor code'],
+  ['R2', '2R2', '2.2', 'the resistor code, R for the point'],
+  ['C', '4n7', '0.0000000047', 'the capacitor code'],
   ['C', '', /^Введите значение/, 'nothing'],
   ['C', '100 мГн', /^Гн — единица индуктивности/, 'another field\'s unit'],
+  [
+    'A', '10 омов',
+    /^Ом — единица сопротивления, а здесь значение амплитуды A \(В\)/,
+    'ohms, declined, in the volts\' field'
+  ],
+  ['B', '0,5236 рад', /в радианах/, 'radians'],
+  ['L', '10 мГ', /«мГ» — не приставка и не единица/, 'a unit cut short'],
+  [
+    'C', '2R2', /не приставка и не единица/,
+    'R stands for the point of ohms alone'
+  ],
   ['L', '0.01 0.001', /два числа/, 'two numbers'],
   ['R1', '10 00', /два числа/, 'thousands not in groups of three'],
   [
