@@ -34,13 +34,21 @@ std::string openFailure(int error) {
   }
 }
 
+// A size as a person reads it: in megabytes where it is a whole number of them, else in
+// kilobytes.
+std::string sizeInWords(std::size_t bytes) {
+  constexpr std::size_t KILOBYTE = 1 << 10, MEGABYTE = 1 << 20;
+  return bytes % MEGABYTE == 0 ? std::to_string(bytes / MEGABYTE) + " МБ"
+                               : std::to_string(bytes / KILOBYTE) + " КБ";
+}
+
 std::optional<std::string> readAll(std::FILE* file, std::size_t largest, std::string& text) {
   text.clear();
   char buffer[1 << 16];
   std::size_t count = 0;
   while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
     text.append(buffer, count);
-    if (text.size() > largest) return "файл больше " + std::to_string(largest >> 20) + " МБ";
+    if (text.size() > largest) return "файл больше " + sizeInWords(largest);
   }
   // A folder opens on POSIX systems and fails at its first read.
   if (std::ferror(file)) return errno == EISDIR ? "это папка" : "ошибка чтения";

@@ -14,7 +14,7 @@ namespace toe {
 inline constexpr std::string_view NO_SUCH_FILE = "нет такого файла";
 
 // The text of `path` ("-": standard input) in `text`; nothing on success, else why not, in
-// Russian (NO_SUCH_FILE, "это папка", "файл больше 16 МБ").
+// Russian (NO_SUCH_FILE, "это папка", "файл больше 16 МБ", "файл больше 16 КБ").
 std::optional<std::string> readInputFile(const std::string& path, std::size_t largest,
                                          std::string& text);
 
