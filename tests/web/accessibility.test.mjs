@@ -104,6 +104,42 @@ describe('the page for a screen reader and a keyboard', {concurrency: 4}, () => 
        assert.equal(await session.page.$eval('#report-text', (view) => view.lang), 'ru');
      }));
 
+  // The view wraps a line at its spaces with pieces of its own; a screen reader must get the
+  // line as the one text it is, not a word at a time, in the report and in the check alike.
+  it('gives a screen reader each line of the report and of the check as one text',
+     () => onPage({}, async (session) => {
+       const texts = async (selector) => {
+         const root = await session.page.$(selector);
+         const tree = await session.page.accessibility.snapshot({root, interestingOnly: false});
+         const found = [];
+         const walk = (node) => {
+           if (node.role === 'StaticText') found.push(node.name);
+           for (const child of node.children ?? []) walk(child);
+         };
+         walk(tree);
+         return found;
+       };
+       const lines = (selector) => session.page.$$eval(
+           `${selector} .report-line-shown`,
+           (shown) => shown.map((line) => line.textContent).filter((line) => line !== ''));
+       await session.waitForTitleScreen();
+       await session.page.$eval('#check-answers', (field) => {
+         field.value = 'P1 = -114.92\nI1pr = 9.45*ej31.716\nX = 1\n';
+       });
+       for (const [name, value] of Object.entries(REAL_ROOTS_VALUES)) {
+         await session.page.$eval(`#value-${name}`, (input, text) => {
+           input.value = text;
+         }, value);
+       }
+       await session.page.click('#check-solution');
+       await session.waitForRunEnd();
+       for (const selector of ['#report-text', '#check-result']) {
+         const shown = await lines(selector);
+         assert.ok(shown.length > 5, `${selector} shows no lines`);
+         assert.deepEqual(await texts(selector), shown, `${selector} as a screen reader gets it`);
+       }
+     }));
+
   // The widget's rows are pictures to a screen reader; what the program asks for is read from
   // a live region beside them, as the accessibility tree shows it.
   it('gives a screen reader the title screen, each prompt, and the prompt while typing',

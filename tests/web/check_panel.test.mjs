@@ -125,7 +125,7 @@ describe('the check panel against the Linux build', {concurrency: 3}, () => {
              '#check-result li',
              (items) => items.map(
                  (item) =>
-                     [item.textContent,
+                     [item.querySelector('.report-line-shown').textContent,
                       item.classList.contains('check-wrong'),
                       item.classList.contains('check-right'),
          ]));
@@ -162,14 +162,18 @@ describe('the check panel against the Linux build', {concurrency: 3}, () => {
                focused: document.activeElement.id,
                headingInView: top >= 0 && bottom <= window.innerHeight,
                sideways: list.scrollWidth - list.clientWidth,
-               beyondTheWindow: [...list.querySelectorAll('li')]
-                                    .filter(
-                                        (item) => item.getBoundingClientRect().right >
-                                            document.documentElement.clientWidth)
-                                    .map((item) => item.textContent),
+               beyondTheWindow:
+                   [...list.querySelectorAll('li')]
+                       .filter(
+                           (item) => item.getBoundingClientRect().right >
+                               document.documentElement.clientWidth)
+                       .map((item) => item.querySelector('.report-line-shown').textContent),
                splitWords: [...list.querySelectorAll('.report-word')]
                                .filter((word) => word.getClientRects().length > 1)
                                .map((word) => word.textContent),
+               // The tolerance's number and its sign of per cent stay together.
+               percentWhole: [...list.querySelectorAll('.report-word')].some(
+                   (word) => /^\d+(,\d+)? %\.?$/.test(word.textContent)),
                wrapped: [...list.querySelectorAll('li')].some(
                    (item) => item.getClientRects()[0].height >
                        1.5 * parseFloat(getComputedStyle(item).lineHeight)),
@@ -181,6 +185,7 @@ describe('the check panel against the Linux build', {concurrency: 3}, () => {
            assert.ok(shown.sideways <= 0, `the verdicts scroll sideways by ${shown.sideways} px`);
            assert.deepEqual(shown.beyondTheWindow, [], 'verdicts reach beyond the window');
            assert.deepEqual(shown.splitWords, [], 'words broken across rows');
+           assert.ok(shown.percentWhole, 'the tolerance\'s "1 %" may break between its parts');
            assert.ok(shown.wrapped, 'no verdict wraps: the test shows nothing');
            const tally = checkLines(linuxCheck(c.values, c.answers, '1').report).at(-1);
            assert.match(tally, /^Итог:/);

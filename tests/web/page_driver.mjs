@@ -309,10 +309,10 @@ export class PageSession {
     })));
   }
 
-  // The lines of the report's view as the page holds them, in order.
+  // The lines of the report's view as the page shows them, in order.
   async reportViewLines() {
     return this.page.$$eval(
-        '#report-text .report-line', (lines) => lines.map((line) => line.textContent));
+        '#report-text .report-line-shown', (lines) => lines.map((line) => line.textContent));
   }
 
   async pressStopButton() { await this.page.click('#stop'); }

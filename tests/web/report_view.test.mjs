@@ -61,7 +61,7 @@ function renderedLines() {
     return width;
   })();
   return {
-    lines: [...view.querySelectorAll('.report-line')].map(rowsOf),
+    lines: [...view.querySelectorAll('.report-line-shown')].map(rowsOf),
     splitWords:
         words.filter((word) => word.getClientRects().length > 1).map((word) => word.textContent),
     squeezedWords: words
@@ -120,7 +120,7 @@ describe('the report as text', {concurrency: 4}, () => {
          };
          const view = document.getElementById('report-text');
          return {
-           lines: [...view.querySelectorAll('.report-line')].filter(shown).map(
+           lines: [...view.querySelectorAll('.report-line-shown')].filter(shown).map(
                (line) => line.textContent),
            colour: getComputedStyle(view).color,
            paper: getComputedStyle(document.body).backgroundColor,
