@@ -27,6 +27,7 @@ const PAGE_SCRIPTS = [
   'program_run.js',
   'value_reading.js',
   'inputs_form.js',
+  'check_panel.js',
   'schematic_view.js',
   'page.js',
 ];

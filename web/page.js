@@ -21,6 +21,7 @@
     [70, 'Расчёт прерван: внутренняя ошибка программы'],
   ]);
   const BREAK_STATUS = 255;
+  const FILES_NOT_WRITTEN = 73;
   const STOPPED_BY_BUTTON = 'Расчёт прерван кнопкой «Остановить»';
   const DECIMAL_POINT = 'Десятичный знак — точка: 0.01, 1e-3.';
   // The stops that a typed value itself brings about, before the solution begins: a text that
@@ -28,6 +29,21 @@
   const VALUE_STOPS = new Map([
     [106, 'Здесь расчёт остановился: это не число.'],
     [205, 'Здесь расчёт остановился: число слишком велико.'],
+  ]);
+  // The stops of the solution that a value held as 0 brings about: what the solution does
+  // with it.
+  const ZERO_STOPS = new Map([
+    [200, 'решение делит на ноль'],
+    [207, 'решение не определено'],
+  ]);
+  // Which values held as 0 stop each unit of the program (the first group of a stop's
+  // address), all of a group together: the roots divide by L·C·(R1 + R2), the steady state by
+  // R2, and with A = 0 the sections of the transient take the angle of a forced value of 0.
+  const TRANSIENT_UNITS = [4, 5, 6, 7, 8, 9];
+  const ZERO_CAUSES = new Map([
+    [2, [['L'], ['C'], ['R1', 'R2']]],
+    [3, [['R2']]],
+    ...TRANSIENT_UNITS.map((unit) => [unit, [['A']]]),
   ]);
 
   const byId = (id) => document.getElementById(id);
@@ -48,13 +64,7 @@
   const graphViewer = byId('graph-viewer');
   const graphViewerImage = byId('graph-viewer-image');
   const graphSizeButton = byId('graph-size');
-  const checkAnswers = byId('check-answers');
-  const checkTolerance = byId('check-tolerance');
-  const checkProblem = byId('check-problem');
-  const checkHeading = byId('check-verdicts-heading');
-  const checkSummary = byId('check-summary');
-  const checkResult = byId('check-result');
-  const CHECK_TALLY = 'Итог:';
+  const checkPanel = CheckPanel.create();
 
   const terminal = TerminalWidget.create(byId('terminal'));
   const terminalSays = TerminalWidget.mirrorForScreenReader(terminal, byId('terminal-says'));
@@ -82,7 +92,7 @@
     const started = {
       run: new ProgramRun.Run(terminal, {answers, tolerance, waiting: terminalSays.waiting}),
       checking: answers !== null,
-      fromForm: false,
+      fromForm: null,  // the form's values that it typed, and those held as 0
       stoppedByButton: false,
       replaced: false,
     };
@@ -102,7 +112,7 @@
   async function runFromForm(answers = null, tolerance = null) {
     InputsForm.clearProblems(form);
     const texts = InputsForm.values(form);
-    const {plain, refused} = InputsForm.read(texts);
+    const {plain, refused, zeros} = InputsForm.read(texts);
     if (refused.length > 0) {
       for (const {name, reason} of refused) InputsForm.showProblem(form, name, reason);
       form.elements.namedItem(refused[0].name).focus();
@@ -118,23 +128,59 @@
       }
       startRun(answers, tolerance);
     }
-    current.fromForm = true;
+    current.fromForm = {plain, zeros};
     current.run.type(utf8.encode(InputsForm.keysOf(plain)));
     drawSchematic(plain);
   }
 
-  function describeRunEnd(status, {stoppedByButton}, stoppedAt) {
+  // The fields whose value, held as 0, the run's stop points to: those of each group of its
+  // unit's causes that are all 0.
+  function zerosThatStopped(ended, status, typed, reportPages) {
+    const stop = ReportText.stopOf(reportPages);
+    if (ended.fromForm === null || !ZERO_STOPS.has(status) || !typed.solved || stop === null) {
+      return [];
+    }
+    const {zeros} = ended.fromForm;
+    const groups = (ZERO_CAUSES.get(stop.unit) ??
+                    []).filter((group) => group.every((name) => zeros.includes(name)));
+    return InputsForm.NAMES.filter((name) => groups.some((group) => group.includes(name)));
+  }
+
+  // Why a field's value stopped the run that the form typed: it is 0, written so or below the
+  // program's least number.
+  function whyZeroStopped(name, status, {plain}) {
+    const written = /[1-9]/.test(plain[name]) ?
+        `${plain[name]} меньше наименьшего числа программы, то есть ${name} = 0, и ` :
+        `${name} = 0, и `;
+    return `Здесь расчёт остановился: ${written}${ZERO_STOPS.get(status)}.`;
+  }
+
+  // What the run did not build, and the program's reason: "график и таблица не построены:
+  // значения переходного процесса растут без предела".
+  function unbuilt({graph, table}) {
+    if (graph !== null && graph === table) return `график и таблица не построены: ${graph}`;
+    return [graph && `график не построен: ${graph}`, table && `таблица не построена: ${table}`]
+        .filter(Boolean)
+        .join('; ');
+  }
+
+  function describeRunEnd(status, {stoppedByButton}, {stoppedAt, zeros, notWritten}) {
     if (status === null) return 'Программа завершилась аварийно.';
     const words = status === BREAK_STATUS && stoppedByButton ?
         STOPPED_BY_BUTTON :
         EXIT_STATUS_WORDS.get(status) ?? 'Программа завершилась';
-    let text = `${words} (код ${status}).`;
+    const missing = status === FILES_NOT_WRITTEN ? unbuilt(notWritten) : '';
+    let text = missing === '' ? `${words} (код ${status}).` :
+                                `Расчёт завершён, но ${missing} (код ${status}).`;
     if (stoppedAt !== null) text += ` Значение ${InputsForm.label(form, stoppedAt)}.`;
+    const labels = zeros.map((name) => InputsForm.label(form, name));
+    if (labels.length === 1) text += ` Значение ${labels[0]} равно нулю.`;
+    if (labels.length > 1) text += ` Значения ${labels.join(' и ')} равны нулю.`;
     if (status === 106) text += ` ${DECIMAL_POINT}`;
     return text;
   }
 
-  function showRunEnd(ended, {status, report, graph, table}) {
+  function showRunEnd(ended, {status, report, graph, table, notWritten}) {
     terminal.write('\x1b[?25l');  // no cursor: the terminal takes no more keys
     terminalSays.forget();        // the run's end is announced below, and no prompt waits any more
     stopButton.disabled = true;
@@ -150,17 +196,21 @@
       graph: graph && new Blob([graph], {type: 'image/svg+xml'}),
       link: ranWith === null ? null : InputsForm.linkTo(ranWith),
     };
-    if (!ended.fromForm && ranWith !== null) {
+    if (ended.fromForm === null && ranWith !== null) {
       InputsForm.store(ranWith);
       keepInAddress(ranWith);
       drawSchematic(ranWith);
     }
-    if (ended.fromForm && stoppedAt !== null) {
+    if (ended.fromForm !== null && stoppedAt !== null) {
       InputsForm.showProblem(form, stoppedAt, VALUE_STOPS.get(status));
     }
+    const zeros = zerosThatStopped(ended, status, typed, reportPages);
+    for (const name of zeros) {
+      InputsForm.showProblem(form, name, whyZeroStopped(name, status, ended.fromForm));
+    }
 
-    const verdictsShown = showCheck(left.text);
-    exitStatus.textContent = describeRunEnd(status, ended, stoppedAt);
+    const verdictsShown = checkPanel.show(left.text);
+    exitStatus.textContent = describeRunEnd(status, ended, {stoppedAt, zeros, notWritten});
     actionResult.textContent = '';
     ReportText.render(reportView, reportPages);
     reportSection.hidden = false;
@@ -177,31 +227,9 @@
     fillPrintHeader(typed.values);
     runEnd.hidden = false;
     // After «Проверить» the verdicts are what the student waits for, wherever they stand.
-    const result = ended.checking && verdictsShown ? checkHeading : runEnd;
+    const result = ended.checking && verdictsShown ? checkPanel.heading : runEnd;
     result.focus({preventScroll: true});
     result.scrollIntoView({block: ended.checking && verdictsShown ? 'start' : 'nearest'});
-  }
-
-  // The check's lines after the report, each marked right or wrong, beside the answers, wrapped
-  // as the report's view wraps; its tally is announced. Whether the report had a check.
-  function showCheck(text) {
-    const at = text.indexOf(ReportText.CHECK_HEADING);
-    if (at < 0) return false;
-    const lines =
-        text.slice(at + ReportText.CHECK_HEADING.length).split(/\r?\n/).filter((line) => line);
-    checkResult.replaceChildren(...lines.map((line) => {
-      const item = document.createElement('li');
-      item.className = 'report-line';
-      if (/ верно( по вашим данным)?$/.test(line))
-        item.classList.add('check-right');
-      if (/ ошибка(:|$)/.test(line)) item.classList.add('check-wrong');
-      ReportText.fillLine(item, line);
-      return item;
-    }));
-    checkSummary.textContent = lines.find((line) => line.startsWith(CHECK_TALLY)) ?? '';
-    checkHeading.hidden = false;
-    checkResult.hidden = false;
-    return true;
   }
 
   // The address holds the last run's values, so that a reload, a bookmark or a copy of it gives
@@ -211,6 +239,9 @@
     window.history.replaceState(window.history.state, '', InputsForm.linkTo(values));
   }
 
+  // The values as the program read them, with the decimal point, as the report below them
+  // echoes them; the schematic and the graph beside them are figures, in the Russian way with
+  // the comma.
   function fillPrintHeader(values) {
     byId('print-inputs').textContent =
         InputsForm.NAMES.filter((name) => name in values)
@@ -253,11 +284,7 @@
     graphAddress = null;
     if (left !== null) drawSchematic(null);
     left = null;
-    checkHeading.hidden = true;
-    checkResult.hidden = true;
-    checkResult.replaceChildren();
-    checkSummary.textContent = '';
-    checkProblem.hidden = true;
+    checkPanel.forget();
   }
 
   function download(blob, fileName) {
@@ -347,23 +374,8 @@
                    .catch((failure) => console.error(failure));
   };
   byId('check-solution').addEventListener('click', () => {
-    if (checkAnswers.value.trim() === '') {
-      checkProblem.textContent = 'Впишите свои значения, например: P1 = -114.92';
-      checkProblem.hidden = false;
-      checkAnswers.focus();
-      return;
-    }
-    // The tolerance as the program reads it: per cent from 0 to 100, a point or a comma.
-    const tolerance = checkTolerance.value.trim() || '1';
-    const percent = Number(tolerance.replace(',', '.'));
-    if (!/^\d*[.,]?\d+$/.test(tolerance) || !(percent >= 0 && percent <= 100)) {
-      checkProblem.textContent = 'Допуск — число процентов от 0 до 100, например 0,2.';
-      checkProblem.hidden = false;
-      checkTolerance.focus();
-      return;
-    }
-    checkProblem.hidden = true;
-    queueFormRun(checkAnswers.value, tolerance);
+    const asked = checkPanel.ask();
+    if (asked !== null) queueFormRun(asked.answers, asked.tolerance);
   });
   form.addEventListener('submit', (event) => {
     event.preventDefault();

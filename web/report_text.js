@@ -74,6 +74,15 @@ const ReportText = (() => {
     return {values, lastPrompt, solved};
   }
 
+  // Where the run stopped, by the message that ends its report ("Runtime error 200 at
+  // 0002:0013."): the stop's code and the unit of the program, the address's first group; null
+  // for a run that did not stop so.
+  function stopOf(reportPages) {
+    const lines = reportPages.flat().filter((line) => line.trim() !== '');
+    const stop = /Runtime error (\d{3}) at ([0-9A-F]{4}):[0-9A-F]{4}\.$/.exec(lines.at(-1) ?? '');
+    return stop === null ? null : {code: Number(stop[1]), unit: parseInt(stop[2], 16)};
+  }
+
   // A line's pieces for wrapping, in order: spaces where the line may break, rulers that may
   // break anywhere, and words, with the spaces that hold within them, that never break.
   function wrappingPieces(line) {
@@ -157,5 +166,5 @@ const ReportText = (() => {
     }));
   }
 
-  return {PROMPTS, CHECK_HEADING, pages, plain, typedValues, fillLine, render};
+  return {PROMPTS, CHECK_HEADING, pages, plain, typedValues, stopOf, fillLine, render};
 })();
