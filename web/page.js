@@ -287,13 +287,16 @@
     checkPanel.forget();
   }
 
-  function download(blob, fileName) {
+  // The browser saves the file where it saves every download, and says so in its own corner,
+  // which a student may not see: the page says it too.
+  function download(blob, fileName, saved) {
     if (downloadAddress !== null) URL.revokeObjectURL(downloadAddress);
     downloadAddress = URL.createObjectURL(blob);
     const link = document.createElement('a');
     link.href = downloadAddress;
     link.download = fileName;
     link.click();
+    actionResult.textContent = `${saved}: ${fileName}, в папке загрузок браузера.`;
   }
 
   // The Clipboard API where the browser has it for this page; else the text is selected in a
@@ -395,7 +398,8 @@
   });
   byId('copy-report')
       .addEventListener('click', () => copyAndTell(left.text, 'Отчёт скопирован.', true));
-  byId('save-report').addEventListener('click', () => download(left.report, REPORT_FILE_NAME));
+  byId('save-report')
+      .addEventListener('click', () => download(left.report, REPORT_FILE_NAME, 'Отчёт сохранён'));
   byId('print-report').addEventListener('click', () => window.print());
   // A page opened from disk has an address that works on this computer alone: its values are
   // what can be shared, added to the address of the page where it is put up.
@@ -411,19 +415,24 @@
             `Скопированы значения этого расчёта: ${query} — допишите их к адресу страницы там, ` +
             'где она выложена (например, на сайте курса).');
   });
-  saveTableButton.addEventListener('click', () => download(left.table, TABLE_FILE_NAME));
-  saveGraphButton.addEventListener('click', () => download(left.graph, GRAPH_FILE_NAME));
+  saveTableButton.addEventListener(
+      'click', () => download(left.table, TABLE_FILE_NAME, 'Таблица сохранена'));
+  saveGraphButton.addEventListener(
+      'click', () => download(left.graph, GRAPH_FILE_NAME, 'График сохранён'));
 
   // The graph full-screen: first as large as the screen allows, then at its own size, to be
-  // moved about and pinched larger still.
+  // moved about and pinched larger still; the button says which it gives next.
   function showGraphAtOwnSize(ownSize) {
     graphViewer.classList.toggle('own-size', ownSize);
-    graphSizeButton.setAttribute('aria-pressed', String(ownSize));
+    graphSizeButton.textContent = ownSize ? 'Вписать в экран' : 'Крупнее';
   }
-  byId('graph-open').addEventListener('click', () => {
+  const openGraph = () => {
     showGraphAtOwnSize(false);
     graphViewer.showModal();
-  });
+  };
+  byId('graph-open').addEventListener('click', openGraph);
+  // A click or a tap on the picture itself opens it too, as a picture does on any page.
+  graphImage.addEventListener('click', openGraph);
   graphSizeButton.addEventListener(
       'click', () => showGraphAtOwnSize(!graphViewer.classList.contains('own-size')));
   byId('graph-close').addEventListener('click', () => graphViewer.close());

@@ -240,6 +240,56 @@ describe('the page for a screen reader and a keyboard', {concurrency: 4}, () => 
        }));
   }
 
+  // The panel of the run's end stands from edge to edge of its column, which scrolls on its
+  // own beside a wide terminal: its focus ring, after a run from the keyboard, must be drawn
+  // whole, within every box that cuts off what overflows it and within the window.
+  for (const [width, height, phone] of [[360, 740, true], [1280, 800, false]]) {
+    it(`shows the focus ring of the run's end whole at ${width} px`,
+       () => onPage({width, height, phone}, async (session) => {
+         await session.waitForTitleScreen();
+         for (const [name, value] of Object.entries(REAL_ROOTS_VALUES)) {
+           await session.page.$eval(`#value-${name}`, (input, text) => {
+             input.value = text;
+           }, value);
+         }
+         await session.page.focus('#value-B');
+         await session.page.keyboard.press('Enter');
+         await session.waitForRunEnd();
+         const ring = await session.page.$eval('#run-end', (panel) => {
+           const style = getComputedStyle(panel);
+           const grow = parseFloat(style.outlineOffset) + parseFloat(style.outlineWidth);
+           const {left, top, right, bottom} = panel.getBoundingClientRect();
+           const drawn =
+               {left: left - grow, top: top - grow, right: right + grow, bottom: bottom + grow};
+           const cutBy = [];
+           for (let box = panel.parentElement; box; box = box.parentElement) {
+             if (getComputedStyle(box).overflow === 'visible') continue;
+             const edge = box.getBoundingClientRect();
+             const inner = {
+               left: edge.left + box.clientLeft,
+               top: edge.top + box.clientTop,
+               right: edge.left + box.clientLeft + box.clientWidth,
+               bottom: edge.top + box.clientTop + box.clientHeight,
+             };
+             if (drawn.left < inner.left || drawn.right > inner.right || drawn.top < inner.top ||
+                 drawn.bottom > inner.bottom) {
+               cutBy.push(box.id || box.localName);
+             }
+           }
+           if (drawn.left < 0 || drawn.right > document.documentElement.clientWidth) {
+             cutBy.push('the window');
+           }
+           return {
+             focused: document.activeElement === panel,
+             visible: panel.matches(':focus-visible'),
+             style: style.outlineStyle,
+             cutBy
+           };
+         });
+         assert.deepEqual(ring, {focused: true, visible: true, style: 'solid', cutBy: []});
+       }));
+  }
+
   // The panel that tells how the run ended is a live status, and the focus goes to it from
   // wherever the run was started.
   it('announces how a run ended and takes the focus there, from the terminal and the form',
