@@ -126,11 +126,7 @@ describe('the page for a screen reader and a keyboard', {concurrency: 4}, () => 
        await session.page.$eval('#check-answers', (field) => {
          field.value = 'P1 = -114.92\nI1pr = 9.45*ej31.716\nX = 1\n';
        });
-       for (const [name, value] of Object.entries(REAL_ROOTS_VALUES)) {
-         await session.page.$eval(`#value-${name}`, (input, text) => {
-           input.value = text;
-         }, value);
-       }
+       await session.putValues(REAL_ROOTS_VALUES);
        await session.page.click('#check-solution');
        await session.waitForRunEnd();
        for (const selector of ['#report-text', '#check-result']) {
@@ -247,11 +243,7 @@ describe('the page for a screen reader and a keyboard', {concurrency: 4}, () => 
     it(`shows the focus ring of the run's end whole at ${width} px`,
        () => onPage({width, height, phone}, async (session) => {
          await session.waitForTitleScreen();
-         for (const [name, value] of Object.entries(REAL_ROOTS_VALUES)) {
-           await session.page.$eval(`#value-${name}`, (input, text) => {
-             input.value = text;
-           }, value);
-         }
+         await session.putValues(REAL_ROOTS_VALUES);
          await session.page.focus('#value-B');
          await session.page.keyboard.press('Enter');
          await session.waitForRunEnd();

@@ -101,11 +101,7 @@ async function fill(session, values, answers, tolerance) {
   await session.page.$eval('#check-tolerance', (field, text) => {
     field.value = text;
   }, tolerance);
-  for (const [name, value] of Object.entries(values)) {
-    await session.page.$eval(`#value-${name}`, (input, text) => {
-      input.value = text;
-    }, value);
-  }
+  await session.putValues(values);
 }
 
 // The panel's message of why it runs nothing, or null.
@@ -123,17 +119,7 @@ describe('the check panel against the Linux build', {concurrency: 3}, () => {
          const tolerance = c.tolerance ?? '1';
          const linux = linuxCheck(c.values, c.answers, tolerance);
          assert.equal(linux.status, c.status, 'the Linux build\'s status');
-         await session.page.$eval('#check-answers', (field, text) => {
-           field.value = text;
-         }, c.answers);
-         await session.page.$eval('#check-tolerance', (field, text) => {
-           field.value = text;
-         }, tolerance);
-         for (const [name, value] of Object.entries(c.values)) {
-           await session.page.$eval(`#value-${name}`, (input, text) => {
-             input.value = text;
-           }, value);
-         }
+         await fill(session, c.values, c.answers, tolerance);
          await session.page.click('#check-solution');
          const {status} = await session.waitForRunEnd();
          assert.equal(status, linux.status, 'exit status');

@@ -482,11 +482,7 @@ describe('the form and its fields', {concurrency: 3}, () => {
        () => onPage(window, async (session) => {
          await session.waitForTitleScreen();
          const values = {...circuits.REAL_ROOTS_VALUES, L: '', A: '100 Ом'};
-         for (const [name, value] of Object.entries(values)) {
-           await session.page.$eval(`#value-${name}`, (input, text) => {
-             input.value = text;
-           }, value);
-         }
+         await session.putValues(values);
          const touch = window.phone === true;
          await (touch ? session.page.tap('#value-L') : session.page.click('#value-L'));
          await session.page.keyboard.type('10 мГ');

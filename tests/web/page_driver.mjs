@@ -280,6 +280,16 @@ export class PageSession {
     await this.page.click('#calculate');
   }
 
+  // Puts each value into its field at once, without typing it (so that nothing is shown of
+  // what it means until the form reads it). `values` by name.
+  async putValues(values) {
+    for (const [name, value] of Object.entries(values)) {
+      await this.page.$eval(`#value-${name}`, (input, text) => {
+        input.value = text;
+      }, value);
+    }
+  }
+
   // What each field shows, by name.
   async formValues() {
     return this.page.$$eval(

@@ -165,11 +165,7 @@ describe('the report as text', {concurrency: 4}, () => {
            await session.page.$eval('#check-answers', (field, text) => {
              field.value = text;
            }, Array(unread).fill('X = 1').join('\n'));
-           for (const [name, value] of Object.entries(REAL_ROOTS_VALUES)) {
-             await session.page.$eval(`#value-${name}`, (input, text) => {
-               input.value = text;
-             }, value);
-           }
+           await session.putValues(REAL_ROOTS_VALUES);
            await session.page.click('#check-solution');
            await session.waitForRunEnd();
            const pdf = join(folder, 'printed.pdf');
