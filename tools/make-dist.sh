@@ -55,7 +55,7 @@ build linux-aarch64 toe-transient -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu
 build windows-x86_64 toe-transient -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo
 build web toe-transient-page -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake \
-  -DCMAKE_BUILD_TYPE=Release
+  -DCMAKE_BUILD_TYPE=MinSizeRel
 
 version=$(cat "$builds/linux-x86_64/packaging/version")
 copyright=$(grep -m1 '^Copyright ' LICENSE)

@@ -50,6 +50,7 @@ PerQuantity<TimeFunction> complexRootFunctions(const CircuitState& s) {
     return damped(value(free.mag), radiansOf(value(free.deg)));
   };
   PerQuantity<TimeFunction> f;
+  // fiL and fiC are taken as stored, already in radians: not through radiansOf.
   f[Quantity::I3] = {damped(value(s.Afree), value(s.fiL)), forced(s.I3pr)};
   f[Quantity::Ul] = {dampedPhasor(s.UlFree), forced(value(s.UlfMag), value(s.I3pr.deg) + 90)};
   f[Quantity::Uc] = {damped(value(s.Bfree), value(s.fiC)), forced(s.Ucpr)};
@@ -114,6 +115,11 @@ void TransientValues::evaluate(double t, PerQuantity<double>& values, KeepForced
     values[q] = free + forcedPart;
     keepForced(q, forcedPart);
   }
+  if (t == 0) {
+    for (const Quantity q : QUANTITIES) {
+      if (functions_[q].startsAtZero) values[q] = 0;
+    }
+  }
 }
 
 void TransientValues::at(double t, PerQuantity<double>& values) const {
@@ -132,6 +138,8 @@ PerQuantity<TimeFunction> transientFunctions(const CircuitState& s, RootKind roo
   PerQuantity<TimeFunction> f =
       roots == RootKind::Real ? realRootFunctions(s) : complexRootFunctions(s);
   f[Quantity::E] = {AperiodicResponse{}, forced(value(s.A), value(s.B))};
+  f[Quantity::I3].startsAtZero = true;
+  f[Quantity::Uc].startsAtZero = true;
   return f;
 }
 

@@ -1,21 +1,22 @@
 // Builds the page as one file that works straight from disk: the HTML template with the style
-// sheets and scripts written into it, the terminal widget from node_modules, then the program
-// (its WebAssembly already inside its script), then the page's own scripts, each using those
-// before it; and at its foot the program's --version (the build's version.txt) with the
-// licence, the parts of others and the changes that every release file carries. Beside the
-// page, the sentences that give its size in the README (readme_figures.mjs), which the build
-// itself never writes there.
-//   node web/build_page.mjs PROGRAM.js VERSION.txt OUTPUT.html
+// sheets and scripts written into it, first the check of what the browser can do, the terminal
+// widget from node_modules, then the program (its script, and its WebAssembly compressed), then
+// the page's own scripts, each using those before it; and at its foot the program's --version
+// (the build's version.txt) with the licence, the parts of others and the changes that every
+// release file carries. Beside the page, the sentences that give its size in the README
+// (readme_figures.mjs), which the build itself never writes there.
+//   node web/build_page.mjs PROGRAM.js PROGRAM.wasm VERSION.txt OUTPUT.html
 import {readFileSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
+import {constants, gzipSync} from 'node:zlib';
 
 import {FIGURES_FILE_NAME, sentencesFor} from './readme_figures.mjs';
 
-const [programScript, versionFile, output] = process.argv.slice(2);
-if (!programScript || !versionFile || !output) {
-  console.error('usage: node web/build_page.mjs PROGRAM.js VERSION.txt OUTPUT.html');
+const [programScript, programModule, versionFile, output] = process.argv.slice(2);
+if (!programScript || !programModule || !versionFile || !output) {
+  console.error('usage: node web/build_page.mjs PROGRAM.js PROGRAM.wasm VERSION.txt OUTPUT.html');
   process.exit(2);
 }
 
@@ -24,6 +25,7 @@ const sourceDir = join(webDir, '..');
 const PAGE_SCRIPTS = [
   'report_text.js',
   'terminal_widget.js',
+  'program_module.js',
   'program_run.js',
   'value_reading.js',
   'inputs_form.js',
@@ -69,21 +71,34 @@ const styles = [
   join(webDir, 'page.css'),
 ].map((path) => `<style>\n${inlineable(read(path), 'style', path)}\n</style>`);
 
-const scripts = [
-  {
-    path: packageFile('@xterm/xterm/lib/xterm.js'),
-    before: notice('@xterm/xterm', '@xterm/xterm/LICENSE'),
-  },
-  {
-    path: packageFile('@xterm/addon-fit/lib/addon-fit.js'),
-    before: notice('@xterm/addon-fit', '@xterm/addon-fit/LICENSE'),
-  },
-  {path: programScript, before: ''},
-  ...PAGE_SCRIPTS.map((name) => ({path: join(webDir, name), before: ''})),
-].map(({path, before}) => {
+function scriptElement(path, before = '') {
   const script = inlineable(withoutSourceMap(read(path)), 'script', path);
   return `<script>\n${before}${script}\n</script>`;
-});
+}
+
+// The WebAssembly shrinks to a third under gzip, which the browser's DecompressionStream undoes;
+// base64, the text a page can hold, costs a third more again. It stands in a data block, which
+// the browser keeps as text and never runs. Gzip rather than raw deflate: more browsers decode
+// it, and its checksum tells a damaged file from a program. Its header holds no time and no
+// name, so the same module gives the same bytes.
+function packedModuleElement(path) {
+  const packed = gzipSync(readFileSync(path), {level: constants.Z_BEST_COMPRESSION});
+  return `<script type="application/gzip" id="program-module">\n${
+      packed.toString('base64')}\n</script>`;
+}
+
+// The check comes first, so that it runs even where a later script does not.
+const scripts = [
+  scriptElement(join(webDir, 'browser_check.js')),
+  scriptElement(
+      packageFile('@xterm/xterm/lib/xterm.js'), notice('@xterm/xterm', '@xterm/xterm/LICENSE')),
+  scriptElement(
+      packageFile('@xterm/addon-fit/lib/addon-fit.js'),
+      notice('@xterm/addon-fit', '@xterm/addon-fit/LICENSE')),
+  scriptElement(programScript),
+  packedModuleElement(programModule),
+  ...PAGE_SCRIPTS.map((name) => scriptElement(join(webDir, name))),
+];
 
 // Text as HTML shows it: the markup's own characters escaped.
 function escaped(text) {

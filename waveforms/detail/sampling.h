@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <vector>
 
+#include "waveforms/detail/time_windows.h"
 #include "waveforms/quantity.h"
 #include "waveforms/time_functions.h"
-#include "waveforms/time_windows.h"
 
 namespace toe {
 
@@ -34,7 +34,7 @@ struct WindowSamples {
 };
 
 // Lines: samples at twice the columns' number, ends included. Envelopes: the range of each
-// curve within each of the columns, found from the form of its terms.
+// curve within each of the columns, its free and forced parts together.
 WindowSamples sampleWindow(const PerQuantity<TimeFunction>& functions, const TimeWindow& window,
                            std::size_t columns);
 
