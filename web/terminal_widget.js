@@ -166,6 +166,8 @@ const TerminalWidget = (() => {
       if (terminal.options.fontSize !== size) terminal.options.fontSize = size;
     };
     const fitToWindow = () => {
+      // A hidden terminal (a browser that cannot run the program) has no size to fit.
+      if (box.clientWidth === 0) return;
       if (window.innerWidth <= NARROW_WINDOW) {
         setFontSize(PHONE_FONT_SIZE);
       } else {
