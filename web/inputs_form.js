@@ -139,16 +139,24 @@ const InputsForm = (() => {
   // the button down from under the pointer before the press is released, and the click would
   // miss it. So the message waits until every pointer is up and its click has been handled (a
   // tap clicks in the same moment as it leaves the field): the click counts, and marks every
-  // field then.
+  // field then. A run from the form reads every field itself (readingEveryField), and a message
+  // still waiting would come after it: after the run's own mark on a field that stopped it,
+  // which it would take away.
   let pointersDown = 0;
   let afterPointers = [];
+  let submissions = 0;
   function whenPointersAreUp(show) {
+    const submitted = submissions;
+    const showUnlessSubmitted = () => {
+      if (submissions === submitted) show();
+    };
     if (pointersDown > 0) {
-      afterPointers.push(show);
+      afterPointers.push(showUnlessSubmitted);
     } else {
-      setTimeout(show);
+      setTimeout(showUnlessSubmitted);
     }
   }
+  function readingEveryField() { ++submissions; }
   function followPointers() {
     document.addEventListener('pointerdown', () => ++pointersDown, {capture: true});
     const up = () => {
@@ -244,6 +252,7 @@ const InputsForm = (() => {
     showProblem,
     clearProblems,
     followTyping,
+    readingEveryField,
     linkValues,
     givesAll,
     readFromLines,

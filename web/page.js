@@ -375,6 +375,7 @@
   // One form run after another: a second press waits until the first has typed its keys.
   let formRuns = Promise.resolve();
   const queueFormRun = (answers = null, tolerance = null) => {
+    InputsForm.readingEveryField();
     formRuns = formRuns.then(() => runFromForm(answers, tolerance))
                    .catch((failure) => console.error(failure));
   };
