@@ -344,8 +344,8 @@
   // second click to wherever the page has moved meanwhile: the run is over in a moment, and its
   // panel, «Новый расчёт» first, comes into view under the pointer. A click where the one that
   // started a run was, this soon after it and with nothing pressed in between, on anything
-  // else, is that second click, and is not taken. (Enter, which clicks with no count, never
-  // starts the watch.)
+  // else, is that second click, and is not taken; nor does its press take the focus away from
+  // the run's end. (Enter, which clicks with no count, never starts the watch.)
   const SECOND_CLICK_MILLISECONDS = 1000;
   const SECOND_CLICK_DISTANCE = 20;  // px: a hand's tremor, a finger's width
   function ignoreSecondClicks(buttons) {
@@ -359,15 +359,20 @@
     document.addEventListener('keydown', () => {
       first = null;
     }, {capture: true});
+    const isSecondClick = (event) => first !== null &&
+        first.target !== event.target.closest('button') && event.detail > 0 &&
+        event.timeStamp - first.at < SECOND_CLICK_MILLISECONDS &&
+        Math.hypot(event.clientX - first.x, event.clientY - first.y) < SECOND_CLICK_DISTANCE;
+    document.addEventListener('mousedown', (event) => {
+      if (isSecondClick(event)) event.preventDefault();
+    }, {capture: true});
     document.addEventListener('click', (event) => {
-      const last = first;
-      if (last === null || last.target === event.target.closest('button')) return;
-      first = null;
-      if (event.detail > 0 && event.timeStamp - last.at < SECOND_CLICK_MILLISECONDS &&
-          Math.hypot(event.clientX - last.x, event.clientY - last.y) < SECOND_CLICK_DISTANCE) {
+      if (first === null || first.target === event.target.closest('button')) return;
+      if (isSecondClick(event)) {
         event.preventDefault();
         event.stopPropagation();
       }
+      first = null;
     }, {capture: true});
   }
   ignoreSecondClicks([byId('calculate'), byId('check-solution')]);

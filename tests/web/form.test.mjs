@@ -466,6 +466,9 @@ describe('the form and its fields', {concurrency: 3}, () => {
          const {status} = await session.waitForRunEnd();
          await pause(1500);
          assert.equal(await session.runHasEnded(), true, 'the run\'s end is gone');
+         assert.equal(
+             await session.page.evaluate(() => document.activeElement.id), 'run-end',
+             'the second press took the focus from the run\'s end');
          const linux = runWithKeys(circuits.keysOfForm(PLAIN));
          assert.equal(status, linux.status);
          const report = await session.saveReport();
