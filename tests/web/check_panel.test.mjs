@@ -30,7 +30,10 @@ function linuxCheck(values, answers, tolerance) {
       maxBuffer: 1 << 24,
       stdio: ['pipe', 'pipe', 'ignore'],
     });
-    if (run.error) throw run.error;
+    // A program that refuses its file stops before it reads a key, and may have closed its
+    // input before the keys were written to it.
+    const keysUnread = run.error?.code === 'EPIPE' && run.status !== null;
+    if (run.error && !keysUnread) throw run.error;
     return {report: run.stdout, status: run.status};
   } finally {
     rmSync(folder, {recursive: true, force: true});
