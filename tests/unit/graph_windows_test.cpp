@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <complex>
+#include <cstdlib>
 #include <deque>
 #include <numbers>
 #include <string>
@@ -258,6 +261,87 @@ TEST(GraphWindows, EveryAxisSpansItsCurvesWithinAPixel) {
             << ", the curves' " << static_cast<double>(curves.low);
       }
     }
+  }
+}
+
+// The circuit's free response found on its own: the equations of the circuit with the source
+// off, C*duc/dt = i1 and L*di3/dt = ul, integrated by Runge and Kutta's fourth-order rule from
+// the state that cancels the forced one at the switching (from the complex amplitudes of the
+// typed values). Each quantity's free part, its peak and the last moment it is at 1% of it;
+// the latest of these moments. Nothing in it turns on the sign of the discriminant.
+double independentDuration(const Circuit& c, double horizon) {
+  using Complex = std::complex<double>;
+  const double L = std::strtod(c.L, nullptr), C = std::strtod(c.C, nullptr);
+  const double R1 = std::strtod(c.R1, nullptr), R2 = std::strtod(c.R2, nullptr);
+  const double A = std::strtod(c.A, nullptr), B = std::strtod(c.B, nullptr);
+  const double w = 314;
+  const Complex jXL(0, w * L), Zab = R2 * jXL / (R2 + jXL), ZC(0, -1 / (w * C));
+  const Complex I1 = std::polar(A, B * std::numbers::pi / 180) / (R1 + Zab + ZC);
+  const Complex Uc = I1 * ZC, I3 = I1 * Zab / jXL;
+  struct State {
+    double uc, i3;
+  };
+  const auto currentI1 = [&](State x) { return (R2 * x.i3 - x.uc) / (R1 + R2); };
+  const auto slope = [&](State x) {
+    const double i1 = currentI1(x);
+    return State{i1 / C, R2 * (i1 - x.i3) / L};
+  };
+  const auto step = [](State x, State k, double h) {
+    return State{x.uc + h * k.uc, x.i3 + h * k.i3};
+  };
+  constexpr int STEPS = 200'000;
+  const double h = horizon / STEPS;
+  State x{-Uc.imag(), -I3.imag()};
+  std::vector<std::array<double, 5>> free;  // i1, i2, i3, uc, ul at each step
+  for (int k = 0; k <= STEPS; ++k) {
+    const double i1 = currentI1(x);
+    free.push_back({i1, i1 - x.i3, x.i3, x.uc, R2 * (i1 - x.i3)});
+    const State k1 = slope(x), k2 = slope(step(x, k1, h / 2)), k3 = slope(step(x, k2, h / 2)),
+                k4 = slope(step(x, k3, h));
+    x = {x.uc + h / 6 * (k1.uc + 2 * k2.uc + 2 * k3.uc + k4.uc),
+         x.i3 + h / 6 * (k1.i3 + 2 * k2.i3 + 2 * k3.i3 + k4.i3)};
+  }
+  double duration = 0;
+  for (std::size_t q = 0; q < 5; ++q) {
+    double peak = 0;
+    for (const auto& values : free) peak = std::max(peak, std::fabs(values[q]));
+    for (std::size_t k = free.size(); k-- > 1;) {
+      const double level = 0.01 * peak, later = std::fabs(free[k][q]),
+                   now = std::fabs(free[k - 1][q]);
+      if (now < level) continue;
+      // Between the two steps, where it crosses the level.
+      duration =
+          std::max(duration, h * (static_cast<double>(k - 1) + (now - level) / (now - later)));
+      break;
+    }
+  }
+  return duration;
+}
+
+// The transient's duration against the independent free response, on both sides of critical
+// damping: complex roots of a free period far longer than the transient, a discriminant that
+// is zero in the typed values and stored as a tiny negative number, near-equal real roots, and
+// the examples.
+TEST(GraphWindows, TheTransientEndsWhenItsFreeResponseStaysBelowOnePercent) {
+  const Circuit cases[] = {
+      {"complex roots, a free period of 240 ms", "0.01", "1e-4", "20.99", "100", "100", "30"},
+      {"complex roots, a free period of 0.8 s", "0.01", "1e-4", "20.999", "100", "100", "30"},
+      {"complex roots, a free period of 2.4 s", "0.01", "1e-4", "20.9999", "100", "100", "30"},
+      {"critical damping stored as complex roots", "0.01", "1e-4", "21", "100", "100", "30"},
+      {"near-equal real roots", "0.01", "1e-4", "21.0001", "100", "100", "30"},
+      {"real roots 5 apart", "0.01", "1e-4", "21.01", "100", "100", "30"},
+      {"critical damping at a zero of the source", "0.01", "1e-4", "21", "100", "100", "0"},
+      {"the real roots example", "0.01", "0.001", "10", "10", "100", "30"},
+      {"the complex roots example", "0.1", "0.0001", "10", "100", "100", "30"},
+      {"near-equal roots whose terms cancel", "1", "0.01105", "23.3", "23.3", "100", "30"},
+  };
+  for (const Circuit& c : cases) {
+    Solved s;
+    ASSERT_TRUE(solve(c, s)) << c.name;
+    const double settling = s.scales.settling;
+    ASSERT_TRUE(settling > 0 && std::isfinite(settling)) << c.name;
+    const double expected = independentDuration(c, 2 * settling);
+    EXPECT_NEAR(settling, expected, 1e-3 * expected) << c.name;
   }
 }
 

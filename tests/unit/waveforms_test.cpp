@@ -355,13 +355,22 @@ PerQuantity<TimeFunction> damped(double M, double b, double wfree, double Xm) {
   return sameForEach({DampedOscillation{M, b, wfree, 0.3}, ForcedSinusoid{Xm, 0.5}});
 }
 
-// The free part's magnitude at t in long double, an oscillation's by its envelope.
+// A damped oscillation near critical damping, e^(-b*t)*(start + slope*t) written as
+// M*e^(-b*t)*sin(wfree*t + theta): a free period far longer than its decay, an amplitude M
+// far above the function.
+PerQuantity<TimeFunction> nearlyCritical(double start, double slope, double b, double wfree) {
+  const double M = std::hypot(start, slope / wfree), theta = std::atan2(start, slope / wfree);
+  return sameForEach({DampedOscillation{M, b, wfree, theta}, ForcedSinusoid{1, 0.5}});
+}
+
+// The free part's magnitude at t in long double: of the function itself, an oscillation's sine
+// included.
 long double freeMagnitude(const TimeFunction& f, long double t) {
   if (const auto* a = std::get_if<AperiodicResponse>(&f.free)) {
     return std::fabs(a->A1 * std::exp(a->P1 * t) + a->A2 * std::exp(a->P2 * t));
   }
   const auto& d = std::get<DampedOscillation>(f.free);
-  return std::fabs(d.M) * std::exp(-d.b * t);
+  return std::fabs(d.M * std::exp(-d.b * t) * std::sin(d.wfree * t + d.theta));
 }
 
 // The transient lasts until every free part stays below 1% of its own peak: checked on a fine
@@ -376,7 +385,11 @@ TEST(TimeScales, TheTransientEndsWhenEveryFreePartStaysBelowOnePercentOfItsPeak)
       {"near-equal roots whose terms cancel", aperiodic(-0.411, -5.828, 0.545, -7.764, 0.159), NAN},
       {"terms that pass zero and peak later", aperiodic(1, -10, -1.2, -12, 1), NAN},
       {"one exponential: 4.6 time constants", aperiodic(1, -100, 0, -400, 1), std::log(100) / 100},
-      {"a damped oscillation by its envelope", damped(4, 90.9, 287.5, 5), NAN},
+      {"a damped oscillation: its last crest above 1%", damped(4, 90.9, 287.5, 5), NAN},
+      {"near critical damping: an envelope 10^6 times the function",
+       nearlyCritical(-2.78, 2800, 909.09, 6.8346e-4), NAN},
+      {"near critical damping, starting from zero", nearlyCritical(0, 40, 909.09, 2e-3), NAN},
+      {"a free period of a few decays", nearlyCritical(1, -300, 100, 50), NAN},
       {"no free part", aperiodic(0, -100, 0, -400, 1), 0},
       {"a free part that grows", aperiodic(1, 2, 1, -5, 1), INFINITY},
   };
@@ -394,14 +407,9 @@ TEST(TimeScales, TheTransientEndsWhenEveryFreePartStaysBelowOnePercentOfItsPeak)
     bool lastOneRises = false;
     for (const Quantity q : QUANTITIES) {
       const TimeFunction& f = c.functions[q];
-      const auto& damped = std::get_if<DampedOscillation>(&f.free);
-      // The peak of the free part itself, an oscillation's sine included.
       long double peak = 0;
       for (int k = 0; k <= 200'000; ++k) {
-        const long double t = 3.0L * settling * k / 200'000;
-        long double x = freeMagnitude(f, t);
-        if (damped) x *= std::fabs(std::sin(damped->wfree * t + damped->theta));
-        peak = std::max(peak, x);
+        peak = std::max(peak, freeMagnitude(f, 3.0L * settling * k / 200'000));
       }
       for (int k = 0; k <= 20'000; ++k) {
         const long double t = settling * (1 + 1e-6L + 2.0L * k / 20'000);
