@@ -24,6 +24,13 @@ double inUnit(double x, int power) {
   return power >= 0 ? x / powerOfTen(power) : x * powerOfTen(-power);
 }
 
+// x in `digits` significant digits, zeros kept, without a power of ten.
+std::string significantDigits(double x, int digits, char decimalSign) {
+  const ExactlyRounded r = exactlyRoundedDigits(x, digits);
+  const int decimals = r.isZero() ? 0 : std::max(0, digits - 1 - r.exponent);
+  return withTrueMinus(fixedText(x, decimals, decimalSign));
+}
+
 double characterCount(std::string_view text) {
   return static_cast<double>(
       std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
@@ -45,12 +52,20 @@ std::string_view prefixOf(int power) {
   return PREFIXES[static_cast<std::size_t>((power - LEAST_PREFIX_POWER) / 3)];
 }
 
-std::string prefixedText(double x, int digits, std::string_view unit) {
+std::string prefixedText(double x, int digits, std::string_view unit, char decimalSign) {
   const int power = prefixPowerFor(std::fabs(x));
-  const double value = inUnit(x, power);
-  const ExactlyRounded r = exactlyRoundedDigits(value, digits);
-  const int decimals = r.isZero() ? 0 : std::max(0, digits - 1 - r.exponent);
-  return joined({withTrueMinus(fixedText(value, decimals)), "\u00A0", prefixOf(power), unit});
+  return joined(
+      {significantDigits(inUnit(x, power), digits, decimalSign), "\u00A0", prefixOf(power), unit});
+}
+
+std::string timeText(double seconds, int digits, char decimalSign) {
+  constexpr double MINUTE = 60, HOUR = 3600;
+  const double magnitude = std::fabs(seconds);
+  if (magnitude < MINUTE) return prefixedText(seconds, digits, "с", decimalSign);
+  if (magnitude < HOUR) {
+    return joined({significantDigits(seconds / MINUTE, digits, decimalSign), "\u00A0мин"});
+  }
+  return joined({significantDigits(seconds / HOUR, digits, decimalSign), "\u00A0ч"});
 }
 
 std::vector<double> AxisScale::ticks() const {

@@ -151,10 +151,22 @@ std::string valueWithUnit(std::string_view name, double value, std::string_view 
 std::string timeConstantText(std::string_view index, double root) {
   const std::string_view equals = EQUALS;
   return joined({"τ", index, equals, "1/|P", index, "|", equals,
-                 root == 0 ? "∞" : prefixedText(1 / std::fabs(root), 5, "с")});
+                 root == 0 ? "∞" : timeText(1 / std::fabs(root), 5)});
 }
 
-std::string rootsLine(const CircuitState& s, RootKind roots) {
+// The free period, as a period of oscillations when at least one of them fits in the
+// transient; beyond, near critical damping, the free part barely turns before it has died out
+// and is aperiodic to the eye.
+std::string freePeriodText(double wfree, double duration) {
+  const double period = 2 * std::numbers::pi / std::fabs(wfree);
+  const std::string text = joined({"2π/wfree", EQUALS, timeText(period, 5)});
+  if (period <= duration) return joined({", период свободных колебаний ", text});
+  return joined({"; ", text,
+                 " — больше длительности процесса: свободная составляющая затухает, не успев "
+                 "совершить и одного колебания (почти апериодически)"});
+}
+
+std::string rootsLine(const CircuitState& s, RootKind roots, double duration) {
   const auto value = [](const Real48& field) { return field.toDouble(); };
   if (roots == RootKind::Real) {
     return joined({"Корни характеристического уравнения действительные: ",
@@ -164,14 +176,12 @@ std::string rootsLine(const CircuitState& s, RootKind roots) {
                    "."});
   }
   const double b = value(s.b), wfree = value(s.wfree);
-  return joined(
-      {"Корни характеристического уравнения комплексные: P", EQUALS,
-       significantText(value(s.P1re), 5), " ± j", significantText(wfree, 5), NO_BREAK_SPACE,
-       "1/с; ", valueWithUnit("b", b, "1/с"), ", ", valueWithUnit("wfree", wfree, "1/с"),
-       b != 0 ? "; 1/b" : "", b != 0 ? EQUALS : "",
-       b != 0 ? prefixedText(1 / std::fabs(b), 5, "с") : "",
-       wfree != 0 ? ", период свободных колебаний 2π/wfree" : "", wfree != 0 ? EQUALS : "",
-       wfree != 0 ? prefixedText(2 * std::numbers::pi / std::fabs(wfree), 5, "с") : "", "."});
+  return joined({"Корни характеристического уравнения комплексные: P", EQUALS,
+                 significantText(value(s.P1re), 5), " ± j", significantText(wfree, 5),
+                 NO_BREAK_SPACE, "1/с; ", valueWithUnit("b", b, "1/с"), ", ",
+                 valueWithUnit("wfree", wfree, "1/с"), b != 0 ? "; 1/b" : "", b != 0 ? EQUALS : "",
+                 b != 0 ? timeText(1 / std::fabs(b), 5) : "",
+                 wfree != 0 ? freePeriodText(wfree, duration) : "", "."});
 }
 
 // Each column's least and greatest value over the panel's curves, and their forced parts
@@ -317,6 +327,34 @@ std::string spikeSentence(const std::vector<CutSpike>& spikes) {
                  one ? "он показан" : "они показаны", " в окне «", WINDOW_HEADERS[0], "»."});
 }
 
+// A window's span, at most 50 s, as its axis ends: "50 с", "1,2 мс".
+std::string spanText(double span) {
+  std::string text = prefixedText(span, 3, "с");
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos) return text;
+  const std::size_t unit = text.find("\u00A0");
+  std::size_t end = unit;
+  while (text[end - 1] == '0') --end;
+  if (end - 1 == comma) --end;
+  return text.erase(end, unit - end);
+}
+
+// How long the transient lasts, and whether the whole course shows it to its end.
+std::string durationSentence(double duration, double span) {
+  // The words name the table's limits, which they must follow.
+  static_assert(LONGEST_SPAN == 50 && MOST_ROWS == 100'001);
+  const std::string shown = joined({"показаны первые ", spanText(span),
+                                    " (время ограничено 50\u00A0с и 100\u00A0001 строкой "
+                                    "таблицы)."});
+  if (duration == NEVER) return joined({" Свободная составляющая не затухает; ", shown});
+  if (!(duration > 0)) return {};
+  const std::string lasts =
+      joined({" Переходный процесс длится ", timeText(duration, 3),
+              ": за это время свободные составляющие падают ниже 1 % своих наибольших значений; "});
+  if (duration > span) return joined({lasts, shown});
+  return joined({lasts, "его конец отмечен вертикальной штриховой линией."});
+}
+
 std::vector<std::string> captionLines(const CircuitState& s, RootKind roots,
                                       const std::vector<WindowSamples>& windows,
                                       const std::vector<CutSpike>& spikes, double duration) {
@@ -330,21 +368,10 @@ std::vector<std::string> captionLines(const CircuitState& s, RootKind roots,
         "наименьшим и наибольшим значениями.";
   }
   if (!spikes.empty()) text += spikeSentence(spikes);
-  if (!(duration <= windows.back().span)) {
-    // The words name the table's limits, which they must follow.
-    static_assert(LONGEST_SPAN == 50 && MOST_ROWS == 100'001);
-    text +=
-        " Свободная составляющая затухает дольше показанного: время ограничено 50 с и "
-        "100 001 строкой таблицы.";
-  } else if (duration > 0) {
-    text += joined({" Переходный процесс длится ", prefixedText(duration, 3, "с")});
-    text +=
-        ": за это время свободные составляющие падают ниже 1 % своих наибольших значений; "
-        "его конец отмечен вертикальной штриховой линией.";
-  }
+  text += durationSentence(duration, windows.back().span);
   std::vector<std::string> lines = wrapped(text, GRAPH_WIDTH - 2 * GRAPH_MARGIN, TEXT_SIZE);
   for (std::string& line :
-       wrapped(rootsLine(s, roots), GRAPH_WIDTH - 2 * GRAPH_MARGIN, TEXT_SIZE)) {
+       wrapped(rootsLine(s, roots, duration), GRAPH_WIDTH - 2 * GRAPH_MARGIN, TEXT_SIZE)) {
     lines.push_back(std::move(line));
   }
   return lines;

@@ -345,6 +345,63 @@ TEST(GraphWindows, TheTransientEndsWhenItsFreeResponseStaysBelowOnePercent) {
   }
 }
 
+// The caption's words of each window's layout, its lines joined again, each no-break space
+// as a space.
+std::string captionOf(const Solved& s) {
+  std::vector<WindowSamples> samples;
+  for (const TimeWindow& window : s.windows) {
+    samples.push_back(sampleWindow(s.functions, window, FULL_WIDTH_COLUMNS / s.windows.size()));
+  }
+  const GraphLayout layout = layOutGraph(s.state, s.roots, samples, s.scales.settling);
+  std::string caption;
+  for (const std::string& line : layout.captionLines)
+    caption += (caption.empty() ? "" : " ") + line;
+  for (std::size_t at; (at = caption.find("\u00A0")) != std::string::npos;) {
+    caption.replace(at, 2, " ");
+  }
+  return caption;
+}
+
+// The caption gives the duration whether or not the drawing reaches it, time constants as a
+// person reads them, and a free period only as the period of oscillations that happen.
+TEST(GraphWindows, TheCaptionSaysHowLongTheTransientLastsInUnitsAPersonReads) {
+  const struct {
+    Circuit circuit;
+    std::vector<std::string> words, notWords;
+  } cases[] = {
+      {{"critical damping stored as complex roots", "0.01", "1e-4", "21", "100", "100", "30"},
+       {"длится 7,66 мс", "конец отмечен", "2π/wfree = 2,5537 ч — больше длительности процесса",
+        "не успев совершить и одного колебания"},
+       {"период свободных колебаний", " кс"}},
+      {{"a free period of 240 ms", "0.01", "1e-4", "20.99", "100", "100", "30"},
+       {"длится 7,66 мс", "2π/wfree = 240,43 мс — больше длительности процесса"},
+       {"период свободных колебаний"}},
+      {{"the complex roots example", "0.1", "0.0001", "10", "100", "100", "30"},
+       {"период свободных колебаний 2π/wfree = 21,856 мс", "конец отмечен"},
+       {"больше длительности"}},
+      {{"a process of 12.8 hours", "100", "1", "1e4", "1e4", "100", "30"},
+       {"длится 12,8 ч", "показаны первые 50 с", "τ1 = 1/|P1| = 2,7778 ч",
+        "τ2 = 1/|P2| = 20,000 мс"},
+       {"конец отмечен", " кс"}},
+      {{"a ringing too long for the table", "1e-6", "1e-9", "0.001", "1e7", "100", "30"},
+       {"длится 8,37 мс", "показаны первые 500 мкс"},
+       {"конец отмечен"}},
+  };
+  for (const auto& c : cases) {
+    Solved s;
+    ASSERT_TRUE(solve(c.circuit, s)) << c.circuit.name;
+    const std::string caption = captionOf(s);
+    for (const std::string& words : c.words) {
+      EXPECT_NE(caption.find(words), std::string::npos)
+          << c.circuit.name << ": no «" << words << "» in: " << caption;
+    }
+    for (const std::string& words : c.notWords) {
+      EXPECT_EQ(caption.find(words), std::string::npos)
+          << c.circuit.name << ": «" << words << "» in: " << caption;
+    }
+  }
+}
+
 // A free oscillation is seen as a wave at least once: in a window that does not draw it as a
 // band, at twenty points or more to its period.
 TEST(GraphWindows, EveryFreeOscillationIsDrawnAsAWaveSomewhere) {

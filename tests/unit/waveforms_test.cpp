@@ -307,6 +307,26 @@ TEST(AxisScale, ThePrefixSuitsTheRange) {
   }
 }
 
+// A length of time in the unit a person reads it in: never kiloseconds.
+TEST(AxisScale, TimesInSecondsMinutesOrHours) {
+  const struct {
+    double seconds;
+    int digits;
+    const char* text;
+  } cases[] = {
+      {7.6583e-3, 3, "7,66 мс"}, {100e-9, 3, "100 нс"},   {42.14, 3, "42,1 с"},
+      {59.94, 3, "59,9 с"},      {59.96, 3, "60,0 с"},    {150, 3, "2,50 мин"},
+      {3599.4, 5, "59,990 мин"}, {3599.9, 3, "60,0 мин"}, {10000, 5, "2,7778 ч"},
+      {46051.7, 3, "12,8 ч"},    {9193.3, 5, "2,5537 ч"}, {1.1e-3, 5, "1,1000 мс"},
+  };
+  for (const auto& c : cases) {
+    std::string expected = c.text;
+    expected.replace(expected.find(' '), 1, "\u00A0");
+    EXPECT_EQ(timeText(c.seconds, c.digits), expected) << c.seconds;
+  }
+  EXPECT_EQ(timeText(0.02001, 4, '.'), "20.01\u00A0мс") << "a decimal point for a message";
+}
+
 TEST(AxisScale, LabelsInThePrefixedUnitAndHeadroom) {
   const struct {
     const char* reason;

@@ -675,8 +675,9 @@ TEST(TransientFiles, CircuitsOfTheCoursesRangeAreNeverAliased) {
     if (complex) {
       EXPECT_NE(text.find("2π/wfree"), std::string::npos) << c.name;
     }
-    const bool endShown = text.find("затухает дольше показанного") == std::string::npos;
-    EXPECT_EQ(text.find("Переходный процесс длится") != std::string::npos, endShown) << c.name;
+    // Every one of them dies out, within the drawing or beyond it.
+    EXPECT_NE(text.find("Переходный процесс длится"), std::string::npos) << c.name;
+    const bool endShown = text.find("показаны первые") == std::string::npos;
     EXPECT_EQ(svg.find("stroke-dasharray=\"5 3\"") != std::string::npos, endShown)
         << c.name << ": the mark of the end";
     EXPECT_EQ(svg.find("Начало процесса") != std::string::npos, c.twoWindows)
@@ -764,9 +765,11 @@ TEST(TransientFiles, TheTableAStudentAsksFor) {
       runProgram(work / "ringing", {"--csv", "coarse.csv", "--csv-step", "1e-4"}, work);
   EXPECT_EQ(coarse.status, 0);
   for (const char* words : {"«coarse.csv» записана с шагом 0.0001 с", "свободных колебаний",
-                            "период 198,7\u00A0мкс", "наибольший подходящий шаг — 5e-6 с"}) {
+                            "период 198.7\u00A0мкс", "наибольший подходящий шаг — 5e-6 с"}) {
     EXPECT_NE(coarse.error.find(words), std::string::npos) << words << " in " << coarse.error;
   }
+  EXPECT_FALSE(std::regex_search(coarse.error, std::regex("[0-9],[0-9]")))
+      << "the decimal point of the step typed, throughout: " << coarse.error;
   EXPECT_EQ(coarse.error.find('\n'), coarse.error.size() - 1) << "one line";
   EXPECT_EQ(cellsOf(readFile(work / "coarse.csv")).size(), 101u) << "0.1 ms to 10 ms";
 
