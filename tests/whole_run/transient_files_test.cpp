@@ -299,6 +299,12 @@ void checkPhysics(const Table& x, const Circuit& c, const std::string& report,
   // rounding of their terms' sum must not make a signed residue.
   EXPECT_EQ(x[UC][0], 0) << which << ": uc(0)";
   EXPECT_EQ(x[I3][0], 0) << which << ": i3(0)";
+  // Switched at a zero of the source, every quantity starts from zero: i1 = i2 = e/(R1 + R2).
+  if (std::fmod(c.B, 180) == 0) {
+    for (const Column column : {E, I1, I2, UL}) {
+      EXPECT_EQ(x[column][0], 0) << which << ": column " << column << " at t = 0";
+    }
+  }
   // The report prints i1(0) and i2(0) with four decimals, ul(0) with three.
   expectNear(x[I1][0], reported(report, "i1(0)="), 0.5e-4 + ROUNDING * currents, "i1(0)", 0);
   expectNear(x[I2][0], reported(report, "i2(0)="), 0.5e-4 + ROUNDING * currents, "i2(0)", 0);
