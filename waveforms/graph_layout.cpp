@@ -365,7 +365,7 @@ std::vector<std::string> captionLines(const CircuitState& s, RootKind roots,
                   [](const WindowSamples& window) { return window.window.envelopes(); })) {
     text +=
         " Колебания, слишком частые для ширины рисунка, показаны закрашенной полосой между их "
-        "наименьшим и наибольшим значениями.";
+        "наименьшим и наибольшим значениями за период вокруг каждого момента.";
   }
   if (!spikes.empty()) text += spikeSentence(spikes);
   text += durationSentence(duration, windows.back().span);

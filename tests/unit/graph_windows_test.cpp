@@ -145,52 +145,71 @@ FineRange fineRange(const TimeFunction& f, double a, double b, long double accur
   return sampledRange(f, a, b, std::min(points, 1e6));
 }
 
-// A window as the graph samples it, and each quantity's fine range over each of its pieces: its
-// columns when it draws bands, the stretches between its samples when it draws lines; the
-// forced parts' too. With each piece, a pixel of any panel that shows it unclipped at least: a
-// 150th of the curve's range from that piece on, or from a twentieth of the window on, before
-// which a spike may be cut; a rough look bounds that range from below.
+// A window as the graph samples it, and each quantity's fine range over each of its pieces: the
+// stretches between its samples when it draws lines; when it draws bands, each column's reach,
+// the column widened about its middle to a period of the slowest oscillation drawn as a band
+// (the source's, or the free one's), moved within the window at its ends: a band shows the
+// envelope, the values that the curve takes within a period around it. The forced parts' fine
+// ranges too. With each piece, a pixel of any panel that shows it unclipped at least: a 150th
+// of the curve's range from that piece on, or from a twentieth of the window on, before which
+// a spike may be cut; a rough look bounds that range from below.
 struct FineWindow {
   WindowSamples samples;
-  std::vector<double> starts;  // of the pieces, and the window's end
+  std::vector<Stretch> pieces;
   std::vector<PerQuantity<FineRange>> total, forced;
   std::vector<PerQuantity<long double>> pixel;
 };
+
+std::vector<Stretch> bandReaches(const Solved& s, const TimeWindow& window, std::size_t columns) {
+  double period = window.sourceAsEnvelope ? 2 * std::numbers::pi / 314 : 0;
+  if (window.freeAsEnvelope) {
+    period = std::max(period, 2 * std::numbers::pi / s.state.wfree.toDouble());
+  }
+  const double span = window.span.seconds(), n = static_cast<double>(columns);
+  std::vector<Stretch> reaches;
+  for (double k = 0; k < n; ++k) {
+    const double a = span * k / n, b = span * (k + 1) / n;
+    const double from = std::max(0.0, std::min({a, (a + b - period) / 2, span - period}));
+    reaches.push_back({from, std::min(span, std::max({b, (a + b + period) / 2, period}))});
+  }
+  return reaches;
+}
 
 FineWindow fineWindow(const Solved& s, const TimeWindow& window) {
   FineWindow fine;
   fine.samples = sampleWindow(s.functions, window, FULL_WIDTH_COLUMNS / s.windows.size());
   const double span = window.span.seconds();
   if (window.envelopes()) {
-    const double n = static_cast<double>(fine.samples.time.size());
-    for (double k = 0; k <= n; ++k) fine.starts.push_back(span * k / n);
+    fine.pieces = bandReaches(s, window, fine.samples.time.size());
   } else {
-    fine.starts = fine.samples.time;
+    for (std::size_t k = 0; k + 1 < fine.samples.time.size(); ++k) {
+      fine.pieces.push_back({fine.samples.time[k], fine.samples.time[k + 1]});
+    }
   }
-  const std::size_t pieces = fine.starts.size() - 1;
+  const std::size_t pieces = fine.pieces.size();
   fine.total.resize(pieces);
   fine.forced.resize(pieces);
   fine.pixel.resize(pieces);
   for (const Quantity q : QUANTITIES) {
     const TimeFunction& f = s.functions[q];
     const TimeFunction forced{AperiodicResponse{}, f.forced};
-    FineRange rest = sampledRange(f, fine.starts[pieces - 1], span, 20);
+    FineRange rest = sampledRange(f, fine.pieces.back().from, span, 20);
     for (std::size_t k = pieces; k-- > 0;) {
-      const FineRange rough = sampledRange(f, fine.starts[k], fine.starts[k + 1], 20);
+      const FineRange rough = sampledRange(f, fine.pieces[k].from, fine.pieces[k].to, 20);
       rest = {std::min(rest.low, rough.low), std::max(rest.high, rough.high)};
       fine.pixel[k][q] = (rest.high - rest.low) / 150;
     }
     for (std::size_t k = pieces; k-- > pieces / 20;) fine.pixel[k][q] = fine.pixel[pieces / 20][q];
     for (std::size_t k = 0; k < pieces; ++k) {
       const long double accuracy = std::max(fine.pixel[k][q], 1e-15L * std::fabs(rest.high)) / 40;
-      fine.total[k][q] = fineRange(f, fine.starts[k], fine.starts[k + 1], accuracy);
-      fine.forced[k][q] = fineRange(forced, fine.starts[k], fine.starts[k + 1], accuracy);
+      fine.total[k][q] = fineRange(f, fine.pieces[k].from, fine.pieces[k].to, accuracy);
+      fine.forced[k][q] = fineRange(forced, fine.pieces[k].from, fine.pieces[k].to, accuracy);
     }
   }
   return fine;
 }
 
-TEST(GraphWindows, EveryBandIsItsCurvesLeastAndGreatestValueInItsColumn) {
+TEST(GraphWindows, EveryBandIsItsCurvesLeastAndGreatestValueOverItsReach) {
   for (const Circuit& c : CIRCUITS) {
     Solved s;
     ASSERT_TRUE(solve(c, s)) << c.name;
@@ -209,7 +228,8 @@ TEST(GraphWindows, EveryBandIsItsCurvesLeastAndGreatestValueInItsColumn) {
               std::fabs(trace.low[k] - curve.low) > tolerance) {
             ++failures;
             ADD_FAILURE() << c.name << ", " << nameOf(q) << ", window of " << window.span.seconds()
-                          << " s, column " << k << ": the band " << trace.low[k] << " to "
+                          << " s, column " << k << " (" << fine.pieces[k].from << " to "
+                          << fine.pieces[k].to << " s): the band " << trace.low[k] << " to "
                           << trace.high[k] << ", the curve " << static_cast<double>(curve.low)
                           << " to " << static_cast<double>(curve.high) << " (a pixel at least "
                           << static_cast<double>(fine.pixel[k][q]) << ")";
