@@ -256,35 +256,60 @@ PanelScale panelScale(const std::vector<WindowSamples>& windows, std::size_t win
   return scale;
 }
 
-// Whether `q` lies within a pixel of `on` at every point of the window, as the panel draws
-// them.
-bool liesOn(const WindowSamples& w, Quantity q, Quantity on, const AxisScale& axis, double height) {
-  const double pixel = (axis.high - axis.low) / height;
+// A curve that lies on an earlier one of its panel throughout a window: its own values, or, in
+// a window of bands, only its band, which two curves in opposite phases sweep alike.
+struct LyingOn {
+  Quantity on;
+  bool bandOnly = false;
+
+  bool operator==(const LyingOn&) const = default;
+};
+
+// Whether `q` lies on `on` at every point of the window as the panel draws them: within
+// COINCIDENT_UNITS, where their strokes overlap and a print in grey shows one line; a band's
+// edges, and the curve itself at each column's middle.
+std::optional<LyingOn> liesOn(const WindowSamples& w, Quantity q, Quantity on,
+                              const AxisScale& axis, double height) {
+  const double apart = COINCIDENT_UNITS * (axis.high - axis.low) / height;
   const auto drawn = [&](double v) { return std::clamp(v, axis.low, axis.high); };
+  const auto close = [&](const std::vector<double>& a, const std::vector<double>& b) {
+    for (std::size_t k = 0; k < a.size(); ++k) {
+      if (!(std::fabs(drawn(a[k]) - drawn(b[k])) <= apart)) return false;
+    }
+    return true;
+  };
   const CurveTraces& a = w.curves[q];
   const CurveTraces& b = w.curves[on];
-  for (std::size_t k = 0; k < w.time.size(); ++k) {
-    if (!(std::fabs(drawn(a.total.low[k]) - drawn(b.total.low[k])) <= pixel) ||
-        !(std::fabs(drawn(a.total.high[k]) - drawn(b.total.high[k])) <= pixel)) {
-      return false;
-    }
-  }
-  return true;
+  if (!close(a.total.low, b.total.low) || !close(a.total.high, b.total.high)) return std::nullopt;
+  return LyingOn{on, !close(a.middle, b.middle)};
 }
 
-// The legend's words of q, with the curve it lies on: in every window, or in one of two.
-std::string legendText(Quantity q, const std::vector<std::optional<Quantity>>& liesOnIn) {
-  const std::string text = joined({nameOf(q), " — ", wordsOf(q)});
-  std::optional<Quantity> on;
-  std::size_t windows = 0, window = 0;
-  for (std::size_t i = 0; i < liesOnIn.size(); ++i) {
-    if (!liesOnIn[i]) continue;
-    if (!on) on = liesOnIn[i];
-    if (*liesOnIn[i] == *on) ++windows, window = i;
+// " совпадает с i1", or " полоса совпадает с полосой i1".
+std::string lyingOnText(Quantity q, const LyingOn& lying) {
+  if (lying.bandOnly) {
+    return joined({" полоса ", nameOf(q), " совпадает с полосой ", nameOf(lying.on)});
   }
-  if (!on) return text;
-  if (windows == liesOnIn.size()) return joined({text, " (совпадает с ", nameOf(*on), ")"});
-  return joined({text, " (в окне «", WINDOW_HEADERS[window], "» совпадает с ", nameOf(*on), ")"});
+  return joined({" совпадает с ", nameOf(lying.on)});
+}
+
+// The legend's words of q, with the curve it lies on: in every window, or window by window.
+std::string legendText(Quantity q, const std::vector<std::optional<LyingOn>>& lyingIn) {
+  const std::string text = joined({nameOf(q), " — ", wordsOf(q)});
+  const bool everywhere =
+      !lyingIn.empty() && lyingIn.front() &&
+      std::all_of(lyingIn.begin(), lyingIn.end(), [&](const auto& l) { return l == lyingIn[0]; });
+  if (everywhere) {
+    std::string note = lyingOnText(q, *lyingIn.front());
+    note.erase(0, 1);
+    return joined({text, " (", note, ")"});
+  }
+  std::string notes;
+  for (std::size_t i = 0; i < lyingIn.size(); ++i) {
+    if (!lyingIn[i]) continue;
+    notes += joined({notes.empty() ? "" : "; ", "в окне «", WINDOW_HEADERS[i], "»",
+                     lyingOnText(q, *lyingIn[i])});
+  }
+  return notes.empty() ? text : joined({text, " (", notes, ")"});
 }
 
 double entryWidth(const LegendEntry& entry) {
@@ -401,7 +426,7 @@ GraphLayout layOutGraph(const CircuitState& s, RootKind roots,
   const double height = std::clamp(PANELS_HEIGHT / static_cast<double>(panels.size()),
                                    LEAST_PANEL_HEIGHT, MOST_PANEL_HEIGHT);
   std::vector<CutSpike> spikes;
-  PerQuantity<std::vector<std::optional<Quantity>>> liesOnIn;
+  PerQuantity<std::vector<std::optional<LyingOn>>> lyingIn;
   for (std::size_t i = 0; i < windows.size(); ++i) {
     WindowColumn column;
     column.samples = &windows[i];
@@ -409,11 +434,11 @@ GraphLayout layOutGraph(const CircuitState& s, RootKind roots,
       PanelScale scale = panelScale(windows, i, quantities, height);
       for (std::size_t a = 0; a < quantities.size(); ++a) {
         const Quantity q = quantities[a];
-        std::optional<Quantity> on;
+        std::optional<LyingOn> on;
         for (std::size_t b = 0; b < a && !on; ++b) {
-          if (liesOn(windows[i], q, quantities[b], scale.axis, height)) on = quantities[b];
+          on = liesOn(windows[i], q, quantities[b], scale.axis, height);
         }
-        liesOnIn[q].push_back(on);
+        lyingIn[q].push_back(on);
       }
       spikes.insert(spikes.end(), scale.cut.begin(), scale.cut.end());
       column.values.push_back(scale.axis);
@@ -423,7 +448,7 @@ GraphLayout layOutGraph(const CircuitState& s, RootKind roots,
     layout.columns.push_back(std::move(column));
   }
   PerQuantity<std::string> legend;
-  for (const Quantity q : QUANTITIES) legend[q] = legendText(q, liesOnIn[q]);
+  for (const Quantity q : QUANTITIES) legend[q] = legendText(q, lyingIn[q]);
   layout.legendLines = legendLines(legend);
 
   layout.titleValuesY = 42;

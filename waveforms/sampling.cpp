@@ -18,8 +18,10 @@ void addSample(CurveTraces& curve, double total, double forced) {
 }
 
 // A column where some oscillations are too fast to be drawn: the least and greatest value of
-// the whole curve over its reach [a, b], and of its forced part.
-void addColumn(CurveTraces& curve, const TimeFunction& f, double a, double b) {
+// the whole curve over its reach [a, b], and of its forced part; the curve at the column's
+// middle.
+void addColumn(CurveTraces& curve, const TimeFunction& f, double a, double b, double middle) {
+  curve.middle.push_back(f.at(middle));
   const ValueRange total = rangeOf(f, a, b);
   const ValueRange forced = forcedRangeOf(f.forced, a, b);
   curve.total.low.push_back(total.low);
@@ -55,6 +57,7 @@ void reserveSamples(WindowSamples& samples, std::size_t count) {
   samples.time.reserve(count);
   samples.reach.reserve(count);
   for (CurveTraces& curve : samples.curves.values) {
+    curve.middle.reserve(count);
     for (Trace* trace : {&curve.total, &curve.forced}) {
       trace->low.reserve(count);
       trace->high.reserve(count);
@@ -94,7 +97,7 @@ WindowSamples sampleWindow(const PerQuantity<TimeFunction>& functions, const Tim
       const Stretch reach = reachOf(a, b, period, span);
       samples.reach.push_back(reach);
       for (const Quantity q : QUANTITIES) {
-        addColumn(samples.curves[q], functions[q], reach.from, reach.to);
+        addColumn(samples.curves[q], functions[q], reach.from, reach.to, samples.time.back());
       }
     }
     return samples;

@@ -23,6 +23,9 @@ struct Trace {
 
 struct CurveTraces {
   Trace total, forced;
+  // Envelopes: the curve's own value at each column's middle, which its band does not tell; two
+  // curves may sweep one band in opposite phases.
+  std::vector<double> middle;
 };
 
 // A stretch of time, s.

@@ -39,8 +39,9 @@ struct Circuit {
   const char* B;
 };
 
-// Each once drew a band beyond its curve, an oscillation only as a band, an axis that hid its
-// end, or a panel that said nothing; with the earlier ones of the course's range.
+// Each once drew a band beyond its curve or one that missed crests, an oscillation only as a
+// band or buried under one, an axis that hid its end, or a panel that said nothing; with the
+// earlier ones of the course's range.
 const Circuit CIRCUITS[] = {
     {"a free part beside a slow source band", "3", "1e-2", "1000", "1e4", "300", "180"},
     {"the same with the resistors swapped", "3", "1e-2", "1e4", "1000", "300", "180"},
@@ -71,6 +72,10 @@ const Circuit CIRCUITS[] = {
     {"random 2", "0.00431", "0.000617", "0.83", "155", "7.7", "123456.7"},
     {"random 3", "0.0712", "2.2e-6", "3.1", "820", "45", "90"},
     {"random 4", "0.5", "1.5e-4", "0.25", "0.4", "230", "-30"},
+    {"a slow ringing beside 50 source periods", "1", "1e-3", "1", "1e4", "100", "90"},
+    {"a resonance: ul in opposite phase to uc", "0.1", "1.0143e-4", "0.1", "1e5", "100", "0"},
+    {"critical damping stored as complex roots", "0.01", "1e-4", "21", "100", "100", "30"},
+    {"a process of 12.8 hours", "100", "1", "1e4", "1e4", "100", "30"},
 };
 
 struct Solved {
@@ -503,11 +508,13 @@ TEST(GraphWindows, AShortSpikeIsCutInTheWholeCourseAndDrawnWholeAtTheStart) {
   }
 }
 
-// A curve that lies within a pixel of an earlier one of its panel throughout a window is named
-// in the legend as lying on it, with the window when only one of two has it so.
+// A curve that lies on an earlier one of its panel throughout a window, their strokes
+// overlapping (within 2.2 units of the picture), is named in the legend as lying on it, with the
+// window when only one of two has it so; a band that two curves sweep in opposite phases is
+// named as the band, not as the curve.
 TEST(GraphWindows, ACurveOnAnotherIsNamedInTheLegend) {
   // i1 rises to 1, i2 to 0.5, and i3 to 1 + `apart`: a panel of 150 units over about 1.1.
-  const auto window = [](double apart, double span) {
+  const auto lines = [](double apart, double span) {
     WindowSamples w;
     w.window.span = {static_cast<std::int64_t>(span), 0};
     w.span = span;
@@ -522,17 +529,48 @@ TEST(GraphWindows, ACurveOnAnotherIsNamedInTheLegend) {
     }
     return w;
   };
+  // Bands of ±1 (i2's of ±0.5), i3's `apart` wider; i3 in the same phase as i1 or the opposite.
+  const auto bands = [](double apart, bool opposite) {
+    WindowSamples w;
+    w.window = {{2, 0}, true, false};
+    w.span = 2;
+    w.time = {0.5, 1.5};
+    w.reach = {{0, 1}, {1, 2}};
+    for (const Quantity q : QUANTITIES) {
+      const double size = q == Quantity::I1   ? 1
+                          : q == Quantity::I2 ? 0.5
+                          : q == Quantity::I3 ? 1 + apart
+                                              : 100;
+      w.curves[q].total = {{-size, -size}, {size, size}};
+      w.curves[q].forced = {{-size, -size}, {size, size}};
+      const double sign = q == Quantity::I3 && opposite ? -1 : 1;
+      w.curves[q].middle = {0.6 * size * sign, -0.3 * size * sign};
+    }
+    return w;
+  };
   const struct {
     const char* reason;
     std::vector<WindowSamples> windows;
     const char* i3;  // its legend
   } cases[] = {
-      {"a third of a pixel apart", {window(0.0025, 1)}, "i3 — ток в L (совпадает с i1)"},
-      {"three pixels apart", {window(0.022, 1)}, "i3 — ток в L"},
+      {"a third of a pixel apart", {lines(0.0025, 1)}, "i3 — ток в L (совпадает с i1)"},
+      {"two pixels apart, the strokes overlapping",
+       {lines(0.0147, 1)},
+       "i3 — ток в L (совпадает с i1)"},
+      {"three pixels apart", {lines(0.022, 1)}, "i3 — ток в L"},
       {"on it in the whole course only",
-       {window(0.022, 1), window(0.0025, 2)},
+       {lines(0.022, 1), lines(0.0025, 2)},
        "i3 — ток в L (в окне «Весь процесс» совпадает с i1)"},
-      {"on it in both", {window(0.0025, 1), window(0.0025, 2)}, "i3 — ток в L (совпадает с i1)"},
+      {"on it in both", {lines(0.0025, 1), lines(0.0025, 2)}, "i3 — ток в L (совпадает с i1)"},
+      {"one band in one phase", {bands(0.003, false)}, "i3 — ток в L (совпадает с i1)"},
+      {"one band in opposite phases",
+       {bands(0.003, true)},
+       "i3 — ток в L (полоса i3 совпадает с полосой i1)"},
+      {"on it at the start, its band only in the whole course",
+       {lines(0.0025, 1), bands(0.003, true)},
+       "i3 — ток в L (в окне «Начало процесса» совпадает с i1; в окне «Весь процесс» полоса i3 "
+       "совпадает с полосой i1)"},
+      {"bands apart", {bands(0.06, false)}, "i3 — ток в L"},
   };
   for (const auto& c : cases) {
     const GraphLayout layout = layOutGraph(CircuitState{}, RootKind::Real, c.windows, 0);
