@@ -265,6 +265,26 @@ struct LyingOn {
   bool operator==(const LyingOn&) const = default;
 };
 
+// The curves of a panel whose forced part goes beyond `axis` by more than FORCED_FAR_BEYOND
+// times its range, with the extreme of each.
+std::vector<CutSpike> forcedFarBeyond(const WindowSamples& w,
+                                      const std::vector<Quantity>& quantities,
+                                      const AxisScale& axis) {
+  std::vector<CutSpike> far;
+  const double range = axis.high - axis.low;
+  for (const Quantity q : quantities) {
+    if (q == Quantity::E) continue;
+    const Trace& forced = w.curves[q].forced;
+    const double high = *std::max_element(forced.high.begin(), forced.high.end());
+    const double low = *std::min_element(forced.low.begin(), forced.low.end());
+    const double above = high - axis.high, below = axis.low - low;
+    if (std::max(above, below) > FORCED_FAR_BEYOND * range) {
+      far.push_back({q, above >= below ? high : low});
+    }
+  }
+  return far;
+}
+
 // Whether `q` lies on `on` at every point of the window as the panel draws them: within
 // COINCIDENT_UNITS, where their strokes overlap and a print in grey shows one line; a band's
 // edges, and the curve itself at each column's middle.
@@ -338,6 +358,21 @@ std::vector<std::vector<LegendEntry>> legendLines(const PerQuantity<std::string>
   return lines;
 }
 
+// The forced parts left out of the start's window, with their extremes.
+std::string omittedSentence(const std::vector<CutSpike>& omitted) {
+  std::string named;
+  for (std::size_t i = 0; i < omitted.size(); ++i) {
+    if (i > 0) named += i + 1 == omitted.size() ? " и " : ", ";
+    const Quantity q = omitted[i].quantity;
+    named += joined({nameOf(q), " (до ", prefixedText(omitted[i].peak, 3, unitOf(q)), ")"});
+  }
+  const bool one = omitted.size() == 1;
+  return joined({" В окне «", WINDOW_HEADERS[0], "» ",
+                 one ? "принуждённая составляющая " : "принуждённые составляющие ", named,
+                 one ? " не показана" : " не показаны", ": ", one ? "она" : "они",
+                 " далеко за шкалой, заданной полными значениями."});
+}
+
 std::string spikeSentence(const std::vector<CutSpike>& spikes) {
   std::string named;
   for (std::size_t i = 0; i < spikes.size(); ++i) {
@@ -382,7 +417,8 @@ std::string durationSentence(double duration, double span) {
 
 std::vector<std::string> captionLines(const CircuitState& s, RootKind roots,
                                       const std::vector<WindowSamples>& windows,
-                                      const std::vector<CutSpike>& spikes, double duration) {
+                                      const std::vector<CutSpike>& spikes,
+                                      const std::vector<CutSpike>& omitted, double duration) {
   std::string text =
       "Толстые линии (сплошные, штриховые, пунктирные) — полные значения; тонкие бледные того "
       "же цвета и узора — их принуждённые составляющие.";
@@ -393,6 +429,7 @@ std::vector<std::string> captionLines(const CircuitState& s, RootKind roots,
         "наименьшим и наибольшим значениями за период вокруг каждого момента.";
   }
   if (!spikes.empty()) text += spikeSentence(spikes);
+  if (!omitted.empty()) text += omittedSentence(omitted);
   text += durationSentence(duration, windows.back().span);
   std::vector<std::string> lines = wrapped(text, GRAPH_WIDTH - 2 * GRAPH_MARGIN, TEXT_SIZE);
   for (std::string& line :
@@ -425,7 +462,7 @@ GraphLayout layOutGraph(const CircuitState& s, RootKind roots,
   const std::vector<std::vector<Quantity>> panels = panelQuantities(windows);
   const double height = std::clamp(PANELS_HEIGHT / static_cast<double>(panels.size()),
                                    LEAST_PANEL_HEIGHT, MOST_PANEL_HEIGHT);
-  std::vector<CutSpike> spikes;
+  std::vector<CutSpike> spikes, omitted;
   PerQuantity<std::vector<std::optional<LyingOn>>> lyingIn;
   for (std::size_t i = 0; i < windows.size(); ++i) {
     WindowColumn column;
@@ -441,6 +478,14 @@ GraphLayout layOutGraph(const CircuitState& s, RootKind roots,
         lyingIn[q].push_back(on);
       }
       spikes.insert(spikes.end(), scale.cut.begin(), scale.cut.end());
+      std::vector<Quantity> omittedHere;
+      if (windows.size() > 1 && i == 0) {
+        for (const CutSpike& far : forcedFarBeyond(windows[i], quantities, scale.axis)) {
+          omitted.push_back(far);
+          omittedHere.push_back(far.quantity);
+        }
+      }
+      column.forcedOmitted.push_back(std::move(omittedHere));
       column.values.push_back(scale.axis);
       column.firstScaled.push_back(scale.from);
       column.cut.push_back(std::move(scale.cut));
@@ -488,7 +533,7 @@ GraphLayout layOutGraph(const CircuitState& s, RootKind roots,
 
   if (duration > 0 && duration <= windows.back().span) layout.end = duration;
   layout.captionTop = panelsBottom + 62;
-  layout.captionLines = captionLines(s, roots, windows, spikes, duration);
+  layout.captionLines = captionLines(s, roots, windows, spikes, omitted, duration);
   layout.height =
       layout.captionTop + LINE_SPACING * static_cast<double>(layout.captionLines.size() - 1) + 12;
   return layout;

@@ -57,6 +57,9 @@ struct WindowColumn {
   std::vector<AxisScale> values;
   std::vector<std::size_t> firstScaled;
   std::vector<std::vector<CutSpike>> cut;
+  // Each panel's curves whose forced part is not drawn: so far beyond a scale that it does not
+  // set (the start's) that its thin line would only cross the panel in stripes.
+  std::vector<std::vector<Quantity>> forcedOmitted;
 };
 
 // A quantity's entry in the legend, what it draws and what lies on it.
@@ -64,6 +67,10 @@ struct LegendEntry {
   Quantity quantity;
   std::string text;
 };
+
+// A forced part is left out of a panel whose scale it does not set when it goes beyond the
+// scale by more than this many times the scale's range.
+inline constexpr double FORCED_FAR_BEYOND = 1;
 
 struct GraphLayout {
   double height = 0;

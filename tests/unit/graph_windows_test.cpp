@@ -508,6 +508,73 @@ TEST(GraphWindows, AShortSpikeIsCutInTheWholeCourseAndDrawnWholeAtTheStart) {
   }
 }
 
+// A forced part far beyond the start's scale, which its curves alone set, would cross the
+// panel in steep stripes: it is left out there and named in the caption with its extreme; one
+// near the scale is drawn, clipped at its crests.
+TEST(GraphWindows, AForcedPartFarBeyondTheStartsScaleIsLeftOut) {
+  using enum Quantity;
+  const struct {
+    const char* circuit;
+    std::vector<Quantity> omitted;
+    const char* words;
+  } cases[] = {
+      {"a resonance: ul in opposite phase to uc",
+       {I1, I2, I3, Uc, Ul},
+       "В окне «Начало процесса» принуждённые составляющие i1 (до 910 А), i3 (до 910 А), i2 (до "
+       "−286 мА), uc (до 28,6 кВ) и ul (до 28,6 кВ) не показаны"},
+      {"a band a little above its curve", {}, ""},
+      {"slow and fast roots",
+       {Uc},
+       "В окне «Начало процесса» принуждённая составляющая uc (до −280 мВ) не показана"},
+      {"a slow ringing beside 50 source periods", {}, ""},
+  };
+  for (const auto& c : cases) {
+    const auto circuit =
+        std::find_if(std::begin(CIRCUITS), std::end(CIRCUITS),
+                     [&](const Circuit& x) { return x.name == std::string(c.circuit); });
+    ASSERT_NE(circuit, std::end(CIRCUITS)) << c.circuit;
+    Solved s;
+    ASSERT_TRUE(solve(*circuit, s)) << c.circuit;
+    ASSERT_EQ(s.windows.size(), 2u) << c.circuit;
+    std::vector<WindowSamples> samples;
+    for (const TimeWindow& window : s.windows) {
+      samples.push_back(sampleWindow(s.functions, window, FULL_WIDTH_COLUMNS / s.windows.size()));
+    }
+    const GraphLayout layout = layOutGraph(s.state, s.roots, samples, s.scales.settling);
+    std::vector<Quantity> omitted;
+    for (std::size_t j = 0; j < layout.panels.size(); ++j) {
+      EXPECT_TRUE(layout.columns.back().forcedOmitted[j].empty())
+          << c.circuit << ": the whole course's scale holds its forced parts";
+      const AxisScale& axis = layout.columns.front().values[j];
+      for (const Quantity q : layout.panels[j].quantities) {
+        const auto& list = layout.columns.front().forcedOmitted[j];
+        const bool left = std::find(list.begin(), list.end(), q) != list.end();
+        if (left) omitted.push_back(q);
+        // Beyond the scale by more than its range, or not left out.
+        const Trace& forced = samples.front().curves[q].forced;
+        const double high = *std::max_element(forced.high.begin(), forced.high.end());
+        const double low = *std::min_element(forced.low.begin(), forced.low.end());
+        const double beyond = std::max(high - axis.high, axis.low - low);
+        if (q != E) {
+          EXPECT_EQ(left, beyond > axis.high - axis.low) << c.circuit << ", " << nameOf(q);
+        }
+      }
+    }
+    std::sort(omitted.begin(), omitted.end());
+    EXPECT_EQ(omitted, c.omitted) << c.circuit;
+    std::string caption;
+    for (const std::string& line : layout.captionLines) caption += line + " ";
+    if (c.omitted.empty()) {
+      EXPECT_EQ(caption.find("не показан"), std::string::npos) << c.circuit << ": " << caption;
+    } else {
+      for (std::size_t at; (at = caption.find("\u00A0")) != std::string::npos;) {
+        caption.replace(at, 2, " ");
+      }
+      EXPECT_NE(caption.find(c.words), std::string::npos) << c.circuit << ": " << caption;
+    }
+  }
+}
+
 // A curve that lies on an earlier one of its panel throughout a window, their strokes
 // overlapping (within 2.2 units of the picture), is named in the legend as lying on it, with the
 // window when only one of two has it so; a band that two curves sweep in opposite phases is
