@@ -10,6 +10,7 @@
 #include "numbers/double_functions.h"
 #include "waveforms/decimal_text.h"
 #include "waveforms/graph_panels.h"
+#include "waveforms/peaks.h"
 #include "waveforms/table_grid.h"
 #include "waveforms/text_pieces.h"
 #include "waveforms/time_scales.h"
@@ -415,6 +416,39 @@ std::string durationSentence(double duration, double span) {
   return joined({lasts, "его конец отмечен вертикальной штриховой линией."});
 }
 
+// Each quantity's greatest magnitude over the whole course as drawn, and when; or its forced
+// amplitude, where the transient brings no more.
+std::string peaksLine(const PerQuantity<TimeFunction>& functions, double span, bool whole) {
+  std::string peaks;
+  std::vector<std::string> steady;
+  for (const Quantity q : QUANTITIES) {
+    if (q == Quantity::E) continue;
+    const Peak peak = peakOf(functions[q], span);
+    if (!(peak.value != 0)) continue;
+    if (peak.steady) {
+      steady.push_back(joined(
+          {nameOf(q), EQUALS, prefixedText(std::fabs(functions[q].forced.Xm), 3, unitOf(q))}));
+    } else {
+      peaks += joined({peaks.empty() ? "" : ", ", nameOf(q), EQUALS,
+                       prefixedText(peak.value, 3, unitOf(q)), " при t", EQUALS,
+                       peak.t == 0 ? "0" : timeText(peak.t, 3)});
+    }
+  }
+  std::string steadyText;
+  for (std::size_t i = 0; i < steady.size(); ++i) {
+    steadyText += joined({i == 0 ? "" : i + 1 == steady.size() ? " и " : ", ", steady[i]});
+  }
+  const std::string_view lead = whole ? "Наибольшие по модулю значения за весь процесс"
+                                      : "Наибольшие по модулю значения за показанное время";
+  if (peaks.empty() && steady.empty()) return {};
+  if (peaks.empty()) {
+    return joined({lead, " — на уровне амплитуд установившегося режима: ", steadyText, "."});
+  }
+  if (steady.empty()) return joined({lead, ": ", peaks, "."});
+  return joined({lead, ": ", peaks, "; ", steadyText, " — на уровне ",
+                 steady.size() == 1 ? "амплитуды" : "амплитуд", " установившегося режима."});
+}
+
 std::vector<std::string> captionLines(const CircuitState& s, RootKind roots,
                                       const std::vector<WindowSamples>& windows,
                                       const std::vector<CutSpike>& spikes,
@@ -435,6 +469,13 @@ std::vector<std::string> captionLines(const CircuitState& s, RootKind roots,
   for (std::string& line :
        wrapped(rootsLine(s, roots, duration), GRAPH_WIDTH - 2 * GRAPH_MARGIN, TEXT_SIZE)) {
     lines.push_back(std::move(line));
+  }
+  const double span = windows.back().span;
+  const std::string peaks = peaksLine(transientFunctions(s, roots), span, duration <= span);
+  if (!peaks.empty()) {
+    for (std::string& line : wrapped(peaks, GRAPH_WIDTH - 2 * GRAPH_MARGIN, TEXT_SIZE)) {
+      lines.push_back(std::move(line));
+    }
   }
   return lines;
 }

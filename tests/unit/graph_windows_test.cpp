@@ -20,6 +20,7 @@
 #include "waveforms/axis_scale.h"
 #include "waveforms/graph.h"
 #include "waveforms/graph_layout.h"
+#include "waveforms/peaks.h"
 #include "waveforms/sampling.h"
 #include "waveforms/table_grid.h"
 #include "waveforms/time_functions.h"
@@ -404,9 +405,18 @@ TEST(GraphWindows, TheCaptionSaysHowLongTheTransientLastsInUnitsAPersonReads) {
       {{"the complex roots example", "0.1", "0.0001", "10", "100", "100", "30"},
        {"период свободных колебаний 2π/wfree = 21,856 мс", "конец отмечен"},
        {"больше длительности"}},
+      {{"the real roots example", "0.01", "0.001", "10", "10", "100", "30"},
+       {"Наибольшие по модулю значения за весь процесс: i1 = −9,84 А при t = 13,2 мс, "
+        "i2 = 2,79 А при t = 19,2 мс"},
+       {"установившегося"}},
+      {{"slow and fast roots", "0.1", "1e-3", "1000", "1000", "100", "30"},
+       {"i2 = 25,0 мА при t = 0",
+        "i1 = 99,9 мА и i3 = 99,8 мА — на уровне амплитуд "
+        "установившегося режима"},
+       {}},
       {{"a process of 12.8 hours", "100", "1", "1e4", "1e4", "100", "30"},
        {"длится 12,8 ч", "показаны первые 50 с", "τ1 = 1/|P1| = 2,7778 ч",
-        "τ2 = 1/|P2| = 20,000 мс"},
+        "τ2 = 1/|P2| = 20,000 мс", "Наибольшие по модулю значения за показанное время"},
        {"конец отмечен", " кс"}},
       {{"a ringing too long for the table", "1e-6", "1e-9", "0.001", "1e7", "100", "30"},
        {"длится 8,37 мс", "показаны первые 500 мкс"},
@@ -423,6 +433,59 @@ TEST(GraphWindows, TheCaptionSaysHowLongTheTransientLastsInUnitsAPersonReads) {
     for (const std::string& words : c.notWords) {
       EXPECT_EQ(caption.find(words), std::string::npos)
           << c.circuit.name << ": «" << words << "» in: " << caption;
+    }
+  }
+}
+
+// Each quantity's peak over the whole course as drawn against a fine evaluation of its own:
+// the greatest magnitude within a part in 10^4, a value that the function takes at the moment
+// named, and the steady amplitude named only where the transient brings less than half a
+// per cent beyond it.
+TEST(GraphWindows, ThePeaksAreTheGreatestMagnitudesOfTheCurves) {
+  const char* circuits[] = {
+      "the real roots example",
+      "the complex roots example",
+      "slow and fast roots",
+      "a band a little above its curve",
+      "a slow ringing beside 50 source periods",
+      "a resonance: ul in opposite phase to uc",
+      "critical damping stored as complex roots",
+      "ringing of 45 periods",
+      "a spike of 6 A",
+      "a course of 300 ms",
+  };
+  for (const char* name : circuits) {
+    const auto circuit =
+        std::find_if(std::begin(CIRCUITS), std::end(CIRCUITS),
+                     [&](const Circuit& x) { return x.name == std::string(name); });
+    ASSERT_NE(circuit, std::end(CIRCUITS)) << name;
+    Solved s;
+    ASSERT_TRUE(solve(*circuit, s)) << name;
+    const double span = s.windows.back().span.seconds();
+    for (const Quantity q : QUANTITIES) {
+      if (q == Quantity::E) continue;
+      const TimeFunction& f = s.functions[q];
+      const Peak peak = peakOf(f, span);
+      // In pieces, each within the fine evaluation's points.
+      long double greatest = 0;
+      constexpr int PIECES = 50;
+      for (int k = 0; k < PIECES; ++k) {
+        const double a = span * k / PIECES, b = span * (k + 1) / PIECES;
+        const FineRange r = fineRange(f, a, b, 1e-5L * (std::fabs(f.forced.Xm) + 1e-30L));
+        greatest = std::max({greatest, std::fabs(r.low), std::fabs(r.high)});
+      }
+      // At t = 0 the quantities that start from zero are zero, which the sum of the terms only
+      // comes near.
+      const long double taken = peak.t == 0 && f.startsAtZero ? 0 : valueAt(f, peak.t);
+      EXPECT_NEAR(static_cast<double>(taken), peak.value, 1e-9 * std::fabs(peak.value))
+          << name << ", " << nameOf(q) << ": the value at the moment named";
+      EXPECT_NEAR(std::fabs(peak.value), static_cast<double>(greatest),
+                  2e-4 * static_cast<double>(greatest))
+          << name << ", " << nameOf(q);
+      const long double excess = greatest / std::fabs(f.forced.Xm) - 1;
+      if (std::fabs(excess - 0.005L) > 1e-4L) {
+        EXPECT_EQ(peak.steady, excess <= 0.005L) << name << ", " << nameOf(q) << ": " << excess;
+      }
     }
   }
 }
