@@ -47,8 +47,9 @@ struct AxisScale {
 };
 
 // The value axis of a panel: from `least` to `most` with 5% of their difference as headroom at
-// either end, ticks about `intervals` to the axis.
-AxisScale valueAxis(double least, double most, int intervals);
+// either end, ticks about `intervals` to the axis; more, up to `mostIntervals`, where fewer
+// than three ticks would be labelled or a third of the axis would lie beyond the outermost.
+AxisScale valueAxis(double least, double most, int intervals, double mostIntervals = 0);
 
 // The time axis of a window: from 0 to `span`, its ticks a round step that divides the span,
 // so that its end is a labelled tick: of the steps whose labels, each `characterWidth` wide a

@@ -229,7 +229,10 @@ struct PanelScale {
   std::vector<CutSpike> cut;
 };
 
+// About a label to every 26 units of a panel's height; where the values need them, as many as
+// keep the labels' figures (about 9.5 units high) apart.
 int valueIntervals(double height) { return std::max(3, static_cast<int>(height / 26)); }
+double mostValueIntervals(double height) { return height / 15; }
 
 // A panel's scale in a window: from its curves as drawn; the forced parts too, but in the
 // start's window, whose curves they must not shrink. In the whole course beside a start, a
@@ -243,7 +246,10 @@ PanelScale panelScale(const std::vector<WindowSamples>& windows, std::size_t win
   if (windows.size() > 1 && !start) from = afterSpike(columns, firstAfterStart(windows));
   Range range{INFINITY, -INFINITY};
   for (std::size_t k = from; k < columns.size(); ++k) range.include(columns[k]);
-  PanelScale scale{valueAxis(range.low, range.high, valueIntervals(height)), from, {}};
+  PanelScale scale{
+      valueAxis(range.low, range.high, valueIntervals(height), mostValueIntervals(height)),
+      from,
+      {}};
   if (from == 0) return scale;
   for (const Quantity q : quantities) {
     Range cut{INFINITY, -INFINITY};

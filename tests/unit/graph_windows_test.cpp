@@ -247,7 +247,8 @@ TEST(GraphWindows, EveryBandIsItsCurvesLeastAndGreatestValueOverItsReach) {
 }
 
 // A panel's scale spans its curves as drawn, from where it is scaled on, with 5% headroom on
-// either side: without it, within a pixel of the curves' true least and greatest values.
+// either side: without it, within a pixel of the curves' true least and greatest values. Its
+// labels reach the curves' peaks.
 TEST(GraphWindows, EveryAxisSpansItsCurvesWithinAPixel) {
   for (const Circuit& c : CIRCUITS) {
     Solved s;
@@ -285,6 +286,20 @@ TEST(GraphWindows, EveryAxisSpansItsCurvesWithinAPixel) {
         EXPECT_LE(std::fabs(least - curves.low), pixel)
             << c.name << ", window " << i << ", panel " << j << ": the scale's bottom " << least
             << ", the curves' " << static_cast<double>(curves.low);
+        // The labels reach the curves' peaks: neither peak more than a third of the axis
+        // beyond the outermost label (three of them where the panel has room, which the
+        // circuits' own panels below show).
+        const std::vector<double> ticks = axis.ticks();
+        const double third = (axis.high - axis.low) / 3;
+        EXPECT_GE(ticks.size(), 2u) << c.name << ", window " << i << ", panel " << j;
+        EXPECT_LE(ticks.front() - curves.low, third)
+            << c.name << ", window " << i << ", panel " << j << ": the lowest label "
+            << axis.label(ticks.front()) << " " << axis.unit("") << ", the curves' least "
+            << static_cast<double>(curves.low);
+        EXPECT_LE(curves.high - ticks.back(), third)
+            << c.name << ", window " << i << ", panel " << j << ": the highest label "
+            << axis.label(ticks.back()) << " " << axis.unit("") << ", the curves' greatest "
+            << static_cast<double>(curves.high);
       }
     }
   }

@@ -360,6 +360,33 @@ TEST(AxisScale, LabelsInThePrefixedUnitAndHeadroom) {
   EXPECT_EQ(start.label(start.ticks()[1]), "0,2") << "labels keep the decimals of their step";
 }
 
+// A panel's labels reach its peaks: a finer step where fewer than three ticks would be
+// labelled, or a third of the axis would lie beyond the outermost, as long as the labels keep
+// apart.
+TEST(AxisScale, TheLabelsReachThePeaks) {
+  const struct {
+    const char* reason;
+    double least, most, mostIntervals;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {"a peak of -161 mV beyond a label of -100",
+       -0.161,
+       0.066,
+       5.2,
+       {"−150", "−100", "−50", "0", "50"}},
+      {"a spike of 25 mA with labels 10 and 20", 0.0022, 0.025, 5.5, {"5", "10", "15", "20", "25"}},
+      {"no room for a finer step", 0.0022, 0.025, 4, {"10", "20"}},
+      {"three labels already", -0.09, 0.085, 5, {"−50", "0", "50"}},
+      {"a flat offset: its labels as before", 99, 101, 5, {"99", "100", "101"}},
+  };
+  for (const auto& c : cases) {
+    const AxisScale axis = valueAxis(c.least, c.most, 3, c.mostIntervals);
+    std::vector<std::string> labels;
+    for (const double tick : axis.ticks()) labels.push_back(axis.label(tick));
+    EXPECT_EQ(labels, c.labels) << c.reason;
+  }
+}
+
 // Every quantity with the same free part and forced amplitude: enough to set the time scales.
 PerQuantity<TimeFunction> sameForEach(TimeFunction f) {
   PerQuantity<TimeFunction> functions;
