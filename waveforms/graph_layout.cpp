@@ -429,7 +429,9 @@ std::string peaksLine(const PerQuantity<TimeFunction>& functions, double span, b
   std::vector<std::string> steady;
   for (const Quantity q : QUANTITIES) {
     if (q == Quantity::E) continue;
-    const Peak peak = peakOf(functions[q], span);
+    const std::optional<Peak> found = peakOf(functions[q], span);
+    if (!found) return {};
+    const Peak& peak = *found;
     if (!(peak.value != 0)) continue;
     if (peak.steady) {
       steady.push_back(joined(

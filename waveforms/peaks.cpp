@@ -12,8 +12,10 @@ namespace toe {
 namespace {
 
 // The crests and troughs of a sinusoid that one piece of the search holds at most: well within
-// what the range of a stretch finds one by one.
-constexpr double CRESTS_PER_PIECE = 128;
+// what the range of a stretch finds one by one; and the most pieces, far more than the
+// oscillations of any circuit's course take (its table resolves each of them in at most
+// 100,001 rows).
+constexpr double CRESTS_PER_PIECE = 128, MOST_PIECES = 4096;
 
 // A bound of |f| over [a, b]: the forced amplitude and each free term's size at whichever end
 // it is larger.
@@ -42,8 +44,9 @@ double crestsOver(const TimeFunction& f, double span) {
 
 }  // namespace
 
-Peak peakOf(const TimeFunction& f, double span) {
+std::optional<Peak> peakOf(const TimeFunction& f, double span) {
   const double pieces = std::max(1.0, std::ceil(crestsOver(f, span) / CRESTS_PER_PIECE));
+  if (!(pieces <= MOST_PIECES)) return std::nullopt;
   TimedValue best{f.at(0), 0};
   for (double k = 0; k < pieces; ++k) {
     const double a = span * k / pieces, b = span * (k + 1) / pieces;
@@ -52,9 +55,10 @@ Peak peakOf(const TimeFunction& f, double span) {
     const std::optional<TimedValue> greatest = greatestMagnitudeOf(f, a, b);
     if (greatest && std::fabs(greatest->value) > std::fabs(best.value)) best = *greatest;
   }
+  if (!std::isfinite(best.value)) return std::nullopt;
   const double amplitude = std::fabs(f.forced.Xm);
-  return {best.value, best.t,
-          amplitude > 0 && std::fabs(best.value) <= amplitude * (1 + STEADY_EXCESS)};
+  return Peak{best.value, best.t,
+              amplitude > 0 && std::fabs(best.value) <= amplitude * (1 + STEADY_EXCESS)};
 }
 
 }  // namespace toe

@@ -3,6 +3,8 @@
 // the time functions themselves.
 #pragma once
 
+#include <optional>
+
 #include "waveforms/time_functions.h"
 
 namespace toe {
@@ -18,7 +20,8 @@ struct Peak {
   bool steady = false;
 };
 
-// The peak of f over [0, span].
-Peak peakOf(const TimeFunction& f, double span);
+// The peak of f over [0, span]; nothing for a function of more oscillations there than any
+// circuit's course has, or beyond the doubles.
+std::optional<Peak> peakOf(const TimeFunction& f, double span);
 
 }  // namespace toe

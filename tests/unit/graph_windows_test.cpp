@@ -480,7 +480,9 @@ TEST(GraphWindows, ThePeaksAreTheGreatestMagnitudesOfTheCurves) {
     for (const Quantity q : QUANTITIES) {
       if (q == Quantity::E) continue;
       const TimeFunction& f = s.functions[q];
-      const Peak peak = peakOf(f, span);
+      const std::optional<Peak> found = peakOf(f, span);
+      ASSERT_TRUE(found) << name << ", " << nameOf(q);
+      const Peak& peak = *found;
       // In pieces, each within the fine evaluation's points.
       long double greatest = 0;
       constexpr int PIECES = 50;
