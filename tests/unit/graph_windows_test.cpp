@@ -733,6 +733,45 @@ TEST(GraphWindows, ACurveOnAnotherIsNamedInTheLegend) {
   }
 }
 
+// The same on circuits: a dashed i2 within 2 units of the solid i1, which a print in grey loses;
+// ul about -uc, whose bands coincide and whose curves do not.
+TEST(GraphWindows, TheLegendNamesCurvesThatHideOthersOnCircuits) {
+  using enum Quantity;
+  const struct {
+    const char* circuit;
+    Quantity quantity;
+    const char* legend;
+  } cases[] = {
+      {"a band a little above its curve", I2, "i2 — ток в R2 (совпадает с i1)"},
+      {"a band a little above its curve", I3, "i3 — ток в L"},
+      {"a resonance: ul in opposite phase to uc", Ul,
+       "ul — напряжение на L и R2 (в окне «Весь процесс» полоса ul совпадает с полосой uc)"},
+      {"a resonance: ul in opposite phase to uc", I3, "i3 — ток в L (совпадает с i1)"},
+      {"a free part beside a slow source band", I3,
+       "i3 — ток в L (в окне «Весь процесс» полоса i3 совпадает с полосой i1)"},
+  };
+  for (const auto& c : cases) {
+    const auto circuit =
+        std::find_if(std::begin(CIRCUITS), std::end(CIRCUITS),
+                     [&](const Circuit& x) { return x.name == std::string(c.circuit); });
+    ASSERT_NE(circuit, std::end(CIRCUITS)) << c.circuit;
+    Solved s;
+    ASSERT_TRUE(solve(*circuit, s)) << c.circuit;
+    std::vector<WindowSamples> samples;
+    for (const TimeWindow& window : s.windows) {
+      samples.push_back(sampleWindow(s.functions, window, FULL_WIDTH_COLUMNS / s.windows.size()));
+    }
+    const GraphLayout layout = layOutGraph(s.state, s.roots, samples, s.scales.settling);
+    std::string legend;
+    for (const auto& line : layout.legendLines) {
+      for (const LegendEntry& entry : line) {
+        if (entry.quantity == c.quantity) legend = entry.text;
+      }
+    }
+    EXPECT_EQ(legend, c.legend) << c.circuit;
+  }
+}
+
 // Every window's time axis runs from 0 to the window's end, both labelled ticks, in at least
 // two intervals.
 TEST(GraphWindows, EveryWindowEndsOnALabelledTick) {
