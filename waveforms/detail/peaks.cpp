@@ -1,4 +1,4 @@
-#include "waveforms/peaks.h"
+#include "waveforms/detail/peaks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "numbers/double_functions.h"
-#include "waveforms/function_range.h"
+#include "waveforms/detail/function_range.h"
 
 namespace toe {
 namespace {

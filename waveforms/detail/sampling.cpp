@@ -1,10 +1,10 @@
-#include "waveforms/sampling.h"
+#include "waveforms/detail/sampling.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "waveforms/function_range.h"
+#include "waveforms/detail/function_range.h"
 #include "waveforms/time_scales.h"
 
 namespace toe {
