@@ -528,6 +528,50 @@ TEST(GraphWindows, EveryFreeOscillationIsDrawnAsAWaveSomewhere) {
   }
 }
 
+// Where the start draws the source as a band beside a slow free oscillation, the band's edges
+// rise and fall once a free period, by many pixels: the free wave is read off them, not buried
+// under the source's crests, which a band tracing the waveform would show fifty times.
+TEST(GraphWindows, ABandOfTheSourceCarriesASlowFreeWave) {
+  const auto circuit = std::find_if(std::begin(CIRCUITS), std::end(CIRCUITS), [](const Circuit& x) {
+    return x.name == std::string("a slow ringing beside 50 source periods");
+  });
+  ASSERT_NE(circuit, std::end(CIRCUITS));
+  Solved s;
+  ASSERT_TRUE(solve(*circuit, s));
+  ASSERT_EQ(s.windows.size(), 2u);
+  const TimeWindow& start = s.windows.front();
+  ASSERT_TRUE(start.sourceAsEnvelope && !start.freeAsEnvelope);
+  const double freePeriods =
+      start.span.seconds() * s.state.wfree.toDouble() / (2 * std::numbers::pi);
+  const WindowSamples samples =
+      sampleWindow(s.functions, start, FULL_WIDTH_COLUMNS / s.windows.size());
+  for (const Quantity q : {Quantity::I1, Quantity::Uc}) {
+    const std::vector<double>& edge = samples.curves[q].total.high;
+    const auto [least, greatest] = std::minmax_element(edge.begin(), edge.end());
+    const std::vector<double>& low = samples.curves[q].total.low;
+    const double range = *greatest - *std::min_element(low.begin(), low.end());
+    // Turns of the edge by more than three pixels of a panel of 150.
+    const double pixels3 = 3 * range / 150;
+    int crests = 0;
+    bool rising = true;
+    double turn = edge.front();
+    for (const double x : edge) {
+      if (rising ? x > turn : x < turn) turn = x;
+      if (rising && x < turn - pixels3) {
+        ++crests;
+        rising = false;
+        turn = x;
+      } else if (!rising && x > turn + pixels3) {
+        rising = true;
+        turn = x;
+      }
+    }
+    EXPECT_GE(*greatest - *least, 0.05 * range) << nameOf(q) << ": the edge hardly moves";
+    EXPECT_GE(crests, std::floor(freePeriods) - 1) << nameOf(q);
+    EXPECT_LE(crests, std::ceil(freePeriods) + 1) << nameOf(q);
+  }
+}
+
 // The whole course's panel whose rest a spike at the start would flatten is scaled to the rest,
 // the spike cut and named with its peak; the start's window shows it whole. No other panel is
 // cut.

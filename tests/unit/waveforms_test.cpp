@@ -454,6 +454,9 @@ TEST(TimeWindows, EveryPartGetsItsSamplesAndTheStartItsWindow) {
       {"a free part that grows", aperiodic(1, 2, 1, -5, 1), 2, false, true},
       {"a ringing of 45 periods", damped(1, 550, 31616, 0.1), 2, false, true},
       {"a ringing of 45 periods of 2 ms", damped(1, 55, 3162, 0.1), 2, false, true},
+      // Its first five free periods hold 50 of the source's, whose crests as lines would bury
+      // the free wave: the source is a band there, whose edges carry that wave.
+      {"a slow ringing beside the source", damped(1, 0.55, 31.6, 0.3), 2, true, true},
   };
   for (const auto& c : cases) {
     const TimeScales scales = timeScalesOf(c.functions);
