@@ -102,6 +102,22 @@ bool solve(const Circuit& c, Solved& solved) {
   return true;
 }
 
+// One of the circuits above by its name; none where no circuit has it.
+const Circuit* circuitNamed(const std::string& name) {
+  const auto found = std::find_if(std::begin(CIRCUITS), std::end(CIRCUITS),
+                                  [&](const Circuit& x) { return x.name == name; });
+  return found == std::end(CIRCUITS) ? nullptr : &*found;
+}
+
+// Each window of a solved circuit sampled as the graph samples it.
+std::vector<WindowSamples> graphSamples(const Solved& s) {
+  std::vector<WindowSamples> samples;
+  for (const TimeWindow& window : s.windows) {
+    samples.push_back(sampleWindow(s.functions, window, FULL_WIDTH_COLUMNS / s.windows.size()));
+  }
+  return samples;
+}
+
 // A time function in long double, with the library's functions: an evaluation of its own.
 long double valueAt(const TimeFunction& f, long double t) {
   long double x = f.forced.Xm * std::sin(314.0L * t + f.forced.psi);
@@ -389,10 +405,7 @@ TEST(GraphWindows, TheTransientEndsWhenItsFreeResponseStaysBelowOnePercent) {
 // The caption's words of each window's layout, its lines joined again, each no-break space
 // as a space.
 std::string captionOf(const Solved& s) {
-  std::vector<WindowSamples> samples;
-  for (const TimeWindow& window : s.windows) {
-    samples.push_back(sampleWindow(s.functions, window, FULL_WIDTH_COLUMNS / s.windows.size()));
-  }
+  const std::vector<WindowSamples> samples = graphSamples(s);
   const GraphLayout layout = layOutGraph(s.state, s.roots, samples, s.scales.settling);
   std::string caption;
   for (const std::string& line : layout.captionLines)
@@ -470,10 +483,8 @@ TEST(GraphWindows, ThePeaksAreTheGreatestMagnitudesOfTheCurves) {
       "a course of 300 ms",
   };
   for (const char* name : circuits) {
-    const auto circuit =
-        std::find_if(std::begin(CIRCUITS), std::end(CIRCUITS),
-                     [&](const Circuit& x) { return x.name == std::string(name); });
-    ASSERT_NE(circuit, std::end(CIRCUITS)) << name;
+    const Circuit* circuit = circuitNamed(name);
+    ASSERT_NE(circuit, nullptr) << name;
     Solved s;
     ASSERT_TRUE(solve(*circuit, s)) << name;
     const double span = s.windows.back().span.seconds();
@@ -532,10 +543,8 @@ TEST(GraphWindows, EveryFreeOscillationIsDrawnAsAWaveSomewhere) {
 // rise and fall once a free period, by many pixels: the free wave is read off them, not buried
 // under the source's crests, which a band tracing the waveform would show fifty times.
 TEST(GraphWindows, ABandOfTheSourceCarriesASlowFreeWave) {
-  const auto circuit = std::find_if(std::begin(CIRCUITS), std::end(CIRCUITS), [](const Circuit& x) {
-    return x.name == std::string("a slow ringing beside 50 source periods");
-  });
-  ASSERT_NE(circuit, std::end(CIRCUITS));
+  const Circuit* circuit = circuitNamed("a slow ringing beside 50 source periods");
+  ASSERT_NE(circuit, nullptr);
   Solved s;
   ASSERT_TRUE(solve(*circuit, s));
   ASSERT_EQ(s.windows.size(), 2u);
@@ -593,16 +602,11 @@ TEST(GraphWindows, AShortSpikeIsCutInTheWholeCourseAndDrawnWholeAtTheStart) {
       {"ringing at 5 MHz", {}, ""},
   };
   for (const auto& c : cases) {
-    const auto circuit =
-        std::find_if(std::begin(CIRCUITS), std::end(CIRCUITS),
-                     [&](const Circuit& x) { return x.name == std::string(c.circuit); });
-    ASSERT_NE(circuit, std::end(CIRCUITS)) << c.circuit;
+    const Circuit* circuit = circuitNamed(c.circuit);
+    ASSERT_NE(circuit, nullptr) << c.circuit;
     Solved s;
     ASSERT_TRUE(solve(*circuit, s)) << c.circuit;
-    std::vector<WindowSamples> samples;
-    for (const TimeWindow& window : s.windows) {
-      samples.push_back(sampleWindow(s.functions, window, FULL_WIDTH_COLUMNS / s.windows.size()));
-    }
+    const std::vector<WindowSamples> samples = graphSamples(s);
     const GraphLayout layout = layOutGraph(s.state, s.roots, samples, s.scales.settling);
     std::vector<Quantity> cut;
     for (std::size_t j = 0; j < layout.panels.size(); ++j) {
@@ -653,17 +657,12 @@ TEST(GraphWindows, AForcedPartFarBeyondTheStartsScaleIsLeftOut) {
       {"a slow ringing beside 50 source periods", {}, ""},
   };
   for (const auto& c : cases) {
-    const auto circuit =
-        std::find_if(std::begin(CIRCUITS), std::end(CIRCUITS),
-                     [&](const Circuit& x) { return x.name == std::string(c.circuit); });
-    ASSERT_NE(circuit, std::end(CIRCUITS)) << c.circuit;
+    const Circuit* circuit = circuitNamed(c.circuit);
+    ASSERT_NE(circuit, nullptr) << c.circuit;
     Solved s;
     ASSERT_TRUE(solve(*circuit, s)) << c.circuit;
     ASSERT_EQ(s.windows.size(), 2u) << c.circuit;
-    std::vector<WindowSamples> samples;
-    for (const TimeWindow& window : s.windows) {
-      samples.push_back(sampleWindow(s.functions, window, FULL_WIDTH_COLUMNS / s.windows.size()));
-    }
+    const std::vector<WindowSamples> samples = graphSamples(s);
     const GraphLayout layout = layOutGraph(s.state, s.roots, samples, s.scales.settling);
     std::vector<Quantity> omitted;
     for (std::size_t j = 0; j < layout.panels.size(); ++j) {
@@ -795,16 +794,11 @@ TEST(GraphWindows, TheLegendNamesCurvesThatHideOthersOnCircuits) {
        "i3 — ток в L (в окне «Весь процесс» полоса i3 совпадает с полосой i1)"},
   };
   for (const auto& c : cases) {
-    const auto circuit =
-        std::find_if(std::begin(CIRCUITS), std::end(CIRCUITS),
-                     [&](const Circuit& x) { return x.name == std::string(c.circuit); });
-    ASSERT_NE(circuit, std::end(CIRCUITS)) << c.circuit;
+    const Circuit* circuit = circuitNamed(c.circuit);
+    ASSERT_NE(circuit, nullptr) << c.circuit;
     Solved s;
     ASSERT_TRUE(solve(*circuit, s)) << c.circuit;
-    std::vector<WindowSamples> samples;
-    for (const TimeWindow& window : s.windows) {
-      samples.push_back(sampleWindow(s.functions, window, FULL_WIDTH_COLUMNS / s.windows.size()));
-    }
+    const std::vector<WindowSamples> samples = graphSamples(s);
     const GraphLayout layout = layOutGraph(s.state, s.roots, samples, s.scales.settling);
     std::string legend;
     for (const auto& line : layout.legendLines) {
@@ -822,10 +816,7 @@ TEST(GraphWindows, EveryWindowEndsOnALabelledTick) {
   for (const Circuit& c : CIRCUITS) {
     Solved s;
     ASSERT_TRUE(solve(c, s)) << c.name;
-    std::vector<WindowSamples> samples;
-    for (const TimeWindow& window : s.windows) {
-      samples.push_back(sampleWindow(s.functions, window, FULL_WIDTH_COLUMNS / s.windows.size()));
-    }
+    const std::vector<WindowSamples> samples = graphSamples(s);
     const GraphLayout layout = layOutGraph(s.state, s.roots, samples, s.scales.settling);
     for (std::size_t i = 0; i < layout.columns.size(); ++i) {
       const AxisScale& time = layout.columns[i].time;
