@@ -59,12 +59,14 @@ fuzz:
 	tests/fuzz/run_targets.sh build-fuzz $(FUZZ_SECONDS)
 
 # What a run costs, in instructions, memory and time, beside `cat` and `/bin/true` of the same
-# keys, each goal beside its figure, the answer key of 1,000 variants, then each extended
-# operation, software beside hardware; a benchmark to run by hand, not a test.
+# keys, each goal beside its figure, the answer key of 1,000 variants, the key's memory up to a
+# million variants, then each extended operation, software beside hardware; a benchmark to run
+# by hand, not a test.
 bench: program
 	@$(INSTALL) bench
 	bench/whole_run.sh $(BUILD_DIR)/toe-transient
 	bench/answer_key.sh $(BUILD_DIR)/toe-transient
+	bench/key_memory.sh $(BUILD_DIR)/toe-transient
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target bench-arithmetic
 	$(BUILD_DIR)/bench/bench-arithmetic
 
