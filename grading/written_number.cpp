@@ -8,6 +8,7 @@ namespace toe {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // A power of ten has at most four digits: the extended range ends near 10^4932.
 constexpr std::size_t LONGEST_EXPONENT = 4;
@@ -27,7 +28,12 @@ std::optional<std::size_t> readPowerOfTen(std::string_view text, std::size_t i, 
     if (negative) exponent = -exponent;
     return at;
   };
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) return signedWhole(i + 1);
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    // "5e-115t" is 5*e^(-115t), not a power of ten followed by a word.
+    const std::optional<std::size_t> end = signedWhole(i + 1);
+    if (end && *end < text.size() && isLetter(text[*end])) return std::nullopt;
+    return end;
+  }
   std::size_t at = i;
   while (at < text.size() && text[at] == ' ') ++at;
   if (at >= text.size() || text[at] != '*') return std::nullopt;
