@@ -115,7 +115,10 @@ TEST(AnswerFile, ReadsNamesAndNumbersAndNamesTheLinesItCannotRead) {
       "Zab = 2.996*ej72.5 + j1\n"
       "D = 1e9999\n"
       "D = 1e101\n"
-      "ul(t) = 3.957*e^(p1t) - 5.585*e^(p2*t) + 27.478*sin(wt + 104.284)\n");
+      "ul(t) = 3.957*e^(p1t) - 5.585*e^(p2*t) + 27.478*sin(wt + 104.284)\n"
+      "D = 1e99999\n"
+      "D = 4.1e-3000000\n"
+      "D = 1e4294967296\n");
   const struct {
     int line;
     const char* name;
@@ -161,6 +164,10 @@ TEST(AnswerFile, ReadsNamesAndNumbersAndNamesTheLinesItCannotRead) {
       {25, "запишите одно из двух"},        // both polar and rectangular: not guessed
       {26, "вне пределов"},
       {27, "вне пределов"},  // far beyond any report's value
+      // Exponents of any length are read whole, never cut to a number the student did not write.
+      {29, "вне пределов"},
+      {30, "вне пределов"},
+      {31, "вне пределов"},
   };
   ASSERT_EQ(file.unread.size(), unread.size());
   for (std::size_t i = 0; i < unread.size(); ++i) {
