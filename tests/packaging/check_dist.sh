@@ -36,19 +36,19 @@ same_version() {  # WHAT COMMAND...
   said=$("$@" --version | tr -d '\r')
   [ "$(head -1 <<<"$said")" = "toe-transient $version (commit $commit)" ] ||
     fail "$what says \"$(head -1 <<<"$said")\", not toe-transient $version (commit $commit)"
-  grep -qx "$(grep -m1 '^Copyright ' "$source/LICENSE")" <<<"$said" &&
-    grep -q '^MIT licence' <<<"$said" || fail "$what names no licence: $said"
+  { grep -qx "$(grep -m1 '^Copyright ' "$source/LICENSE")" <<<"$said" &&
+    grep -q '^MIT licence' <<<"$said"; } || fail "$what names no licence: $said"
 }
 # The licence, the parts of others with the versions of this release, and the changes with
 # this version's entry, each as the sources have it.
 carries_texts() {  # WHAT LICENSE THIRD-PARTY NEWS
   local what=$1
   text_of() { case "$1" in *.gz) zcat "$1" ;; *) cat "$1" ;; esac | sed 's/\r$//; 1s/^\xEF\xBB\xBF//'; }
-  [ -n "$2" ] && { text_of "$2" | grep -q 'Permission is hereby granted'; } ||
+  { [ -n "$2" ] && text_of "$2" | grep -q 'Permission is hereby granted'; } ||
     fail "$what carries no MIT licence"
-  [ -n "$3" ] && { text_of "$3" | grep -q "^In this release (toe-transient $version"; } ||
+  { [ -n "$3" ] && text_of "$3" | grep -q "^In this release (toe-transient $version"; } ||
     fail "$what carries no THIRD-PARTY of this release"
-  [ -n "$4" ] && { text_of "$4" | grep -q "^## $version — "; } ||
+  { [ -n "$4" ] && text_of "$4" | grep -q "^## $version — "; } ||
     fail "$what carries no NEWS of $version"
 }
 lints() {  # PAGE...
@@ -188,7 +188,7 @@ has_files "$name.zip" "$scratch/$name" toe-transient.exe README.txt copyright.tx
   THIRD-PARTY.txt NEWS.txt SUPPORT.txt $(cd "$scratch/$name" && find licences -type f | sort)
 carries_texts "$name.zip" "$scratch/$name/LICENSE.txt" "$scratch/$name/THIRD-PARTY.txt" \
   "$scratch/$name/NEWS.txt"
-grep -q 'По-русски' "$scratch/$name/copyright.txt" && grep -q 'In English' "$scratch/$name/copyright.txt" ||
+{ grep -q 'По-русски' "$scratch/$name/copyright.txt" && grep -q 'In English' "$scratch/$name/copyright.txt"; } ||
   fail "the zip's copyright.txt is not in Russian and English"
 for text in README.txt copyright.txt LICENSE.txt THIRD-PARTY.txt NEWS.txt SUPPORT.txt; do
   [ "$(head -c 3 "$scratch/$name/$text" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
@@ -218,8 +218,8 @@ page=$dist/toe-transient-$version.html
 head -c 15 "$page" | grep -qi '^<!doctype html>' || fail "toe-transient-$version.html is not an HTML page"
 grep -qF "<p id=\"program-version\">toe-transient $version (commit $commit)<br>" "$page" ||
   fail "the page's foot does not name version $version and the commit $commit"
-grep -q 'Permission is hereby granted' "$page" && grep -q '^Parts of others in the release' "$page" &&
-  grep -q "^## $version — " "$page" || fail "the page lacks the licence, THIRD-PARTY or NEWS"
+{ grep -q 'Permission is hereby granted' "$page" && grep -q '^Parts of others in the release' "$page" &&
+  grep -q "^## $version — " "$page"; } || fail "the page lacks the licence, THIRD-PARTY or NEWS"
 
 # The sources of the release: the commit's tree, with the commit recorded for a build without
 # git, whose --version then names it.
@@ -228,10 +228,10 @@ tar -xzf "$dist/$name-source.tar.gz" -C "$scratch" || fail "unpacking $name-sour
 recorded=$(cat "$scratch/$name/packaging/source-commit" 2>/dev/null)
 head=$(git -C "$source" rev-parse HEAD)
 [ "$recorded" = "$head" ] || fail "the source archive records \"$recorded\", not $head"
-(cd "$scratch" && cmake -DSOURCE_DIR="$scratch/$name" -DVERSION="$version" \
+{ (cd "$scratch" && cmake -DSOURCE_DIR="$scratch/$name" -DVERSION="$version" \
   -DHEADER="$scratch/build_version.h" -DTEXT="$scratch/version.txt" \
   -P "$scratch/$name/cmake/build_version.cmake") &&
-  [ "$(head -1 "$scratch/version.txt")" = "toe-transient $version (commit ${head:0:12})" ] ||
+  [ "$(head -1 "$scratch/version.txt")" = "toe-transient $version (commit ${head:0:12})" ]; } ||
   fail "a build from the source archive would not name its commit: $(head -1 "$scratch/version.txt")"
 
 # No made-up address in anything a release file holds: the placeholders' domains are nobody's.
