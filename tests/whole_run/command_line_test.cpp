@@ -298,10 +298,18 @@ TEST(TitleScreen, FramedLinesNameTheProgramItsVersionAndItsHelp) {
     EXPECT_EQ(line.find('@'), std::string::npos) << "no address that is not ours: " << line;
   }
   const std::string expected[] = {"-toe-transient " TOE_PROJECT_VERSION "-",
-                                  "-Справка: toe-transient --help-",
-                                  "-Руководство: man toe-transient-"};
+                                  "-Справка: toe-transient --help и README-",
+                                  "-Как сообщить об ошибке: SUPPORT-"};
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     EXPECT_NE(titleLines[2 + i].find(expected[i]), std::string::npos) << titleLines[2 + i];
+  }
+  // The same bytes on every system, so nothing that only one of them has: a manual page, a
+  // file's ending, a program's ending, a path.
+  for (const char* platformOnly : {"man ", ".md", ".txt", ".exe", "/", "\\"}) {
+    for (std::size_t i = 2; i < 5; ++i) {
+      EXPECT_EQ(titleLines[i].find(platformOnly), std::string::npos)
+          << "«" << platformOnly << "» is not on every system: " << titleLines[i];
+    }
   }
 }
 
