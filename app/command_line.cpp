@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/help_elsewhere.h"
 #include "app/shown_name.h"
 #include "app/version_text.h"
 #include "app/whole_file.h"
@@ -14,13 +15,16 @@ namespace toe {
 namespace {
 
 constexpr std::string_view PROGRAM = "toe-transient";
-constexpr std::string_view SYNOPSIS =
+// Two ways to call it, as the manual has them: the answer key's options stand with no other
+// but the table's language.
+constexpr std::string_view SYNOPSES[] = {
     "toe-transient [-h|--help] [-V|--version] [--plot FILE.svg] [--csv FILE.csv]"
-    " [--csv-locale ru|en] [--check FILE] [--key VARIANTS.csv --key-dir DIR]";
+    " [--csv-locale ru|en] [--check FILE] [--]",
+    "toe-transient --key VARIANTS.csv --key-dir DIR [--csv-locale ru|en]",
+};
 
 std::string usageError(std::string_view what) {
-  return std::string(PROGRAM) + ": " + std::string(what) +
-         "; использование: " + std::string(SYNOPSIS);
+  return std::string(PROGRAM) + ": " + std::string(what);
 }
 
 // An option that names a file or a folder, given as "--plot FILE" or "--plot=FILE". A name with
@@ -252,39 +256,48 @@ std::string exitStatusParagraph(std::string_view lead, std::string_view dash,
   return text + "\n";
 }
 
-// The synopsis after `lead`, broken before an option's brackets into lines of at most
-// HELP_WIDTH characters, for a terminal 80 columns wide; the lines after the first indented.
-std::string synopsisInLines(std::string_view lead) {
-  constexpr std::string_view INDENT = "      ";
-  std::string text(lead);
-  std::size_t lineStart = 0;
-  std::string_view rest = SYNOPSIS;
-  while (!rest.empty()) {
-    const std::size_t next = rest.find(" [", 1);
-    const std::string_view part = rest.substr(0, next);
-    rest.remove_prefix(part.size());
-    if (lineStart != text.size() &&
-        textColumns(std::string_view(text).substr(lineStart)) + textColumns(part) > HELP_WIDTH) {
-      text += "\n";
-      lineStart = text.size();
-      text += INDENT;
-      text += part.substr(1);  // the space before the bracket
-    } else {
-      text += part;
+// The synopses after `lead`, each on lines of its own under the first, broken before an
+// option's brackets into lines of at most HELP_WIDTH characters, for a terminal 80 columns
+// wide; a synopsis's further lines are indented under its options.
+std::string synopsesInLines(std::string_view lead) {
+  const std::size_t leadColumns = textColumns(lead);
+  const std::string under(leadColumns, ' ');
+  const std::string continued(leadColumns + PROGRAM.size() + 1, ' ');
+  std::string text;
+  for (const std::string_view synopsis : SYNOPSES) {
+    std::size_t lineStart = text.size();
+    text += text.empty() ? std::string(lead) : under;
+    std::string_view rest = synopsis;
+    while (!rest.empty()) {
+      const std::size_t next = rest.find(" [", 1);
+      const std::string_view part = rest.substr(0, next);
+      rest.remove_prefix(part.size());
+      if (textColumns(std::string_view(text).substr(lineStart)) + textColumns(part) > HELP_WIDTH) {
+        text += "\n";
+        lineStart = text.size();
+        text += continued;
+        text += part.substr(1);  // the space before the bracket
+      } else {
+        text += part;
+      }
     }
+    text += "\n";
   }
   return text;
 }
 
 }  // namespace
 
+std::string usageText() {
+  return synopsesInLines("Использование: ") + "Справка: " + std::string(PROGRAM) + " --help\n";
+}
+
 std::string helpText() {
   return std::string(R"(toe-transient — переходный процесс в цепи R1, C, R2 || L после включения
 источника e(t) = A*sin(wt + B), w = 314 рад/с, классическим методом, по шагам.
 
-)") + synopsisInLines("Использование: ") +
+)") + synopsesInLines("Использование: ") +
          R"(
-
   -h, --help        эта справка
   -V, --version     версия программы, её коммит и лицензия
   --plot FILE.svg   после полного отчёта записать графики токов и напряжений
@@ -355,9 +368,8 @@ toe-transient: the transient in the circuit R1, C, R2 || L after the source
 e(t) = A*sin(wt + B), w = 314 rad/s, is switched on, solved step by step by the
 classical method.
 
-)" + synopsisInLines("Usage: ") +
+)" + synopsesInLines("Usage: ") +
          R"(
-
   -h, --help        this help
   -V, --version     the program's version, its commit and its licence
   --plot FILE.svg   after a complete report, write the graphs of the currents
@@ -429,13 +441,7 @@ status of its run. A bad row, a repeated name or a missing folder writes
 nothing. --csv-locale en writes key.csv for a spreadsheet set up for English.
 
 )" + exitStatusParagraph("Exit statuses:", " ", &ExitStatusWords::english) +
-         R"(
-Руководство: man toe-transient. Как сообщить об ошибке: SUPPORT.md
-(в архиве для Windows — SUPPORT.txt).
-The manual: man toe-transient. Reporting a fault: SUPPORT.md
-(SUPPORT.txt in the Windows archive).
-
-)" + licenceLines();
+         "\n" + std::string(helpElsewhere()) + "\n" + licenceLines();
 }
 
 }  // namespace toe

@@ -39,4 +39,8 @@ std::string fileClashError(const CommandLine& commandLine);
 // The text of --help, in Russian and in English.
 std::string helpText();
 
+// The lines that follow a refusal of the command line: the ways to call the program, each
+// line within 80 columns, and where its help is.
+std::string usageText();
+
 }  // namespace toe
