@@ -1,7 +1,9 @@
 # The text of --version, made at each build, since the commit changes without a new configure:
-# the version, the commit the program is built from, and the licence's lines from LICENSE.
+# the version, the commit the program is built from, the licence's lines from LICENSE, and for
+# a program that has the GNU C Library linked into it, that library's holder and licence.
 # Written only when it differs, so that an unchanged commit rebuilds nothing.
-#   cmake -DSOURCE_DIR=DIR -DVERSION=X.Y.Z -DHEADER=FILE -DTEXT=FILE -P build_version.cmake
+#   cmake -DSOURCE_DIR=DIR -DVERSION=X.Y.Z -DHEADER=FILE -DTEXT=FILE [-DGLIBC_INSIDE=ON]
+#         -P build_version.cmake
 # The commit is git's own word in a checkout of these sources; in sources unpacked from the
 # release's source archive, which git archive made, the commit that it wrote into
 # packaging/source-commit; else "unknown".
@@ -51,6 +53,14 @@ ${copyright}
 MIT licence: free to use, copy, change and give out, with no warranty.
 Лицензия MIT: можно свободно копировать, изменять и раздавать; без гарантий.
 ")
+# The LGPL asks that a program containing the library say so, with the library's notice.
+if(GLIBC_INSIDE)
+  string(APPEND text "It contains the GNU C Library (glibc), Copyright (C) Free Software Foundation,
+Inc., under the GNU LGPL 2.1 or later; THIRD-PARTY gives its terms and source.
+В программе библиотека GNU C (glibc), (C) Free Software Foundation, Inc.,
+по лицензии GNU LGPL 2.1 или более поздней; условия и исходники — в THIRD-PARTY.
+")
+endif()
 
 # The text as a C++ string literal: each line end written out, the rest is plain ASCII and
 # UTF-8 with neither quotes nor backslashes.

@@ -332,6 +332,23 @@ TEST(Version, NamesTheVersionTheCommitAndTheLicence) {
   ASSERT_FALSE(copyright.empty()) << "LICENSE names no holder";
   EXPECT_NE(version.output.find("\n" + copyright + "\n"), std::string::npos) << version.output;
   EXPECT_NE(version.output.find("MIT licence"), std::string::npos) << version.output;
+
+  // A program that needs no shared library has the C library inside it, whose licence asks
+  // that it be named with its holder and its terms; one that links it shared must not claim to
+  // hold it.
+  testing::ProgramCall readelf;
+  readelf.program = "readelf";
+  readelf.arguments = {"--dynamic", TOE_PROGRAM};
+  const testing::ProgramResult dynamic = testing::runProgram(readelf);
+  ASSERT_EQ(dynamic.status, 0) << dynamic.error;
+  const bool linkedStatically = dynamic.output.find("(NEEDED)") == std::string::npos;
+  for (const char* named : {"GNU C Library (glibc)", "Free Software Foundation", "LGPL 2.1",
+                            "THIRD-PARTY", "библиотека GNU C"}) {
+    EXPECT_EQ(version.output.find(named) != std::string::npos, linkedStatically)
+        << (linkedStatically ? "a static program names " : "a shared one does not name ") << named
+        << ":\n"
+        << version.output;
+  }
 }
 
 // The title screen's lines share one frame, two spaces and dashes on each side of the text, 75
