@@ -18,8 +18,8 @@ std::unique_ptr<Console> makeConsole(StandardStream screen = StandardStream::Out
 void listenForBreakKey();
 
 // Whether the console's window goes away with the program: a Windows console that was opened
-// for the program alone, as a double click does. Its last screen must then wait for a key,
-// or the person never sees it.
+// for the program alone, as a double click does, or a terminal window that an applications
+// menu opened for it. Its last screen must then wait for a key, or the person never sees it.
 bool consoleWindowClosesAtExit();
 
 }  // namespace toe
