@@ -114,9 +114,12 @@ WEB_CMAKE = cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/emscript
 WEB_PAGE = $(WEB_BUILD_DIR)/toe-transient.html
 
 # The pinned node packages (the widget, and the browser driver of the tests), installed when
-# missing or when the lock file has changed.
+# missing or when the lock file has changed. npm's warnings are kept back, its errors shown:
+# packages deep in the linter's tree (its cache's) ask for Node 22 in their engines field, and
+# no version of them that ESLint takes asks less, though the linter runs on Node 20 and the
+# page's build never loads them.
 node_modules/.package-lock.json: package.json package-lock.json
-	npm ci --no-audit --no-fund
+	npm ci --no-audit --no-fund --loglevel=error
 
 web: node_modules/.package-lock.json
 	@$(INSTALL) web
