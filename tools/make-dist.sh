@@ -254,9 +254,15 @@ debian_changelog() {
     END { flush_item(); close_entry() }' NEWS.md
 }
 
-# The Windows archive: the program, the user's guide, the licence, the parts of others with
-# their terms, the changes, how to report a fault and the copyright, each a text as Notepad
-# opens it.
+# A manual page as plain text, as man shows it in a terminal 80 columns wide, without the
+# overstrikes that make its bold and underlined words there.
+manual_text() {  # PAGE
+  mandoc -T utf8 -O width=78 "$1" | sed 's/.\x08//g'
+}
+
+# The Windows archive: the program, the user's guide and the manual, the licence, the parts of
+# others with their terms, the changes, how to report a fault and the copyright, each a text as
+# Notepad opens it (Windows has no man to read the manual's pages).
 windows_archive() {
   local name=toe-transient-$version-windows-x86_64
   local dir=$stage/$name
@@ -303,3 +309,7 @@ echo "$made_from" >"$builds/made-from"
 
 say "$out/ for $commit in $((SECONDS - started)) s:"
 (cd "$out" && stat -c '%s %n' -- * | awk '{ printf "  %9d  %s\n", $1, $2 }') >&2
+  manual_text "$builds/linux-x86_64/man/ru/man1/toe-transient.1" >"$stage/MANUAL-ru"
+  windows_text "$stage/MANUAL-ru" >"$dir/MANUAL-ru.txt"
+  manual_text "$builds/linux-x86_64/man/man1/toe-transient.1" >"$stage/MANUAL-en"
+  windows_text "$stage/MANUAL-en" >"$dir/MANUAL-en.txt"

@@ -184,13 +184,15 @@ done
 name=toe-transient-$version-windows-x86_64
 unzip -q "$dist/$name.zip" -d "$scratch" || fail "unpacking $name.zip"
 # shellcheck disable=SC2046  # one file a word
-has_files "$name.zip" "$scratch/$name" toe-transient.exe README.txt copyright.txt LICENSE.txt \
-  THIRD-PARTY.txt NEWS.txt SUPPORT.txt $(cd "$scratch/$name" && find licences -type f | sort)
+has_files "$name.zip" "$scratch/$name" toe-transient.exe README.txt MANUAL-ru.txt MANUAL-en.txt \
+  copyright.txt LICENSE.txt THIRD-PARTY.txt NEWS.txt SUPPORT.txt \
+  $(cd "$scratch/$name" && find licences -type f | sort)
 carries_texts "$name.zip" "$scratch/$name/LICENSE.txt" "$scratch/$name/THIRD-PARTY.txt" \
   "$scratch/$name/NEWS.txt"
 grep -q 'По-русски' "$scratch/$name/copyright.txt" && grep -q 'In English' "$scratch/$name/copyright.txt" ||
   fail "the zip's copyright.txt is not in Russian and English"
-for text in README.txt copyright.txt LICENSE.txt THIRD-PARTY.txt NEWS.txt SUPPORT.txt; do
+for text in README.txt MANUAL-ru.txt MANUAL-en.txt copyright.txt LICENSE.txt THIRD-PARTY.txt \
+  NEWS.txt SUPPORT.txt; do
   [ "$(head -c 3 "$scratch/$name/$text" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
     fail "$text does not start with a byte-order mark, as Notepad wants"
   ! grep -q $'[^\r]$' "$scratch/$name/$text" || fail "$text has a line not ended by CR LF"
@@ -205,6 +207,17 @@ for line in "FILEVERSION $major, $minor, $patch, 0" "\"ProductVersion\", \"$vers
 done
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 [ -x "$wine" ] || wine=wine
+# The manual in place of man: each page's text, its sections and its options as man shows them,
+# with no overstrike left of a terminal's bold.
+for language in ru en; do
+  manual=$scratch/$name/MANUAL-$language.txt
+  heading=SYNOPSIS && [ $language = ru ] && heading=ОБЗОР
+  grep -q "^TOE-TRANSIENT(1)" "$manual" && grep -q "^$heading" "$manual" &&
+    grep -q -- '--key-dir' "$manual" && grep -q "toe-transient $version" "$manual" ||
+    fail "MANUAL-$language.txt is not the manual page of $version"
+  ! grep -q $'\b' "$manual" || fail "MANUAL-$language.txt keeps a terminal's overstrikes"
+done
+
 wine_run=("$tests/windows/wine.sh" "$wine" "$scratch/wine-prefix")
 (
   cd "$scratch/$name" || exit 1
@@ -219,6 +232,24 @@ head -c 15 "$page" | grep -qi '^<!doctype html>' || fail "toe-transient-$version
 grep -qF "<p id=\"program-version\">toe-transient $version (commit $commit)<br>" "$page" ||
   fail "the page's foot does not name version $version and the commit $commit"
 grep -q 'Permission is hereby granted' "$page" && grep -q '^Parts of others in the release' "$page" &&
+  # Where the help sends a Windows user is in the archive, and is no manual page.
+  help=$("${wine_run[@]}" ./toe-transient.exe --help | tr -d '\r')
+  for named in README.txt MANUAL-ru.txt MANUAL-en.txt SUPPORT.txt; do
+    grep -qF "$named" <<<"$help" && [ -f "$named" ] ||
+      fail "the .exe's --help names $named, which the archive lacks, or does not name it"
+  done
+  ! grep -q 'man toe-transient' <<<"$help" || fail "the .exe's --help sends its user to man"
+  # So do SUPPORT.txt's, for help before a report of a fault.
+  for named in README.txt MANUAL-ru.txt MANUAL-en.txt; do
+    grep -qF "$named" SUPPORT.txt || fail "the archive's SUPPORT.txt does not name its $named"
+  done
+  # Where the help sends a Windows user is in the archive, and is no manual page.
+  help=$("${wine_run[@]}" ./toe-transient.exe --help | tr -d '\r')
+  for named in README.txt MANUAL-ru.txt MANUAL-en.txt SUPPORT.txt; do
+    grep -qF "$named" <<<"$help" && [ -f "$named" ] ||
+      fail "the .exe's --help names $named, which the archive lacks, or does not name it"
+  done
+  ! grep -q 'man toe-transient' <<<"$help" || fail "the .exe's --help sends its user to man"
   grep -q "^## $version — " "$page" || fail "the page lacks the licence, THIRD-PARTY or NEWS"
 
 # The sources of the release: the commit's tree, with the commit recorded for a build without
