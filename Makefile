@@ -164,7 +164,7 @@ dist:
 test-dist: dist
 	@$(INSTALL) test-dist
 	tests/packaging/check_dist.sh dist $$(cat build-dist/linux-x86_64/packaging/version) \
-	  $$(git describe --always --dirty --abbrev=12)
+	  $$(git describe --always --dirty --abbrev=12) build-dist
 	tools/check-reproducible.sh --trace build-dist/second-release.trace
 	tests/packaging/release_needs_only_its_group.sh build-dist/second-release.trace build-dist
 

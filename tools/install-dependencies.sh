@@ -57,6 +57,7 @@ dist    | mandoc                       | mandoc                        | the man
 dist    | dpkg-dev                     | dpkg-shlibdeps                | the Depends of the Debian packages
 dist    | npm                          | npm                           | the terminal widget of the page, as package-lock.json pins it
 dist    | git                          | git                           | the commit the release is made from, and its sources
+dist    | apt                          | apt-get                       | the source of the C library, from the Debian archive
 test-dist | lintian                    | lintian                       | checking the Debian packages
 test-dist | mandoc                     | mandoc                        | linting the manual pages
 test-dist | wine                       | wine                          | running the Windows program of a release
