@@ -154,8 +154,9 @@ uninstall: program
 
 # The release files in dist/, made from the commit by tools/make-dist.sh in build-dist/. Their
 # checks: every package unpacked and its program run on the examples, lintian, a second
-# release from a fresh clone, byte for byte the same, and every program that second release
-# ran and every tool its configures found from the packages that `dist` installs.
+# release from a fresh clone, byte for byte the same, every program that second release ran
+# and every tool its configures found from the packages that `dist` installs, and a third
+# release from the unpacked source archive, without git, byte for byte the same again.
 dist:
 	@$(INSTALL) run dist
 	@$(MAKE) node_modules/.package-lock.json
@@ -167,6 +168,7 @@ test-dist: dist
 	  $$(git describe --always --dirty --abbrev=12) build-dist
 	tools/check-reproducible.sh --trace build-dist/second-release.trace
 	tests/packaging/release_needs_only_its_group.sh build-dist/second-release.trace build-dist
+	tests/packaging/release_from_source_archive.sh dist
 
 # The sources checked as they are kept: the C++ and the scripts as clang-format lays them out
 # (.clang-format), and the scripts against ESLint's rules (eslint.config.mjs); any difference

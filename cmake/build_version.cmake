@@ -5,8 +5,9 @@
 #   cmake -DSOURCE_DIR=DIR -DVERSION=X.Y.Z -DHEADER=FILE -DTEXT=FILE [-DGLIBC_INSIDE=ON]
 #         -P build_version.cmake
 # The commit is git's own word in a checkout of these sources; in sources unpacked from the
-# release's source archive, which git archive made, the commit that it wrote into
-# packaging/source-commit; else "unknown".
+# release's source archive, the commit that git archive wrote into packaging/source-commit,
+# with "+modified" when a file that the archive held (packaging/source-archive.sha256 lists
+# each with its SHA-256) has changed or gone since; else "unknown".
 foreach(variable SOURCE_DIR VERSION HEADER TEXT)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "build_version.cmake: ${variable} is not set")
@@ -37,6 +38,32 @@ if(commit STREQUAL "" AND EXISTS ${SOURCE_DIR}/packaging/source-commit)
   # In a checkout the file holds git archive's placeholder, not a commit.
   if(recorded MATCHES "^[0-9a-f]+$")
     string(SUBSTRING "${recorded}" 0 12 commit)
+    set(manifest ${SOURCE_DIR}/packaging/source-archive.sha256)
+    set(unchanged NO)
+    if(EXISTS ${manifest})
+      set(unchanged YES)
+      file(STRINGS ${manifest} entries ENCODING UTF-8)
+      foreach(entry IN LISTS entries)
+        if(NOT entry MATCHES "^([0-9a-f]+)  (.+)$")
+          set(unchanged NO)
+          break()
+        endif()
+        set(path ${SOURCE_DIR}/${CMAKE_MATCH_2})
+        set(expected ${CMAKE_MATCH_1})
+        if(NOT EXISTS ${path})
+          set(unchanged NO)
+          break()
+        endif()
+        file(SHA256 ${path} actual)
+        if(NOT actual STREQUAL expected)
+          set(unchanged NO)
+          break()
+        endif()
+      endforeach()
+    endif()
+    if(NOT unchanged)
+      string(APPEND commit "+modified")
+    endif()
   endif()
 endif()
 if(commit STREQUAL "")

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Makes the release files in dist/ from the checked-out commit: the Debian packages for amd64
-# and arm64, the Linux archives for x86_64 and aarch64, the Windows archive, the web page, the
-# archive of the commit's sources and that of the C library's in the Linux programs (which that
-# library's licence asks to be given with them), and SHA256SUMS of them all. Each of the others
-# carries the licence, the parts of others and the changes.
+# Makes the release files in dist/ from the checked-out commit, or from the sources that the
+# release's source archive unpacks to: the Debian packages for amd64 and arm64, the Linux
+# archives for x86_64 and aarch64, the Windows archive, the web page, the archive of the
+# commit's sources and that of the C library's in the Linux programs (which that library's
+# licence asks to be given with them), and SHA256SUMS of them all. Each of the others carries
+# the licence, the parts of others and the changes.
 #
 # The same commit gives the same bytes on any day and in any folder: every time in the files is
 # the commit's (SOURCE_DATE_EPOCH), the builds keep the checkout's path out of the programs, and
@@ -18,19 +19,52 @@ out=dist
 started=$SECONDS
 
 say() { echo "make-dist: $*" >&2; }
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) ||
-    { say "not a git checkout: set SOURCE_DATE_EPOCH to the release's time"; exit 1; }
+# Each file of a source archive with its SHA-256, which a build from the unpacked archive
+# checks to tell whether it still holds the commit's sources.
+manifest=packaging/source-archive.sha256
+manifest_files() { awk '{ print substr($0, 67) }' "$manifest"; }  # after "HASH  "
+# Made from a git checkout of these sources, or from the sources that a release's source archive
+# unpacks to, which record their commit and its time (packaging/source-commit) and the files.
+if top=$(git rev-parse --show-toplevel 2>/dev/null) && [ "$(cd "$top" && pwd -P)" = "$(pwd -P)" ]
+then
+  from_git=1
+  : "${SOURCE_DATE_EPOCH:=$(git log -1 --format=%ct)}"
+  commit=$(git rev-parse --short=12 HEAD)
+  made_from=$commit
+  if [ -n "$(git status --porcelain)" ]; then
+    say "warning: the tree has changes that are not committed: these files are not $commit's"
+    made_from="$commit with changes"
+  fi
+else
+  from_git=0
+  { read -r recorded && read -r recorded_time; } <packaging/source-commit 2>/dev/null || true
+  if ! [[ ${recorded:-} =~ ^[0-9a-f]{40}$ && ${recorded_time:-} =~ ^[0-9]+$ ]] ||
+    [ ! -f "$manifest" ]; then
+    say "these sources are neither a git checkout nor unpacked from a release's source archive,"
+    say "so nothing tells the commit they are: make the release from a clone of the repository"
+    exit 1
+  fi
+  : "${SOURCE_DATE_EPOCH:=$recorded_time}"
+  commit=${recorded:0:12}
+  made_from=$commit
+  if ! sha256sum --quiet --strict -c "$manifest" >/dev/null 2>&1; then
+    say "warning: a file of the source archive of $commit has changed or gone: these files are"
+    say "not $commit's"
+    made_from="$commit with changes"
+  fi
+  # What else stands here, but the build's own folders, the archive did not hold.
+  added=$(comm -13 <(manifest_files | LC_ALL=C sort) <(find . \( -path ./build -o -path './build-*' \
+    -o -path ./dist -o -path ./node_modules \) -prune -o -type f -print | sed 's|^\./||' |
+    grep -vxF "$manifest" | LC_ALL=C sort))
+  if [ -n "$added" ]; then
+    say "warning: files that the source archive of $commit did not hold are left out of this"
+    say "release's sources: ${added//$'\n'/, }"
+    made_from="$commit with changes"
+  fi
 fi
 # UTC for the times that archives write in local time (zip), and one collation for sorting.
 export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C.UTF-8
 umask 022
-commit=$(git rev-parse --short=12 HEAD 2>/dev/null || echo unknown)
-made_from=$commit
-if [ -n "$(git status --porcelain 2>/dev/null)" ]; then
-  say "warning: the tree has changes that are not committed: these files are not $commit's"
-  made_from="$commit with changes"
-fi
 if [ "$(uname -m)" != x86_64 ]; then
   say "the release is made on an x86-64 machine: its Linux program is the machine's own build"
   exit 1
@@ -380,12 +414,27 @@ windows_archive() {
   (cd "$stage" && find "$name" | sort | zip -X -9 -q -@ "$zip")
 }
 
-# The commit's sources, as git archive makes them (with the commit written into
-# packaging/source-commit for --version), which the LGPL of the static programs' C library asks
-# to be at hand.
+# The sources of this release, which the LGPL of the Linux programs' C library asks to be at
+# hand: the commit's files as git archive gives them (packaging/source-commit filled in with the
+# commit and its time), or in a tree unpacked from such an archive the files it held, as they
+# are now; each listed with its SHA-256, for a build from them to tell whether they have changed.
 source_archive() {
   local name=toe-transient-$version
-  git archive --format=tar --prefix="$name/" HEAD | gzip -9n >"$out/$name-source.tar.gz"
+  local tree=$stage/$name file
+  mkdir "$tree"
+  if [ "$from_git" = 1 ]; then
+    git archive --format=tar HEAD | tar -x -C "$tree"
+    (cd "$tree" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | xargs -d '\n' sha256sum) \
+      >"$stage/manifest"
+    mv "$stage/manifest" "$tree/$manifest"
+  else
+    while IFS= read -r file; do
+      if [ -f "$file" ]; then cp -p --parents -- "$file" "$tree/"; fi
+    done < <(manifest_files)
+    cp "$manifest" "$tree/$manifest"
+  fi
+  normalize "$tree"
+  tar_gz "$stage" "$name" "$out/$name-source.tar.gz"
 }
 
 say "packing"

@@ -254,18 +254,44 @@ grep -qF "<p id=\"program-version\">toe-transient $version (commit $commit)<br>"
 grep -q 'Permission is hereby granted' "$page" && grep -q '^Parts of others in the release' "$page" &&
   grep -q "^## $version — " "$page" || fail "the page lacks the licence, THIRD-PARTY or NEWS"
 
-# The sources of the release: the commit's tree, with the commit recorded for a build without
-# git, whose --version then names it.
+# The sources of the release: the commit's tree, with the commit and its time recorded and each
+# file listed with its SHA-256, for a build without git, whose --version then names the commit,
+# and the commit "+modified" once a file of the archive has changed or gone.
 name=toe-transient-$version
+tree=$scratch/$name
 tar -xzf "$dist/$name-source.tar.gz" -C "$scratch" || fail "unpacking $name-source.tar.gz"
-recorded=$(cat "$scratch/$name/packaging/source-commit" 2>/dev/null)
+manifest=packaging/source-archive.sha256
+{ read -r recorded && read -r recorded_time; } <"$tree/packaging/source-commit"
 head=$(git -C "$source" rev-parse HEAD)
-[ "$recorded" = "$head" ] || fail "the source archive records \"$recorded\", not $head"
-(cd "$scratch" && cmake -DSOURCE_DIR="$scratch/$name" -DVERSION="$version" \
-  -DHEADER="$scratch/build_version.h" -DTEXT="$scratch/version.txt" \
-  -P "$scratch/$name/cmake/build_version.cmake") &&
-  [ "$(head -1 "$scratch/version.txt")" = "toe-transient $version (commit ${head:0:12})" ] ||
-  fail "a build from the source archive would not name its commit: $(head -1 "$scratch/version.txt")"
+[ "$recorded" = "$head" ] && [ "$recorded_time" = "$(git -C "$source" log -1 --format=%ct)" ] ||
+  fail "the source archive records \"$recorded $recorded_time\", not $head and its time"
+diff <(git -C "$source" ls-tree -r --name-only HEAD | LC_ALL=C sort) \
+  <(cd "$tree" && find . -type f | sed 's|^\./||' | grep -vxF "$manifest" | LC_ALL=C sort) ||
+  fail "the source archive's files (>) are not the commit's (<)"
+(cd "$tree" && sha256sum --quiet --strict -c "$manifest") &&
+  [ "$(awk '{ print substr($0, 67) }' "$tree/$manifest" | LC_ALL=C sort)" = \
+    "$(cd "$tree" && find . -type f | sed 's|^\./||' | grep -vxF "$manifest" | LC_ALL=C sort)" ] ||
+  fail "$manifest does not list each file of the source archive with its checksum"
+named_commit() {  # TREE
+  (cd "$scratch" && cmake -DSOURCE_DIR="$1" -DVERSION="$version" -DHEADER="$scratch/build_version.h" \
+    -DTEXT="$scratch/version.txt" -P "$1/cmake/build_version.cmake") &&
+    sed -n '1s/^toe-transient [^ ]* (commit \(.*\))$/\1/p' "$scratch/version.txt"
+}
+while IFS='|' read -r change how suffix; do
+  copy=$scratch/changed-sources
+  rm -rf "$copy" && cp -a "$tree" "$copy"
+  (cd "$copy" && eval "$how")
+  said=$(named_commit "$copy")
+  [ "$said" = "${head:0:12}$suffix" ] ||
+    fail "built from the source archive with $change, the program names the commit \"$said\""
+done <<'CASES'
+nothing changed|:|
+a line added to a source|echo >>dialogue/dialogue_flow.cpp|+modified
+a file gone|rm NEWS.md|+modified
+the list of the files gone|rm packaging/source-archive.sha256|+modified
+a file changed and changed back|cp LICENSE x && echo >>LICENSE && mv x LICENSE|
+CASES
+rm -rf "$scratch/changed-sources"
 
 # The complete source of the GNU C Library in the Linux programs, which its LGPL asks for: for
 # each Linux build, the Debian source package that its C library's package was built from (its
