@@ -210,12 +210,12 @@ grep -q "toe-transient $version" "$scratch/$name/README.txt" || fail "README.txt
 # The manual in place of man: each page's text, its sections and its options as man shows them,
 # with no overstrike left of a terminal's bold.
 for language in ru en; do
-  manual=$scratch/$name/MANUAL-$language.txt
+  manual=$(sed '1s/^\xEF\xBB\xBF//; s/\r$//' "$scratch/$name/MANUAL-$language.txt")
   heading=SYNOPSIS && [ $language = ru ] && heading=ОБЗОР
-  grep -q "^TOE-TRANSIENT(1)" "$manual" && grep -q "^$heading" "$manual" &&
-    grep -q -- '--key-dir' "$manual" && grep -q "toe-transient $version" "$manual" ||
+  grep -q "^TOE-TRANSIENT(1)" <<<"$manual" && grep -q "^$heading" <<<"$manual" &&
+    grep -q -- '--key-dir' <<<"$manual" && grep -q "^toe-transient $version " <<<"$manual" ||
     fail "MANUAL-$language.txt is not the manual page of $version"
-  ! grep -q $'\b' "$manual" || fail "MANUAL-$language.txt keeps a terminal's overstrikes"
+  ! grep -q $'\b' <<<"$manual" || fail "MANUAL-$language.txt keeps a terminal's overstrikes"
 done
 
 resource=$(x86_64-w64-mingw32-windres -i "$scratch/$name/toe-transient.exe" -O rc 2>&1)
