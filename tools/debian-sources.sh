@@ -33,7 +33,13 @@ folder=$(cd "$folder" && pwd)
   echo "deb-src [signed-by=$keyring] http://deb.debian.org/debian-security" \
     "$VERSION_CODENAME-security main"
 } >"$folder/apt/sources.list"
-apt=(apt-get -q -o "Dir::Etc::SourceList=$folder/apt/sources.list"
+# The system's settings stand (a proxy, say), but not its hooks after an update, which tend the
+# system's own lists (the application catalogue's, the package manager's).
+cat >"$folder/apt/apt.conf" <<'CONF'
+#clear APT::Update::Post-Invoke-Success;
+#clear APT::Update::Post-Invoke;
+CONF
+apt=(apt-get -q -c "$folder/apt/apt.conf" -o "Dir::Etc::SourceList=$folder/apt/sources.list"
   -o "Dir::Etc::SourceParts=$folder/apt/parts" -o "Dir::Etc::Preferences=/dev/null"
   -o "Dir::Etc::PreferencesParts=$folder/apt/parts" -o "Dir::State::Lists=$folder/apt/lists"
   -o "Dir::Cache=$folder/apt/cache")
