@@ -8,7 +8,9 @@ const PAGE_SCRIPT_NAMES = {
   ReportText: 'readonly',
   TerminalWidget: 'readonly',
   ProgramRun: 'readonly',
+  ValueReading: 'readonly',
   InputsForm: 'readonly',
+  SchematicView: 'readonly',
 };
 
 export default [

@@ -1,5 +1,7 @@
 // --key VARIANTS.csv --key-dir DIR: a report file for each variant and the key table
-// key.csv, written into an existing folder. The table is read and every variant run before
+// key.csv, written into an existing folder; with --answers DIR, the check of each student's
+// answer file found there under their report's name, written beside the report, and the table
+// marks.csv. The table is read, every variant run and every answer file checked before
 // anything is written, so that a bad row, a repeated variant or a missing folder leaves the
 // folder as it was; each file is then written whole, as the graph is.
 #pragma once

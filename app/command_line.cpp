@@ -15,12 +15,13 @@ namespace toe {
 namespace {
 
 constexpr std::string_view PROGRAM = "toe-transient";
-// Two ways to call it, as the manual has them: the answer key's options stand with no other
-// but the table's language.
+// Two ways to call it, as the manual has them: the answer key stands only with options of its
+// own (the group's answers, their tolerance, the table's language), never with the dialogue's.
 constexpr std::string_view SYNOPSES[] = {
     "toe-transient [-h|--help] [-V|--version] [--plot FILE.svg] [--csv FILE.csv]"
-    " [--csv-locale ru|en] [--check FILE] [--]",
-    "toe-transient --key VARIANTS.csv --key-dir DIR [--csv-locale ru|en]",
+    " [--csv-locale ru|en] [--schematic FILE.svg] [--check FILE] [--tolerance PERCENT] [--]",
+    "toe-transient --key VARIANTS.csv --key-dir DIR [--answers DIR] [--tolerance PERCENT]"
+    " [--csv-locale ru|en]",
 };
 
 std::string usageError(std::string_view what) {
@@ -36,16 +37,18 @@ struct PathOption {
   std::string CommandLine::*path;
   std::string_view ending;  // empty: any name
   bool folder = false;      // names a folder, not a file
-  bool written = false;     // a file the run writes after its report: the graph or the table
+  bool written = false;     // a file the run writes after its report
 };
 constexpr PathOption PATH_OPTIONS[] = {
     {"--plot", &CommandLine::plotPath, ".svg", false, true},
     {"--csv", &CommandLine::csvPath, ".csv", false, true},
+    {"--schematic", &CommandLine::schematicPath, ".svg", false, true},
     {"--check", &CommandLine::checkPath, "", false, false},
     {"--key", &CommandLine::keyPath, ".csv", false, false},
     {"--key-dir", &CommandLine::keyDir, "", true, false},
+    {"--answers", &CommandLine::answersDir, "", true, false},
 };
-constexpr std::string_view CSV_LOCALE = "--csv-locale";
+constexpr std::string_view CSV_LOCALE = "--csv-locale", TOLERANCE = "--tolerance";
 
 // The options that take no value, and their one-letter names, as most programs have them.
 constexpr std::string_view HELP = "--help", VERSION = "--version";
@@ -96,10 +99,16 @@ std::string answerKeyConflict(const CommandLine& line) {
   if (line.checkPath == STANDARD_OUTPUT_NAME) {
     return "ответы для «--check» не могут идти из стандартного ввода: он даёт клавиши диалога";
   }
+  if (!line.answersDir.empty() && line.keyPath.empty()) {
+    return "«--answers» задаёт папку ответов группы для «--key»: нужна «--key»";
+  }
+  if (!line.tolerancePercent.empty() && line.checkPath.empty() && line.answersDir.empty()) {
+    return "«--tolerance» задаёт допуск проверки: нужна «--check» или «--answers»";
+  }
   if (line.keyPath.empty()) return {};
   if (!line.checkPath.empty()) return "«--key» и «--check» вместе не задаются";
-  if (!line.plotPath.empty() || !line.csvPath.empty()) {
-    return "«--key» пишет только отчёты и таблицу ключа, без «--plot» и «--csv»";
+  if (!line.plotPath.empty() || !line.csvPath.empty() || !line.schematicPath.empty()) {
+    return "«--key» пишет только отчёты и таблицу ключа, без «--plot», «--csv» и «--schematic»";
   }
   return {};
 }
@@ -122,6 +131,7 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     const PathOption* const pathOption = pathOptionNamed(argument);
     const std::string_view valueOption = pathOption != nullptr               ? pathOption->name
                                          : namesOption(argument, CSV_LOCALE) ? CSV_LOCALE
+                                         : namesOption(argument, TOLERANCE)  ? TOLERANCE
                                                                              : std::string_view();
     const std::string_view name = !valueOption.empty()        ? valueOption
                                   : argument == SHORT_HELP    ? HELP
@@ -161,6 +171,15 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
                       "=" + shownName(value) + ")");
       }
     }
+    if (valueOption == TOLERANCE) {
+      if (!checkSettings(value)) {
+        return refuse("после «" + std::string(TOLERANCE) +
+                      "» нужен допуск в процентах от 0 до 100, например 0.2, а не " +
+                      inGuillemets(value));
+      }
+      result.tolerancePercent = std::string(value);
+      continue;
+    }
     if (pathOption == nullptr) {  // the locale
       const std::optional<CsvLocale> locale = csvLocaleNamed(value);
       if (!locale) {
@@ -190,13 +209,25 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
   return result;
 }
 
+CheckSettings checkSettingsOf(const CommandLine& commandLine) {
+  return *checkSettings(commandLine.tolerancePercent.empty() ? DEFAULT_TOLERANCE_PERCENT
+                                                             : commandLine.tolerancePercent);
+}
+
 std::string fileClashError(const CommandLine& commandLine) {
-  const std::string& plot = commandLine.plotPath;
-  const std::string& csv = commandLine.csvPath;
-  // One would overwrite the other without a word.
-  if (!plot.empty() && !csv.empty() && sameFile(plot, csv)) {
-    return usageError("«--plot» и «--csv» называют один файл: " + inGuillemets(plot) +
-                      (plot == csv ? "" : " и " + inGuillemets(csv)));
+  // One would overwrite another without a word.
+  for (std::size_t i = 0; i < std::size(PATH_OPTIONS); ++i) {
+    const PathOption& first = PATH_OPTIONS[i];
+    const std::string& one = commandLine.*(first.path);
+    if (!first.written || one.empty()) continue;
+    for (std::size_t j = i + 1; j < std::size(PATH_OPTIONS); ++j) {
+      const PathOption& second = PATH_OPTIONS[j];
+      const std::string& other = commandLine.*(second.path);
+      if (!second.written || other.empty() || !sameFile(one, other)) continue;
+      return usageError("«" + std::string(first.name) + "» и «" + std::string(second.name) +
+                        "» называют один файл: " + inGuillemets(one) +
+                        (one == other ? "" : " и " + inGuillemets(other)));
+    }
   }
   for (const PathOption& option : PATH_OPTIONS) {
     if (!option.written) continue;
@@ -306,12 +337,20 @@ std::string helpText() {
                     LibreOffice: разделитель «;», десятичная запятая)
   --csv-locale en   таблица для английских настроек: разделитель «,»,
                     десятичная точка (ru — русские, по умолчанию)
+  --schematic FILE.svg
+                    после полного отчёта записать схему цепи со значениями
+                    элементов, токами и напряжениями (SVG)
   --check FILE      после отчёта проверить своё решение: в FILE ваши значения,
                     по одному в строке (образец ниже)
+  --tolerance PERCENT
+                    допуск проверки (--check, --answers): на сколько процентов
+                    округлена каждая исходная величина значения (по умолчанию 1)
   --key VARIANTS.csv
                     ключ для группы: каждый вариант таблицы — отдельный расчёт,
                     его отчёт и строка таблицы key.csv пишутся в папку --key-dir
   --key-dir DIR     существующая папка для отчётов и key.csv
+  --answers DIR     с --key: проверить файлы ответов группы из папки DIR;
+                    проверка каждого — рядом с его отчётом, оценки — в marks.csv
   --                конец параметров (после него ничего быть не может)
 
 Имя файла «-» — стандартный вывод: туда идёт только этот файл, а диалог и отчёт
@@ -325,29 +364,40 @@ std::string helpText() {
   toe-transient < keys.txt > report.txt
   toe-transient --plot graph.svg --csv table.csv < keys.txt > report.txt
 В keys.txt первая строка — «любая клавиша» заставки, дальше по числу в строке,
-затем пустые строки для пауз. Графики и таблицу программа пишет только после
-полного отчёта; при остановке она их не пишет и говорит об этом в потоке ошибок.
+затем пустые строки для пауз. Графики, таблицу и схему программа пишет только
+после полного отчёта; при остановке она их не пишет и говорит об этом в потоке
+ошибок.
 
 Проверка решения (--check). Файл ответов, например answers.txt:
   # мой расчёт
-  D = 0,004
+  D = 0,0041
   P1 = -114.92
-  I1pr = 9.17*ej31.7        (или 9.17 31.7: модуль и угол в градусах)
-  A1L = -3.443
-  i3(t) = -3.443*ep1t + 1.284*ep2t + 8.751*sin(wt+14.284)
+  I1pr = 9.17*ej31.7        (или 9.17 31.7; или 7.80+j4.82)
+  A1 = -3.47                (A1, A2 отчёта: сперва индуктивности, затем ёмкости)
+  i3(t) = -3.47*e^(-114.92t) + 1.31*ep2t + 8.75*sin(wt+14.3)
   toe-transient --check answers.txt < keys.txt
 Имена: D, P1, P2 (комплексный корень: P1 = -90.909+j287.48), Zab, Zvx, I1pr,
 Ucpr, Ulpr, I2pr, I3pr, i2(0), ul(0), i1(0); при действительных корнях A1L, A2L
 (индуктивность) и A1C, A2C (ёмкость); при комплексных eqL и eqC (три числа
 уравнения угла), fiL и fiC (угол fi в градусах), Afree и Bfree (A и B);
-функции времени i3(t), ul(t), Uc(t), i1(t), I2(t) — все числа строки по порядку.
-Любые значения в любом порядке; регистр не важен; десятичная запятая допустима;
-«#» — комментарий. После отчёта идёт раздел «Проверка решения»: ваше число,
-число программы с вашими знаками и «верно», если число программы, округлённое
-до ваших знаков, отличается от вашего не больше чем на единицу последнего
-знака (угол — не больше чем на 0,1°, если знаков после запятой не больше
-одного), иначе «ошибка»; первая ошибка по ходу решения и то, из чего она
-вычислена; знак, радианы вместо градусов, фаза на 180°, P1 и P2 местами.
+функции времени i3(t), ul(t), Uc(t), i1(t), I2(t) — все числа строки по порядку;
+числа по дороге: XL, XC, i3pr(0), ulpr(0), ulсв(0), ucpr(0), i1pr(0), i1св(0).
+Любые значения в любом порядке; регистр не важен; десятичная запятая,
+типографский минус, 4.1e-3 и 4.1*10^-3 допустимы; «#» — комментарий.
+После отчёта идёт раздел «Проверка решения». Ваше число сравнивается с точным
+решением цепи (из шести введённых значений, без округлений отчёта; число отчёта
+тоже верно). Допуск — больше из двух: половина единицы вашей последней значащей
+цифры (нули в конце целого числа — не цифры; одна значащая цифра читается как
+две) и то, на сколько значение сдвигают его исходные величины, каждая
+округлённая на 1 % (--tolerance), и ещё 1 % на него само. Так для I1pr =
+9.172*ej31.716 верны 9.17*ej31.7 и 9.17 32, а 9.45 (на 3 % больше) — нет; для
+A1L = -3.443, разности больших чисел, верно и -3.47. Комплексное число судится
+целиком, угол — с точностью до 360°, (-A, fi+180) — то же, что (A, fi).
+Значение, неверное по точному решению, но верно вычисленное из ваших прежних
+значений, — «верно по вашим данным», не ошибка: одна ошибка, перенесённая
+дальше, считается один раз. Названы первая ошибка по ходу решения и то, из чего
+она вычислена, насколько значение отличается и промахи: знак, радианы вместо
+градусов, фаза на 180°, P1 и P2 местами.
 
 Ключ для группы (--key). Таблица вариантов group.csv, как её сохраняет
 электронная таблица («;» и десятичная запятая или точка, либо «,» и точка;
@@ -358,9 +408,15 @@ Ucpr, Ulpr, I2pr, I3pr, i2(0), ul(0), i1(0); при действительных
   mkdir key && toe-transient --key group.csv --key-dir key
 В key/ — отчёт каждого варианта (Иванов.txt, 7.txt), байт в байт тот же, что у
 toe-transient < keys.txt с его числами, и key.csv: все значения, которые
-спрашивают у студента, с цифрами отчёта, по строке на вариант, с кодом
+спрашивают у студента, точные, 6 значащих цифр, по строке на вариант, с кодом
 завершения его расчёта. При плохой строке, повторе имени или без папки не
 пишется ничего. --csv-locale en — key.csv для английских настроек.
+  toe-transient --key group.csv --key-dir key --answers answers
+проверяет файл ответов каждого варианта из answers/ с именем его отчёта
+(Иванов.txt для Иванова), как --check, пишет проверку рядом с отчётом
+(Иванов.check.txt) и marks.csv: по строке на вариант — верно, верно по своим
+данным, ошибок, первая ошибка, непрочитанных строк, код завершения, итог;
+вариант без файла ответов так и назван.
 
 )" + exitStatusParagraph("Коды завершения:", " — ", &ExitStatusWords::russian) +
          R"(
@@ -380,13 +436,22 @@ classical method.
   --csv-locale en   the table for a spreadsheet set up for English: ","
                     between fields, a decimal point (ru, Russian, is the
                     default)
+  --schematic FILE.svg
+                    after a complete report, write the circuit's schematic
+                    with the elements' values, the currents and the voltages
+                    (SVG)
   --check FILE      after the report, check your own solution: FILE holds
                     your values, one a line (an example below)
+  --tolerance PERCENT
+                    the check's tolerance (--check, --answers): by how many per
+                    cent each source of a value is rounded (1 if not given)
   --key VARIANTS.csv
                     an answer key for a group: each variant of the table is a
                     run of its own; its report and its row of key.csv go into
                     the folder of --key-dir
   --key-dir DIR     the existing folder for the reports and key.csv
+  --answers DIR     with --key: check the group's answer files in DIR; each
+                    check goes beside its report, the marks into marks.csv
   --                the end of the options (nothing may follow it)
 
 The file name "-" is standard output: that file alone goes there, and the
@@ -402,30 +467,43 @@ The keys may come from a file, and the report may go to one:
   toe-transient < keys.txt > report.txt
   toe-transient --plot graph.svg --csv table.csv < keys.txt > report.txt
 In keys.txt the first line is the title screen's "any key", then one number a
-line, then empty lines for the pauses. The graphs and the table are written
-only after a complete report; after a stop they are not, and the error stream
-says so.
+line, then empty lines for the pauses. The graphs, the table and the schematic
+are written only after a complete report; after a stop they are not, and the
+error stream says so.
 
 Checking a solution (--check). A file of answers, answers.txt for instance:
   # my solution
-  D = 0,004
+  D = 0,0041
   P1 = -114.92
-  I1pr = 9.17*ej31.7        (or 9.17 31.7: magnitude and angle in degrees)
-  A1L = -3.443
-  i3(t) = -3.443*ep1t + 1.284*ep2t + 8.751*sin(wt+14.284)
+  I1pr = 9.17*ej31.7        (or 9.17 31.7; or 7.80+j4.82)
+  A1 = -3.47                (the report's A1, A2: the inductor's, then the
+                             capacitor's)
+  i3(t) = -3.47*e^(-114.92t) + 1.31*ep2t + 8.75*sin(wt+14.3)
   toe-transient --check answers.txt < keys.txt
 Names: D, P1, P2 (a complex root: P1 = -90.909+j287.48), Zab, Zvx, I1pr, Ucpr,
 Ulpr, I2pr, I3pr, i2(0), ul(0), i1(0); with real roots A1L, A2L (the inductor)
 and A1C, A2C (the capacitor); with complex roots eqL and eqC (the three numbers
 of the angle's equation), fiL and fiC (the angle fi in degrees), Afree and Bfree
 (A and B); the time functions i3(t), ul(t), Uc(t), i1(t), I2(t), all the
-numbers of the line in order. Any values in any order; case does not matter; a
-decimal comma is accepted; "#" starts a comment. The section "Проверка решения"
-follows the report: your number, the program's to your decimals, and "верно"
-(right) when the program's, rounded to your decimals, is within one unit of
-your last digit (an angle within 0.1 degree, unless you wrote more than one
-decimal), else "ошибка" (wrong); the first wrong step and what it came from;
-a sign, radians for degrees, a phase off by 180, P1 and P2 swapped.
+numbers of the line in order; the numbers on the way: XL, XC, i3pr(0), ulpr(0),
+ulsv(0), ucpr(0), i1pr(0), i1sv(0). Any values in any order; case does not
+matter; a decimal comma, the typographic minus, 4.1e-3 and 4.1*10^-3 are
+accepted; "#" starts a comment.
+The section "Проверка решения" follows the report. Your number is compared
+with the circuit's exact solution (from the six values typed, without the
+report's roundings; the report's number is right too). The tolerance is the
+larger of half a unit of your last significant digit (the trailing zeros of a
+whole number are no digits; a single significant digit is read as two) and how
+far the value's sources move it when each is rounded by 1 % (--tolerance),
+with another 1 % for the value itself. So for I1pr = 9.172*ej31.716 both
+9.17*ej31.7 and 9.17 32 are right, 9.45 (3 % more) is not; for A1L = -3.443, a
+difference of large numbers, -3.47 is right too. A complex number is judged as
+a whole, an angle up to 360 degrees, (-A, fi+180) is (A, fi). A value wrong
+against the exact solution but worked out right from your own earlier values is
+"верно по вашим данным" (right by your data), no error: a mistake carried on
+counts once. Named are the first wrong step and what it came from, how far off
+a value is, and the slips: a sign, radians for degrees, a phase off by 180, P1
+and P2 swapped.
 
 An answer key for a group (--key). A table of variants, group.csv, as a
 spreadsheet saves it (";" and a decimal comma or point, or "," and a point; a
@@ -436,9 +514,17 @@ header row optional; UTF-8):
   mkdir key && toe-transient --key group.csv --key-dir key
 key/ then holds each variant's report (Ivanov.txt, 7.txt), byte for byte that
 of toe-transient < keys.txt with its numbers, and key.csv: every value a
-student is asked for, in the report's digits, a row per variant, with the exit
-status of its run. A bad row, a repeated name or a missing folder writes
-nothing. --csv-locale en writes key.csv for a spreadsheet set up for English.
+student is asked for, exact, to 6 significant digits, a row per variant, with
+the exit status of its run. A bad row, a repeated name or a missing folder
+writes nothing. --csv-locale en writes key.csv for a spreadsheet set up for
+English.
+  toe-transient --key group.csv --key-dir key --answers answers
+checks each variant's answer file in answers/, named as its report (Ivanov.txt
+for Ivanov), as --check does, writes the check beside the report
+(Ivanov.check.txt) and marks.csv: a row per variant with the values right,
+right by the student's own data and wrong, the first wrong step, the lines not
+read, the exit status and the outcome; a variant without an answer file is
+listed as such.
 
 )" + exitStatusParagraph("Exit statuses:", " ", &ExitStatusWords::english) +
          "\n" + std::string(helpElsewhere()) + "\n" + licenceLines();

@@ -1,11 +1,12 @@
 // What the command line asks of a run. The program itself takes no input but the keyboard's;
-// the options are those of any command-line tool, and the files of the transient's graph and
-// table that a complete report leaves behind.
+// the options are those of any command-line tool, and the files that a complete report leaves
+// behind: the transient's graph and table, and the circuit's schematic.
 #pragma once
 
 #include <span>
 #include <string>
 
+#include "grading/solution_check.h"
 #include "waveforms/csv_table.h"
 
 namespace toe {
@@ -13,9 +14,10 @@ namespace toe {
 struct CommandLine {
   enum class Action { Run, ShowHelp, ShowVersion, WriteAnswerKey };
   Action action = Action::Run;
-  // Where the graph (SVG) and the table (CSV) go; empty when not asked for. Each name ends in
-  // its kind's ending, in any case, or names what is written as it is ("-", /dev/null).
-  std::string plotPath, csvPath;
+  // Where the graph (SVG), the table (CSV) and the schematic (SVG) go; empty when not asked for.
+  // Each name ends in its kind's ending, in any case, or names what is written as it is ("-",
+  // /dev/null).
+  std::string plotPath, csvPath, schematicPath;
   // The spreadsheet's settings that the table (and the answer key's table) is written for.
   CsvLocale csvLocale = CsvLocale::Russian;
   // A student's answers, checked after the report; empty when not asked for.
@@ -23,6 +25,12 @@ struct CommandLine {
   // A group's variants (a table, or "-" for standard input), and the existing folder that
   // their reports and key table go into; the run is then no dialogue but one run per variant.
   std::string keyPath, keyDir;
+  // The folder of the group's answer files, each named as its variant's report, to be checked
+  // and marked with the key; empty when not asked for.
+  std::string answersDir;
+  // The check's relative rounding of a value's sources, in percent as typed ("1", "0.2");
+  // empty when not given.
+  std::string tolerancePercent;
   // Set when an argument is not one of ours: the one line that says so, without a line end.
   std::string error;
 };
@@ -31,10 +39,13 @@ struct CommandLine {
 // looked up: it may name what is written as it is (a device, a FIFO, standard output).
 CommandLine parseCommandLine(std::span<const char* const> arguments);
 
-// The line that refuses a command line whose files would clash, or empty: the two options name
-// one file, or a file is the plain file that standard output (the report) already goes into.
+// The line that refuses a command line whose files would clash, or empty: two options name one
+// file, or a file is the plain file that standard output (the report) already goes into.
 // Looks at the file system.
 std::string fileClashError(const CommandLine& commandLine);
+
+// What the check of a solution is judged with: the tolerance given, or the default.
+CheckSettings checkSettingsOf(const CommandLine& commandLine);
 
 // The text of --help, in Russian and in English.
 std::string helpText();

@@ -23,7 +23,7 @@ std::string openFailure(int error) {
   switch (error) {
     case ENOENT:
     case ENOTDIR:
-      return "нет такого файла";
+      return std::string(NO_SUCH_FILE);
     case EACCES:
     case EPERM:
       return "нет прав на чтение";

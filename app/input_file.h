@@ -6,11 +6,15 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace toe {
 
+// Why a file is not read when it is not there.
+inline constexpr std::string_view NO_SUCH_FILE = "нет такого файла";
+
 // The text of `path` ("-": standard input) in `text`; nothing on success, else why not, in
-// Russian ("нет такого файла", "это папка", "файл больше 16 МБ").
+// Russian (NO_SUCH_FILE, "это папка", "файл больше 16 МБ").
 std::optional<std::string> readInputFile(const std::string& path, std::size_t largest,
                                          std::string& text);
 

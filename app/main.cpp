@@ -1,5 +1,5 @@
 // The calculator's entry point: the command line, a console for this run, the dialogue, then
-// the files of the transient that were asked for. The only place that ends the process.
+// the files that were asked for. The only place that ends the process.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,7 +32,7 @@ int run(const toe::CommandLine& commandLine) {
   // The answers are read first, so that nobody types a whole dialogue for a file not there.
   std::optional<toe::SolutionCheckRun> check;
   if (!commandLine.checkPath.empty()) {
-    check.emplace(commandLine.checkPath);
+    check.emplace(commandLine.checkPath, toe::checkSettingsOf(commandLine));
     if (check->failure()) {
       tell(toe::StandardStream::Error, *check->failure() + "\n");
       return toe::statusCode(toe::ExitStatus::InputNotRead);
@@ -42,7 +42,8 @@ int run(const toe::CommandLine& commandLine) {
   // the error stream instead, which is the terminal as a rule, as tar's listing does with
   // `tar -cf -`.
   const bool fileOnOutput = toe::writesToStandardOutput(commandLine.plotPath) ||
-                            toe::writesToStandardOutput(commandLine.csvPath);
+                            toe::writesToStandardOutput(commandLine.csvPath) ||
+                            toe::writesToStandardOutput(commandLine.schematicPath);
   const toe::StandardStream screen =
       fileOnOutput ? toe::StandardStream::Error : toe::StandardStream::Output;
   toe::RunOutcome outcome;

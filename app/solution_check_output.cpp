@@ -6,14 +6,9 @@
 #include "grading/solution_check.h"
 
 namespace toe {
-namespace {
 
-// An answer file is a page of handwriting, not a megabyte.
-constexpr std::size_t LARGEST_ANSWER_FILE = std::size_t{1} << 20;
-
-}  // namespace
-
-SolutionCheckRun::SolutionCheckRun(const std::string& path) {
+SolutionCheckRun::SolutionCheckRun(const std::string& path, CheckSettings settings)
+    : settings_(std::move(settings)) {
   std::string text;
   if (const std::optional<std::string> failure = readInputFile(path, LARGEST_ANSWER_FILE, text)) {
     failure_ = "toe-transient: ответы " + inGuillemets(path) + " не прочитаны: " + *failure;
@@ -32,8 +27,8 @@ int SolutionCheckRun::finish(Console& console, const RunOutcome& outcome) {
   // the break key they asked to leave, and a lost screen shows nothing.
   const bool stopped = outcome.end == RunEnd::Stopped;
   if (outcome.end != RunEnd::Complete && !stopped) return outcome.status;
-  const SolutionCheck check =
-      checkSolution(answers_, printed_, stopped ? outcome.lastWords : std::string());
+  const SolutionCheck check = checkSolution(answers_, printed_, inputsOf(outcome.typed),
+                                            stopped ? outcome.lastWords : std::string(), settings_);
   try {
     console.write(checkSectionText(check));
     console.flush();
@@ -42,9 +37,7 @@ int SolutionCheckRun::finish(Console& console, const RunOutcome& outcome) {
   } catch (const ConsoleLost&) {
     return stopped ? outcome.status : statusCode(ExitStatus::ConsoleLost);
   }
-  if (stopped) return outcome.status;
-  return everythingRight(check) ? statusCode(ExitStatus::Normal)
-                                : statusCode(ExitStatus::SolutionWrong);
+  return checkStatus(check, stopped ? outcome.status : statusCode(ExitStatus::Normal));
 }
 
 }  // namespace toe

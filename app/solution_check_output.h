@@ -9,14 +9,15 @@
 #include "console/console.h"
 #include "dialogue/dialogue_flow.h"
 #include "grading/answer_file.h"
+#include "grading/solution_check.h"
 #include "report/text_output.h"
 
 namespace toe {
 
 class SolutionCheckRun {
  public:
-  // Reads the answers of `path`; see failure().
-  explicit SolutionCheckRun(const std::string& path);
+  // Reads the answers of `path`, to be judged with `settings`; see failure().
+  SolutionCheckRun(const std::string& path, CheckSettings settings);
   ~SolutionCheckRun();
   SolutionCheckRun(const SolutionCheckRun&) = delete;
   SolutionCheckRun& operator=(const SolutionCheckRun&) = delete;
@@ -33,6 +34,7 @@ class SolutionCheckRun {
 
  private:
   AnswerFile answers_;
+  CheckSettings settings_;
   std::vector<PrintedNumber> printed_;
   std::optional<std::string> failure_;
 };

@@ -6,14 +6,16 @@
 #include "app/shown_name.h"
 #include "app/whole_file.h"
 #include "console/break_key.h"
+#include "schematic/schematic.h"
 #include "waveforms/transient_files.h"
 
 namespace toe {
 namespace {
 
 struct RequestedFile {
+  enum class Kind { Graph, Table, Schematic };
   const std::string& path;
-  bool isGraph;
+  Kind kind;
 };
 
 std::string notWritten(std::string_view path, std::string_view reason) {
@@ -24,7 +26,7 @@ std::string notWritten(std::string_view path, std::string_view reason) {
 std::string noneWritten(const std::vector<RequestedFile>& files, int status) {
   std::string names;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (i > 0) names += " и ";
+    if (i > 0) names += i + 1 == files.size() ? " и " : ", ";
     names += inGuillemets(files[i].path);
   }
   const std::string_view noun = files.size() == 1 ? "файл " : "файлы ";
@@ -36,9 +38,13 @@ std::string noneWritten(const std::vector<RequestedFile>& files, int status) {
 }  // namespace
 
 FilesOutcome writeTransientFiles(const CommandLine& commandLine, const RunOutcome& run) {
+  using Kind = RequestedFile::Kind;
   std::vector<RequestedFile> files;
-  if (!commandLine.plotPath.empty()) files.push_back({commandLine.plotPath, true});
-  if (!commandLine.csvPath.empty()) files.push_back({commandLine.csvPath, false});
+  if (!commandLine.plotPath.empty()) files.push_back({commandLine.plotPath, Kind::Graph});
+  if (!commandLine.csvPath.empty()) files.push_back({commandLine.csvPath, Kind::Table});
+  if (!commandLine.schematicPath.empty()) {
+    files.push_back({commandLine.schematicPath, Kind::Schematic});
+  }
   FilesOutcome outcome{run.status, {}};
   if (files.empty()) return outcome;
   if (!run.report) {
@@ -48,12 +54,17 @@ FilesOutcome writeTransientFiles(const CommandLine& commandLine, const RunOutcom
 
   const WantedFiles wanted{!commandLine.plotPath.empty(), !commandLine.csvPath.empty()};
   const std::optional<TransientFiles> made =
-      makeTransientFiles(run.report->state, run.report->roots, wanted, commandLine.csvLocale);
+      wanted.graph || wanted.table
+          ? makeTransientFiles(run.report->state, run.report->roots, wanted, commandLine.csvLocale)
+          : std::optional<TransientFiles>(TransientFiles{});
   for (const RequestedFile& file : files) {
     std::optional<std::string> failure;
-    if (!made) {
+    if (file.kind == Kind::Schematic) {
+      // The circuit itself, which is drawn whatever its transient does.
+      failure = writeWholeFile(file.path, drawSchematic(circuitValuesOf(run.report->state)));
+    } else if (!made) {
       failure = "значения переходного процесса растут без предела";
-    } else if (file.isGraph) {
+    } else if (file.kind == Kind::Graph) {
       failure = writeWholeFile(file.path, *made->svg);
     } else {
       // The table goes out as its rows are computed: a long one never stands whole in memory.

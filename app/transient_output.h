@@ -1,6 +1,6 @@
-// The files of the transient that the command line asks for: the graph and the table, written
-// after a complete report, never after a stop; what became of them is told in lines for the
-// error stream.
+// The files of a run that the command line asks for: the transient's graph and table and the
+// circuit's schematic, written after a complete report, never after a stop; what became of
+// them is told in lines for the error stream.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 #include "dialogue/dialogue_flow.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -95,12 +96,14 @@ void readInputs(CircuitState& s, NumberInput& input) {
 // Waits for a whole new line (Enter) and discards what was typed on it.
 void waitForEnter(NumberInput& input) { input.skipLine(); }
 
-// Fills `report` as the report goes; returns whether the run ended waiting for Enter.
-bool runReport(Console& console, FinishedReport& report) {
+// Fills `report` as the report goes, and `typed` once the six values are read; returns whether
+// the run ended waiting for Enter.
+bool runReport(Console& console, FinishedReport& report, std::optional<TypedValues>& typed) {
   CircuitState& s = report.state;
   NumberInput input(console);
   showTitleScreen(console);
   readInputs(s, input);
+  typed = TypedValues{s.L, s.C, s.R1, s.R2, s.A, s.B};
   writeLine(SOLUTION_HEADER);
   report.roots = solveCharacteristicEquation(s);
   computeSteadyState(s);
@@ -123,7 +126,7 @@ bool runReport(Console& console, FinishedReport& report) {
 }
 
 RunOutcome consoleLost() {
-  return RunOutcome{RunEnd::ConsoleLost, statusCode(ExitStatus::ConsoleLost), {}, false, {}};
+  return RunOutcome{RunEnd::ConsoleLost, statusCode(ExitStatus::ConsoleLost), {}, false, {}, {}};
 }
 
 // Puts the last words of a stopped run on the screen, whatever else happens meanwhile.
@@ -139,7 +142,7 @@ RunOutcome finishWith(Console& console, RunEnd end, std::string lastWords, int s
       return consoleLost();
     }
   }
-  return RunOutcome{end, status, std::move(lastWords), false, {}};
+  return RunOutcome{end, status, std::move(lastWords), false, {}, {}};
 }
 
 }  // namespace
@@ -156,25 +159,30 @@ void holdTheLastScreen(Console& console) {
 
 RunOutcome runDialogue(Console& console) {
   useConsole(console);
+  std::optional<TypedValues> typed;
+  RunOutcome outcome;
   try {
     FinishedReport report;
-    const bool endedWaitingForEnter = runReport(console, report);
+    const bool endedWaitingForEnter = runReport(console, report, typed);
     console.flush();
-    return RunOutcome{RunEnd::Complete,
-                      statusCode(ExitStatus::Normal),
-                      {},
-                      endedWaitingForEnter,
-                      std::move(report)};
+    outcome = RunOutcome{RunEnd::Complete,
+                         statusCode(ExitStatus::Normal),
+                         {},
+                         endedWaitingForEnter,
+                         std::move(report),
+                         {}};
   } catch (const RunStop& stop) {
-    return finishWith(console, RunEnd::Stopped, stopMessage(stop), static_cast<int>(stop.code));
+    outcome = finishWith(console, RunEnd::Stopped, stopMessage(stop), static_cast<int>(stop.code));
   } catch (const InternalFault& fault) {
-    return finishWith(console, RunEnd::Stopped, internalFaultMessage(fault),
-                      statusCode(ExitStatus::InternalError));
+    outcome = finishWith(console, RunEnd::Stopped, internalFaultMessage(fault),
+                         statusCode(ExitStatus::InternalError));
   } catch (const BreakKeyPressed&) {
-    return finishWith(console, RunEnd::BreakKey, "^C", statusCode(ExitStatus::BreakKey));
+    outcome = finishWith(console, RunEnd::BreakKey, "^C", statusCode(ExitStatus::BreakKey));
   } catch (const ConsoleLost&) {
-    return consoleLost();
+    outcome = consoleLost();
   }
+  outcome.typed = typed;
+  return outcome;
 }
 
 }  // namespace toe

@@ -18,6 +18,11 @@ struct FinishedReport {
   RootKind roots = RootKind::Real;
 };
 
+// The six values of a run as it stored them.
+struct TypedValues {
+  Real48 L, C, R1, R2, A, B;
+};
+
 // How a run ended.
 enum class RunEnd {
   Complete,     // the report was printed to its end
@@ -37,6 +42,9 @@ struct RunOutcome {
   bool endedWaitingForEnter = false;
   // Only after a normal run: what the report was printed from.
   std::optional<FinishedReport> report;
+  // Once the run has read all six values, after a stop too: the circuit whose solution a
+  // check compares a student's with.
+  std::optional<TypedValues> typed;
 };
 
 // Runs the whole dialogue on `console`.

@@ -14,7 +14,7 @@ enum class ExitStatus : int {
   SolutionWrong = 1,    // a checked solution has a wrong value or an unread line, as diff says
   Usage = 64,           // sysexits' EX_USAGE
   VariantsBad = 65,     // sysexits' EX_DATAERR: the table of --key has bad or repeated rows
-  InputNotRead = 66,    // sysexits' EX_NOINPUT: the file of --check or --key cannot be read
+  InputNotRead = 66,    // sysexits' EX_NOINPUT: the file of --check or --key, or --answers
   InternalError = 70,   // sysexits' EX_SOFTWARE: a check of the program's own bounds failed
   FileNotWritten = 73,  // sysexits' EX_CANTCREAT: a file of --plot or --csv
   ConsoleLost = 74,     // sysexits' EX_IOERR: the screen can no longer be written
@@ -51,8 +51,8 @@ inline constexpr ExitStatusWords EXIT_STATUS_WORDS[] = {
      "the checked solution has a wrong value or an unread line"},
     {ExitStatus::VariantsBad, "в таблице вариантов --key есть неверные или повторённые строки",
      "the table of --key has bad or repeated rows"},
-    {ExitStatus::InputNotRead, "файл --check или --key не прочитан",
-     "the file of --check or --key could not be read"},
+    {ExitStatus::InputNotRead, "файл --check или --key не прочитан, или папка --answers",
+     "the file of --check or --key could not be read, or the folder of --answers"},
     {ExitStatus::InternalError, "внутренняя ошибка программы", "an internal error of the program"},
 };
 

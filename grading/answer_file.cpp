@@ -1,17 +1,62 @@
 #include "grading/answer_file.h"
 
 #include <algorithm>
+#include <array>
+
+#include "numbers/number_parser.h"
 
 namespace toe {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool isImaginaryUnit(char c) { return c == 'j' || c == 'J'; }
 // A digit after a letter or "_" belongs to a word ("ep1t", "i3"), not to a number; "j" alone
 // stands before the imaginary part or the angle of "*ej".
-bool isWordCharacter(char c) {
-  return c == '_' || (((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) && !isImaginaryUnit(c));
+bool isWordCharacter(char c) { return c == '_' || (isLetter(c) && !isImaginaryUnit(c)); }
+
+constexpr char POLAR_SIGN = '@';  // what "∠" is read as
+
+// Far beyond any value of a report (its stored values end near 1.7e38), and far enough below
+// the extended range that the check's squares and sums of such numbers stay in it.
+const Ext LARGEST_ANSWER = parseNumber("1e100").value;
+
+// The characters that a word processor, a PDF or a phone types for ASCII ones.
+struct Substitute {
+  std::string_view typed;
+  char read;
+};
+constexpr std::array<Substitute, 12> SUBSTITUTES = {{
+    {"\xE2\x88\x92", '-'},         // minus sign
+    {"\xE2\x80\x93", '-'},         // en dash
+    {"\xE2\x80\x92", '-'},         // figure dash
+    {"\xE2\x80\x90", '-'},         // hyphen
+    {"\xE2\x80\x91", '-'},         // non-breaking hyphen
+    {"\xC2\xB7", '*'},             // middle dot
+    {"\xC3\x97", '*'},             // multiplication sign
+    {"\xE2\x8B\x85", '*'},         // dot operator
+    {"\xE2\x88\x99", '*'},         // bullet operator
+    {"\xE2\x88\xA0", POLAR_SIGN},  // angle
+    {"\xC2\xA0", ' '},             // no-break space
+    {"\xE2\x80\xAF", ' '},         // narrow no-break space
+}};
+
+std::string withAsciiSigns(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto found = std::find_if(SUBSTITUTES.begin(), SUBSTITUTES.end(), [&](const auto& s) {
+      return text.substr(i, s.typed.size()) == s.typed;
+    });
+    if (found == SUBSTITUTES.end()) {
+      result += text[i++];
+    } else {
+      result += found->read;
+      i += found->typed.size();
+    }
+  }
+  return result;
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -20,19 +65,55 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
+// The position before `i` once the characters `skipped` accepts are passed over.
+template <typename Skipped>
+std::size_t skippedBack(std::string_view text, std::size_t i, Skipped skipped) {
+  while (i > 0 && skipped(text[i - 1])) --i;
+  return i;
+}
+
+bool beforeImaginaryUnit(char c) { return isSpace(c) || c == '*' || c == '^' || c == '('; }
+
 // Whether the number starting at `start` is negative: a minus just before it, or before the
 // "j" (or "*ej") in front of it; spaces and an opening bracket may stand between.
 bool minusBefore(std::string_view text, std::size_t start) {
-  std::size_t i = start;
-  const auto skip = [&](auto isSkipped) {
-    while (i > 0 && isSkipped(text[i - 1])) --i;
-  };
-  skip([](char c) { return isSpace(c) || c == '('; });
+  std::size_t i =
+      skippedBack(text, start, [](char c) { return isSpace(c) || c == '(' || c == POLAR_SIGN; });
   if (i > 0 && isImaginaryUnit(text[i - 1])) {
-    --i;
-    skip([](char c) { return isSpace(c) || c == 'e' || c == 'E' || c == '*'; });
+    i = skippedBack(text, i - 1,
+                    [](char c) { return beforeImaginaryUnit(c) || c == 'e' || c == 'E'; });
   }
   return i > 0 && text[i - 1] == '-';
+}
+
+// Whether the number that ends at `end` is a rate times t: a root in an exponent or a
+// frequency in a sine's argument, "-114.92t", "314*t".
+bool isRate(std::string_view text, std::size_t end) {
+  std::size_t i = end;
+  while (i < text.size() && isSpace(text[i])) ++i;
+  if (i < text.size() && text[i] == '*') ++i;
+  while (i < text.size() && isSpace(text[i])) ++i;
+  if (i >= text.size() || (text[i] != 't' && text[i] != 'T')) return false;
+  return i + 1 >= text.size() || !(isWordCharacter(text[i + 1]) || isDigit(text[i + 1]));
+}
+
+// How the text marks the numbers of a complex value; empty when it marks them both ways.
+std::optional<ComplexWriting> complexWriting(std::string_view text) {
+  bool polar = text.find(POLAR_SIGN) != std::string_view::npos, rectangular = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!isImaginaryUnit(text[i]) || (i + 1 < text.size() && isLetter(text[i + 1]))) continue;
+    const std::size_t before = skippedBack(text, i, beforeImaginaryUnit);
+    if (before == 0) continue;
+    const char c = text[before - 1];
+    if (c == 'e' || c == 'E') {
+      polar = true;
+    } else if (c == '+' || c == '-' || isDigit(c)) {
+      rectangular = true;
+    }
+  }
+  if (polar && rectangular) return std::nullopt;
+  return polar ? ComplexWriting::Polar
+               : (rectangular ? ComplexWriting::Rectangular : ComplexWriting::Unmarked);
 }
 
 // The numbers of a value's text, or why they cannot be read.
@@ -59,18 +140,17 @@ std::vector<WrittenNumber> readNumbers(std::string_view text, std::string& probl
       continue;
     }
     const std::size_t end = i + length;
-    // 4e-3 would be read as 4 and -3; the report writes no exponent, so neither does this.
-    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
-      std::size_t next = end + 1;
-      if (next < text.size() && (text[next] == '+' || text[next] == '-')) ++next;
-      if (next < text.size() && isDigit(text[next])) {
-        problem = "число с порядком («" + std::string(text.substr(i, next + 1 - i)) +
-                  "…») не принимается: запишите его десятичной дробью, как в отчёте";
-        return {};
-      }
+    if (isRate(text, end)) {
+      i = end;
+      continue;
     }
     number->negative = minusBefore(text, i);
     if (number->negative) number->text = "-" + number->text;
+    const std::optional<Ext> value = valueOf(*number);
+    if (!value || compareMagnitudes(*value, LARGEST_ANSWER) > 0) {
+      problem = "число «" + number->text + "» вне пределов вычислений";
+      return {};
+    }
     numbers.push_back(std::move(*number));
     i = end;
   }
@@ -87,18 +167,19 @@ AnswerFile readAnswerFile(std::string_view text) {
   while (!text.empty()) {
     ++lineNumber;
     const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
+    std::string_view rawLine = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    line = line.substr(0, line.find('#'));
-    line = trimmed(line);
-    if (line.empty()) continue;
+    rawLine = trimmed(rawLine.substr(0, rawLine.find('#')));
+    if (rawLine.empty()) continue;
     // Echoed in the check, a control character would be obeyed by the terminal.
-    if (std::any_of(line.begin(), line.end(), [](char c) {
+    if (std::any_of(rawLine.begin(), rawLine.end(), [](char c) {
           return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F;
         })) {
       file.unread.push_back({lineNumber, "в строке управляющий символ"});
       continue;
     }
+    const std::string normalized = withAsciiSigns(rawLine);
+    const std::string_view line = normalized;
 
     const std::size_t equals = line.find('=');
     std::size_t nameEnd = equals;
@@ -112,13 +193,20 @@ AnswerFile readAnswerFile(std::string_view text) {
       file.unread.push_back({lineNumber, "нет имени значения перед «=»"});
       continue;
     }
+    const std::optional<ComplexWriting> writing = complexWriting(rest);
+    if (!writing) {
+      file.unread.push_back({lineNumber,
+                             "в строке и «ej» (модуль и угол), и «+j» (действительная и мнимая "
+                             "части): запишите одно из двух"});
+      continue;
+    }
     std::string problem;
     std::vector<WrittenNumber> numbers = readNumbers(rest, problem);
     if (!problem.empty()) {
       file.unread.push_back({lineNumber, std::move(problem)});
       continue;
     }
-    file.values.push_back({lineNumber, std::string(name), std::move(numbers)});
+    file.values.push_back({lineNumber, std::string(name), std::move(numbers), *writing});
   }
   return file;
 }

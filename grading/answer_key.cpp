@@ -6,7 +6,7 @@
 
 #include "console/plain_stream_console.h"
 #include "dialogue/dialogue_flow.h"
-#include "grading/report_values.h"
+#include "grading/printed_values.h"
 #include "numbers/number_format.h"
 
 namespace toe {
@@ -42,6 +42,10 @@ class ReportSink final : public ByteSink {
   std::string& report_;
 };
 
+// The digits of the key: enough for a student's ten calculator digits to be judged by a
+// teacher, few enough to read.
+constexpr int KEY_DIGITS = 6;
+
 // A column of the key table: one number of a value.
 struct KeyColumn {
   std::string_view value;  // the value's name, as the report names it
@@ -49,20 +53,22 @@ struct KeyColumn {
   std::string header;
 };
 
-// The values of both paths in the order of the report: those of the real path, each value of
-// the complex path that it lacks standing after the value it follows there.
-std::vector<const ReportValue*> valuesOfBothPaths() {
-  const std::span<const ReportValue> real = reportValues(RootKind::Real);
-  std::vector<const ReportValue*> values;
-  for (const ReportValue& value : real) values.push_back(&value);
+// The printed values of both paths in the order of the report: those of the real path, each
+// value of the complex path that it lacks standing after the value it follows there.
+std::vector<const SolutionValue*> valuesOfBothPaths() {
+  std::vector<const SolutionValue*> values;
+  for (const SolutionValue& value : solutionValues(RootKind::Real)) {
+    if (value.printed) values.push_back(&value);
+  }
   std::size_t after = 0;
-  for (const ReportValue& value : reportValues(RootKind::Complex)) {
-    const auto same = std::find_if(values.begin(), values.end(), [&](const ReportValue* v) {
-      return findReportValue(RootKind::Complex, v->name) == &value;
+  for (const SolutionValue& value : solutionValues(RootKind::Complex)) {
+    if (!value.printed) continue;
+    const auto same = std::find_if(values.begin(), values.end(), [&](const SolutionValue* v) {
+      return findSolutionValue(RootKind::Complex, v->name) == &value;
     });
     if (same != values.end()) {
       // The complex root has two numbers where the real one has one: its form names them.
-      if (value.numbers.size() > (*same)->numbers.size()) *same = &value;
+      if (value.numberCount() > (*same)->numberCount()) *same = &value;
       after = static_cast<std::size_t>(same - values.begin()) + 1;
     } else {
       values.insert(values.begin() + static_cast<std::ptrdiff_t>(after++), &value);
@@ -73,9 +79,9 @@ std::vector<const ReportValue*> valuesOfBothPaths() {
 
 std::vector<KeyColumn> keyColumns() {
   std::vector<KeyColumn> columns;
-  for (const ReportValue* value : valuesOfBothPaths()) {
+  for (const SolutionValue* value : valuesOfBothPaths()) {
     const std::string name(value->name);
-    for (std::size_t k = 0; k < value->numbers.size(); ++k) {
+    for (std::size_t k = 0; k < value->numberCount(); ++k) {
       std::string header = name;
       if (value->form == ValueForm::Phasor && k == 1) header += ", угол";
       if (value->form == ValueForm::ComplexNumber && k == 1) header += ", j";
@@ -86,11 +92,13 @@ std::vector<KeyColumn> keyColumns() {
   return columns;
 }
 
-// A printed number with the report's decimals, without the field's spaces.
-std::string reportDigits(const PrintedNumber& number, const CsvDialect& dialect) {
-  std::string text = formatReal(number.value, 0, number.decimals);
-  std::replace(text.begin(), text.end(), '.', dialect.decimalSign);
-  return text;
+std::string cellsOf(const std::vector<std::string>& cells, const CsvDialect& dialect) {
+  std::string row;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0) row += dialect.separator;
+    row += cells[i];
+  }
+  return row + std::string(CSV_LINE_END);
 }
 
 }  // namespace
@@ -107,8 +115,11 @@ VariantRun runVariant(const Variant& variant) {
   PlainStreamConsole console(std::make_unique<KeysSource>(variantKeys(variant)),
                              std::make_unique<ReportSink>(run.report), TextEncoding::utf8(), false);
   recordPrintedNumbers(&run.printed);
-  run.status = runDialogue(console).status;
+  const RunOutcome outcome = runDialogue(console);
   recordPrintedNumbers(nullptr);
+  run.status = outcome.status;
+  run.inputs = inputsOf(outcome.typed);
+  run.lastWords = outcome.lastWords;
   return run;
 }
 
@@ -124,20 +135,93 @@ std::string keyTable(std::span<const Variant> variants, std::span<const VariantR
   }
   table += CSV_LINE_END;
   for (std::size_t i = 0; i < variants.size(); ++i) {
-    const ReachedValues reached = readReachedValues(runs[i].printed);
+    const PrintedValues reached = readPrintedValues(runs[i].printed);
     table +=
         csvCell(variants[i].name, dialect) + dialect.separator + std::to_string(runs[i].status);
-    const std::span<const ReportValue> values = reportValues(reached.roots);
+    const SolutionNumbers exact = reached.anyPrinted && runs[i].inputs
+                                      ? solveCircuit(reached.roots, {*runs[i].inputs})
+                                      : SolutionNumbers{};
     for (const KeyColumn& column : columns) {
       table += dialect.separator;
       if (!reached.anyPrinted) continue;
-      const ReportValue* value = findReportValue(reached.roots, column.value);
+      const SolutionValue* value = findSolutionValue(reached.roots, column.value);
       if (value == nullptr) continue;  // a value of the other path
-      const std::vector<PrintedNumber>& numbers =
-          reached.numbers[static_cast<std::size_t>(value - values.data())];
-      if (column.number < numbers.size()) table += reportDigits(numbers[column.number], dialect);
+      const std::size_t index = indexOf(reached.roots, *value);
+      if (!reached.reached[index]) continue;
+      // The exact value; where its formula cannot be evaluated, the report's own.
+      const std::optional<Numbers> numbers =
+          index < exact.size() && exact[index] ? exact[index] : std::nullopt;
+      if (column.number >= value->numberCount()) continue;  // the real root's "j"
+      if (numbers) {
+        table += significantDigits((*numbers)[column.number], KEY_DIGITS, dialect.decimalSign);
+      } else {
+        table += significantDigits(reached.numbers[index][column.number].value, KEY_DIGITS,
+                                   dialect.decimalSign);
+      }
     }
     table += CSV_LINE_END;
+  }
+  return table;
+}
+
+VariantMarks marksOf(const SolutionCheck& check, int runStatus) {
+  VariantMarks marks;
+  marks.standing = VariantMarks::Standing::Checked;
+  marks.counts = countsOf(check);
+  if (const ValueVerdict* wrong = firstWrong(check)) marks.firstWrong = wrong->value->name;
+  marks.unreadLines = check.unread.size();
+  marks.stopped = !check.stop.empty();
+  marks.status = checkStatus(check, runStatus);
+  return marks;
+}
+
+std::string marksTable(std::span<const Variant> variants, std::span<const VariantMarks> marks,
+                       CsvLocale locale) {
+  const CsvDialect dialect = csvDialectOf(locale);
+  std::string table(CSV_BYTE_ORDER_MARK);
+  std::vector<std::string> header;
+  for (const char* title : {"Вариант", "Файл ответов", "Верно", "Верно по своим данным", "Ошибок",
+                            "Первая ошибка", "Не прочитано строк", "Код завершения", "Итог"}) {
+    header.push_back(csvCell(title, dialect, dialect.quotedHeader));
+  }
+  table += cellsOf(header, dialect);
+  for (std::size_t i = 0; i < variants.size(); ++i) {
+    const VariantMarks& mark = marks[i];
+    std::vector<std::string> row = {csvCell(variants[i].name, dialect),
+                                    csvCell(mark.answerFile, dialect)};
+    if (mark.standing != VariantMarks::Standing::Checked) {
+      row.insert(row.end(), 4, "");
+      row.emplace_back();
+      row.push_back(mark.standing == VariantMarks::Standing::Missing ? ""
+                                                                     : std::to_string(mark.status));
+      row.push_back(csvCell(mark.standing == VariantMarks::Standing::Missing
+                                ? "нет файла ответов"
+                                : "файл ответов не прочитан: " + mark.whyNotRead,
+                            dialect));
+      table += cellsOf(row, dialect);
+      continue;
+    }
+    row.push_back(std::to_string(mark.counts.right));
+    row.push_back(std::to_string(mark.counts.rightByOwnData));
+    row.push_back(std::to_string(mark.counts.wrong));
+    row.push_back(csvCell(mark.firstWrong, dialect));
+    row.push_back(std::to_string(mark.unreadLines));
+    row.push_back(std::to_string(mark.status));
+    const int checked = mark.counts.right + mark.counts.rightByOwnData + mark.counts.wrong;
+    std::string outcome;
+    if (mark.stopped) {
+      outcome = "расчёт остановлен (код " + std::to_string(mark.status) + ")";
+    } else if (checked == 0 && mark.unreadLines == 0) {
+      outcome = "ни одно значение не проверено";
+    } else if (mark.counts.wrong > 0) {
+      outcome = "есть ошибки";
+    } else if (mark.unreadLines > 0) {
+      outcome = "есть непрочитанные строки";
+    } else {
+      outcome = "всё верно";
+    }
+    row.push_back(csvCell(outcome, dialect));
+    table += cellsOf(row, dialect);
   }
   return table;
 }

@@ -1,12 +1,16 @@
 // The answer key of a group: each variant run as a run of its own, from a fresh record, with
-// the keys a person would type, so that its report is the very text of that single run; and a
-// table of every value a student is asked for, one row per variant, in the report's digits.
+// the keys a person would type, so that its report is the very text of that single run; a
+// table of every value a student is asked for, one row per variant, from the circuit's exact
+// solution to 6 significant digits; and, for a folder of the students' answer files, the
+// check of each and a table of the marks.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "grading/solution_check.h"
 #include "grading/variant_table.h"
 #include "report/text_output.h"
 #include "waveforms/csv_table.h"
@@ -17,6 +21,8 @@ struct VariantRun {
   std::string report;  // UTF-8, as `toe-transient < keys > report.txt` writes it
   int status = 0;      // the run's exit status
   std::vector<PrintedNumber> printed;
+  std::optional<CircuitInputs> inputs;  // once the run read all six
+  std::string lastWords;                // of a run that stopped
 };
 
 // The keys of a variant as a keyboard would give them: a key for the title screen, the six
@@ -29,5 +35,28 @@ VariantRun runVariant(const Variant& variant);
 // then per variant its name, its status and every value of its path that the run reached.
 std::string keyTable(std::span<const Variant> variants, std::span<const VariantRun> runs,
                      CsvLocale locale);
+
+// What became of one student's answer file.
+struct VariantMarks {
+  std::string answerFile;  // its name in the answers' folder
+  enum class Standing { Checked, Missing, NotRead } standing = Standing::Missing;
+  std::string whyNotRead;  // for NotRead, in Russian
+  // For Checked: the check's counts, its first wrong value's name, its lines not read, and
+  // whether the run stopped.
+  CheckCounts counts;
+  std::string firstWrong;
+  std::size_t unreadLines = 0;
+  bool stopped = false;
+  int status = 0;  // as --check would end for it
+};
+
+// The marks of a checked answer file, of a run that ended with `runStatus`.
+VariantMarks marksOf(const SolutionCheck& check, int runStatus);
+
+// The table of marks, in the dialect of `locale`, one row a variant: its name, its answer
+// file, the values right, right by the student's own data and wrong, the first wrong step, the
+// lines not read, the status, and the outcome in words.
+std::string marksTable(std::span<const Variant> variants, std::span<const VariantMarks> marks,
+                       CsvLocale locale);
 
 }  // namespace toe

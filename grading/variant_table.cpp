@@ -136,4 +136,28 @@ VariantTable readVariantTable(std::string_view text) {
   return table;
 }
 
+std::string checkFileName(std::string_view variantName) {
+  std::string name = reportFileName(variantName);
+  const std::size_t ending = name.rfind('.');
+  return name.insert(ending == std::string::npos ? name.size() : ending, ".check");
+}
+
+std::vector<std::string> checkFileClashes(const VariantTable& table) {
+  std::map<std::string, int> rowOfReport;
+  for (const Variant& variant : table.variants) {
+    rowOfReport.emplace(foldedFileName(reportFileName(variant.name)), variant.row);
+  }
+  std::vector<std::string> problems;
+  for (const Variant& variant : table.variants) {
+    const std::string check = checkFileName(variant.name);
+    if (const auto at = rowOfReport.find(foldedFileName(check)); at != rowOfReport.end()) {
+      problems.push_back("строка " + std::to_string(variant.row) + ": проверка варианта «" +
+                         variant.name.substr(0, 80) + "» легла бы в тот же файл «" + check +
+                         "», что и отчёт строки " + std::to_string(at->second) +
+                         "; назовите варианты иначе");
+    }
+  }
+  return problems;
+}
+
 }  // namespace toe

@@ -32,4 +32,12 @@ struct VariantTable {
 
 VariantTable readVariantTable(std::string_view text);
 
+// The name of a variant's check, beside its report: the report's name with ".check" before
+// its ending ("Иванов.check.txt" beside "Иванов.txt").
+std::string checkFileName(std::string_view variantName);
+
+// The rows whose check would take the file of another row's report ("Иванов.check" beside
+// "Ivanov"), a line each as the table's problems are.
+std::vector<std::string> checkFileClashes(const VariantTable& table);
+
 }  // namespace toe

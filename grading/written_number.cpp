@@ -1,59 +1,49 @@
 #include "grading/written_number.h"
 
-#include <algorithm>
-
+#include "numbers/decimal_digits.h"
 #include "numbers/number_format.h"
+#include "numbers/number_parser.h"
 
 namespace toe {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A signed count of units of the last decimal: the digits of its magnitude, no leading zeros.
-struct Units {
-  bool negative = false;
-  std::string magnitude;  // empty for zero
-};
+// A power of ten has at most four digits: the extended range ends near 10^4932.
+constexpr std::size_t LONGEST_EXPONENT = 4;
 
-Units unitsOf(bool negative, std::string_view digits) {
-  const std::size_t first = digits.find_first_not_of('0');
-  Units units;
-  if (first == std::string_view::npos) return units;  // -0.000 is zero: no sign to judge
-  units.magnitude = std::string(digits.substr(first));
-  units.negative = negative;
-  return units;
-}
-
-// The order of two magnitudes written without leading zeros.
-int compareMagnitudes(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
-}
-
-// a - b for magnitudes with a >= b, without leading zeros.
-std::string subtractMagnitudes(const std::string& a, const std::string& b) {
-  std::string result(a.size(), '0');
-  int borrow = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const std::size_t ia = a.size() - 1 - i;
-    int digit = (a[ia] - '0') - borrow - (i < b.size() ? b[b.size() - 1 - i] - '0' : 0);
-    borrow = digit < 0 ? 1 : 0;
-    if (digit < 0) digit += 10;
-    result[ia] = static_cast<char>('0' + digit);
+// The power of ten at `i`: "e-3", "E+12", "*10^-3", "*10^(-3)", spaces around the "*"; its
+// value into `exponent` and its end, or nothing.
+std::optional<std::size_t> readPowerOfTen(std::string_view text, std::size_t i, int& exponent) {
+  const auto signedWhole = [&](std::size_t at) -> std::optional<std::size_t> {
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+    const std::size_t start = at;
+    while (at < text.size() && isDigit(text[at]) && at - start < LONGEST_EXPONENT + 1) ++at;
+    if (at == start || at - start > LONGEST_EXPONENT || (at < text.size() && isDigit(text[at]))) {
+      return std::nullopt;
+    }
+    exponent = std::stoi(std::string(text.substr(start, at - start)));
+    if (negative) exponent = -exponent;
+    return at;
+  };
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) return signedWhole(i + 1);
+  std::size_t at = i;
+  while (at < text.size() && text[at] == ' ') ++at;
+  if (at >= text.size() || text[at] != '*') return std::nullopt;
+  ++at;
+  while (at < text.size() && text[at] == ' ') ++at;
+  if (text.substr(at, 3) != "10^") return std::nullopt;
+  at += 3;
+  if (at < text.size() && text[at] == '(') {
+    const std::optional<std::size_t> end = signedWhole(at + 1);
+    if (!end || *end >= text.size() || text[*end] != ')') return std::nullopt;
+    return *end + 1;
   }
-  const std::size_t first = result.find_first_not_of('0');
-  return first == std::string::npos ? std::string() : result.substr(first);
+  return signedWhole(at);
 }
 
-// Whether |a - b| is at most `limit` (0 or 1) units.
-bool withinUnits(const Units& a, const Units& b, int limit) {
-  // Non-zero and of opposite signs, they lie at least two units apart.
-  if (a.negative != b.negative && !a.magnitude.empty() && !b.magnitude.empty()) return false;
-  const std::string distance = compareMagnitudes(a.magnitude, b.magnitude) >= 0
-                                   ? subtractMagnitudes(a.magnitude, b.magnitude)
-                                   : subtractMagnitudes(b.magnitude, a.magnitude);
-  return distance.empty() || (limit >= 1 && distance == "1");
-}
+Ext halfUnitAt(int power) { return parseNumber("5e" + std::to_string(power - 1)).value; }
 
 }  // namespace
 
@@ -77,20 +67,58 @@ std::optional<WrittenNumber> readWrittenNumber(std::string_view text, std::size_
   } else if (number.digits.empty()) {
     return std::nullopt;
   }
+  if (const std::optional<std::size_t> end = readPowerOfTen(text, i, number.exponent)) i = *end;
   number.text = std::string(text.substr(0, i));
   length = i;
   return number;
 }
 
-bool agreesWithin(Ext programValue, const WrittenNumber& written, int unitsAllowed,
-                  std::string& shown) {
-  shown = formatReal(programValue, 0, written.decimals);
-  // The report's scientific form, for values of 10^36 and more, has no last decimal to judge.
-  if (shown.find('E') != std::string::npos) return false;
-  std::string programDigits;
-  std::copy_if(shown.begin(), shown.end(), std::back_inserter(programDigits), isDigit);
-  return withinUnits(unitsOf(shown.starts_with('-'), programDigits),
-                     unitsOf(written.negative, written.digits), unitsAllowed);
+std::optional<Ext> valueOf(const WrittenNumber& number) {
+  std::string token = number.negative ? "-" : "";
+  token += number.digits;
+  token += "e" + std::to_string(number.exponent - number.decimals);
+  const ParsedNumber parsed = parseNumber(token);
+  if (parsed.error) return std::nullopt;
+  return parsed.value;
+}
+
+int lastWrittenPower(const WrittenNumber& number) { return number.exponent - number.decimals; }
+
+Ext roundingOfDigits(const WrittenNumber& number, WrittenAs as) {
+  int power = lastWrittenPower(number);
+  const std::size_t first = number.digits.find_first_not_of('0');
+  if (as == WrittenAs::Angle || first == std::string::npos) return halfUnitAt(power);
+  std::size_t last = number.digits.size() - 1;
+  if (number.decimals == 0) {
+    while (last > first && number.digits[last] == '0') {
+      --last;
+      ++power;
+    }
+  }
+  if (last == first) --power;
+  return halfUnitAt(power);
+}
+
+std::string significantDigits(Ext x, int significant, char decimalSign) {
+  const DecimalDigits decimal = toDecimalDigits(x);
+  if (decimal.zero) return "0";
+  const RoundedDecimal rounded = roundToDecimals(decimal, significant - 1 - decimal.exponent);
+  // A carry past the first digit leaves one zero more than asked for.
+  const std::string digits = rounded.digits.substr(0, static_cast<std::size_t>(significant));
+  const int exponent = rounded.exponent;
+  std::string text = x < 0 ? "-" : "";
+  if (exponent < -7 || exponent >= 15) {
+    text += digits.substr(0, 1) + decimalSign + digits.substr(1) + "E" +
+            (exponent < 0 ? "-" : "+") + std::to_string(exponent < 0 ? -exponent : exponent);
+    return text;
+  }
+  if (exponent < 0) {
+    return text + "0" + decimalSign + std::string(static_cast<std::size_t>(-exponent - 1), '0') +
+           digits;
+  }
+  const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+  if (whole >= digits.size()) return text + digits + std::string(whole - digits.size(), '0');
+  return text + digits.substr(0, whole) + decimalSign + digits.substr(whole);
 }
 
 }  // namespace toe

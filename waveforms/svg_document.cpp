@@ -186,10 +186,12 @@ void SvgPoints::add(const SvgNumberText& x, const SvgNumberText& y) {
   text_.append(at, static_cast<std::size_t>(end - at));
 }
 
-// Within a text element a line end would show as a space; elsewhere it keeps the document
-// readable, one element to a line.
+// Within a text element a line end would show as a space (and begin a title or a description);
+// elsewhere it keeps the document readable, one element to a line.
 bool SvgDocument::insideText() const {
-  return !open_.empty() && (open_.back() == "text" || open_.back() == "tspan");
+  if (open_.empty()) return false;
+  const std::string& name = open_.back();
+  return name == "text" || name == "tspan" || name == "title" || name == "desc";
 }
 
 void SvgDocument::characters(std::string_view text) { appendEscaped(text_, text); }

@@ -5,18 +5,21 @@
 // licence, the parts of others, the changes, the user's guide and how to report a fault, which
 // every release file carries. The program's script carries the notices of the compiler's
 // runtime inside it: Emscripten's holder as Debian's copyright file of the compiler gives it,
-// and musl's notice from the compiler's own tree.
-//   node web/build_page.mjs PROGRAM.js VERSION.txt EMSCRIPTEN_COPYRIGHT MUSL_COPYRIGHT OUTPUT.html
+// and musl's notice from the compiler's own tree. With README, the page's size that the README
+// gives (in both of its languages, to a tenth of a megabyte) is made the built page's, so that
+// the figure is never typed.
+//   node web/build_page.mjs PROGRAM.js VERSION.txt EMSCRIPTEN_COPYRIGHT MUSL_COPYRIGHT
+//     OUTPUT.html [README.md]
 import {readFileSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
-const [programScript, versionFile, emscriptenCopyright, muslCopyright, output] =
+const [programScript, versionFile, emscriptenCopyright, muslCopyright, output, readme] =
     process.argv.slice(2);
 if (!programScript || !versionFile || !emscriptenCopyright || !muslCopyright || !output) {
   console.error('usage: node web/build_page.mjs PROGRAM.js VERSION.txt EMSCRIPTEN_COPYRIGHT ' +
-                'MUSL_COPYRIGHT OUTPUT.html');
+                'MUSL_COPYRIGHT OUTPUT.html [README.md]');
   process.exit(2);
 }
 
@@ -26,7 +29,9 @@ const PAGE_SCRIPTS = [
   'report_text.js',
   'terminal_widget.js',
   'program_run.js',
+  'value_reading.js',
   'inputs_form.js',
+  'schematic_view.js',
   'page.js',
 ];
 // Packages are found as Node finds them from here: in the node_modules of the repository.
@@ -143,3 +148,30 @@ const page = template.replace('<!-- styles -->', () => styles.join('\n'))
                  .replaceAll('<!-- version -->', () => version)
                  .replace('<!-- release texts -->', () => releaseTexts.join('\n'));
 writeFileSync(output, page);
+
+// The README's sentences that give the size, Russian and English, each with the figure where
+// the megabytes stand, and how the figure is written there.
+const SIZE_IN_README = [
+  {words: /(`toe-transient\.html` \(около )(\d+(?:,\d+)?) МБ\)/, decimalSign: ','},
+  {words: /(`toe-transient\.html` \(about )(\d+(?:\.\d+)?) MB\)/, decimalSign: '.'},
+];
+
+// Rewritten only where a figure differs, so that a build leaves an unchanged README alone.
+function keepSizeInReadme(path, bytes) {
+  const megabytes = (bytes / 1e6).toFixed(1);
+  let text = read(path);
+  const before = text;
+  for (const {words, decimalSign} of SIZE_IN_README) {
+    if (!words.test(text)) {
+      console.error(`build_page: ${path} has no sentence that gives the page's size: ${words}`);
+      process.exit(1);
+    }
+    text = text.replace(
+        words,
+        (whole, lead) =>
+            `${lead}${megabytes.replace('.', decimalSign)} ${decimalSign === ',' ? 'МБ' : 'MB'})`);
+  }
+  if (text !== before) writeFileSync(path, text);
+}
+
+if (readme) keepSizeInReadme(readme, Buffer.byteLength(page));

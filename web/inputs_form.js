@@ -1,6 +1,7 @@
-// The form beside the terminal: six fields whose values the page types into the program as
-// the keys a person types at the terminal; the values that a link brings, and the last ones
-// typed, which the browser keeps for next time.
+// The form beside the terminal: six fields, each read as students write a value (a prefix and
+// a unit allowed) and typed into the program as its plain number, the keys a person types at
+// the terminal; the values that a link brings, and the last ones typed, which the browser
+// keeps for next time.
 'use strict';
 
 const InputsForm = (() => {
@@ -8,9 +9,8 @@ const InputsForm = (() => {
   const STORAGE_KEY = 'toe-transient.inputs';
   const ENTER = '\r';  // as a terminal sends it
 
-  // A field's text is typed key by key. A control character has no key in a text field
-  // (only a link can bring one, and it cannot be seen), so it is not typed: what a field
-  // shows is what the program reads.
+  // A control character has no key in a text field (only a link can bring one, and it cannot
+  // be seen), so it is dropped: what a field shows is what is read.
   function typeable(text) { return String(text).replace(/[\u0000-\u001f\u007f-\u009f]/g, ''); }
 
   function field(form, name) { return form.elements.namedItem(name); }
@@ -19,47 +19,107 @@ const InputsForm = (() => {
     return form.querySelector(`label[for="${field(form, name).id}"]`).textContent;
   }
 
-  // Sets the fields that `values` names; the others keep theirs.
+  // Sets the fields that `values` names, each with what it means; the others keep theirs.
   function fill(form, values) {
     for (const name of NAMES) {
-      if (typeof values[name] === 'string') field(form, name).value = typeable(values[name]);
+      if (typeof values[name] !== 'string') continue;
+      field(form, name).value = typeable(values[name]);
+      showMeaning(form, name, false);
     }
   }
 
-  // The fields' values as they will be typed, the fields now showing exactly that.
+  // The fields' texts as they will be read, the fields now showing exactly that.
   function values(form) {
     fill(form, Object.fromEntries(NAMES.map((name) => [name, field(form, name).value])));
     return Object.fromEntries(NAMES.map((name) => [name, field(form, name).value]));
   }
 
-  // An empty line is no value to the program: it waits for the next line, and every value
-  // after it would land in the wrong place. Such fields are not typed but pointed out.
-  function emptyFields(valuesByName) {
-    return NAMES.filter((name) => valuesByName[name].trim() === '');
+  // Each field's text as the program's plain number, or why it is refused: an empty field, a
+  // number with text after it that is not a prefix and unit, two numbers. Only a form with no
+  // refusal is typed.
+  function read(valuesByName) {
+    const plain = {};
+    const refused = [];
+    for (const name of NAMES) {
+      const meaning = ValueReading.read(valuesByName[name], name);
+      if (meaning.plain === null) {
+        refused.push({name, reason: meaning.reason});
+      } else {
+        plain[name] = meaning.plain;
+      }
+    }
+    return {plain, refused};
   }
 
   // The keys of a whole run: any key for the title screen, each value and its Enter, then
   // Enter at the pause and at the closing wait (a run that ends without them never reads
   // them).
-  function keysOf(valuesByName) {
-    return ENTER + NAMES.map((name) => valuesByName[name] + ENTER).join('') + ENTER + ENTER;
+  function keysOf(plainByName) {
+    return ENTER + NAMES.map((name) => plainByName[name] + ENTER).join('') + ENTER + ENTER;
+  }
+
+  function notes(input) {
+    return {
+      meaning: document.getElementById(`${input.id}-meaning`),
+      error: document.getElementById(`${input.id}-error`),
+    };
+  }
+
+  // A screen reader reads with the field what its notes say now, then the hint.
+  function describe(input) {
+    const {meaning, error} = notes(input);
+    input.setAttribute(
+        'aria-describedby',
+        [error, meaning]
+            .filter((note) => !note.hidden)
+            .map((note) => note.id)
+            .concat('decimal-hint')
+            .join(' '));
   }
 
   function showProblem(form, name, message) {
     const input = field(form, name);
-    const note = document.getElementById(`${input.id}-error`);
-    note.textContent = message;
-    note.hidden = false;
+    const {error} = notes(input);
+    error.textContent = message;
+    error.hidden = false;
     input.setAttribute('aria-invalid', 'true');
-    input.setAttribute('aria-describedby', `${note.id} decimal-hint`);
+    describe(input);
+  }
+
+  function clearProblem(input) {
+    notes(input).error.hidden = true;
+    input.removeAttribute('aria-invalid');
+    describe(input);
   }
 
   function clearProblems(form) {
+    for (const name of NAMES) clearProblem(field(form, name));
+  }
+
+  // What the field's text means, shown under it ("= 0.0001 Ф") where the text is not already
+  // that plain number; a problem once shown goes when the text reads. A text that does not
+  // read yet is refused only when `refuseNow` (the field is left), not while it is typed.
+  function showMeaning(form, name, refuseNow) {
+    const input = field(form, name);
+    const {meaning} = notes(input);
+    const {plain, reason} = ValueReading.read(input.value, name);
+    const shown = plain !== null && plain !== input.value.trim();
+    meaning.textContent = shown ? `= ${ValueReading.withUnit(plain, name)}` : '';
+    meaning.hidden = !shown;
+    if (plain !== null) {
+      clearProblem(input);
+    } else if (refuseNow && input.value.trim() !== '') {
+      showProblem(form, name, reason);
+    } else {
+      describe(input);
+    }
+  }
+
+  function followTyping(form) {
     for (const name of NAMES) {
       const input = field(form, name);
-      document.getElementById(`${input.id}-error`).hidden = true;
-      input.removeAttribute('aria-invalid');
-      input.setAttribute('aria-describedby', 'decimal-hint');
+      input.addEventListener('input', () => showMeaning(form, name, false));
+      input.addEventListener('change', () => showMeaning(form, name, true));
     }
   }
 
@@ -72,8 +132,23 @@ const InputsForm = (() => {
 
   // Whether a link gives every value, so that its run starts at once.
   function givesAll(valuesByName) {
-    return NAMES.every((name) => typeof valuesByName[name] === 'string') &&
-        emptyFields(valuesByName).length === 0;
+    return NAMES.every(
+        (name) => typeof valuesByName[name] === 'string' && valuesByName[name].trim() !== '');
+  }
+
+  // The plain numbers that a run read, by the lines typed after its prompts: the program takes a
+  // line's first word, which the form reads as it reads a field; null unless each of the six
+  // reads so.
+  function readFromLines(lines) {
+    const plain = {};
+    for (const name of NAMES) {
+      if (typeof lines[name] !== 'string') return null;
+      const [word] = lines[name].trim().split(/ +/);
+      const meaning = ValueReading.read(word, name);
+      if (meaning.plain === null) return null;
+      plain[name] = meaning.plain;
+    }
+    return plain;
   }
 
   // The page's address with the values that `valuesByName` has.
@@ -111,12 +186,14 @@ const InputsForm = (() => {
     label,
     fill,
     values,
-    emptyFields,
+    read,
     keysOf,
     showProblem,
     clearProblems,
+    followTyping,
     linkValues,
     givesAll,
+    readFromLines,
     linkTo,
     storedValues,
     store,

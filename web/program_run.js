@@ -17,19 +17,41 @@ const ProgramRun = (() => {
   const BREAK_KEY = Uint8Array.of(3);  // Ctrl-C, as a terminal sends it
 
   // The keys typed during one run, as the bytes a terminal sends for them, until the program
-  // reads them.
+  // reads them. A paste of any size is one chunk among the others, never spread into the
+  // arguments of one call.
   class KeyQueue {
-    #bytes = [];
+    #chunks = [];
+    #first = 0;  // bytes of the first chunk already read
     #wake = null;
     #anyTyped = false;
 
     get anyTyped() { return this.#anyTyped; }
 
     push(bytes) {
-      this.#bytes.push(...bytes);
-      this.#anyTyped ||= bytes.length > 0;
+      if (bytes.length === 0) return;
+      this.#chunks.push(Uint8Array.from(bytes));
+      this.#anyTyped = true;
       if (this.#wake) this.#wake();
     }
+
+    #take(size) {
+      const taken = new Uint8Array(Math.min(size, this.#queued()));
+      let at = 0;
+      while (at < taken.length) {
+        const chunk = this.#chunks[0];
+        const piece = chunk.subarray(this.#first, this.#first + taken.length - at);
+        taken.set(piece, at);
+        at += piece.length;
+        this.#first += piece.length;
+        if (this.#first === chunk.length) {
+          this.#chunks.shift();
+          this.#first = 0;
+        }
+      }
+      return taken;
+    }
+
+    #queued() { return this.#chunks.reduce((sum, chunk) => sum + chunk.length, 0) - this.#first; }
 
     // At most `size` bytes, as soon as there are any; none if `timeout` milliseconds pass
     // first (-1: no limit).
@@ -39,9 +61,9 @@ const ProgramRun = (() => {
         const take = () => {
           this.#wake = null;
           if (timer !== null) clearTimeout(timer);
-          resolve(Uint8Array.from(this.#bytes.splice(0, size)));
+          resolve(this.#take(size));
         };
-        if (this.#bytes.length > 0 || timeout === 0) {
+        if (this.#chunks.length > 0 || timeout === 0) {
           take();
           return;
         }
@@ -85,8 +107,12 @@ const ProgramRun = (() => {
     #outcome;
 
     // `terminal`: the widget that shows the screen and gives its width. `answers`: the text of
-    // a file of answers to check after the report, or null.
-    constructor(terminal, {answers = null} = {}) { this.#outcome = this.#run(terminal, answers); }
+    // a file of answers to check after the report, or null; `tolerance`: the check's tolerance
+    // in per cent, or null for the program's own. `waiting`: called each time the program waits
+    // for keys, all it has written before on the screen.
+    constructor(terminal, {answers = null, tolerance = null, waiting = () => {}} = {}) {
+      this.#outcome = this.#run(terminal, answers, tolerance, waiting);
+    }
 
     // Keys for the program, as bytes.
     type(bytes) {
@@ -103,14 +129,17 @@ const ProgramRun = (() => {
     // not written).
     get outcome() { return this.#outcome; }
 
-    async #run(terminal, answers) {
+    async #run(terminal, answers, tolerance, waiting) {
       const report = [];
       let status = null;
       let files = {graph: null, table: null};
       try {
         const program = await createToeTransient({
           toeWidget: {
-            readKeys: (size, timeout) => this.#keys.read(size, timeout),
+            readKeys: (size, timeout) => {
+              waiting();
+              return this.#keys.read(size, timeout);
+            },
             show: (bytes) => terminal.write(bytes),
             record: (bytes) => report.push(bytes),
             // What the program says about its files: the page's own words tell how the run
@@ -124,6 +153,7 @@ const ProgramRun = (() => {
         if (answers !== null) {
           program.FS.writeFile(ANSWERS_FILE, answers);
           args.push('--check', ANSWERS_FILE);
+          if (tolerance !== null) args.push('--tolerance', tolerance);
         }
         status = await program.ccall(
             'main', 'number', ['number', 'number'], [args.length, programArguments(program, args)],

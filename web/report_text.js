@@ -16,6 +16,9 @@ const ReportText = (() => {
     ['A', 'Введите значение A для e(t)'],
     ['B', 'Введите значение B для e(t)'],
   ]);
+  // The heading of the check of a student's solution, which the program writes after the
+  // report.
+  const CHECK_HEADING = '--------Проверка решения--------';
   // The heading that the solution starts under, once the six values are stored.
   const SOLUTION_HEADING = /^-+Решение-+$/;
   // The program frames its headings with runs of dashes. A number holds at most one dash in a
@@ -97,9 +100,8 @@ const ReportText = (() => {
     return pieces;
   }
 
-  function renderLine(line) {
-    const element = document.createElement('div');
-    element.className = 'report-line';
+  // Fills `element` with the pieces of `line`, each where it may or may not break.
+  function fillLine(element, line) {
     for (const {kind, text} of wrappingPieces(line)) {
       if (kind === 'space') {
         element.append(text);
@@ -110,19 +112,34 @@ const ReportText = (() => {
       span.textContent = text;
       element.append(span);
     }
+  }
+
+  function renderLine(line) {
+    const element = document.createElement('div');
+    element.className = 'report-line';
+    fillLine(element, line);
     return element;
   }
 
   // Fills `view` with the report's lines, as text (never as markup: the report holds what was
-  // typed).
+  // typed). The check of a solution, from its heading on, is a block of its own, which a
+  // printout keeps on one page.
   function render(view, reportPages) {
     view.replaceChildren(...reportPages.map((lines) => {
       const page = document.createElement('div');
       page.className = 'report-page';
-      page.append(...lines.map(renderLine));
+      const check = lines.indexOf(CHECK_HEADING);
+      const report = check < 0 ? lines : lines.slice(0, check);
+      page.append(...report.map(renderLine));
+      if (check >= 0) {
+        const section = document.createElement('div');
+        section.className = 'report-check';
+        section.append(...lines.slice(check).map(renderLine));
+        page.append(section);
+      }
       return page;
     }));
   }
 
-  return {PROMPTS, pages, plain, typedValues, render};
+  return {PROMPTS, CHECK_HEADING, pages, plain, typedValues, fillLine, render};
 })();

@@ -5,6 +5,9 @@
 
 const TerminalWidget = (() => {
   const NARROW_WINDOW = 480;  // px: a phone held upright
+  // Ctrl+C is pressed twice out of habit to copy for sure; the second press, this soon after a
+  // copy, is not the break key.
+  const AFTER_A_COPY_MILLISECONDS = 1000;
 
   function fontSizeForWindow() { return window.innerWidth <= NARROW_WINDOW ? 13 : 16; }
 
@@ -36,14 +39,15 @@ const TerminalWidget = (() => {
   // The keys that belong to the browser rather than to the program. The widget would send
   // them as a terminal does (Tab, or a control code for Ctrl and a letter), and the program
   // has no use for them: its line editor drops control characters. Ctrl-C is the break key
-  // only while no text is selected; with a selection it copies, as everywhere else.
-  function belongsToBrowser(event, terminal) {
+  // only while no text is selected and no copy has just been made; with a selection it copies,
+  // as everywhere else.
+  function belongsToBrowser(event, terminal, lastCopy) {
     if (event.altKey) return false;
     const command = event.ctrlKey || event.metaKey;
     if (!command) return event.key === 'Tab' || event.key === 'F5';
     switch (latinLetter(event)) {
       case 'c':
-        return terminal.hasSelection();
+        return terminal.hasSelection() || event.timeStamp - lastCopy() < AFTER_A_COPY_MILLISECONDS;
       case 'a':
         // The browser selects everything in the field that has the focus; in the terminal
         // that is everything it shows.
@@ -123,11 +127,17 @@ const TerminalWidget = (() => {
       if (params[0] === 2) terminal.clear();
       return false;
     });
-    terminal.attachCustomKeyEventHandler((event) => !belongsToBrowser(event, terminal));
+    let lastCopy = -Infinity;
+    terminal.attachCustomKeyEventHandler(
+        (event) => !belongsToBrowser(event, terminal, () => lastCopy));
     scrollByTouch(terminal, box);
-    // A copy ends the selection, as in other terminals, so that the next Ctrl-C is the break
-    // key again. The widget has put the selected text on the clipboard by then.
-    box.addEventListener('copy', () => setTimeout(() => terminal.clearSelection()));
+    // A copy ends the selection, as in other terminals, so that Ctrl-C is the break key again
+    // once the moment after the copy has passed. The widget has put the selected text on the
+    // clipboard by then.
+    box.addEventListener('copy', (event) => {
+      lastCopy = event.timeStamp;
+      setTimeout(() => terminal.clearSelection());
+    });
     matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => {
       terminal.options.theme = pageTheme();
     });
@@ -144,5 +154,37 @@ const TerminalWidget = (() => {
     return terminal;
   }
 
-  return {create};
+  // What the program asks for, for a screen reader, which does not read the widget's rows: the
+  // line that the cursor stands on (a prompt and what is typed after it, or the pause's words)
+  // written into `element`, a live region, each time the program waits for keys. Typing into
+  // the line is echoed by the screen reader itself and is not announced again; a line of its
+  // own is, and where the cursor waits on an empty line, the last line written above it. The
+  // frames of dashes are not read out.
+  function mirrorForScreenReader(terminal, element) {
+    let announced = '';
+    const rowText = (row) => terminal.buffer.active.getLine(row)
+                                 ?.translateToString(true)
+                                 .replace(/-{4,}/g, ' ')
+                                 .trim() ??
+        '';
+    const waiting = () => {
+      const {cursorY, baseY} = terminal.buffer.active;
+      let row = baseY + cursorY;
+      let text = rowText(row);
+      while (text === '' && row > 0) text = rowText(--row);
+      if (text === '' || (announced !== '' && text.startsWith(announced))) return;
+      announced = text;
+      element.textContent = text;
+    };
+    return {
+      // After the widget has parsed all that was written so far.
+      waiting: () => terminal.write('', waiting),
+      forget: () => {
+        announced = '';
+        element.textContent = '';
+      },
+    };
+  }
+
+  return {create, mirrorForScreenReader};
 })();

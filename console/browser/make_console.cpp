@@ -14,12 +14,15 @@
 namespace toe {
 namespace {
 
-// The widget as a terminal: it sends each key's bytes as typed and echoes nothing itself.
+// The widget as a terminal: it sends each key's bytes as typed and echoes nothing itself. It is
+// as narrow as the page, a phone's forty columns, where a number broken at the edge would be
+// misread.
 class WidgetTerminal final : public Terminal {
  public:
   ByteSource& keys() override { return keys_; }
   ByteSink& screen() override { return screen_; }
   int width() const override { return widgetColumns(); }
+  bool wrapsAtSpaces() const override { return true; }
 
  private:
   WidgetKeys keys_;

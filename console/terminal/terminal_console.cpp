@@ -25,6 +25,12 @@ TerminalConsole::TerminalConsole(std::unique_ptr<Terminal> terminal, TextEncodin
 
 TerminalConsole::~TerminalConsole() {
   try {
+    showHeldText();
+  } catch (const BreakKeyPressed&) {
+    // Pressed as the run ends: it stays pressed for whoever asks next (the files' writing).
+    pressBreakKey();
+  }
+  try {
     writer_.flush();
   } catch (const ConsoleLost&) {
     // Nobody can see the screen any more; the terminal is given back all the same.
@@ -32,12 +38,36 @@ TerminalConsole::~TerminalConsole() {
 }
 
 void TerminalConsole::clearScreen() {
+  showHeldText();
   writer_.write(escape::CLEAR_SCREEN);
+  wrap_.restart();
   column_ = 0;
   row_.clear();
 }
 
 void TerminalConsole::write(std::string_view text) {
+  if (!terminal_->wrapsAtSpaces()) {
+    show(text);
+    return;
+  }
+  std::string shown;
+  wrap_.place(text, terminal_->width(), shown);
+  show(shown);
+}
+
+void TerminalConsole::flush() {
+  showHeldText();
+  writer_.flush();
+}
+
+void TerminalConsole::showHeldText() {
+  if (!terminal_->wrapsAtSpaces()) return;
+  std::string shown;
+  wrap_.release(terminal_->width(), shown);
+  show(shown);
+}
+
+void TerminalConsole::show(std::string_view text) {
   writer_.write(text);
   // The column where the next line input starts, for erasing across the right edge, and the
   // text before it, for showing the line again. The report writes only printable characters

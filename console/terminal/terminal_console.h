@@ -13,6 +13,7 @@
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal.h"
 #include "console/terminal/terminal_line_editor.h"
+#include "console/terminal/word_wrap.h"
 
 namespace toe {
 
@@ -31,9 +32,14 @@ class TerminalConsole final : public Console {
   // empty line ends the input. Other control keys and cursor and function keys are ignored.
   std::optional<std::string> readLine() override;
   void write(std::string_view text) override;
-  void flush() override { writer_.flush(); }
+  void flush() override;
 
  private:
+  // Writes text as the screen shows it, its rows broken already where they are.
+  void show(std::string_view shown);
+  // Shows the text that the wrapping holds back until it knows where a word ends.
+  void showHeldText();
+
   // The next key typed, or nothing once the terminal has no more input.
   std::optional<Key> nextKey();
   // The row of the cursor as the program wrote it, the line being typed included: after a stop
@@ -60,9 +66,10 @@ class TerminalConsole final : public Console {
   ByteReader reader_;
   ScreenWriter writer_;
   KeyDecoder decoder_;
+  WordWrap wrap_;
   std::deque<Key> keys_;  // decoded but not yet used: typed ahead
-  int column_ = 0;        // characters written since the last line end
-  std::string row_;       // the text written since the last line end
+  int column_ = 0;        // characters shown since the last line end
+  std::string row_;       // the text shown since the last line end
   const TerminalLineEditor* editing_ = nullptr;
   bool inputEnded_ = false;  // Ctrl-D or a closed terminal: no more lines will come
 };

@@ -9,7 +9,7 @@ set(TOE_TRANSCRIPTS ${TOE_TESTS_DIR}/whole_run/transcripts)
 function(toe_unit_tests target)
   file(GLOB sources CONFIGURE_DEPENDS ${TOE_TESTS_DIR}/unit/*_test.cpp)
   add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE toe_grading toe_dialogue toe_waveforms
+  target_link_libraries(${target} PRIVATE toe_grading toe_dialogue toe_waveforms toe_schematic
                                           toe_console_platform ${TOE_GTEST_MAIN} toe_warnings)
 endfunction()
 

@@ -82,19 +82,39 @@ std::string readFile(const fs::path& path) {
 }
 
 void fuzzCommandLine(Draw& draw) {
-  static const char* const TOKENS[] = {"--plot",     "--csv",
-                                       "--help",     "--version",
-                                       "--",         "-",
-                                       "--plot=",    "--csv=x.csv",
-                                       "--plot=--x", "g.svg",
-                                       "t.csv",      "./t.csv",
-                                       "--plots",    "-h",
-                                       "-V",         "=",
-                                       "-v",         "",
-                                       "--check",    "--key",
-                                       "--key-dir",  "--csv-locale",
-                                       "en",         "answers.txt",
-                                       "group.csv",  "--key=k.csv"};
+  static const char* const TOKENS[] = {"--plot",
+                                       "--csv",
+                                       "--help",
+                                       "--version",
+                                       "--",
+                                       "-",
+                                       "--plot=",
+                                       "--csv=x.csv",
+                                       "--plot=--x",
+                                       "g.svg",
+                                       "t.csv",
+                                       "./t.csv",
+                                       "--plots",
+                                       "-h",
+                                       "-V",
+                                       "=",
+                                       "-v",
+                                       "",
+                                       "--check",
+                                       "--key",
+                                       "--key-dir",
+                                       "--csv-locale",
+                                       "en",
+                                       "answers.txt",
+                                       "group.csv",
+                                       "--key=k.csv",
+                                       "--schematic",
+                                       "--schematic=g.svg",
+                                       "--answers",
+                                       "answers",
+                                       "--tolerance",
+                                       "0,5",
+                                       "--tolerance=200"};
   std::vector<std::string> arguments;
   for (std::size_t n = draw.pick(7); n > 0; --n) {
     const std::size_t choice = draw.pick(std::size(TOKENS) + 1);
@@ -110,8 +130,8 @@ void fuzzCommandLine(Draw& draw) {
   }
   // Every option but help and version takes a value, after "=" or as the next argument.
   const auto takesValue = [](std::string_view argument) {
-    for (const std::string_view name :
-         {"--plot", "--csv", "--csv-locale", "--check", "--key", "--key-dir"}) {
+    for (const std::string_view name : {"--plot", "--csv", "--csv-locale", "--schematic", "--check",
+                                        "--key", "--key-dir", "--answers", "--tolerance"}) {
       if (argument == name) return true;
     }
     return false;
@@ -141,10 +161,16 @@ void fuzzCommandLine(Draw& draw) {
     }
   }
   const int plots = given("--plot"), csvs = given("--csv"), helps = given("--help", "-h"),
-            versions = given("--version", "-V"), keys = given("--key");
-  check(plots <= 1 && csvs <= 1 && helps <= 1 && versions <= 1 && keys <= 1);
+            versions = given("--version", "-V"), keys = given("--key"),
+            schematics = given("--schematic");
+  check(plots <= 1 && csvs <= 1 && helps <= 1 && versions <= 1 && keys <= 1 && schematics <= 1);
   check(given("--check") <= 1 && given("--key-dir") <= 1 && given("--csv-locale") <= 1);
+  check(given("--answers") <= 1 && given("--tolerance") <= 1);
+  // Marking needs a key, and a tolerance something to check.
+  check(line.answersDir.empty() || !line.keyPath.empty());
+  check(line.tolerancePercent.empty() || !line.checkPath.empty() || !line.answersDir.empty());
   check((plots == 1) != line.plotPath.empty() && (csvs == 1) != line.csvPath.empty());
+  check((schematics == 1) != line.schematicPath.empty());
   check((keys == 1) != line.keyPath.empty() && line.keyPath.empty() == line.keyDir.empty());
   using Action = toe::CommandLine::Action;
   check(line.action == (helps      ? Action::ShowHelp

@@ -34,9 +34,11 @@ const std::map<std::string, std::vector<std::string>> LAYERS = {
     {"transient_real", {"solution"}},
     {"transient_complex", {"solution"}},
     {"waveforms", {"circuit"}},
+    // The drawing of the circuit, with the graphs' SVG writer.
+    {"schematic", {"waveforms"}},
     {"dialogue", {"transient_real", "transient_complex"}},
     {"grading", {"dialogue", "waveforms"}},
-    {"app", {"grading", "dialogue", "waveforms", "console"}},
+    {"app", {"grading", "dialogue", "waveforms", "schematic", "console"}},
     // The page around the program in a browser: its scripts hold no C++ include of their own.
     {"web", {"app"}},
 };

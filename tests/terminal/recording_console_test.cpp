@@ -14,40 +14,13 @@
 #include "console/plain_stream_console.h"
 #include "console/terminal/terminal_console.h"
 #include "dialogue/dialogue_flow.h"
+#include "tests/support/string_streams.h"
 
 namespace toe {
 namespace {
 
-// Bytes from a string, all in the first read; then the end of input.
-class StringSource final : public ByteSource {
- public:
-  explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
-  long read(unsigned char* buffer, std::size_t size, int) override {
-    if (bytes_.empty()) return END;
-    const std::size_t count = std::min(size, bytes_.size());
-    bytes_.copy(reinterpret_cast<char*>(buffer), count);
-    bytes_.erase(0, count);
-    return static_cast<long>(count);
-  }
-
- private:
-  std::string bytes_;
-};
-
-// Keeps what it is given in `text`, which outlives the sink; refuses everything once `broken`.
-class StringSink final : public ByteSink {
- public:
-  explicit StringSink(std::string& text, bool broken = false) : text_(text), broken_(broken) {}
-  bool write(std::string_view bytes) override {
-    if (broken_) return false;
-    text_ += bytes;
-    return true;
-  }
-
- private:
-  std::string& text_;
-  bool broken_;
-};
+using testing::StringSink;
+using testing::StringSource;
 
 // A screen that types prepared lines, keeps a log of what it was asked, notes what the record
 // held at each wait, and stands for a pressed break key when asked to write `refused`.

@@ -1,8 +1,8 @@
-// The check of a solution and the answer key, inside the program: the rule that judges a
-// written number, the reading of an answer file and of a table of variants, and whole answer
-// files judged against the runs of the report's two examples. The expectations are the
-// report's printed numbers (tests/whole_run/transcripts/*_example.screen), not the program's
-// formulas.
+// The check of a solution and the answer key, inside the program: what a written number
+// claims, the reading of an answer file and of a table of variants, the edges of the
+// tolerance, and whole answer files judged against the runs of the report's two examples. The
+// expectations are the report's printed numbers (tests/whole_run/transcripts/*_example.screen)
+// and the circuit's physics, not the program's formulas.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,8 +10,10 @@
 
 #include "grading/answer_file.h"
 #include "grading/answer_key.h"
+#include "grading/printed_values.h"
 #include "grading/report_file_name.h"
 #include "grading/solution_check.h"
+#include "grading/tolerance.h"
 #include "grading/variant_table.h"
 #include "numbers/number_parser.h"
 
@@ -27,44 +29,48 @@ WrittenNumber written(const char* text) {
   return number.value_or(WrittenNumber{});
 }
 
-TEST(WrittenNumberRule, AgreesWithinOneUnitOfTheLastWrittenDigit) {
+TEST(WrittenNumber, ClaimsHalfAUnitOfItsLastSignificantDigit) {
   const struct {
     const char* reason;
-    const char* program;
-    const char* student;
-    int unitsAllowed;
-    bool agrees;
-    const char* shown;
+    const char* text;
+    const char* value;
+    const char* asQuantity;  // the half unit its digits claim
+    const char* asAngle;
   } cases[] = {
-      {"the same digits", "9.172", "9.172", 1, true, "9.172"},
-      {"fewer digits, rounded down", "9.172", "9.17", 1, true, "9.17"},
-      {"one unit above the rounded value", "9.172", "9.18", 1, true, "9.17"},
-      {"one unit below", "9.172", "9.16", 1, true, "9.17"},
-      {"two units above", "9.172", "9.19", 1, false, "9.17"},
-      {"two units below", "9.172", "9.15", 1, false, "9.17"},
-      {"rounded up by the next digit", "9.176", "9.18", 1, true, "9.18"},
-      {"a whole number for a fraction", "25.0004", "25", 1, true, "25"},
-      {"more digits than the report prints, right", "-114.92218", "-114.9222", 1, true,
-       "-114.9222"},
-      {"more digits than the report prints, two units off", "-114.92218", "-114.9224", 1, false,
-       "-114.9222"},
-      {"more digits, one unit off", "-114.92218", "-114.9221", 1, true, "-114.9222"},
-      {"a decimal comma", "0.004", "0,004", 1, true, "0.004"},
-      {"the sign wrong", "-3.443", "3.443", 1, false, "-3.443"},
-      {"a negative zero is zero", "-0.0004", "0.000", 1, true, "-0.000"},
-      {"one unit across zero", "-0.0006", "0.000", 1, true, "-0.001"},
-      {"opposite signs, one unit each", "-0.001", "0.001", 1, false, "-0.001"},
-      {"a carry through nines", "9.9996", "10.000", 1, true, "10.000"},
-      {"an angle in whole degrees must round alike", "31.716", "32", 0, true, "32"},
-      {"an angle one degree off is more than 0.1 degree", "31.716", "31", 0, false, "32"},
-      {"an angle to a tenth", "31.716", "31.8", 1, true, "31.7"},
-      {"an angle two tenths off", "31.716", "31.9", 1, false, "31.7"},
+      {"three significant digits", "9.17", "9.17", "0.005", "0.005"},
+      {"a decimal comma", "0,917", "0.917", "0.0005", "0.0005"},
+      {"leading zeros are no digits", "0.0041", "0.0041", "0.00005", "0.00005"},
+      {"one significant digit is read as two", "0.004", "0.004", "0.00005", "0.0005"},
+      {"one digit of a whole number too: 10 for 9.172 is no 10 +- 5", "10", "10", "0.5", "0.5"},
+      {"trailing zeros of a whole number are no digits", "-2100", "-2100", "50", "0.5"},
+      {"zeros after the point are digits", "25.000", "25", "0.0005", "0.0005"},
+      {"a zero claims its last digit", "0", "0", "0.5", "0.5"},
+      {"a zero with decimals", "-0.000", "0", "0.0005", "0.0005"},
+      {"a power of ten", "4.1e-3", "0.0041", "0.00005", "0.00005"},
+      {"a power of ten with a comma and a capital E", "4,1E-3", "0.0041", "0.00005", "0.00005"},
+      {"a power of ten written out", "4.1*10^-3", "0.0041", "0.00005", "0.00005"},
+      {"a power of ten in brackets, spaces around the sign", "4.1 * 10^(-3)", "0.0041", "0.00005",
+       "0.00005"},
+      {"a positive power of ten", "2.5e+2", "250", "5", "5"},
+      {"whole degrees of an angle are degrees", "104", "104", "0.5", "0.5"},
+      {"an angle of 110 degrees is no 110 +- 5", "110", "110", "5", "0.5"},
   };
   for (const auto& c : cases) {
-    std::string shown;
-    EXPECT_EQ(agreesWithin(number(c.program), written(c.student), c.unitsAllowed, shown), c.agrees)
-        << c.reason;
-    EXPECT_EQ(shown, c.shown) << c.reason;
+    SCOPED_TRACE(c.reason);
+    const WrittenNumber n = written(c.text);
+    EXPECT_EQ(n.text, c.text);
+    ASSERT_TRUE(valueOf(n).has_value());
+    EXPECT_EQ(*valueOf(n), number(c.value));
+    EXPECT_EQ(roundingOfDigits(n, WrittenAs::Quantity), number(c.asQuantity));
+    EXPECT_EQ(roundingOfDigits(n, WrittenAs::Angle), number(c.asAngle));
+  }
+  // "ep1t" after a coefficient is no power of ten, nor "ej" before an angle.
+  for (const char* text : {"1.284ep2t", "9.17ej31.7", "3.443e-bt", "2.5e"}) {
+    std::size_t length = 0;
+    const std::optional<WrittenNumber> n = readWrittenNumber(text, length);
+    ASSERT_TRUE(n.has_value()) << text;
+    EXPECT_EQ(n->exponent, 0) << text;
+    EXPECT_EQ(std::string_view(text).substr(length, 1), "e") << text;
   }
 }
 
@@ -84,37 +90,76 @@ TEST(AnswerFile, ReadsNamesAndNumbersAndNamesTheLinesItCannotRead) {
       "A1L = minus three\n"
       "D = 4e-3\n"
       "ul(0) = 25 В\n"
-      "\x1b]0;title\a = 5\n");
+      "\x1b]0;title\a = 5\n"
+      "A1L = \xE2\x88\x92"
+      "3.443\n"
+      "A2L = \xE2\x80\x93"
+      "1.28\n"
+      "Zab = 0.899+j2.858\n"
+      "Zab = 0.899 \xE2\x88\x92 2.858j\n"
+      "I1pr = 9.17\xE2\x88\xA0"
+      "31.7\xC2\xB0\n"
+      "I1pr = 9.17*e^(j31.7)\n"
+      "i3(t) = -3.443*e^(-114.92t) + 1.284*exp(-435.08*t) + 8.751*sin(314t+14.284)\n"
+      "i3(t) = -4.44*e^(-90.909t)*sin(287.48t + 25.09) + 4.955 sin(wt + 22.33)\n"
+      "D = 4,1\xC2\xB7"
+      "10^-3\n"
+      "Zab = 2.996*ej72.5 + j1\n"
+      "D = 1e9999\n"
+      "D = 1e101\n"
+      "ul(t) = 3.957*e^(p1t) - 5.585*e^(p2*t) + 27.478*sin(wt + 104.284)\n");
   const struct {
     int line;
     const char* name;
     std::vector<std::string> numbers;
+    ComplexWriting writing = ComplexWriting::Unmarked;
   } values[] = {
       {2, "D", {"0,004"}},
-      {4, "I1pr", {"9.17", "31.7"}},
+      {4, "I1pr", {"9.17", "31.7"}, ComplexWriting::Polar},
       {5, "Zvx", {"10.902", "-1.716"}},
-      {6, "P1", {"-90.909", "287.48"}},
-      {7, "P2", {"-90.909", "-287.48"}},
-      {8, "P2", {"-90.909", "-287.48"}},
+      {6, "P1", {"-90.909", "287.48"}, ComplexWriting::Rectangular},
+      {7, "P2", {"-90.909", "-287.48"}, ComplexWriting::Rectangular},
+      {8, "P2", {"-90.909", "-287.48"}, ComplexWriting::Rectangular},
       {9, "i3(t)", {"-3.443", "1.284", "8.751", "14.284"}},
       {10, "Ul(t)", {"133.864", "-47.36", "155.596", "112.332"}},
+      {13, "D", {"4e-3"}},
       {14, "ul(0)", {"25"}},
+      {16, "A1L", {"-3.443"}},  // a typographic minus
+      {17, "A2L", {"-1.28"}},   // an en dash
+      {18, "Zab", {"0.899", "2.858"}, ComplexWriting::Rectangular},
+      {19, "Zab", {"0.899", "-2.858"}, ComplexWriting::Rectangular},
+      {20, "I1pr", {"9.17", "31.7"}, ComplexWriting::Polar},
+      {21, "I1pr", {"9.17", "31.7"}, ComplexWriting::Polar},
+      // The roots and the frequency times t restate the roots: they are not the line's.
+      {22, "i3(t)", {"-3.443", "1.284", "8.751", "14.284"}},
+      {23, "i3(t)", {"-4.44", "25.09", "4.955", "22.33"}},
+      {24, "D", {"4,1*10^-3"}},
+      {28, "ul(t)", {"3.957", "-5.585", "27.478", "104.284"}},
   };
   ASSERT_EQ(file.values.size(), std::size(values));
   for (std::size_t i = 0; i < file.values.size(); ++i) {
+    SCOPED_TRACE("line " + std::to_string(values[i].line));
     EXPECT_EQ(file.values[i].line, values[i].line);
     EXPECT_EQ(file.values[i].name, values[i].name);
     std::vector<std::string> numbers;
     for (const WrittenNumber& n : file.values[i].numbers) numbers.push_back(n.text);
-    EXPECT_EQ(numbers, values[i].numbers) << "line " << values[i].line;
+    EXPECT_EQ(numbers, values[i].numbers);
+    EXPECT_EQ(file.values[i].writing, values[i].writing);
   }
-  ASSERT_EQ(file.unread.size(), 4u);
-  EXPECT_EQ(file.unread[0].line, 11);  // no name
-  EXPECT_EQ(file.unread[1].line, 12);  // no number
-  EXPECT_EQ(file.unread[2].line, 13);  // an exponent
-  EXPECT_NE(file.unread[2].reason.find("десятичной дробью"), std::string::npos);
-  EXPECT_EQ(file.unread[3].line, 15);  // a terminal's escape sequence, never echoed
-  EXPECT_EQ(file.unread[3].reason, "в строке управляющий символ");
+  const std::vector<std::pair<int, const char*>> unread = {
+      {11, "нет имени"},
+      {12, "нет ни одного числа"},
+      {15, "в строке управляющий символ"},  // a terminal's escape sequence, never echoed
+      {25, "запишите одно из двух"},        // both polar and rectangular: not guessed
+      {26, "вне пределов"},
+      {27, "вне пределов"},  // far beyond any report's value
+  };
+  ASSERT_EQ(file.unread.size(), unread.size());
+  for (std::size_t i = 0; i < unread.size(); ++i) {
+    EXPECT_EQ(file.unread[i].line, unread[i].first);
+    EXPECT_NE(file.unread[i].reason.find(unread[i].second), std::string::npos)
+        << file.unread[i].reason;
+  }
 }
 
 // The report's examples, typed as a person types them.
@@ -123,18 +168,74 @@ Variant complexExample() { return {1, "complex", {"0.1", "0.0001", "10", "100", 
 // L = 0 makes the roots' leading coefficient zero: the run stops after the discriminant.
 Variant stoppingVariant() { return {1, "stop", {"0", "0.001", "10", "10", "100", "30"}}; }
 
+const CheckSettings& onePercent() {
+  static const CheckSettings settings = *checkSettings("1");
+  return settings;
+}
+
+// The tolerances of value `name` on the run of `variant`, at its exact solution.
+std::vector<Ext> tolerancesAt(const Variant& variant, const char* name, const char* percent) {
+  const VariantRun run = runVariant(variant);
+  const PrintedValues printed = readPrintedValues(run.printed);
+  const SolutionNumbers exact = solveCircuit(printed.roots, {*run.inputs});
+  const SolutionValue& value = *findSolutionValue(printed.roots, name);
+  return tolerancesOf(printed.roots, indexOf(printed.roots, value), exact, {*run.inputs},
+                      checkSettings(percent)->relativeTolerance);
+}
+
+TEST(Tolerance, GivesADifferenceOfLargeTermsTheRoomOfItsTerms) {
+  // ul(0) - ulpr(0) = 25 - 26.629 in the real example: each term rounded by 1 % moves the
+  // difference by 0.25 or more, far beyond 1 % of 1.63.
+  const Ext free = tolerancesAt(realExample(), "ulсв(0)", "1")[0];
+  EXPECT_GT(free, number("0.25") + number("0.266"));
+  EXPECT_LT(free, number("1.63"));
+  // Zab = R2*jXL / (R2 + jXL) from XL alone: no more than twice the 1 % of its magnitude.
+  const Ext zab = tolerancesAt(realExample(), "Zab", "1")[0];
+  EXPECT_GT(zab, number("0.01") * number("2.9958"));
+  EXPECT_LT(zab, number("0.02") * number("2.9958"));
+  // An angle on its own: 1 % of a radian, 0.573 degrees, and what its equation adds.
+  const Ext fi = tolerancesAt(complexExample(), "fiL", "1")[0];
+  EXPECT_GT(fi, number("0.573"));
+  EXPECT_LT(fi, number("2"));
+  // The tolerance given scales it.
+  EXPECT_EQ(tolerancesAt(realExample(), "Zab", "0")[0], Ext(0));
+  const Ext tenth = tolerancesAt(realExample(), "Zab", "0.1")[0];
+  EXPECT_LT(abs(tenth * 10 - zab), zab / 1000);
+}
+
+TEST(Tolerance, AValueOfZeroIsHeldToTheDigitsWritten) {
+  // With the source's phase zero the currents at switching are zero: no tolerance at all.
+  const Variant zeroPhase{1, "zero", {"0.01", "0.001", "10", "10", "100", "0"}};
+  EXPECT_EQ(tolerancesAt(zeroPhase, "i2(0)", "1")[0], Ext(0));
+  const VariantRun run = runVariant(zeroPhase);
+  const struct {
+    const char* answer;
+    bool right;
+  } cases[] = {{"i2(0) = 0", true},
+               {"i2(0) = -0.000", true},
+               {"i2(0) = 0.01", false},
+               {"i2(0) = 0.0000", true},
+               {"i2(0) = 0.0004", false}};
+  for (const auto& c : cases) {
+    const SolutionCheck check =
+        checkSolution(readAnswerFile(c.answer), run.printed, run.inputs, "", onePercent());
+    EXPECT_EQ(everythingRight(check), c.right) << c.answer;
+  }
+}
+
 struct Expected {
   const char* name;
-  bool right;
+  Verdict verdict;
   const char* slip = "";  // a part of the words said, when a slip is expected
 };
+constexpr Verdict RIGHT = Verdict::Right, WRONG = Verdict::Wrong, OWN = Verdict::RightByOwnData;
 
 struct AnswerCase {
   const char* reason;
   Variant variant;
   const char* answers;
   std::vector<Expected> verdicts;  // in the order of the solution
-  const char* firstWrong = "";     // the section's line naming it, a part of it
+  const char* said = "";           // a part of the section
   std::vector<int> unreadLines = {};
   std::vector<std::string> notReached = {};
 };
@@ -150,79 +251,123 @@ TEST(SolutionCheck, JudgesAnswerFilesAgainstTheReportsExamples) {
        "ul(t) = 3.957 -5.585 27.478 104.284\ni1(0) = 2.5000\nA1C = 26.516\nA2C = -1.667\n"
        "Uc(t) = 26.516 -1.667 29.211 -58.284\ni1(t) = -3.047 0.725 9.172 31.716\n"
        "I2(t) = 0.396 -0.559 2.748 104.284\n",
-       {{"D", true},     {"P1", true},    {"P2", true},   {"Zab", true},  {"Zvx", true},
-        {"I1pr", true},  {"Ucpr", true},  {"Ulpr", true}, {"I2pr", true}, {"I3pr", true},
-        {"i2(0)", true}, {"ul(0)", true}, {"A1L", true},  {"A2L", true},  {"i3(t)", true},
-        {"ul(t)", true}, {"i1(0)", true}, {"A1C", true},  {"A2C", true},  {"Uc(t)", true},
-        {"i1(t)", true}, {"I2(t)", true}}},
+       {{"D", RIGHT},     {"P1", RIGHT},    {"P2", RIGHT},   {"Zab", RIGHT},  {"Zvx", RIGHT},
+        {"I1pr", RIGHT},  {"Ucpr", RIGHT},  {"Ulpr", RIGHT}, {"I2pr", RIGHT}, {"I3pr", RIGHT},
+        {"i2(0)", RIGHT}, {"ul(0)", RIGHT}, {"A1L", RIGHT},  {"A2L", RIGHT},  {"i3(t)", RIGHT},
+        {"ul(t)", RIGHT}, {"i1(0)", RIGHT}, {"A1C", RIGHT},  {"A2C", RIGHT},  {"Uc(t)", RIGHT},
+        {"i1(t)", RIGHT}, {"I2(t)", RIGHT}},
+       "Итог: верно 22, ошибок 0."},
       {"every value of the complex example right, in any order, with decimal commas",
        complexExample(),
        "I2(t) = 1,339 -47,36 1,556 112,332\nD = -0,4\nP1 = -90,909+j287,48\n"
        "P2 = -90,909-j287,48\nI3pr = 4,955 22,332\neqL = 52,299 -9,091 28,748\nfiL = 25,09\n"
        "Afree = -4,4398\nUl(t) = 133,864 -47,36 155,596 112,332\nfiC = -64,91\n"
        "Bfree = -140,3978\nI1(t) = 4,233 222,64 5,194 39,764\n",
-       {{"D", true},
-        {"P1", true},
-        {"P2", true},
-        {"I3pr", true},
-        {"eqL", true},
-        {"fiL", true},
-        {"Afree", true},
-        {"Ul(t)", true},
-        {"fiC", true},
-        {"Bfree", true},
-        {"I1(t)", true},
-        {"I2(t)", true}}},
+       {{"D", RIGHT},
+        {"P1", RIGHT},
+        {"P2", RIGHT},
+        {"I3pr", RIGHT},
+        {"eqL", RIGHT},
+        {"fiL", RIGHT},
+        {"Afree", RIGHT},
+        {"Ul(t)", RIGHT},
+        {"fiC", RIGHT},
+        {"Bfree", RIGHT},
+        {"I1(t)", RIGHT},
+        {"I2(t)", RIGHT}}},
+      {"the same functions in other forms: angles a turn away, (-A, fi + 180), the arccotangent's"
+       " fi, a rectangular phasor, the report's labels",
+       complexExample(),
+       "I1(t) = 4.233 -137.36 5.194 39.764\nfiL = 205.09\nAfree = 4.4398\n"
+       "i3(t) = 4.4398*e(-bt)*sin(wt+205.09) - 4.955*sin(wt-157.668)\nfiC = 115.09\n"
+       "Bfree = 140.3978\nZab = 8.988 + j28.578\n",
+       {{"Zab", RIGHT},
+        {"fiL", RIGHT},
+        {"Afree", RIGHT},
+        {"i3(t)", RIGHT},
+        {"fiC", RIGHT},
+        {"Bfree", RIGHT},
+        {"I1(t)", RIGHT}}},
+      {"the report's labels A1 and A2: the inductor's first, the capacitor's second",
+       realExample(),
+       "A1 = -3.443\nA2 = 1.284\nA1 = 26.516\nA2 = -1.667\n",
+       {{"A1L", RIGHT}, {"A2L", RIGHT}, {"A1C", RIGHT}, {"A2C", RIGHT}}},
       {"a sign error",
        realExample(),
        "A1L = 3.443\n",
-       {{"A1L", false, "неверный знак"}},
+       {{"A1L", WRONG, "неверный знак"}},
        "Первая ошибка по ходу решения: A1L"},
-      {"the roots swapped",
+      {"the roots alone named the other way round: the same solution",
        realExample(),
        "P1 = -435.078\nP2 = -114.922\n",
-       {{"P1", false, "P1 и P2 переставлены"}, {"P2", false, "P2 и P1 переставлены"}},
+       {{"P1", RIGHT}, {"P2", RIGHT}},
+       "названы наоборот"},
+      {"the roots swapped and the constants not: a slip",
+       realExample(),
+       "P1 = -435.078\nP2 = -114.922\nA1L = -3.443\nA2L = 1.284\n",
+       {{"P1", WRONG, "P1 и P2 переставлены"},
+        {"P2", WRONG, "P2 и P1 переставлены"},
+        {"A1L", RIGHT},
+        {"A2L", RIGHT}},
        "Первая ошибка по ходу решения: P1"},
+      {"the constants swapped, the roots not",
+       realExample(),
+       "P1 = -114.922\nA1L = 1.284\nA2L = -3.443\n",
+       {{"P1", RIGHT}, {"A1L", WRONG, "A1L и A2L переставлены"}, {"A2L", WRONG}}},
       {"an angle in radians for degrees, and degrees taken for radians",
        complexExample(),
        "fiL = 0.438\nfiC = -3718.9\n",
-       {{"fiL", false, "в радианах, а нужен в градусах"},
-        {"fiC", false, "градусы приняты за радианы"}},
+       {{"fiL", WRONG, "в радианах, а нужен в градусах"},
+        {"fiC", WRONG, "градусы приняты за радианы"}},
        "Первая ошибка по ходу решения: fiL"},
       {"a phase off by 180 degrees: the magnitude right, the angle wrong",
        realExample(),
        "I2pr = 2.748*ej-75.716\n",
-       {{"I2pr", false, "модуль верен, угол неверен; фаза отличается на 180°"}},
+       {{"I2pr", WRONG, "модуль верен, угол неверен; фаза отличается на 180°"}},
        "Первая ошибка по ходу решения: I2pr"},
       {"the magnitude right and the angle simply wrong",
        realExample(),
        "I1pr = 9.172*ej35\n",
-       {{"I1pr", false, "модуль верен, угол неверен"}}},
-      {"an angle in whole degrees judged to 0.1 degree: 32 is not 31.716, 14.3 is 14.284",
+       {{"I1pr", WRONG, "модуль верен, угол неверен"}}},
+      {"an angle in whole degrees, and a phasor's angle judged with its magnitude",
        realExample(),
-       "I1pr = 9.17*ej32\nI3pr = 8.75*ej14.3\n",
-       {{"I1pr", false, "модуль верен, угол неверен"}, {"I3pr", true}}},
+       "I1pr = 9.17*ej32\nI3pr = 8.75*ej14.3\nUlpr = 27.5 104\n",
+       {{"I1pr", RIGHT}, {"Ulpr", RIGHT}, {"I3pr", RIGHT}}},
+      {"too few digits claim no more than they say: 10 for 9.172, 0.005 for 0.0041",
+       realExample(),
+       "D = 0.005\nI1pr = 10*ej31.7\nA1L = 0.1\nP2 = -435\n",
+       {{"D", WRONG, "на 22 %"}, {"P2", RIGHT}, {"I1pr", WRONG}, {"A1L", WRONG}}},
+      {"numbers far beyond the circuit's are wrong, an angle of 10^99 degrees or not",
+       realExample(),
+       "D = 9e99\nI1pr = 1e99*ej1e99\nZab = 9e99+j9e99\n",
+       {{"D", WRONG, "больше чем в 10 раз"}, {"Zab", WRONG}, {"I1pr", WRONG}}},
       {"a time function's phase in radians",
        realExample(),
        "i3(t) = -3.443 1.284 8.751 0.249\n",
-       {{"i3(t)", false, "угол (числа №4) записан в радианах"}}},
-      {"a wrong first step, the later steps right: the steps it came from are named",
+       {{"i3(t)", WRONG, "угол (числа №4) записан в радианах"}}},
+      {"a wrong step, the steps it came from named, the right ones after it right",
        realExample(),
-       "ul(0) = 25\nI3pr = 8.751*ej14.284\nA2L = 1.284\nA1L = -3.6\ni3(t) = -3.443 1.284 8.751 "
+       "ul(0) = 25\nI3pr = 8.751*ej14.284\nA2L = 1.284\nA1L = -5\ni3(t) = -3.443 1.284 8.751 "
        "14.284\n",
-       {{"I3pr", true}, {"ul(0)", true}, {"A1L", false}, {"A2L", true}, {"i3(t)", true}},
-       "из: i2(0) — не дано, ul(0) — верно, I3pr — верно, P1 — не дано, P2 — не дано."},
+       {{"I3pr", RIGHT}, {"ul(0)", RIGHT}, {"A1L", WRONG}, {"A2L", RIGHT}, {"i3(t)", RIGHT}},
+       "из: P1 — не дано, P2 — не дано, XL — не дано, I3pr — верно, ul(0) — верно, i3pr(0) — "
+       "не дано, ulpr(0) — не дано, ulсв(0) — не дано."},
+      {"a wrong value carried on: the later one right by the student's own data",
+       realExample(),
+       "A1L = -5\nA2L = 1.284\ni3(t) = -5 1.284 8.751 14.284\n",
+       {{"A1L", WRONG}, {"A2L", RIGHT}, {"i3(t)", OWN}},
+       "Итог: верно 1, верно по вашим данным 1, ошибок 1."},
       {"a value the run did not reach, because it stopped before the roots",
        stoppingVariant(),
        "D = 0.01\nP1 = -3\nZab = 3 72\n",
-       {{"D", true}},
+       {{"D", RIGHT}},
        "",
        {},
        {"P1", "Zab"}},
       {"unreadable lines are named and judge nothing else wrong",
        realExample(),
        "D = 0.004\nD 0.004\nX1 = 5\nA1L = three\nfiL = 3\nI1pr = 9.172\nP1 = -114.922\n",
-       {{"D", true}, {"P1", true}},
+       {{"D", RIGHT}, {"P1", RIGHT}},
        "",
        {2, 3, 4, 5, 6}},
   };
@@ -230,19 +375,20 @@ TEST(SolutionCheck, JudgesAnswerFilesAgainstTheReportsExamples) {
     SCOPED_TRACE(c.reason);
     const VariantRun run = runVariant(c.variant);
     const SolutionCheck check =
-        checkSolution(readAnswerFile(c.answers), run.printed,
-                      run.status == 0 ? "" : "Runtime error 200 at 0002:0013.");
-    ASSERT_EQ(check.verdicts.size(), c.verdicts.size());
+        checkSolution(readAnswerFile(c.answers), run.printed, run.inputs,
+                      run.status == 0 ? "" : "Runtime error 200 at 0002:0013.", onePercent());
+    const std::string text = checkSectionText(check);
+    ASSERT_EQ(check.verdicts.size(), c.verdicts.size()) << text;
     bool allRight = true;
     for (std::size_t i = 0; i < c.verdicts.size(); ++i) {
       const ValueVerdict& verdict = check.verdicts[i];
       EXPECT_EQ(verdict.value->name, c.verdicts[i].name);
-      EXPECT_EQ(verdict.right, c.verdicts[i].right) << c.verdicts[i].name;
+      EXPECT_EQ(verdict.verdict, c.verdicts[i].verdict) << c.verdicts[i].name << "\n" << text;
       std::string slips;
       for (const std::string& slip : verdict.slips) slips += (slips.empty() ? "" : "; ") + slip;
       EXPECT_NE(slips.find(c.verdicts[i].slip), std::string::npos)
           << c.verdicts[i].name << ": " << slips;
-      allRight = allRight && verdict.right;
+      allRight = allRight && verdict.verdict != Verdict::Wrong;
     }
     std::vector<int> unread;
     for (const UnreadLine& line : check.unread) unread.push_back(line.line);
@@ -251,13 +397,46 @@ TEST(SolutionCheck, JudgesAnswerFilesAgainstTheReportsExamples) {
     for (const GivenValue& given : check.notReached) notReached.push_back(given.name);
     EXPECT_EQ(notReached, c.notReached);
     EXPECT_EQ(everythingRight(check), allRight && c.unreadLines.empty());
-    const std::string text = checkSectionText(check);
     EXPECT_TRUE(text.starts_with("--------Проверка решения--------\r\n"));
-    EXPECT_NE(text.find(c.firstWrong), std::string::npos) << text;
+    EXPECT_NE(text.find(c.said), std::string::npos) << text;
     if (!c.notReached.empty()) {
       EXPECT_NE(text.find("не проверены"), std::string::npos) << text;
     }
   }
+}
+
+TEST(SolutionCheck, ShowsTheExactValueToOneDigitMoreThanWrittenAndHowFarOffAnErrorIs) {
+  const VariantRun run = runVariant(realExample());
+  const SolutionCheck check = checkSolution(
+      readAnswerFile("I1pr = 9.45*ej31.7\nZab = 0.8975 + j2.858\nI2pr = 2.748*ej-255.72\n"),
+      run.printed, run.inputs, "", onePercent());
+  const std::string text = checkSectionText(check);
+  const auto lineOf = [&](std::string_view name) {
+    const std::size_t start = text.find("\r\n" + std::string(name) + " ");
+    return start == std::string::npos
+               ? std::string()
+               : text.substr(start + 2, text.find("\r\n", start + 2) - start - 2);
+  };
+  const struct {
+    const char* name;
+    std::vector<std::string> pieces;  // in this order on the value's line
+  } lines[] = {
+      {"Zab", {"ваше: 0.8975+j2.858", "точно: 0.89747+j2.8582", "верно"}},
+      {"I1pr",
+       {"ваше: 9.45*ej31.7", "точно: 9.172*ej31.72",
+        "ошибка: угол верен, модуль неверен; отличается на 3.0 %"}},
+      // The exact angle a turn from the report's, as near the student's as it is.
+      {"I2pr", {"ваше: 2.748*ej-255.72", "точно: 2.7478*ej-255.716", "верно"}},
+  };
+  for (const auto& line : lines) {
+    const std::string shown = lineOf(line.name);
+    std::size_t at = 0;
+    for (const std::string& piece : line.pieces) {
+      at = shown.find(piece, at);
+      ASSERT_NE(at, std::string::npos) << piece << "\n" << text;
+    }
+  }
+  EXPECT_TRUE(text.ends_with("Итог: верно 2, ошибок 1.\r\n")) << text;
 }
 
 TEST(VariantTable, ReadsBothDialectsAndNamesBadRowsByTheirRow) {
@@ -372,20 +551,83 @@ TEST(ReportFileName, FoldsCaseAsFileSystemsThatIgnoreItDo) {
   }
 }
 
-TEST(AnswerKey, TableHoldsTheReportsDigitsAndTheStatusOfEachVariant) {
+TEST(AnswerKey, TableHoldsTheExactValuesToSixDigitsAndTheStatusOfEachVariant) {
   const std::vector<Variant> variants = {realExample(), complexExample(), stoppingVariant()};
   std::vector<VariantRun> runs;
   for (const Variant& variant : variants) runs.push_back(runVariant(variant));
   const std::string table = keyTable(variants, runs, CsvLocale::Russian);
   EXPECT_TRUE(table.starts_with("\xEF\xBB\xBFВариант;Код завершения;D;P1;P1, j;P2;P2, j;Zab;"));
-  // The cells of the report's lines, with the report's decimals.
-  EXPECT_NE(table.find("\r\nreal;0;0,004;-114,922;;-435,078;;2,996;72,568;"), std::string::npos);
-  EXPECT_NE(table.find("\r\ncomplex;0;-0,400000;-90,909;287,480;-90,909;-287,480;29,958;"),
-            std::string::npos);
+  // D = 0.0121 - 0.008 and its roots: the report prints 0.004, -114.922 and -435.078.
+  EXPECT_NE(table.find("\r\nreal;0;0,00410000;-114,922;;-435,078;;2,99578;72,5677;"),
+            std::string::npos)
+      << table;
+  EXPECT_NE(table.find("\r\ncomplex;0;-0,400000;-90,9091;287,480;-90,9091;-287,480;29,9578;"),
+            std::string::npos)
+      << table;
   // A variant that stops: its code and the values up to the stop.
-  EXPECT_NE(table.find("\r\nstop;200;0,010;;;"), std::string::npos);
+  EXPECT_NE(table.find("\r\nstop;200;0,0100000;;;"), std::string::npos) << table;
   const std::string english = keyTable(variants, runs, CsvLocale::English);
-  EXPECT_NE(english.find("\r\nreal,0,0.004,-114.922,,-435.078,"), std::string::npos);
+  EXPECT_NE(english.find("\r\nreal,0,0.00410000,-114.922,,-435.078,"), std::string::npos);
+}
+
+TEST(AnswerKey, WritesNumbersToSignificantDigits) {
+  const struct {
+    const char* value;
+    const char* text;
+  } cases[] = {
+      {"0.000631285897537", "0,000631286"},
+      {"-2142.94", "-2142,94"},
+      {"999999.6", "1000000"},
+      {"12345678", "12345700"},
+      {"0.0041", "0,00410000"},
+      {"1.5e-9", "1,50000E-9"},
+      {"-2.5e20", "-2,50000E+20"},
+      {"0", "0"},
+      {"9.999996", "10,0000"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(significantDigits(number(c.value), 6, ','), c.text) << c.value;
+}
+
+TEST(AnswerKey, MarksEachStudentsAnswerFile) {
+  const std::vector<Variant> variants = {
+      realExample(),
+      complexExample(),
+      stoppingVariant(),
+      {4, "Петров", {"0.01", "0.001", "10", "10", "100", "30"}},
+      {5, "Сидоров", {"0.01", "0.001", "10", "10", "100", "30"}}};
+  std::vector<VariantMarks> marks;
+  const auto markOf = [&](const Variant& variant, const char* answers) {
+    const VariantRun run = runVariant(variant);
+    VariantMarks mark = marksOf(checkSolution(readAnswerFile(answers), run.printed, run.inputs,
+                                              run.status == 0 ? "" : run.lastWords, onePercent()),
+                                run.status);
+    mark.answerFile = reportFileName(variant.name);
+    return mark;
+  };
+  marks.push_back(markOf(variants[0], "Zab = 3.14*ej90\nZvx = 10.5 17.4\nP1 = -114.9\nX = 1\n"));
+  marks.push_back(markOf(variants[1], "D = -0.4\n"));
+  marks.push_back(markOf(variants[2], "D = 0.01\n"));
+  VariantMarks missing, notRead;
+  missing.answerFile = "Petrov.txt";
+  notRead.answerFile = "Сидоров.txt";
+  notRead.standing = VariantMarks::Standing::NotRead;
+  notRead.whyNotRead = "это папка";
+  notRead.status = 66;
+  marks.push_back(missing);
+  marks.push_back(notRead);
+  const std::string table = marksTable(variants, marks, CsvLocale::Russian);
+  const std::vector<std::string> rows = {
+      "\xEF\xBB\xBFВариант;Файл ответов;Верно;Верно по своим данным;Ошибок;Первая ошибка;"
+      "Не прочитано строк;Код завершения;Итог\r\n",
+      "real;real.txt;1;0;2;Zab;1;1;есть ошибки\r\n",
+      "complex;complex.txt;1;0;0;;0;0;всё верно\r\n",
+      "stop;stop.txt;1;0;0;;0;200;расчёт остановлен (код 200)\r\n",
+      "Петров;Petrov.txt;;;;;;;нет файла ответов\r\n",
+      "Сидоров;Сидоров.txt;;;;;;66;файл ответов не прочитан: это папка\r\n"};
+  std::string expected;
+  for (const std::string& row : rows) expected += row;
+  EXPECT_EQ(table, expected);
 }
 
 }  // namespace

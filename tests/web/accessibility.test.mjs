@@ -1,29 +1,14 @@
-// The page for a screen reader and a keyboard: axe-core finds nothing serious or critical in
-// it, light or dark, on a phone or a laptop, before a run, after one and with the graph open;
+// The page for a screen reader and a keyboard: axe-core finds nothing in it, light or dark, on
+// a phone, a tablet or a laptop, before a run, after one, with a field refused or marked and
+// with the graph open;
 // the terminal's input is named in Russian; the report is text that a screen reader reads;
 // the end of a run is announced, and the focus goes to it.
 import assert from 'node:assert/strict';
-import {readFileSync} from 'node:fs';
-import {createRequire} from 'node:module';
 import {describe, it} from 'node:test';
 
+import {axeViolations} from './axe.mjs';
 import {REAL_ROOTS_VALUES} from './circuits.mjs';
 import {browserForSuite} from './page_driver.mjs';
-
-const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-
-// The serious and critical findings of axe-core on the page as it is now, each with the
-// elements it is about.
-async function seriousFindings(session) {
-  await session.page.evaluate(AXE);
-  return session.page.evaluate(async () => {
-    const {violations} = await window.axe.run(document, {resultTypes: ['violations']});
-    return violations.filter(({impact}) => impact === 'serious' || impact === 'critical')
-        .map(
-            ({id, impact, nodes}) =>
-                `${impact} ${id}: ${nodes.map((node) => node.target).join(', ')}`);
-  });
-}
 
 // The text of the accessibility tree under `selector`, as a screen reader meets it: the text
 // of its nodes, each block of them (a line of the report) on a line of its own.
@@ -43,32 +28,65 @@ async function accessibleText(session, selector) {
 describe('the page for a screen reader and a keyboard', {concurrency: 4}, () => {
   const {onPage} = browserForSuite();
 
-  for (const [width, height, phone] of [[360, 740, true], [1280, 800, false]]) {
+  for (const [width, height, phone] of [[360, 740, true], [768, 1024, true], [1280, 800, false]]) {
     for (const scheme of ['light', 'dark']) {
-      it(`has nothing serious for axe-core at ${width} px, ${scheme}, before and after a run`,
+      it(`has nothing for axe-core at ${width} px, ${scheme}, before a run, with a value ` +
+             'refused and after a run',
          () => onPage({width, height, phone}, async (session) => {
            await session.page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
            await session.waitForTitleScreen();
-           assert.deepEqual(await seriousFindings(session), [], 'before a run');
-           await session.calculate(REAL_ROOTS_VALUES);
+           assert.deepEqual(await axeViolations(session), [], 'before a run');
+           await session.calculate({...REAL_ROOTS_VALUES, C: '100 мГн'});
+           await session.page.waitForSelector('#value-C[aria-invalid="true"]');
+           assert.deepEqual(await axeViolations(session), [], 'with a value refused');
+           await session.calculate({...REAL_ROOTS_VALUES, L: '10 мГн'});
            await session.waitForRunEnd();
-           assert.deepEqual(await seriousFindings(session), [], 'after a run');
+           assert.deepEqual(await axeViolations(session), [], 'after a run');
          }));
     }
   }
 
-  it('has nothing serious for axe-core with a field marked or the graph open',
+  // The pointer resting on a button, as after a click, must leave its words readable.
+  for (const scheme of ['light', 'dark']) {
+    it(`keeps a hovered button's words at a contrast of 4.5 or more, ${scheme}`,
+       () => onPage({}, async (session) => {
+         await session.page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
+         await session.waitForTitleScreen();
+         for (const button of ['#calculate', '#check-solution']) {
+           await session.page.hover(button);
+           const ratio = await session.page.$eval(button, (element) => {
+             const luminance = (colour) => {
+               const [r, g, b] = colour.match(/\d+/g).slice(0, 3).map((channel) => {
+                 const value = Number(channel) / 255;
+                 return value <= 0.03928 ? value / 12.92 : ((value + 0.055) / 1.055) ** 2.4;
+               });
+               return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+             };
+             const style = getComputedStyle(element);
+             const [light, dark] =
+                 [style.color, style.backgroundColor].map(luminance).sort((a, b) => b - a);
+             return (light + 0.05) / (dark + 0.05);
+           });
+           assert.ok(ratio >= 4.5, `${button} hovered: ${ratio.toFixed(2)}:1`);
+         }
+       }));
+  }
+
+  it('has nothing for axe-core with a field marked or the graph open',
      () => onPage({}, async (session) => {
        await session.calculate({...REAL_ROOTS_VALUES, L: ''});
-       assert.deepEqual(await seriousFindings(session), [], 'with an empty field marked');
-       await session.calculate({...REAL_ROOTS_VALUES, R1: '1,5'});
+       assert.deepEqual(await axeViolations(session), [], 'with an empty field marked');
+       await session.calculate({...REAL_ROOTS_VALUES, C: '100 мкФ', R2: '5 abc'});
+       assert.deepEqual(await session.markedFields(), ['R2']);
+       assert.deepEqual(await axeViolations(session), [], 'with a value refused');
+       await session.calculate({...REAL_ROOTS_VALUES, R1: '1e39'});
        await session.waitForRunEnd();
        assert.deepEqual(await session.markedFields(), ['R1']);
-       assert.deepEqual(await seriousFindings(session), [], 'with a stop at a field');
+       assert.deepEqual(await axeViolations(session), [], 'with a stop at a field');
        await session.calculate(REAL_ROOTS_VALUES);
        await session.waitForRunEnd();
        await session.page.click('#graph-open');
-       assert.deepEqual(await seriousFindings(session), [], 'with the graph open');
+       assert.deepEqual(await axeViolations(session), [], 'with the graph open');
      }));
 
   it('names the terminal\'s input in Russian, and reads the report as text',
@@ -85,6 +103,106 @@ describe('the page for a screen reader and a keyboard', {concurrency: 4}, () => 
        }
        assert.equal(await session.page.$eval('#report-text', (view) => view.lang), 'ru');
      }));
+
+  // The widget's rows are pictures to a screen reader; what the program asks for is read from
+  // a live region beside them, as the accessibility tree shows it.
+  it('gives a screen reader the title screen, each prompt, and the prompt while typing',
+     () => onPage({}, async (session) => {
+       const said = async () => (await accessibleText(session, '#console')).text;
+       const saying = (wanted) => session.page.waitForFunction(
+           (text) => document.getElementById('terminal-says').textContent.includes(text),
+           {timeout: 5000}, wanted);
+       await session.waitForTitleScreen();
+       await saying('нажмите любую клавишу');
+       assert.match(
+           await said(), /Для продолжения нажмите любую клавишу/);
+       assert.equal(
+           await session.page.$eval('#terminal-says', (region) => region.getAttribute('aria-live')),
+           'polite');
+       await session.typeKeys('\n');
+       await saying('Введите значение индуктивности L, Гн');
+       await session.typeKeys('0.0');
+       await session.waitForScreen('Гн  0.0');
+       assert.match(
+           await said(), /Введите значение индуктивности L, Гн/);
+       await session.typeKeys('1\n');
+       await saying('Введите значение ёмкости C, Ф');
+       assert.doesNotMatch(
+           await said(), /индуктивности/, 'the last prompt is still said');
+     }));
+
+  // A student on a phone or in a small window starts at the form; at a desk with a keyboard the
+  // keys go to the terminal, which shows that it has them.
+  for (const [width, height, phone, startsAt] of [
+           [360, 740, true, 'inputs'], [800, 900, false, 'inputs'],
+           [1280, 800, false, 'terminal']]) {
+    it(`starts with the focus at the ${startsAt === 'inputs' ? 'form' : 'terminal'} at ${width} px${
+           phone ? ' on a touch screen' : ''}`,
+       () => onPage({width, height, phone}, async (session) => {
+         await session.waitForTitleScreen();
+         const focused = await session.page.evaluate(
+             () => document.getElementById('terminal').contains(document.activeElement) ?
+                 'terminal' :
+                 document.activeElement.id);
+         assert.equal(focused, startsAt);
+       }));
+  }
+
+  // Seen on the screen: the terminal's edge looks otherwise with the focus than without it.
+  it('rings the terminal while it has the focus, with its cursor hidden after a run too',
+     () => onPage({}, async (session) => {
+       const edge = async () => {
+         const {x, y} = await session.page.$eval('#terminal', (box) => {
+           const {left, top} = box.getBoundingClientRect();
+           return {x: left, y: top};
+         });
+         return session.page.screenshot({clip: {x, y: y + 40, width: 3, height: 40}});
+       };
+       await session.waitForTitleScreen();
+       const focused = await edge();
+       await session.page.keyboard.press('Tab');
+       const unfocused = await edge();
+       assert.ok(!focused.equals(unfocused), 'no ring with the focus in the terminal');
+       await session.typeKeys('\n0.01\n0.001\n10\n10\n100\n30\n\n\n');
+       await session.waitForRunEnd();
+       assert.ok((await edge()).equals(unfocused), 'a ring without the focus');
+       await session.focusTerminal();
+       assert.ok((await edge()).equals(focused), 'no ring after the run');
+     }));
+
+  // Tab goes through the parts of the page in the order they stand on the screen, top to
+  // bottom and left to right, whether they stand in one column or side by side.
+  for (const [width, height, phone] of [[360, 740, true], [1280, 800, false]]) {
+    it(`moves the focus with Tab in the order the page is seen at ${width} px`,
+       () => onPage({width, height, phone}, async (session) => {
+         await session.calculate(REAL_ROOTS_VALUES);
+         await session.waitForRunEnd();
+         await session.page.$eval('#value-L', (field) => field.focus());
+         const PARTS = ['#sidebar', '#console', '#check', '#report', '#graph'];
+         const visited = [];
+         for (let presses = 0; presses < 60; ++presses) {
+           const part = await session.page.evaluate(
+               (parts) => parts.find(
+                              (selector) => document.querySelector(selector).contains(
+                                  document.activeElement)) ??
+                   null,
+               PARTS);
+           if (part !== null && visited.at(-1) !== part) visited.push(part);
+           await session.page.keyboard.press('Tab');
+         }
+         const seen = await session.page.evaluate(
+             (parts) => parts
+                            .map((selector) => {
+                              const {top, left} =
+                                  document.querySelector(selector).getBoundingClientRect();
+                              return {selector, top: Math.round(top), left: Math.round(left)};
+                            })
+                            .sort((a, b) => a.top - b.top || a.left - b.left)
+                            .map(({selector}) => selector),
+             PARTS);
+         assert.deepEqual(visited.slice(0, PARTS.length), seen);
+       }));
+  }
 
   // The panel that tells how the run ended is a live status, and the focus goes to it from
   // wherever the run was started.

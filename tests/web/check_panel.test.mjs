@@ -1,8 +1,10 @@
 // The panel "Проверить своё решение": answers typed into it are checked by the same program
-// after the report of the form's values, so on the README's two examples the saved report
-// (the check's section included) and the exit status are those of the Linux build's
-// --check with the same answers file, and the panel shows the check's lines, each verdict
-// marked. Empty answers start no run.
+// after the report of the form's values, with the panel's tolerance, so on the README's two
+// examples the saved report (the check's section included) and the exit status are those of
+// the Linux build's --check with the same answers file and --tolerance, and the panel shows
+// the check's lines, each verdict marked. Empty answers, or a tolerance that is no per cent,
+// start no run. On a phone and a tablet, light or dark, the focus and the view go to the
+// verdicts, which wrap within the width, and their tally is announced.
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
@@ -10,6 +12,7 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {describe, it} from 'node:test';
 
+import {axeViolations} from './axe.mjs';
 import {COMPLEX_ROOTS_VALUES, keysOfForm, REAL_ROOTS_VALUES} from './circuits.mjs';
 import {LINUX_PROGRAM} from './linux_program.mjs';
 import {browserForSuite, firstDifference} from './page_driver.mjs';
@@ -17,12 +20,12 @@ import {browserForSuite, firstDifference} from './page_driver.mjs';
 const CHECK_HEADING = '--------Проверка решения--------';
 
 // The Linux build's report and status for `values` with `answers` checked.
-function linuxCheck(values, answers) {
+function linuxCheck(values, answers, tolerance) {
   const folder = mkdtempSync(join(tmpdir(), 'toe-linux-check-'));
   try {
     const file = join(folder, 'answers.txt');
     writeFileSync(file, answers);
-    const run = spawnSync(LINUX_PROGRAM, ['--check', file], {
+    const run = spawnSync(LINUX_PROGRAM, ['--check', file, '--tolerance', tolerance], {
       input: keysOfForm(values),
       maxBuffer: 1 << 24,
       stdio: ['pipe', 'pipe', 'ignore'],
@@ -51,6 +54,29 @@ const cases = [
     wrong: [],
   },
   {
+    name: 'the real example, a mistake carried on: one error, the rest right by its data',
+    values: REAL_ROOTS_VALUES,
+    answers: 'A1L = -5\nA2L = 1.284\ni3(t) = -5 1.284 8.751 14.284\n',
+    status: 1,
+    wrong: ['A1L'],
+    right: ['A2L', 'i3(t)'],
+  },
+  {
+    name: 'the real example, I1pr 3 % off: wrong at 1 %',
+    values: REAL_ROOTS_VALUES,
+    answers: 'I1pr = 9.45*ej31.716\n',
+    status: 1,
+    wrong: ['I1pr'],
+  },
+  {
+    name: 'the same with a tolerance of 5 %, a decimal comma in it',
+    values: REAL_ROOTS_VALUES,
+    answers: 'I1pr = 9.45*ej31.716\n',
+    tolerance: '5,0',
+    status: 0,
+    wrong: [],
+  },
+  {
     name: 'the real example with slips: a sign, the roots swapped, a phase off by 180',
     values: REAL_ROOTS_VALUES,
     answers: '# my solution\nP1 = -435.078\nP2 = -114.922\nI2pr = 2.748 -75.716\nA1L = 3.443\n' +
@@ -73,11 +99,15 @@ describe('the check panel against the Linux build', {concurrency: 3}, () => {
   for (const c of cases) {
     it(c.name,
        () => onPage({}, async (session) => {
-         const linux = linuxCheck(c.values, c.answers);
+         const tolerance = c.tolerance ?? '1';
+         const linux = linuxCheck(c.values, c.answers, tolerance);
          assert.equal(linux.status, c.status, 'the Linux build\'s status');
          await session.page.$eval('#check-answers', (field, text) => {
            field.value = text;
          }, c.answers);
+         await session.page.$eval('#check-tolerance', (field, text) => {
+           field.value = text;
+         }, tolerance);
          for (const [name, value] of Object.entries(c.values)) {
            await session.page.$eval(`#value-${name}`, (input, text) => {
              input.value = text;
@@ -93,13 +123,91 @@ describe('the check panel against the Linux build', {concurrency: 3}, () => {
                  firstDifference(linux.report.toString('utf8'), report.toString('utf8')));
          const shown = await session.page.$$eval(
              '#check-result li',
-             (items) => items.map((item) => [item.textContent, item.className]));
+             (items) => items.map(
+                 (item) =>
+                     [item.textContent,
+                      item.classList.contains('check-wrong'),
+                      item.classList.contains('check-right'),
+         ]));
          assert.deepEqual(shown.map(([text]) => text), checkLines(linux.report));
-         const marked =
-             shown.filter(([, mark]) => mark === 'check-wrong').map(([text]) => text.split(' ')[0]);
+         const marked = shown.filter(([, wrong]) => wrong).map(([text]) => text.split(' ')[0]);
          assert.deepEqual(marked, c.wrong, 'the lines marked wrong');
+         const markedRight =
+             shown.filter(([, , right]) => right).map(([text]) => text.split(' ')[0]);
+         for (const name of c.right ?? []) {
+           assert.ok(markedRight.includes(name), `${name} marked right`);
+         }
        }));
   }
+
+  for (const [width, height] of [[360, 740], [768, 1024]]) {
+    for (const scheme of ['light', 'dark']) {
+      it(`puts the verdicts in view, whole, and announces them at ${width} px, ${scheme}`,
+         () => onPage({width, height, phone: true}, async (session) => {
+           await session.page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
+           const c = cases[1];
+           await session.page.$eval('#check-answers', (field, text) => {
+             field.value = text;
+           }, c.answers);
+           await session.calculate(c.values);  // the form's run first, as a student does
+           await session.waitForRunEnd();
+           await session.page.tap('#check-solution');
+           await session.waitForRunEnd();
+           const shown = await session.page.evaluate(() => {
+             const heading = document.getElementById('check-verdicts-heading');
+             const list = document.getElementById('check-result');
+             const {top, bottom} = heading.getBoundingClientRect();
+             const summary = document.getElementById('check-summary');
+             return {
+               focused: document.activeElement.id,
+               headingInView: top >= 0 && bottom <= window.innerHeight,
+               sideways: list.scrollWidth - list.clientWidth,
+               beyondTheWindow: [...list.querySelectorAll('li')]
+                                    .filter(
+                                        (item) => item.getBoundingClientRect().right >
+                                            document.documentElement.clientWidth)
+                                    .map((item) => item.textContent),
+               splitWords: [...list.querySelectorAll('.report-word')]
+                               .filter((word) => word.getClientRects().length > 1)
+                               .map((word) => word.textContent),
+               wrapped: [...list.querySelectorAll('li')].some(
+                   (item) => item.getClientRects()[0].height >
+                       1.5 * parseFloat(getComputedStyle(item).lineHeight)),
+               summary: [summary.getAttribute('role'), summary.textContent],
+             };
+           });
+           assert.equal(shown.focused, 'check-verdicts-heading');
+           assert.ok(shown.headingInView, 'the verdicts\' heading is not in view');
+           assert.ok(shown.sideways <= 0, `the verdicts scroll sideways by ${shown.sideways} px`);
+           assert.deepEqual(shown.beyondTheWindow, [], 'verdicts reach beyond the window');
+           assert.deepEqual(shown.splitWords, [], 'words broken across rows');
+           assert.ok(shown.wrapped, 'no verdict wraps: the test shows nothing');
+           const tally = checkLines(linuxCheck(c.values, c.answers, '1').report).at(-1);
+           assert.match(tally, /^Итог:/);
+           assert.deepEqual(shown.summary, ['status', tally]);
+           assert.deepEqual(await axeViolations(session), [], 'axe-core');
+         }));
+    }
+  }
+
+  it('asks for a tolerance of per cent instead of running with another',
+     () => onPage({}, async (session) => {
+       await session.page.$eval('#check-answers', (field) => {
+         field.value = 'P1 = -114.92';
+       });
+       for (const tolerance of ['abc', '120', '-1']) {
+         await session.page.$eval('#check-tolerance', (field, text) => {
+           field.value = text;
+         }, tolerance);
+         await session.page.click('#check-solution');
+         const problem = await session.page.$eval(
+             '#check-problem', (element) => element.hidden ? null : element.textContent);
+         assert.match(
+             problem ?? '', /Допуск — число процентов от 0 до 100/,
+             tolerance);
+         assert.equal(await session.runHasEnded(), false);
+       }
+     }));
 
   it('asks for answers instead of running without them',
      () => onPage({}, async (session) => {

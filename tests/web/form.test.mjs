@@ -1,14 +1,18 @@
-// The form beside the terminal: it types the keys of its six values into the same program, so
-// its run's report, exit status, graph and table are the Linux build's for those keys, on the
-// values of every transcript and on generated circuits, stops included. A stop at a value
-// points at that value's field; a field left empty is pointed at and nothing is typed.
+// The form beside the terminal: it reads each field as students write a value (an SI prefix
+// and the field's unit allowed, a decimal comma, thousands in groups) and types the plain number
+// that it means into the same program, so its run's report, exit status, graph and table are the
+// Linux build's for those numbers. A text that is not such a value is refused in its field, with
+// the reason, and nothing runs. On the values of every transcript and on generated circuits,
+// stops included, the number typed has the value that the program itself reads from the
+// original (the reports agree but for the echo of what was typed); a stop at a value points at
+// that value's field; a field left empty is pointed at and nothing is typed.
 import assert from 'node:assert/strict';
 import {readdirSync, readFileSync} from 'node:fs';
 import {join, resolve} from 'node:path';
 import {describe, it} from 'node:test';
 
 import * as circuits from './circuits.mjs';
-import {runWithFiles} from './linux_program.mjs';
+import {runWithFiles, runWithKeys} from './linux_program.mjs';
 import {browserForSuite, firstDifference, idlePagesForSuite} from './page_driver.mjs';
 
 const TRANSCRIPTS = resolve(process.env.TOE_TRANSCRIPTS ?? 'tests/whole_run/transcripts');
@@ -26,6 +30,62 @@ const PROMPTS = [
 ];
 // The stops that a value itself brings about while it is read and stored.
 const STOPS_AT_A_VALUE = new Set([106, 205]);
+
+// A number in the program's own syntax, as its parser's contract gives it (no hexadecimal
+// exponent among these values); and the plain number that the form types, with no exponent
+// unless the number is too long to write out.
+const PROGRAM_NUMBER = /^[+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?$/;
+const PLAIN_NUMBER = /^-?(?:0|[1-9]\d*)(?:\.\d*[1-9])?$|^-?[1-9](?:\.\d*[1-9])?e-?[1-9]\d*$/;
+
+// What a field's text must become, judged by the program itself: a number of its syntax, or
+// one with a decimal comma for the point, is read as the program reads it, unless the program
+// refuses it as beyond its numbers (an exponent out of its bounds or beyond the extended
+// range); anything else is refused. The texts that the program is given for the judgement: the
+// original, or the same with the point.
+function expectedReadings(values) {
+  const readings = Object.fromEntries(circuits.VALUE_NAMES.map((name) => {
+    const trimmed = values[name].trim();
+    const withPoint = trimmed.replace(',', '.');
+    if (PROGRAM_NUMBER.test(trimmed)) return [name, {accepted: true, programText: trimmed}];
+    if (!trimmed.includes('.') && PROGRAM_NUMBER.test(withPoint)) {
+      return [name, {accepted: true, programText: withPoint}];
+    }
+    return [name, {accepted: false}];
+  }));
+  const programTexts = Object.fromEntries(circuits.VALUE_NAMES.map(
+      (name) => [name, readings[name].accepted ? readings[name].programText : '0']));
+  // Only a number beyond the program's numbers stops it with 106 where it is read; the values
+  // after it are judged afresh without it.
+  for (;;) {
+    const run = runWithKeys(circuits.keysOfForm(programTexts));
+    const stop = fieldOfStop(run);
+    if (run.status !== 106 || stop === null || !readings[stop].accepted) break;
+    readings[stop] = {accepted: false};
+    programTexts[stop] = '0';
+  }
+  return readings;
+}
+
+// The report's lines with what was typed after each prompt left out, so that two runs of equal
+// values written differently compare equal. (A form feed may stand before a prompt.)
+function withoutEcho(report) {
+  return report.toString('utf8')
+      .split('\r\n')
+      .map((line) => {
+        const prompt = PROMPTS.find((text) => line.replace(/^\f/, '').startsWith(text));
+        return prompt === undefined ? line : line.slice(0, line.indexOf(prompt) + prompt.length);
+      })
+      .join('\r\n');
+}
+
+// What the report shows typed after each prompt, by name.
+function typedInReport(report) {
+  const lines = report.toString('utf8').split(/\r\n|\f/);
+  return Object.fromEntries(circuits.VALUE_NAMES.map((name, i) => {
+    const line = lines.find((text) => text.startsWith(PROMPTS[i]));
+    return [name, line === undefined ? undefined : line.slice(PROMPTS[i].length).trim()];
+  }));
+}
 
 // The values of a transcript as a person would type them into the form: the lines after the
 // title key that hold anything (a field takes no control character from the keyboard). None
@@ -89,6 +149,13 @@ function assertSameFile(page, linux, what, keys) {
 // One run from the form, and what it left.
 async function runFromForm(session, values) {
   await session.calculate(values);
+  // A refusal would leave the last run's end in view, to be taken for this one's. (The run may
+  // already have stopped at a value, which marks its field too.)
+  const refusals = Object.entries(await session.fieldProblems())
+                       .filter(([, reason]) => !reason.startsWith('Здесь расчёт остановился'));
+  if (refusals.length > 0) {
+    throw new Error(`the form refused ${JSON.stringify(refusals)} instead of running`);
+  }
   const {words, status} = await session.waitForRunEnd();
   const table = (await session.tableButtonShown()) ? await session.saveTable() : null;
   return {
@@ -101,6 +168,24 @@ async function runFromForm(session, values) {
   };
 }
 
+// "Рассчитать" on values that the form refuses: the fields marked and their reasons, and
+// whether the page stayed as it was (no run started, the last one's end still shown or not).
+async function refusedByForm(session, values) {
+  const state = async () => ({
+    ended: await session.runHasEnded(),
+    screen: (await session.screenRows()).join('\n'),
+  });
+  const before = await state();
+  await session.calculate(values);
+  await session.page.waitForSelector('#inputs input[aria-invalid="true"]', {timeout: 5000});
+  await new Promise((wake) => setTimeout(wake, 100));
+  return {
+    marked: await session.markedFields(),
+    reasons: await session.fieldProblems(),
+    unchanged: JSON.stringify(await state()) === JSON.stringify(before),
+  };
+}
+
 describe('the form against the Linux build', () => {
   const cases =
       circuits.generatedKeys(CIRCUIT_COUNT).map((keys, i) => circuitCase(i, keys)).filter(Boolean);
@@ -109,9 +194,30 @@ describe('the form against the Linux build', () => {
   // Each case on an idle page, which then goes on to the next case with "Рассчитать" alone, as
   // a student changing one value after another would.
   async function compare({values}) {
-    const keys = circuits.keysOfForm(values);
-    const linux = runWithFiles(keys);
+    const expected = expectedReadings(values);
+    const refused = circuits.VALUE_NAMES.filter((name) => !expected[name].accepted);
+    if (refused.length > 0) {
+      const page = await pages.use((session) => refusedByForm(session, values));
+      assert.deepEqual(page.marked, refused, 'the fields refused');
+      for (const name of refused) {
+        assert.ok(page.reasons[name], `no reason is given for ${JSON.stringify(values[name])}`);
+      }
+      assert.ok(page.unchanged, 'a run started from refused values');
+      return;
+    }
+
     const page = await pages.use((session) => runFromForm(session, values));
+    const typed = typedInReport(page.report);
+    const programTexts =
+        Object.fromEntries(circuits.VALUE_NAMES.map((name) => [name, expected[name].programText]));
+    for (const [name, text] of Object.entries(typed)) {
+      if (text !== undefined) assert.match(text, PLAIN_NUMBER, `${name} was typed as ${text}`);
+    }
+    const keys = circuits.keysOfForm({
+      ...programTexts,
+      ...Object.fromEntries(Object.entries(typed).filter(([, text]) => text !== undefined))
+    });
+    const linux = runWithFiles(keys);
     const shown = JSON.stringify(keys);
     assert.equal(page.status, linux.status, `exit status for the keys ${shown}`);
     assert.ok(
@@ -120,6 +226,16 @@ describe('the form against the Linux build', () => {
             firstDifference(linux.report.toString('utf8'), page.report.toString('utf8')));
     assertSameFile(page.graph, linux.graph, 'graph', shown);
     assertSameFile(page.table, linux.table, 'table', shown);
+
+    // The numbers typed mean what the program reads from the values as they were written.
+    const original = runWithKeys(circuits.keysOfForm(programTexts));
+    assert.equal(linux.status, original.status, `exit status for ${JSON.stringify(values)}`);
+    const [asTyped, asWritten] = [withoutEcho(linux.report), withoutEcho(original.report)];
+    assert.ok(
+        asTyped === asWritten,
+        `typed as ${JSON.stringify(typed)}, the values ${JSON.stringify(values)} give another ` +
+            `report at ${firstDifference(asWritten, asTyped)}`);
+
     const stoppedAt = fieldOfStop(linux);
     assert.deepEqual(page.marked, stoppedAt === null ? [] : [stoppedAt], 'the fields marked');
     if (stoppedAt !== null) assert.match(page.words, new RegExp(`Значение ${stoppedAt},`));
@@ -173,17 +289,15 @@ describe('the form and its fields', {concurrency: 3}, () => {
                firstDifference(linux.report.toString('utf8'), report.toString('utf8')));
      }));
 
-  // The decimal sign is the one thing a student most often gets wrong.
-  it('says at a stop of 106 which value it was and that the decimal sign is a point',
+  // A number too large to store is still a number: the program's own stop says so, at its
+  // field.
+  it('says at a stop of 205 which value it was, and marks its field',
      () => onPage({}, async (session) => {
        await session.waitForTitleScreen();
-       const values = {...circuits.REAL_ROOTS_VALUES, R2: '2,5'};
+       const values = {...circuits.REAL_ROOTS_VALUES, R2: '1e39'};
        const {words, status, marked} = await runFromForm(session, values);
-       assert.equal(status, 106);
-       assert.equal(
-           words,
-           'Расчёт остановлен: введено не число или ввод закончился (код 106). ' +
-               'Значение R2, Ом. Десятичный знак — точка: 0.01, 1e-3.');
+       assert.equal(status, 205);
+       assert.equal(words, 'Расчёт остановлен: переполнение (код 205). Значение R2, Ом.');
        assert.deepEqual(marked, ['R2']);
        const note = await session.page.$eval(
            '#value-R2-error',
@@ -193,9 +307,115 @@ describe('the form and its fields', {concurrency: 3}, () => {
              describes: document.getElementById('value-R2').getAttribute('aria-describedby'),
            }));
        assert.deepEqual(note, {
-         text: 'Здесь расчёт остановился: это не число.',
+         text: 'Здесь расчёт остановился: число слишком велико.',
          shown: true,
-         describes: 'value-R2-error decimal-hint',
+         describes: 'value-R2-error value-R2-meaning decimal-hint',
        });
      }));
+
+  // A phone's keyboard sends text, not key presses; the fields ask for the keyboard that has a
+  // minus, the letter e and both decimal signs (a decimal keypad has no minus on an iPhone).
+  it('takes a minus, an exponent and a decimal comma from a phone\'s keyboard',
+     () => onPage({width: 360, height: 740, phone: true}, async (session) => {
+       await session.waitForTitleScreen();
+       const keyboards = await session.page.$$eval(
+           '#inputs input', (inputs) => inputs.map((input) => input.inputMode));
+       assert.deepEqual(keyboards, Array(6).fill('text'));
+       await session.page.tap('#value-B');
+       for (const character of '−1,5е-3 °') await session.page.keyboard.sendCharacter(character);
+       assert.equal((await session.fieldMeanings()).B, '= -0.0015°');
+     }));
+});
+
+// How the form reads what students type. Each accepted text shows what it means as it is
+// typed, and a run of it is the Linux build's for that plain number, which the report shows
+// after its prompt; each refused one says why, and nothing runs. The other fields hold the
+// real-roots example.
+const TYPED_VALUES = [
+  // [field, typed, the plain number or the reason it is refused, why the case is here]
+  ['C', '100 мкФ', '0.0001', 'a prefix and the unit, with a space'],
+  ['C', '100мкФ', '0.0001', 'a prefix and the unit, without a space'],
+  ['C', '100 uF', '0.0001', 'the Latin prefix and unit'],
+  ['C', '100u', '0.0001', 'a prefix alone'],
+  ['C', '100e-6', '0.0001', 'an exponent'],
+  ['C', '0,0001', '0.0001', 'a decimal comma'],
+  ['C', '1·10⁻⁴ Ф', '0.0001', 'a power of ten as the graph writes it'],
+  ['C', '2,5 мкФ', '0.0000025', 'a decimal comma and a prefix'],
+  ['R1', '10 000', '10000', 'thousands after a space'],
+  ['R1', '10\u00a0000', '10000', 'thousands after a no-break space'],
+  ['R1', '1 кОм', '1000', 'kilo'],
+  ['R1', '1k', '1000', 'kilo, Latin'],
+  ['R2', '4,7 МОм', '4700000', 'mega, which is not milli'],
+  ['R2', '10 Ω', '10', 'the sign of the ohm'],
+  ['L', '10 мГн', '0.01', 'milli and the henry'],
+  ['L', '10m', '0.01', 'milli, Latin'],
+  ['L', '10 mH', '0.01', 'milli and the henry, Latin'],
+  ['L', '0.0123456789012', '0.0123456789012', 'every digit kept'],
+  ['L', '1е-2', '0.01', 'an exponent after a Cyrillic е'],
+  ['A', '100 В', '100', 'the volt'],
+  ['A', '0,1 кВ', '100', 'a prefix on the volt'],
+  ['B', '−30', '-30', 'the minus sign'],
+  ['B', '–30', '-30', 'an en dash for a minus'],
+  ['B', '30°', '30', 'degrees'],
+  ['B', '30 град', '30', 'degrees in words'],
+  ['B', '+.5', '0.5', 'the program\'s own short forms'],
+  ['C', '', /^Введите значение/, 'nothing'],
+  ['C', '100 мГн', /^Гн — единица индуктивности/, 'another field\'s unit'],
+  ['L', '0.01 0.001', /два числа/, 'two numbers'],
+  ['R1', '10 00', /два числа/, 'thousands not in groups of three'],
+  [
+    'L', '5 abc', /«abc» — не приставка и не единица/,
+    'a word after the number'
+  ],
+  ['L', '1.2.3', /Второй десятичный знак/, 'two decimal signs'],
+  ['L', 'x', /нет числа/, 'no number'],
+  ['L', '.', /нет числа/, 'a point alone'],
+  ['L', '1e', /показатель степени/, 'an exponent without digits'],
+  ['B', '30 м', /без приставки/, 'a prefix on degrees'],
+  ['C', '1 мк Ф', /не приставка и не единица/, 'a space inside the unit'],
+  ['L', '1e5000', /слишком велико/, 'beyond the program\'s numbers'],
+  [
+    'L', '0.01'.padEnd(65, '0'), /Слишком длинно: 65 знаков/,
+    'longer than the field holds'
+  ],
+];
+
+describe('the values as students type them', () => {
+  const pages = idlePagesForSuite(PAGES_SIDE_BY_SIDE);
+
+  describe('each typed form', {concurrency: PAGES_SIDE_BY_SIDE}, () => {
+    for (const [name, typed, expected, why] of TYPED_VALUES) {
+      it(`${name} = ${JSON.stringify(typed)}: ${why}`, async () => {
+        const values = {...circuits.REAL_ROOTS_VALUES, [name]: typed};
+        if (expected instanceof RegExp) {
+          const page = await pages.use((session) => refusedByForm(session, values));
+          assert.deepEqual(page.marked, [name], 'the fields refused');
+          assert.match(page.reasons[name], expected);
+          assert.ok(page.unchanged, 'a run started from a refused value');
+          return;
+        }
+        const page = await pages.use(async (session) => {
+          await session.page.$eval(`#value-${name}`, (input) => {
+            input.value = '';
+          });
+          await session.page.type(`#value-${name}`, typed);
+          const meaning = (await session.fieldMeanings())[name];
+          return {meaning, ...(await runFromForm(session, values))};
+        });
+        const unit = {L: ' Гн', C: ' Ф', R1: ' Ом', R2: ' Ом', A: ' В', B: '°'}[name];
+        assert.equal(
+            page.meaning, typed === expected ? null : `= ${expected}${unit.replace(' ', '\u00a0')}`,
+            'what the field says it means');
+        assert.equal(typedInReport(page.report)[name], expected, 'what the program was given');
+        const linux =
+            runWithKeys(circuits.keysOfForm({...circuits.REAL_ROOTS_VALUES, [name]: expected}));
+        assert.equal(page.status, linux.status);
+        assert.ok(
+            page.report.equals(linux.report),
+            `the report differs from the Linux build's at ` +
+                firstDifference(linux.report.toString('utf8'), page.report.toString('utf8')));
+        assert.deepEqual(page.marked, [], 'a field is marked');
+      });
+    }
+  });
 });

@@ -1,5 +1,6 @@
 // The terminal as a browser user expects any text on a page to behave: Ctrl+C copies a
-// selection and leaves the run going, Ctrl+V pastes, "Остановить" does what Ctrl-C does, Tab
+// selection and leaves the run going (and a second Ctrl+C just after it is no break either),
+// Ctrl+V pastes, "Остановить" does what Ctrl-C does, Tab
 // moves the focus on, the browser's own shortcuts reach the browser, and a finger scrolls the
 // terminal's lines (real touch events, as a phone sends them).
 import assert from 'node:assert/strict';
@@ -69,10 +70,57 @@ describe('keys and touch as in a browser', {concurrency: 4}, () => {
        });
        await session.typeKeys('\n');
        await session.waitForScreen('R1, Ом  ');
-       // The copy ended the selection, so Ctrl-C is the break key again.
+       // The copy ended the selection, so Ctrl-C is the break key again once a moment has
+       // passed since the copy.
+       await pause(1100);
        await session.pressControl('C');
        const {status} = await session.waitForRunEnd();
        const linux = await runWithBreakAfter('\n0.01\n0.01\n');
+       assert.equal(status, linux.status);
+       assertSameReport(await session.saveReport(), linux.report, 'the report');
+     }));
+
+  // Ctrl+C is often pressed twice to copy for sure.
+  it('takes a second Ctrl+C just after a copy for no break, and the next one for a break',
+     () => onPage({}, async (session) => {
+       await session.waitForTitleScreen();
+       await session.typeKeys('\n0.01\n');
+       await session.waitForScreen('Ф  ');
+       const value = await whereOnScreen(session, '0.01');
+       await session.page.mouse.click(value.x, value.y, {clickCount: 2});
+       await usingClipboard(async () => {
+         await session.pressControl('C');
+         await session.pressControl('C');
+         assert.equal(await session.clipboardText(), '0.01');
+       });
+       await pause(300);
+       assert.equal(await session.runHasEnded(), false, 'the second Ctrl+C ended the run');
+       await pause(1000);
+       await session.pressControl('C');
+       const {status} = await session.waitForRunEnd();
+       assert.equal(status, 255);
+     }));
+
+  // A paste is typed as one run of keys however long it is: a line takes its first 126
+  // characters, as at any terminal, and the run goes on.
+  it('takes a paste of 200,000 characters, and the run goes on as on Linux',
+     () => onPage({}, async (session) => {
+       await session.waitForTitleScreen();
+       await session.typeKeys('\n');
+       await session.waitForScreen('Гн  ');
+       const pasted = '0.01' +
+           ' 7'.repeat(99998);
+       assert.equal(pasted.length, 200000);
+       await usingClipboard(async () => {
+         await session.putOnClipboard(pasted);
+         await session.pressControl('V');
+         await session.waitForScreen('Гн  0.01 7 7');
+       });
+       const rest = '\n0.001\n10\n10\n100\n30\n\n\n';
+       await session.typeKeys(rest);
+       const {status} = await session.waitForRunEnd();
+       assert.deepEqual(session.errors, [], 'errors on the page');
+       const linux = runWithKeys(`\n${pasted}${rest}`);
        assert.equal(status, linux.status);
        assertSameReport(await session.saveReport(), linux.report, 'the report');
      }));

@@ -3,7 +3,7 @@
 // looks on phones, a tablet, a laptop and a large screen, light and dark, graph and all (the
 // pictures of the whole page are kept in the build folder to look at).
 import assert from 'node:assert/strict';
-import {mkdirSync, statSync} from 'node:fs';
+import {mkdirSync, readFileSync, statSync} from 'node:fs';
 import {join, resolve} from 'node:path';
 import {describe, it} from 'node:test';
 
@@ -112,9 +112,87 @@ describe('the page as a person uses it', {concurrency: 4}, () => {
        assertSameReport(await session.saveReport(), linux.report, 'the second run\'s report');
      }));
 
+  // A phone's terminal is about forty columns wide; the title's lines are 75 and many of the
+  // report's longer than forty. Each row must hold whole words and numbers of the report (a
+  // frame of dashes may break anywhere), every row within the screen's edge. The rows are read
+  // a screenful at a time, from the top of the terminal's lines down.
+  it('never breaks a number or a word across the terminal\'s rows at 360 px',
+     () => onPage({width: 360, height: 740, phone: true}, async (session) => {
+       // The pieces of a line between its spaces and frames; what is left of a frame broken at
+       // a row's end is dashes alone, while the other half of a broken number or word is no
+       // word of the report.
+       const pieces = (line) => line.split(/ +|-{4,}/).filter((piece) => !/^-*$/.test(piece));
+       const rowsInView = () => session.page.evaluate(() => {
+         const screen = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
+         return [...document.querySelectorAll('.xterm-rows > div')].map((row) => {
+           const range = document.createRange();
+           range.selectNodeContents(row);
+           const text = row.textContent.trimEnd();
+           const right = text === '' ?
+               screen.left :
+               Math.max(...[...range.getClientRects()].map((rect) => rect.right));
+           return {text, within: right <= screen.right + 1};
+         });
+       });
+       const seen = [];
+       const look = async () => {
+         for (const {text, within} of await rowsInView()) {
+           assert.ok(within, `the row "${text}" runs past the terminal's edge`);
+           seen.push(text);
+         }
+       };
+       await session.waitForTitleScreen();
+       await look();
+       await session.typeKeys(REAL_ROOTS);
+       await session.waitForRunEnd();
+       // The page scrolls on where the terminal's lines end; the wheel is turned over the
+       // terminal again each time.
+       const wheel = async (deltaY) => {
+         await session.page.evaluate(() => document.getElementById('terminal').scrollIntoView());
+         await session.page.hover('#terminal');
+         await session.page.mouse.wheel({deltaY});
+       };
+       for (let i = 0; i < 10; ++i) await wheel(-1000);
+       // A wheel's turn of fewer rows than the terminal shows, until the rows stay as they are.
+       let last = null;
+       for (let screens = 0, unchanged = 0; screens < 60 && unchanged < 3; ++screens) {
+         await session.page.evaluate(
+             () =>
+                 new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))));
+         const now = (await session.screenRows()).join('\n');
+         unchanged = now === last ? unchanged + 1 : 0;
+         last = now;
+         await look();
+         await wheel(240);
+       }
+       const words = new Set(pieces(runWithKeys(REAL_ROOTS)
+                                        .report.toString('utf8')
+                                        .replace(/[\r\f]/g, '')
+                                        .split('\n')
+                                        .join(' ')));
+       const broken = [...new Set(seen.flatMap(pieces))].filter((piece) => !words.has(piece));
+       assert.ok(
+           seen.some((row) => row.startsWith('Введите значение индуктивности')),
+           JSON.stringify(seen));
+       assert.ok(seen.some((row) => row.startsWith('Для завершения работы')));
+       assert.deepEqual(broken, [], 'pieces of words and numbers on the terminal\'s rows');
+     }));
+
   // Everything is inside the one file, which a student downloads on a slow line.
   it('is one file of at most 1.5 MB', () => {
     assert.ok(statSync(PAGE_FILE).size <= 1.5 * 1024 * 1024, `${statSync(PAGE_FILE).size} bytes`);
+  });
+
+  // The README gives the size that a student downloads, as the build found it.
+  it('is as large as the README says, to a tenth of a megabyte, in both languages', () => {
+    const megabytes = (statSync(PAGE_FILE).size / 1e6).toFixed(1);
+    const readme = readFileSync('README.md', 'utf8');
+    assert.ok(
+        readme.includes(`\`toe-transient.html\` (около ${megabytes.replace('.', ',')} МБ)`),
+        `the Russian part does not give ${megabytes} MB`);
+    assert.ok(
+        readme.includes(`\`toe-transient.html\` (about ${megabytes} MB)`),
+        `the English part does not give ${megabytes} MB`);
   });
 
   it('runs from disk with the network off, and asks it for nothing',

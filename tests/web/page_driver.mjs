@@ -62,10 +62,14 @@ export function browserForSuite() {
       const session = await PageSession.open(browser, options);
       try {
         await use(session);
-        assert.deepEqual(session.errors, [], 'errors on the page');
+      } catch (failure) {
+        // What the page reported may say why.
+        if (session.errors.length > 0) failure.message += `\nerrors on the page: ${session.errors}`;
+        throw failure;
       } finally {
         await session.close();
       }
+      assert.deepEqual(session.errors, [], 'errors on the page');
     },
   };
 }
@@ -109,8 +113,15 @@ export class PageSession {
   // `beforeLoad`: a function to run in the page before its own scripts, each time it loads.
   // `phone`: a touch screen and a phone's way of laying out the page.
   // `search`: the query of the page's address, as a link gives it ("?L=0.01&C=…").
-  static async open(
-      browser, {width = 1280, height = 800, phone = false, beforeLoad = null, search = ''} = {}) {
+  // `address`: where the page is opened from, when not from its file on disk (a server's).
+  static async open(browser, {
+    width = 1280,
+    height = 800,
+    phone = false,
+    beforeLoad = null,
+    search = '',
+    address = pathToFileURL(PAGE_FILE).href,
+  } = {}) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     const downloads = mkdtempSync(join(tmpdir(), 'toe-downloads-'));
@@ -124,7 +135,7 @@ export class PageSession {
     await page.setViewport({width, height, isMobile: phone, hasTouch: phone});
     await page.evaluateOnNewDocument(keepObjectAddresses);
     if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
-    const session = new PageSession(context, page, downloads, search);
+    const session = new PageSession(context, page, downloads, search, address);
     session.#followDownloads(cdp);
     page.on('pageerror', (error) => session.errors.push(error.message));
     page.on('console', (message) => {
@@ -134,11 +145,12 @@ export class PageSession {
     return session;
   }
 
-  constructor(context, page, downloads, search) {
+  constructor(context, page, downloads, search, address) {
     this.context = context;
     this.page = page;
     this.downloads = downloads;
     this.search = search;
+    this.address = address;
     this.errors = [];
   }
 
@@ -158,7 +170,7 @@ export class PageSession {
     });
   }
 
-  async load() { await this.page.goto(pathToFileURL(PAGE_FILE).href + this.search); }
+  async load() { await this.page.goto(this.address + this.search); }
 
   async close() {
     await this.context.close();
@@ -166,16 +178,32 @@ export class PageSession {
   }
 
   // The rows that the terminal shows, as the browser has drawn them. A row that the widget
-  // wrapped at the right edge runs on into the next, so the text is read with the rows joined.
+  // wrapped at the right edge runs on into the next, and on a narrow screen a row broken at a
+  // space has that space at its end, so the text is read with the rows joined both ways.
   async screenRows() {
     return this.page.$$eval('.xterm-rows > div', (rows) => rows.map((row) => row.textContent));
   }
 
+  // Fails, when the text does not come, with what the terminal showed instead.
   async waitForScreen(text) {
+    try {
+      await this.#waitForScreen(text);
+    } catch (failure) {
+      const rows = await this.screenRows().catch(() => ['(the page is gone)']);
+      throw new Error(
+          `${failure.message}: no "${text}" on the terminal, which shows\n${
+              rows.map((row) => row.trimEnd()).join('\n')}`,
+          {cause: failure});
+    }
+  }
+
+  async #waitForScreen(text) {
     await this.page.waitForFunction(
         (wanted) => {
-          const rows = [...document.querySelectorAll('.xterm-rows > div')];
-          return rows.map((row) => row.textContent).join('').includes(wanted);
+          const rows =
+              [...document.querySelectorAll('.xterm-rows > div')].map((row) => row.textContent);
+          return rows.join('').includes(wanted) ||
+              rows.map((row) => row.trimEnd()).join(' ').includes(wanted);
         },
         {timeout: WAIT_MILLISECONDS, polling: 'mutation'},
         text,
@@ -185,9 +213,20 @@ export class PageSession {
   async waitForTitleScreen() { await this.waitForScreen('нажмите любую клавишу'); }
 
   // Types the keys of a transcript file as a person at the keyboard would send the same
-  // bytes (see keyPresses).
+  // bytes (see keyPresses), into the terminal: a person clicks it first, or taps it on a touch
+  // screen, where the focus is elsewhere.
   async typeKeys(keys) {
+    await this.focusTerminal();
     for (const press of keyPresses(keys)) await press(this.page.keyboard);
+  }
+
+  async focusTerminal() {
+    const inTerminal = () => this.page.evaluate(
+        () => document.getElementById('terminal').contains(document.activeElement));
+    if (await inTerminal()) return;
+    const touch = await this.page.evaluate(() => matchMedia('(pointer: coarse)').matches);
+    await (touch ? this.page.tap('#terminal') : this.page.click('#terminal'));
+    if (!(await inTerminal())) throw new Error('the terminal takes no focus');
   }
 
   async pressControl(letter) { await pressControl(this.page.keyboard, letter); }
@@ -230,6 +269,22 @@ export class PageSession {
         '#inputs input[aria-invalid="true"]', (inputs) => inputs.map((input) => input.name));
   }
 
+  // The messages under the fields that the page marks, by name.
+  async fieldProblems() {
+    return this.page.$$eval(
+        '#inputs input[aria-invalid="true"]',
+        (inputs) => Object.fromEntries(inputs.map(
+            (input) => [input.name, document.getElementById(`${input.id}-error`).textContent])));
+  }
+
+  // What each field says its text means ("= 0.0001 Ф"), by name; null where it says nothing.
+  async fieldMeanings() {
+    return this.page.$$eval('#inputs input', (inputs) => Object.fromEntries(inputs.map((input) => {
+      const note = document.getElementById(`${input.id}-meaning`);
+      return [input.name, note.hidden ? null : note.textContent];
+    })));
+  }
+
   // The lines of the report's view as the page holds them, in order.
   async reportViewLines() {
     return this.page.$$eval(
@@ -253,8 +308,21 @@ export class PageSession {
   // What the clipboard holds (the page may read it once it is allowed to). The clipboard is
   // the browser's, shared by its pages: see usingClipboard.
   async clipboardText() {
-    await this.context.overridePermissions('file://', ['clipboard-read', 'clipboard-write']);
+    await this.context.overridePermissions(this.#origin(), ['clipboard-read', 'clipboard-write']);
     return this.page.evaluate(() => navigator.clipboard.readText());
+  }
+
+  // The origin that the browser's permissions name for the page.
+  #origin() {
+    const url = new URL(this.address);
+    return url.protocol === 'file:' ? 'file://' : url.origin;
+  }
+
+  // Puts text on the clipboard, as another program's copy does.
+  async putOnClipboard(text) {
+    await this.context.overridePermissions(
+        this.#origin(), ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await this.page.evaluate((copied) => navigator.clipboard.writeText(copied), text);
   }
 
   async startNewRun() { await this.page.click('#new-run'); }
@@ -295,6 +363,25 @@ export class PageSession {
     return bytes === null ? null : Buffer.from(bytes);
   }
 
+  // Keys typed after a run has ended go to the page, where a space scrolls it: a click aimed
+  // while the page still moves would miss.
+  async #scrollingDone() {
+    await this.page.evaluate(() => new Promise((done) => {
+                               let last = null;
+                               let frames = 0;
+                               const look = () => {
+                                 const now = `${window.scrollX},${window.scrollY}`;
+                                 if (now === last || ++frames > 60) {
+                                   done();
+                                   return;
+                                 }
+                                 last = now;
+                                 requestAnimationFrame(() => requestAnimationFrame(look));
+                               };
+                               look();
+                             }));
+  }
+
   // Presses a button that downloads a file and returns the file's bytes.
   async #download(button, fileName) {
     const file = join(this.downloads, fileName);
@@ -303,6 +390,7 @@ export class PageSession {
     this.#frameId = (await pageProtocol.send('Page.getFrameTree')).frameTree.frame.id;
     await pageProtocol.detach();
     const finishedBefore = this.#finishedOfThisPage();
+    await this.#scrollingDone();
     await this.page.click(button);
     await waitUntil(
         () => this.#finishedOfThisPage() > finishedBefore && existsSync(file),

@@ -2,9 +2,12 @@
 // every line of the saved report, breaks a long line only between its numbers and words,
 // never inside one, fits the width and is copied whole by one tap. Printed (print media, as
 // "Печать / PDF" and Ctrl+P give it) it is every line in black on white below a header with
-// the values and the date, with the graph after it at the page's width and nothing to press.
+// the values and the date, with the graph after it at the page's width and nothing to press;
+// the check of a solution is printed whole on one page where it fits on one.
 import assert from 'node:assert/strict';
-import {mkdirSync} from 'node:fs';
+import {execFileSync} from 'node:child_process';
+import {mkdirSync, mkdtempSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 import {describe, it} from 'node:test';
 
@@ -149,5 +152,36 @@ describe('the report as text', {concurrency: 4}, () => {
            printed.graph.right - printed.graph.left >=
                printed.report.right - printed.report.left - 1,
            'the graph is narrower than the page');
+     }));
+
+  // A check of many lines (each unread line of the answers is one) that would run over a page's
+  // end begins a page of its own instead; the ones that fit stay where they are. The page's
+  // texts are read from the PDF that printing makes.
+  it('prints the check of a solution on one page, whatever its length',
+     () => onPage({}, async (session) => {
+       const folder = mkdtempSync(join(tmpdir(), 'toe-printed-'));
+       try {
+         for (const unread of [20, 44, 47, 50, 53]) {
+           await session.page.$eval('#check-answers', (field, text) => {
+             field.value = text;
+           }, Array(unread).fill('X = 1').join('\n'));
+           for (const [name, value] of Object.entries(REAL_ROOTS_VALUES)) {
+             await session.page.$eval(`#value-${name}`, (input, text) => {
+               input.value = text;
+             }, value);
+           }
+           await session.page.click('#check-solution');
+           await session.waitForRunEnd();
+           const pdf = join(folder, 'printed.pdf');
+           writeFileSync(pdf, await session.page.pdf({format: 'A4'}));
+           const pages = execFileSync('pdftotext', ['-layout', pdf, '-']).toString().split('\f');
+           const pageOf = (text) => pages.findIndex((page) => page.includes(text));
+           const heading = pageOf('--------Проверка решения--------');
+           assert.ok(heading >= 0, 'the check is not printed');
+           assert.equal(pageOf('Итог:'), heading, `${unread} unread lines: the check is cut`);
+         }
+       } finally {
+         rmSync(folder, {recursive: true, force: true});
+       }
      }));
 });

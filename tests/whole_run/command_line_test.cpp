@@ -30,6 +30,7 @@ TEST(CommandLine, ReadsTheOptionsAndRefusesTheRest) {
     std::string plot = {}, csv = {};
     CsvLocale locale = CsvLocale::Russian;
     const char* named = nullptr;  // what a refusal names, when not the last argument
+    std::string schematic = {};
   } cases[] = {
       {"no arguments: the dialogue", {}, Action::Run, false},
       {"help", {"--help"}, Action::ShowHelp, false},
@@ -78,6 +79,33 @@ TEST(CommandLine, ReadsTheOptionsAndRefusesTheRest) {
       {"a graph's name of another kind", {"--plot", "g.png"}, Action::Run, true},
       {"a graph's name that only holds .svg", {"--plot", "g.svg.txt"}, Action::Run, true},
       {"a name that is its ending alone", {"--csv", ".csv"}, Action::Run, false, "", ".csv"},
+      {"the schematic's file",
+       {"--schematic", "s.svg"},
+       Action::Run,
+       false,
+       {},
+       {},
+       CsvLocale::Russian,
+       nullptr,
+       "s.svg"},
+      {"the schematic with the graph and the table",
+       {"--plot", "g.svg", "--schematic=S.SVG", "--csv", "t.csv"},
+       Action::Run,
+       false,
+       "g.svg",
+       "t.csv",
+       CsvLocale::Russian,
+       nullptr,
+       "S.SVG"},
+      {"a schematic's name of another kind", {"--schematic", "s.png"}, Action::Run, true},
+      {"the schematic given twice",
+       {"--schematic", "a.svg", "--schematic", "b.svg"},
+       Action::Run,
+       true,
+       {},
+       {},
+       {},
+       "«--schematic» задан дважды"},
       {"a table's name of another kind", {"--csv", "t.txt"}, Action::Run, true},
       {"the graph's ending for the table", {"--csv", "t.svg"}, Action::Run, true},
       {"an English spreadsheet's table",
@@ -132,6 +160,7 @@ TEST(CommandLine, ReadsTheOptionsAndRefusesTheRest) {
       EXPECT_EQ(line.plotPath, c.plot) << c.reason;
       EXPECT_EQ(line.csvPath, c.csv) << c.reason;
       EXPECT_EQ(line.csvLocale, c.locale) << c.reason;
+      EXPECT_EQ(line.schematicPath, c.schematic) << c.reason;
     }
     EXPECT_EQ(!line.error.empty(), c.refused) << c.reason;
     if (c.refused) {
@@ -247,6 +276,14 @@ TEST(CommandLine, ThroughPipes) {
   EXPECT_EQ(png.output, "");
   EXPECT_NE(png.error.find("«x.png»"), std::string::npos) << png.error;
   EXPECT_NE(png.error.find(".svg"), std::string::npos) << "says which ending: " << png.error;
+
+  // Two files under one name: one would overwrite the other.
+  const testing::ProgramResult same = runProgram({"--plot", "x.svg", "--schematic", "x.svg"});
+  EXPECT_EQ(same.status, 64);
+  EXPECT_EQ(same.output, "");
+  EXPECT_NE(same.error.find("«--plot» и «--schematic» называют один файл"), std::string::npos)
+      << same.error;
+  EXPECT_NE(help.output.find("--schematic FILE.svg"), std::string::npos) << help.output;
 }
 
 // The synopses after `lead` in `text`: each a line that starts with the lead or with as many
@@ -271,9 +308,9 @@ std::vector<std::string> synopsesIn(const std::string& text, const std::string& 
   return synopses;
 }
 
-// The answer key's options stand with no other option but the table's language: a synopsis of
-// their own, in the help of each language and after a refusal; and every line of these fits 80
-// columns.
+// The answer key's options stand only with their own (the group's answers, their tolerance, the
+// table's language): a synopsis of their own, in the help of each language and after a refusal;
+// and every line of these fits 80 columns.
 TEST(CommandLine, ShowsTwoWaysToCallIt) {
   const std::string help = helpText();
   const struct {
@@ -289,8 +326,13 @@ TEST(CommandLine, ShowsTwoWaysToCallIt) {
     ASSERT_EQ(synopses.size(), 2u) << c.where << ":\n" << c.text;
     EXPECT_NE(synopses[0].find("--plot FILE.svg"), std::string::npos) << c.where;
     EXPECT_NE(synopses[0].find("--check FILE"), std::string::npos) << c.where;
-    EXPECT_EQ(synopses[0].find("--key"), std::string::npos) << c.where << ": " << synopses[0];
-    EXPECT_EQ(synopses[1], "toe-transient --key VARIANTS.csv --key-dir DIR [--csv-locale ru|en]")
+    for (const char* keyOnly : {"--key", "--answers"}) {
+      EXPECT_EQ(synopses[0].find(keyOnly), std::string::npos) << c.where << ": " << synopses[0];
+    }
+    EXPECT_EQ(
+        synopses[1],
+        "toe-transient --key VARIANTS.csv --key-dir DIR [--answers DIR] [--tolerance PERCENT] "
+        "[--csv-locale ru|en]")
         << c.where;
   }
   std::istringstream lines(usageText());

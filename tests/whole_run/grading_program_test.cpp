@@ -69,12 +69,29 @@ TEST(CheckOption, LeavesTheReportAsItIsAndEndsWithTheStatusOfTheVerdict) {
     fs::path keys;
     const char* answers;
     int status;
-    const char* said;  // a part of the check's section
+    const char* said;                    // a part of the check's section
+    std::vector<std::string> more = {};  // more arguments
   } cases[] = {
-      {"all right", real, "P1 = -114.922\nI1pr = 9.17*ej31.7\n", 0, "Итог: все проверенные"},
-      {"a value wrong", real, "P1 = -114.922\nA1L = 3.443\n", 1, "A1L    ваше: 3.443"},
+      {"all right", real, "P1 = -114.922\nI1pr = 9.17*ej31.7\n", 0, "Итог: верно 2, ошибок 0."},
+      {"a value wrong", real, "P1 = -114.922\nA1L = 3.443\n", 1, "A1L     ваше: 3.443"},
+      {"a wrong value carried on is one error", real,
+       "A1L = -5\nA2L = 1.284\ni3(t) = -5 1.284 8.751 14.284\n", 1,
+       "Итог: верно 1, верно по вашим данным 1, ошибок 1."},
       {"a line unread, the rest right", real, "P1 = -114.922\nP3 = 5\n", 1,
        "Строка 2 не прочитана"},
+      {"3 % off a well-conditioned value", real, "I1pr = 9.45*ej31.716\n", 1, "ошибок 1."},
+      {"3 % off within a tolerance of 5 %",
+       real,
+       "I1pr = 9.45*ej31.716\n",
+       0,
+       "допуск 5 %",
+       {"--tolerance", "5"}},
+      {"the tolerance with a decimal comma",
+       real,
+       "I1pr = 9.45*ej31.716\n",
+       0,
+       "допуск 3,5 %",
+       {"--tolerance=3,5"}},
       {"the run stops: the stop's status, and what was not judged",
        TRANSCRIPTS / "real_roots_zero_source.keys", "D = 0.004\nA1L = 0\nI2(t) = 0 0 0 0\n", 207,
        "не проверены — расчёт до них не дошёл: I2(t)"},
@@ -82,7 +99,9 @@ TEST(CheckOption, LeavesTheReportAsItIsAndEndsWithTheStatusOfTheVerdict) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
     writeFile(work / "answers.txt", c.answers);
-    const ProgramRun run = runProgram(work, {"--check", "answers.txt"}, c.keys);
+    std::vector<std::string> arguments = {"--check", "answers.txt"};
+    arguments.insert(arguments.end(), c.more.begin(), c.more.end());
+    const ProgramRun run = runProgram(work, arguments, c.keys);
     EXPECT_EQ(run.status, c.status) << run.error;
     const std::size_t section = run.output.find("--------Проверка решения--------\r\n");
     ASSERT_NE(section, std::string::npos) << run.output;
@@ -155,6 +174,18 @@ std::vector<std::string> reportNumbers(const std::string& report) {
   return numbers;
 }
 
+// A key's cell, six significant digits of the exact value, and the report's number are one
+// value: apart by no more than their two roundings and the report's own arithmetic, or an
+// angle a whole turn from it (the report's forced angle of I2 is its own polar conversion's).
+bool sameNumber(const std::string& key, const std::string& report) {
+  const double k = std::stod(key), r = std::stod(report);
+  const std::size_t point = report.find('.');
+  const int decimals = point == std::string::npos ? 0 : static_cast<int>(report.size() - point - 1);
+  const double room = 0.5 * std::pow(10.0, -decimals) + 1e-5 * std::fabs(k);
+  const double apart = k - r;
+  return std::fabs(apart) <= room || std::fabs(apart - 360 * std::round(apart / 360)) <= room;
+}
+
 std::vector<std::string> split(const std::string& line, char separator) {
   std::vector<std::string> cells;
   std::size_t start = 0;
@@ -218,20 +249,112 @@ TEST(KeyOption, EachReportIsTheSingleRunsAndTheKeyTableHoldsItsNumbers) {
         single.output.find("-----Решение-----") == std::string::npos ? std::vector<std::string>{}
                                                                      : reportNumbers(single.output);
     if (single.status == 0) {
-      EXPECT_EQ(filled, printed);
+      ASSERT_EQ(filled.size(), printed.size());
     } else {
       ASSERT_LE(filled.size(), printed.size());
-      EXPECT_TRUE(std::equal(filled.begin(), filled.end(), printed.begin()));
       EXPECT_LE(printed.size() - filled.size(), 3u);
+    }
+    for (std::size_t k = 0; k < filled.size(); ++k) {
+      EXPECT_TRUE(sameNumber(filled[k], printed[k]))
+          << "number " << k + 1 << ": the key's " << filled[k] << ", the report's " << printed[k];
     }
   }
   EXPECT_GT(stopped, 5);  // the generator's stops did stop runs
   fs::remove(work / "keys.txt");
 }
 
+TEST(AnswersOption, ChecksEachStudentsFileBesideTheirReportAndMarksTheGroup) {
+  const fs::path work = workFolder("answers");
+  fs::create_directories(work / "key");
+  fs::create_directories(work / "answers" / "Кузнецов.txt");  // a folder: no answers in it
+  const char* realKeys[] = {"0,01", "0,001", "10", "10", "100", "30"};
+  const char* complexKeys[] = {"0,1", "0,0001", "10", "100", "100", "30"};
+  const char* stoppingKeys[] = {"0", "0,001", "10", "10", "100", "30"};
+  const struct {
+    const char* name;
+    const char* const* cells;
+    const char* answers;  // nullptr: no file
+    const char* file;     // the answer file's name, as its report's
+    const char* mark;     // the row of marks.csv after the name and the file
+  } students[] = {
+      {"Иванов", realKeys, "D = 0,004\nP1 = -114.92\nI1pr = 9.17*ej31.7\nA1 = \u22123.443\n",
+       "Иванов.txt", "4;0;0;;0;0;всё верно"},
+      {"Петрова", complexKeys, "Zab = 29.958*ej75.6\nZvx = 17.68*ej-9.2\nfiL = 25.09\nA = 5\n",
+       "Петрова.txt", "1;1;1;Zab;1;1;есть ошибки"},
+      {"Сидоров", realKeys, nullptr, "Сидоров.txt", ";;;;;;нет файла ответов"},
+      {"Кузнецов", realKeys, nullptr, "Кузнецов.txt",
+       ";;;;;66;файл ответов не прочитан: это папка"},
+      {"7", stoppingKeys, "D = 0.01\nP1 = -3\n", "7.txt",
+       "1;0;0;;0;200;расчёт остановлен (код 200)"},
+  };
+  std::string table = "Вариант;L;C;R1;R2;A;B\r\n";
+  for (const auto& student : students) {
+    table += student.name;
+    for (int k = 0; k < 6; ++k) table += std::string(";") + student.cells[k];
+    table += "\r\n";
+    if (student.answers != nullptr) {
+      writeFile(work / "answers" / student.file, student.answers);
+    }
+  }
+  writeFile(work / "group.csv", table);
+  const ProgramRun key =
+      runProgram(work, {"--key", "group.csv", "--key-dir", "key", "--answers", "answers"});
+  ASSERT_EQ(key.status, 0) << key.error;
+  EXPECT_NE(key.output.find("записаны отчёты 5 вариантов, проверки 3 файлов ответов из "
+                            "«answers», key.csv и marks.csv; без проверки (нет файла ответов или "
+                            "он не прочитан): 2"),
+            std::string::npos)
+      << key.output;
+  EXPECT_EQ(filesIn(work / "key"),
+            (std::vector<std::string>{"7.check.txt", "7.txt", "key.csv", "marks.csv",
+                                      "Иванов.check.txt", "Иванов.txt", "Кузнецов.txt",
+                                      "Петрова.check.txt", "Петрова.txt", "Сидоров.txt"}));
+
+  // Each check is the section that --check gives the same answers after a single run.
+  for (const auto& student : students) {
+    if (student.answers == nullptr) continue;
+    const std::string file = student.file;
+    SCOPED_TRACE(file);
+    std::string keys = "\n";
+    for (int k = 0; k < 6; ++k) {
+      std::string cell = student.cells[k];
+      std::replace(cell.begin(), cell.end(), ',', '.');
+      keys += cell + "\n";
+    }
+    writeFile(work / "keys.txt", keys + "\n\n");
+    const ProgramRun single =
+        runProgram(work, {"--check", (fs::path("answers") / file).string()}, work / "keys.txt");
+    const std::size_t section = single.output.find("--------Проверка решения--------");
+    ASSERT_NE(section, std::string::npos);
+    const std::string check = file.substr(0, file.size() - 4) + ".check.txt";
+    EXPECT_EQ(readFile(work / "key" / check), single.output.substr(section));
+  }
+
+  std::string marks =
+      "\xEF\xBB\xBFВариант;Файл ответов;Верно;Верно по своим данным;Ошибок;"
+      "Первая ошибка;Не прочитано строк;Код завершения;Итог\r\n";
+  for (const auto& student : students) {
+    marks += std::string(student.name) + ";" + student.file + ";" + student.mark + "\r\n";
+  }
+  EXPECT_EQ(readFile(work / "key" / "marks.csv"), marks);
+
+  // The spreadsheet set up for English, and a tolerance that lets Petrova's Zab pass.
+  fs::remove_all(work / "key");
+  fs::create_directory(work / "key");
+  const ProgramRun english =
+      runProgram(work, {"--key", "group.csv", "--key-dir", "key", "--answers", "answers",
+                        "--csv-locale", "en", "--tolerance", "5"});
+  ASSERT_EQ(english.status, 0) << english.error;
+  const std::string englishMarks = readFile(work / "key" / "marks.csv");
+  EXPECT_NE(englishMarks.find("\r\nПетрова,Петрова.txt,3,0,0,,1,1,есть непрочитанные строки\r\n"),
+            std::string::npos)
+      << englishMarks;
+}
+
 TEST(KeyOption, RefusesBadTablesAndFoldersAndWritesNothing) {
   const fs::path work = workFolder("refusals");
   fs::create_directory(work / "key");
+  fs::create_directory(work / "answers");
   writeFile(work / "key" / "old.txt", "kept");
   const struct {
     const char* reason;
@@ -277,7 +400,12 @@ TEST(KeyOption, RefusesBadTablesAndFoldersAndWritesNothing) {
        "",
        {"--key", "group.csv", "--key-dir", "key", "--plot", "g.svg"},
        64,
-       {"без «--plot» и «--csv»"}},
+       {"без «--plot», «--csv» и «--schematic»"}},
+      {"the key with a schematic",
+       "",
+       {"--key", "group.csv", "--key-dir", "key", "--schematic", "s.svg"},
+       64,
+       {"без «--plot», «--csv» и «--schematic»"}},
       {"a table not named as a table",
        "",
        {"--key", "group.txt", "--key-dir", "key"},
@@ -288,6 +416,37 @@ TEST(KeyOption, RefusesBadTablesAndFoldersAndWritesNothing) {
        {"--key", "group.csv", "--key-dir", "--help"},
        64,
        {"нужно имя папки"}},
+      {"answers to mark without the key",
+       "",
+       {"--answers", "answers"},
+       64,
+       {"«--answers» задаёт папку ответов группы для «--key»: нужна «--key»"}},
+      {"a missing folder of answers",
+       "1;0,01;0,001;10;10;100;30\n",
+       {"--key", "group.csv", "--key-dir", "key", "--answers", "nowhere"},
+       66,
+       {"папка ответов «nowhere»: нет такой папки; ничего не записано"}},
+      {"a check that would take the file of another variant's report",
+       "Ivanov;0,01;0,001;10;10;100;30\nIvanov.check;0,1;0,001;10;10;100;30\n",
+       {"--key", "group.csv", "--key-dir", "key", "--answers", "answers"},
+       65,
+       {"строка 1: проверка варианта «Ivanov» легла бы в тот же файл «Ivanov.check.txt», что и "
+        "отчёт строки 2"}},
+      {"a tolerance with nothing to check",
+       "1;0,01;0,001;10;10;100;30\n",
+       {"--key", "group.csv", "--key-dir", "key", "--tolerance", "2"},
+       64,
+       {"«--tolerance» задаёт допуск проверки: нужна «--check» или «--answers»"}},
+      {"a tolerance beyond 100 %",
+       "",
+       {"--check", "a.txt", "--tolerance", "120"},
+       64,
+       {"после «--tolerance» нужен допуск в процентах от 0 до 100, например 0.2, а не «120»"}},
+      {"a tolerance that is no number",
+       "",
+       {"--check", "a.txt", "--tolerance=half"},
+       64,
+       {"а не «half»"}},
       {"the key twice",
        "",
        {"--key", "group.csv", "--key=group.csv", "--key-dir", "key"},

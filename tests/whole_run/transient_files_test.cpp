@@ -480,12 +480,13 @@ double checkNoAliasing(const Table& x, const PrintedFunctions& f, const std::str
   return fewestPerPeriod;
 }
 
-// The picture must render without a word from librsvg.
-void expectRenders(const fs::path& svg, const fs::path& png) {
+// The picture must render without a word from librsvg, into a picture of at least `leastBytes`
+// (a graph's lines and texts take more).
+void expectRenders(const fs::path& svg, const fs::path& png, std::uintmax_t leastBytes = 10000) {
   const testing::ProgramResult render = runTool("rsvg-convert", {svg.string(), "-o", png.string()});
   EXPECT_EQ(render.status, 0) << svg;
   EXPECT_EQ(render.error, "") << svg;
-  EXPECT_GT(fs::exists(png) ? fs::file_size(png) : 0, 10000u) << svg << ": a picture";
+  EXPECT_GT(fs::exists(png) ? fs::file_size(png) : 0, leastBytes) << svg << ": a picture";
 }
 
 TEST(TransientFiles, GeneratedCircuitsObeyTheCircuitLaws) {
@@ -667,12 +668,24 @@ TEST(TransientFiles, TheExamplesRenderAndTheReportStaysTheSame) {
     const fs::path keys = TRANSCRIPTS / (example + ".keys");
     const testing::ProgramResult plain = runProgram(keys, {}, work);
     const testing::ProgramResult run =
-        runProgram(keys, {"--plot", "g.svg", "--csv", "t.csv"}, work);
+        runProgram(keys, {"--plot", "g.svg", "--csv", "t.csv", "--schematic", "s.svg"}, work);
     EXPECT_EQ(run.status, 0) << example;
     EXPECT_EQ(run.output, readFile(TRANSCRIPTS / (example + ".screen"))) << example;
     EXPECT_EQ(run.output, plain.output) << example;
     EXPECT_EQ(run.error, "") << example;
-    EXPECT_EQ(testing::namesIn(work), (std::vector<std::string>{"g.svg", "t.csv"})) << example;
+    EXPECT_EQ(testing::namesIn(work), (std::vector<std::string>{"g.svg", "s.svg", "t.csv"}))
+        << example;
+
+    // The schematic holds the circuit's values beside its elements, and librsvg draws it.
+    const std::string schematic = readFile(work / "s.svg");
+    expectPlainText(schematic, example + " schematic");
+    for (const char* text :
+         {">R1<", ">10\u00A0Ом<", ">A = 100\u00A0В<", ">B = 30°<", ">i3<", ">ul<"}) {
+      EXPECT_NE(schematic.find(text), std::string::npos) << example << ": " << text;
+    }
+    fs::copy_file(work / "s.svg", pictures / (example + "_schematic.svg"),
+                  fs::copy_options::overwrite_existing);
+    expectRenders(work / "s.svg", pictures / (example + "_schematic.png"), 4000);
 
     const std::string svg = readFile(work / "g.svg");
     for (const char* text : {"t, мс", "i, А", "u, В", "L = 0,", "B = 30°", "штриховые"}) {
@@ -711,6 +724,7 @@ TEST(TransientFiles, AFileThatCannotBeWrittenLeavesTheReportWhole) {
       {"a folder that does not exist", {"--csv", "no-such-folder/t.csv"}, "no-such-folder/t.csv"},
       {"a read-only file", {"--csv", "locked.csv"}, "locked.csv"},
       {"a folder in the file's place", {"--plot", "folder.svg"}, "folder.svg"},
+      {"a folder in the schematic's place", {"--schematic", "folder.svg"}, "folder.svg"},
       {"one good file, one bad: the good one is written",
        {"--plot", "old.svg", "--csv", "no-such-folder/t.csv"},
        "no-such-folder/t.csv"},
@@ -755,6 +769,29 @@ TEST(TransientFiles, AStopWritesNoFile) {
                   std::to_string(c.status) + ")\n")
         << c.reason;
     EXPECT_TRUE(testing::namesIn(work).empty()) << c.reason;
+  }
+  fs::remove_all(work);
+}
+
+// The schematic is a file of the run like the graph: none after a stop, and one line says so,
+// with the other files of the run when there are any.
+TEST(TransientFiles, AStopWritesNoSchematic) {
+  const fs::path work = workFolder("stopped-schematic");
+  const fs::path keys = TRANSCRIPTS / "zero_inductance.keys";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string said;
+  } cases[] = {
+      {{"--schematic", "s.svg"}, "файл «s.svg» не записан"},
+      {{"--plot", "g.svg", "--csv", "t.csv", "--schematic", "s.svg"},
+       "файлы «g.svg», «t.csv» и «s.svg» не записаны"},
+  };
+  for (const auto& c : cases) {
+    const testing::ProgramResult run = runProgram(keys, c.arguments, work);
+    EXPECT_EQ(run.status, 200);
+    EXPECT_EQ(run.output, readFile(TRANSCRIPTS / "zero_inductance.screen"));
+    EXPECT_EQ(run.error, "toe-transient: " + c.said + ": отчёт не завершён (код 200)\n");
+    EXPECT_TRUE(testing::namesIn(work).empty());
   }
   fs::remove_all(work);
 }

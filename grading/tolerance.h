@@ -1,0 +1,52 @@
+// How near a written value must lie to be right. A value's numbers are judged in measures: a
+// number by its difference, an angle in degrees modulo a full turn (fi modulo a half-turn),
+// a phasor or a complex number by the distance of the two complex numbers, so that its
+// magnitude and angle are judged together. A measure's tolerance is what honest rounding of
+// the value's sources gives: each number a student writes on the way to it moved by the
+// relative step r (an angle by r radians), its effect on the value to first order, summed over
+// them, with the value's own rounding at r on top.
+#pragma once
+
+#include <vector>
+
+#include "grading/answer_file.h"
+#include "grading/solution_values.h"
+
+namespace toe {
+
+enum class MeasureKind {
+  Number,         // |a - b|
+  HalfTurnAngle,  // degrees, modulo 180: the angle fi
+  Phasor,         // the complex distance of (magnitude, degrees) pairs
+  ComplexNumber,  // the complex distance of (real, imaginary) pairs
+  Amplitude,      // the difference of the magnitudes: a sinusoid's amplitude
+  Phase,          // degrees modulo 360, a half-turn added after a negative amplitude
+};
+
+struct Measure {
+  MeasureKind kind;
+  std::size_t first;  // the measure's first number among the value's
+};
+
+// A value's measures, in the order of its numbers: a sinusoid gives two, its amplitude and
+// its phase.
+std::vector<Measure> measuresOf(const SolutionValue& value);
+
+// The distance of two values' numbers in `measure`.
+Ext distance(const Measure& measure, const Numbers& a, const Numbers& b);
+
+// `degrees` modulo `period`, as the distance from the nearest multiple: 0..period/2.
+Ext angleDistance(Ext degrees, int period);
+
+// The room the student's digits claim in `measure`: half a unit of each number's last
+// significant digit, for a phasor written one way or the other; an angle's room at the
+// smaller of the student's magnitude and the `reference`'s, and at most half a turn.
+Ext roundingOfWritten(const Measure& measure, const GivenValue& given, const Numbers& numbers,
+                      const Numbers& reference);
+
+// Each measure's tolerance for value `index` at the solution `at`, for the relative rounding
+// `r` (0.01 for 1 %).
+std::vector<Ext> tolerancesOf(RootKind roots, std::size_t index, const SolutionNumbers& at,
+                              const Circuit& circuit, Ext r);
+
+}  // namespace toe
