@@ -7,6 +7,7 @@
 
 #include "app/help_elsewhere.h"
 #include "app/shown_name.h"
+#include "app/table_options.h"
 #include "app/version_text.h"
 #include "app/whole_file.h"
 #include "dialogue/exit_status.h"
@@ -19,7 +20,9 @@ constexpr std::string_view PROGRAM = "toe-transient";
 // own (the group's answers, their tolerance, the table's language), never with the dialogue's.
 constexpr std::string_view SYNOPSES[] = {
     "toe-transient [-h|--help] [-V|--version] [--plot FILE.svg] [--csv FILE.csv]"
-    " [--csv-locale ru|en] [--schematic FILE.svg] [--check FILE] [--tolerance PERCENT] [--]",
+    " [--csv-locale ru|en] [--csv-step SECONDS] [--csv-span SECONDS]"
+    " [--csv-columns t,i1,...] [--schematic FILE.svg] [--check FILE] [--tolerance PERCENT]"
+    " [--]",
     "toe-transient --key VARIANTS.csv --key-dir DIR [--answers DIR] [--tolerance PERCENT]"
     " [--csv-locale ru|en]",
 };
@@ -129,10 +132,11 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
       return refuse("лишний аргумент " + inGuillemets(arguments[i + 1]) + " после «--»");
     }
     const PathOption* const pathOption = pathOptionNamed(argument);
+    const std::string_view tableOption = tableOptionNamed(argument);
     const std::string_view valueOption = pathOption != nullptr               ? pathOption->name
                                          : namesOption(argument, CSV_LOCALE) ? CSV_LOCALE
                                          : namesOption(argument, TOLERANCE)  ? TOLERANCE
-                                                                             : std::string_view();
+                                                                             : tableOption;
     const std::string_view name = !valueOption.empty()        ? valueOption
                                   : argument == SHORT_HELP    ? HELP
                                   : argument == SHORT_VERSION ? VERSION
@@ -180,6 +184,13 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
       result.tolerancePercent = std::string(value);
       continue;
     }
+    if (!tableOption.empty()) {
+      if (const std::string refusal = takeTableOption(result.table, tableOption, value);
+          !refusal.empty()) {
+        return refuse(refusal);
+      }
+      continue;
+    }
     if (pathOption == nullptr) {  // the locale
       const std::optional<CsvLocale> locale = csvLocaleNamed(value);
       if (!locale) {
@@ -201,6 +212,10 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     result.*(option.path) = std::string(value);
   }
   if (const std::string conflict = answerKeyConflict(result); !conflict.empty()) {
+    return refuse(conflict);
+  }
+  if (const std::string conflict = tableOptionsConflict(result.table, !result.csvPath.empty());
+      !conflict.empty()) {
     return refuse(conflict);
   }
   if (!result.keyPath.empty() && result.action == CommandLine::Action::Run) {
@@ -337,6 +352,14 @@ std::string helpText() {
                     LibreOffice: разделитель «;», десятичная запятая)
   --csv-locale en   таблица для английских настроек: разделитель «,»,
                     десятичная точка (ru — русские, по умолчанию)
+  --csv-step SECONDS
+                    таблица с одним шагом на всём промежутке, например 1e-4;
+                    если он крупнее, чем нужно для части процесса, таблица
+                    пишется с предупреждением: какая часть и какой шаг нужен
+  --csv-span SECONDS
+                    таблица от 0 до SECONDS с (без него — весь процесс)
+  --csv-columns t,i1,uc
+                    только эти столбцы, в этом порядке: t, e, i1, i2, i3, uc, ul
   --schematic FILE.svg
                     после полного отчёта записать схему цепи со значениями
                     элементов, токами и напряжениями (SVG)
@@ -436,6 +459,14 @@ classical method.
   --csv-locale en   the table for a spreadsheet set up for English: ","
                     between fields, a decimal point (ru, Russian, is the
                     default)
+  --csv-step SECONDS
+                    the table in one step over the whole span, 1e-4 for
+                    instance; one coarser than a part of the transient needs
+                    is written with a warning: which part, and the step it needs
+  --csv-span SECONDS
+                    the table from 0 to SECONDS s (without it, the whole course)
+  --csv-columns t,i1,uc
+                    only these columns, in this order: t, e, i1, i2, i3, uc, ul
   --schematic FILE.svg
                     after a complete report, write the circuit's schematic
                     with the elements' values, the currents and the voltages

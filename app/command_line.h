@@ -8,6 +8,7 @@
 
 #include "grading/solution_check.h"
 #include "waveforms/csv_table.h"
+#include "waveforms/table_request.h"
 
 namespace toe {
 
@@ -20,6 +21,8 @@ struct CommandLine {
   std::string plotPath, csvPath, schematicPath;
   // The spreadsheet's settings that the table (and the answer key's table) is written for.
   CsvLocale csvLocale = CsvLocale::Russian;
+  // The table's step, span and columns, when they are asked for.
+  TableRequest table;
   // A student's answers, checked after the report; empty when not asked for.
   std::string checkPath;
   // A group's variants (a table, or "-" for standard input), and the existing folder that

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/shown_name.h"
+#include "app/table_options.h"
 #include "app/whole_file.h"
 #include "console/break_key.h"
 #include "schematic/schematic.h"
@@ -55,10 +56,23 @@ FilesOutcome writeTransientFiles(const CommandLine& commandLine, const RunOutcom
   const WantedFiles wanted{!commandLine.plotPath.empty(), !commandLine.csvPath.empty()};
   const std::optional<TransientFiles> made =
       wanted.graph || wanted.table
-          ? makeTransientFiles(run.report->state, run.report->roots, wanted, commandLine.csvLocale)
+          ? makeTransientFiles(run.report->state, run.report->roots, wanted, commandLine.csvLocale,
+                               commandLine.table)
           : std::optional<TransientFiles>(TransientFiles{});
   for (const RequestedFile& file : files) {
     std::optional<std::string> failure;
+    if (made && file.kind == Kind::Table) {
+      // The table asked for may hold more rows than a table does: a wrong command line for
+      // this circuit, found only now that its span is known.
+      bool refused = false;
+      for (std::string& message : tableMessages(made->table, file.path, refused)) {
+        outcome.messages.push_back(std::move(message));
+      }
+      if (refused) {
+        if (outcome.status == run.status) outcome.status = statusCode(ExitStatus::Usage);
+        continue;
+      }
+    }
     if (file.kind == Kind::Schematic) {
       // The circuit itself, which is drawn whatever its transient does.
       failure = writeWholeFile(file.path, drawSchematic(circuitValuesOf(run.report->state)));

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
+#include "numbers/decimal_rounding.h"
 #include "numbers/double_functions.h"
 #include "waveforms/decimal_text.h"
+#include "waveforms/text_pieces.h"
 
 namespace toe {
 namespace {
@@ -42,12 +45,18 @@ std::string_view prefixOf(int power) {
   return PREFIXES[static_cast<std::size_t>((power - LEAST_PREFIX_POWER) / 3)];
 }
 
+std::string prefixedText(double x, int digits, std::string_view unit) {
+  const int power = prefixPowerFor(std::fabs(x));
+  const double value = inUnit(x, power);
+  const ExactlyRounded r = exactlyRoundedDigits(value, digits);
+  const int decimals = r.isZero() ? 0 : std::max(0, digits - 1 - r.exponent);
+  return joined({withTrueMinus(fixedText(value, decimals)), "\u00A0", prefixOf(power), unit});
+}
+
 std::vector<double> AxisScale::ticks() const {
-  const double size = step.value();
+  const DecimalSeconds seconds(step.exponent);
   std::vector<double> result;
-  // Each tick from its own whole multiple, so that no error piles up along the axis.
-  const double first = wholeAtOrAbove(low / size), last = wholeAtOrBelow(high / size);
-  for (double k = first; k <= last; ++k) result.push_back(k * size);
+  for (std::int64_t k = firstTick; k <= lastTick; ++k) result.push_back(seconds(k * step.multiple));
   return result;
 }
 
@@ -72,26 +81,61 @@ AxisScale valueAxis(double least, double most, int intervals) {
   axis.low = least - headroom;
   axis.high = most + headroom;
   axis.step = roundStepNear(axis.high - axis.low, intervals);
+  // The quotients only guess the end ticks; the ticks themselves decide.
+  const DecimalSeconds seconds(axis.step.exponent);
+  const auto tick = [&](std::int64_t k) { return seconds(k * axis.step.multiple); };
   const double size = axis.step.value();
-  const double largestTick = std::max(std::fabs(wholeAtOrAbove(axis.low / size) * size),
-                                      std::fabs(wholeAtOrBelow(axis.high / size) * size));
-  axis.prefixPower = prefixPowerFor(largestTick);
+  std::int64_t first = nearestInteger(axis.low / size), last = nearestInteger(axis.high / size);
+  while (tick(first) < axis.low) ++first;
+  while (tick(first - 1) >= axis.low) --first;
+  while (tick(last) > axis.high) --last;
+  while (tick(last + 1) <= axis.high) ++last;
+  axis.firstTick = first;
+  axis.lastTick = last;
+  axis.prefixPower =
+      prefixPowerFor(std::max(std::fabs(tick(first)), std::fabs(tick(std::max(first, last)))));
   return axis;
 }
 
-AxisScale timeAxis(double span, double length, double characterWidth, double gap, int intervals) {
+AxisScale timeAxis(DecimalTime span, double length, double characterWidth, double gap,
+                   int intervals) {
+  // From two intervals, of a span of three to six steps halved, to as many as labels could
+  // ever have room for.
+  constexpr int FEWEST = 2, MOST = 60;
   AxisScale axis;
-  axis.high = span;
-  axis.prefixPower = prefixPowerFor(span);
-  for (int parts = intervals;; --parts) {
-    axis.step = roundStepNear(span, std::max(parts, 1));
+  axis.high = span.seconds();
+  axis.prefixPower = prefixPowerFor(axis.high);
+  const auto labelsFit = [&](const AxisScale& candidate) {
     double widest = 0;
-    for (const double tick : axis.ticks()) {
-      widest = std::max(widest, characterCount(axis.label(tick)) * characterWidth);
+    for (const double tick : candidate.ticks()) {
+      widest = std::max(widest, characterCount(candidate.label(tick)) * characterWidth);
     }
-    const double spacing = length * axis.step.value() / span;
-    if (widest + gap <= spacing || parts <= 1) return axis;
+    return widest + gap <= length / static_cast<double>(candidate.lastTick);
+  };
+  const auto distance = [&](std::int64_t count) {
+    return count > intervals ? count - intervals : intervals - count;
+  };
+  std::optional<AxisScale> best;
+  const std::vector<RoundStep> divisors = roundDivisors(span, FEWEST, MOST);  // coarsest first
+  for (const RoundStep step : divisors) {
+    AxisScale candidate = axis;
+    candidate.step = step;
+    candidate.lastTick = *wholeTimes(span, step.time(), MOST);
+    if (labelsFit(candidate) &&
+        (!best || distance(candidate.lastTick) < distance(best->lastTick))) {
+      best = candidate;
+    }
   }
+  if (best) return *best;
+  if (!divisors.empty()) {
+    axis.step = divisors.front();
+    axis.lastTick = *wholeTimes(span, axis.step.time(), MOST);
+    return axis;
+  }
+  // A span of no round steps, which no window has: one interval, its end labelled all the same.
+  axis.step = {static_cast<int>(std::min<std::int64_t>(span.count, 1'000'000'000)), span.exponent};
+  axis.lastTick = span.count > 0 ? 1 : 0;
+  return axis;
 }
 
 }  // namespace toe

@@ -3,10 +3,12 @@
 // power of ten or a long row of zeros.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "waveforms/decimal_time.h"
 #include "waveforms/nice_scale.h"
 
 namespace toe {
@@ -17,12 +19,19 @@ int prefixPowerFor(double largest);
 // "п", "н", "мк", "м", "", "к", "М", "Г" or "Т".
 std::string_view prefixOf(int power);
 
+// x in `digits` significant digits in the unit with the SI prefix that suits it, a no-break
+// space between: "6,04 А", "−358 мА", "3,301 мс".
+std::string prefixedText(double x, int digits, std::string_view unit);
+
 struct AxisScale {
   double low = 0, high = 0;  // the axis's ends
   RoundStep step;
+  // The ticks are the whole multiples k*step for k from the first to the last, counted in
+  // whole steps, so that no quotient of two doubles can lose the last one.
+  std::int64_t firstTick = 0, lastTick = -1;
   int prefixPower = 0;
 
-  // The whole multiples of the step from low to high.
+  // The ticks from the first to the last.
   std::vector<double> ticks() const;
   // A tick's value in the axis's unit, with a decimal comma and a true minus sign.
   std::string label(double tick) const;
@@ -34,9 +43,11 @@ struct AxisScale {
 // either end, ticks about `intervals` to the axis.
 AxisScale valueAxis(double least, double most, int intervals);
 
-// The time axis of a window: from 0 to `span`, with the ticks closest to `intervals` to the
-// axis whose labels, each `characterWidth` wide a character, keep `gap` between them on an
-// axis `length` long.
-AxisScale timeAxis(double span, double length, double characterWidth, double gap, int intervals);
+// The time axis of a window: from 0 to `span`, its ticks a round step that divides the span,
+// so that its end is a labelled tick: of the steps whose labels, each `characterWidth` wide a
+// character, keep `gap` between them on an axis `length` long, the one that divides it into
+// the number of intervals nearest to `intervals`; the coarsest when none does.
+AxisScale timeAxis(DecimalTime span, double length, double characterWidth, double gap,
+                   int intervals);
 
 }  // namespace toe

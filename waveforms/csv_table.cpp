@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "numbers/decimal_rounding.h"
 #include "waveforms/decimal_text.h"
@@ -20,9 +21,31 @@ int decimalsFor(double largest) {
 
 }  // namespace
 
+std::vector<CsvColumn> allCsvColumns() {
+  std::vector<CsvColumn> columns = {std::nullopt};
+  for (const Quantity q : QUANTITIES) columns.emplace_back(q);
+  return columns;
+}
+
+std::string_view nameOf(const CsvColumn& column) { return column ? nameOf(*column) : "t"; }
+
+std::optional<CsvColumn> csvColumnNamed(std::string_view name) {
+  for (const CsvColumn& column : allCsvColumns()) {
+    const std::string_view own = nameOf(column);
+    if (std::equal(own.begin(), own.end(), name.begin(), name.end(), [](char a, char b) {
+          return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
+        })) {
+      return column;
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<CsvTable> CsvTable::prepare(const PerQuantity<TimeFunction>& functions,
-                                          const TableGrid& grid, CsvLocale locale) {
-  CsvTable table(grid, locale);
+                                          const TableGrid& grid, CsvLocale locale,
+                                          std::vector<CsvColumn> columns) {
+  if (columns.empty()) columns = allCsvColumns();
+  CsvTable table(grid, locale, std::move(columns));
   table.rows_.reserve(grid.rows());
   PerQuantity<double> largest;
   bool finite = true;
@@ -44,23 +67,29 @@ std::optional<CsvTable> CsvTable::prepare(const PerQuantity<TimeFunction>& funct
 bool CsvTable::writeTo(const std::function<bool(std::string_view)>& write) const {
   const CsvDialect form = csvDialectOf(locale_);
   std::string piece(CSV_BYTE_ORDER_MARK);
-  piece += csvCell("t, с", form, form.quotedHeader);
-  for (const Quantity q : QUANTITIES) {
-    piece += form.separator;
-    piece +=
-        csvCell(std::string(nameOf(q)) + ", " + std::string(unitOf(q)), form, form.quotedHeader);
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    if (i > 0) piece += form.separator;
+    const CsvColumn& column = columns_[i];
+    const std::string unit = column ? std::string(unitOf(*column)) : "с";
+    piece += csvCell(std::string(nameOf(column)) + ", " + unit, form, form.quotedHeader);
   }
   piece += CSV_LINE_END;
 
   // The rows are written in place, by the columns' writers, into a buffer with room for a
-  // piece and the widest row beyond it.
-  constexpr std::size_t CELLS = 1 + QUANTITIES.size();  // the time, then the quantities
-  std::array<FixedDecimalsColumn, CELLS> columns;
-  columns[0] = FixedDecimalsColumn(grid_.timeDecimals(), form.decimalSign);
-  std::size_t rowRoom = columns[0].room(grid_.end().seconds()) + CSV_LINE_END.size();
-  for (const Quantity q : QUANTITIES) {
-    columns[1 + indexOf(q)] = FixedDecimalsColumn(decimals_[q], form.decimalSign);
-    rowRoom += 1 + columns[1 + indexOf(q)].room(largest_[q]);
+  // piece and the widest row beyond it. A row's cells are gathered from the time and the
+  // quantities' values by their places there, the same for every row.
+  constexpr std::size_t MOST_CELLS = 1 + QUANTITIES.size();
+  std::array<FixedDecimalsColumn, MOST_CELLS> writers;
+  std::array<std::size_t, MOST_CELLS> places{};
+  const std::size_t cellCount = columns_.size();
+  const bool everyColumn = columns_ == allCsvColumns();  // the cells are the row as it is
+  std::size_t rowRoom = CSV_LINE_END.size();
+  for (std::size_t i = 0; i < cellCount; ++i) {
+    const CsvColumn& column = columns_[i];
+    places[i] = column ? 1 + indexOf(*column) : 0;
+    writers[i] =
+        FixedDecimalsColumn(column ? decimals_[*column] : grid_.timeDecimals(), form.decimalSign);
+    rowRoom += 1 + writers[i].room(column ? largest_[*column] : grid_.end().seconds());
   }
   const std::size_t header = piece.size();
   piece.resize(std::max(header, PIECE_SIZE) + rowRoom);
@@ -72,10 +101,15 @@ bool CsvTable::writeTo(const std::function<bool(std::string_view)>& write) const
   grid_.forEachTime([&](double t) {
     const PerQuantity<double>& row = rows_[index++];
     if (!written) return;
-    std::array<double, CELLS> cells;
-    cells[0] = t;
-    std::copy(row.values.begin(), row.values.end(), cells.begin() + 1);
-    end = FixedDecimalsColumn::writeRow(end, columns, cells, form.separator);
+    std::array<double, MOST_CELLS> all, picked;
+    all[0] = t;
+    std::copy(row.values.begin(), row.values.end(), all.begin() + 1);
+    if (!everyColumn) {
+      for (std::size_t i = 0; i < cellCount; ++i) picked[i] = all[places[i]];
+    }
+    end = FixedDecimalsColumn::writeRow(end, {writers.data(), cellCount},
+                                        {everyColumn ? all.data() : picked.data(), cellCount},
+                                        form.separator);
     end = std::copy(CSV_LINE_END.begin(), CSV_LINE_END.end(), end);
     if (static_cast<std::size_t>(end - begin) >= PIECE_SIZE) {
       written = write({begin, static_cast<std::size_t>(end - begin)});
@@ -86,8 +120,10 @@ bool CsvTable::writeTo(const std::function<bool(std::string_view)>& write) const
 }
 
 std::optional<std::string> csvTable(const PerQuantity<TimeFunction>& functions,
-                                    const TableGrid& grid, CsvLocale locale) {
-  const std::optional<CsvTable> table = CsvTable::prepare(functions, grid, locale);
+                                    const TableGrid& grid, CsvLocale locale,
+                                    std::vector<CsvColumn> columns) {
+  const std::optional<CsvTable> table =
+      CsvTable::prepare(functions, grid, locale, std::move(columns));
   if (!table) return std::nullopt;
   std::string text;
   table->writeTo([&](std::string_view piece) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "waveforms/quantity.h"
@@ -42,6 +43,15 @@ constexpr CsvDialect csvDialectOf(CsvLocale locale) {
 // end, a quote in it doubled.
 std::string csvCell(std::string_view text, const CsvDialect& dialect, bool quote = false);
 
+// A column of the table: the time (no quantity), or a quantity's values.
+using CsvColumn = std::optional<Quantity>;
+// Every column, in the header's order: t, e, i1, i2, i3, uc, ul.
+std::vector<CsvColumn> allCsvColumns();
+// The column that the header names so, "t" or a quantity's name, in any case.
+std::optional<CsvColumn> csvColumnNamed(std::string_view name);
+// "t" or the quantity's name.
+std::string_view nameOf(const CsvColumn& column);
+
 // A table whose columns are known, written in pieces, so that a long table never stands whole
 // in memory as text. Its values are computed once, when the table is prepared: each column's
 // decimals depend on its largest value.
@@ -50,27 +60,32 @@ class CsvTable {
   // About this many bytes go to each call of the writer.
   static constexpr std::size_t PIECE_SIZE = 1 << 16;
 
-  // Nothing when a value lies beyond LARGEST_SHOWN, or is not a number.
+  // Nothing when a value lies beyond LARGEST_SHOWN, or is not a number. The columns in
+  // their order; all of them when none are given.
   static std::optional<CsvTable> prepare(const PerQuantity<TimeFunction>& functions,
-                                         const TableGrid& grid, CsvLocale locale);
+                                         const TableGrid& grid, CsvLocale locale,
+                                         std::vector<CsvColumn> columns = {});
 
   // Gives the table to `write` piece by piece, in order; stops at the first piece that `write`
   // refuses (returns false), and then returns false too.
   bool writeTo(const std::function<bool(std::string_view)>& write) const;
 
  private:
-  CsvTable(const TableGrid& grid, CsvLocale locale) : grid_(grid), locale_(locale) {}
+  CsvTable(const TableGrid& grid, CsvLocale locale, std::vector<CsvColumn> columns)
+      : grid_(grid), locale_(locale), columns_(std::move(columns)) {}
 
   TableGrid grid_;
   std::vector<PerQuantity<double>> rows_;
   CsvLocale locale_;
-  PerQuantity<double> largest_{};  // each column's largest magnitude
+  std::vector<CsvColumn> columns_;
+  PerQuantity<double> largest_{};  // each quantity's largest magnitude
   PerQuantity<int> decimals_{};
 };
 
 // The whole table as one text; nothing when a value lies beyond LARGEST_SHOWN, or is not a
 // number.
 std::optional<std::string> csvTable(const PerQuantity<TimeFunction>& functions,
-                                    const TableGrid& grid, CsvLocale locale);
+                                    const TableGrid& grid, CsvLocale locale,
+                                    std::vector<CsvColumn> columns = {});
 
 }  // namespace toe

@@ -19,9 +19,9 @@ namespace toe {
 // gets half as many.
 inline constexpr std::size_t FULL_WIDTH_COLUMNS = 580;
 
-// `windows` as sampled for the graph, the start first when there are two; `settles` tells
-// whether the free part has died out within the whole span.
+// `windows` as sampled for the graph, the start first when there are two; `duration` is when
+// the transient ends (TimeScales::settling), beyond the whole span when it does not end there.
 std::string drawGraph(const CircuitState& s, RootKind roots,
-                      const std::vector<WindowSamples>& windows, bool settles);
+                      const std::vector<WindowSamples>& windows, double duration);
 
 }  // namespace toe

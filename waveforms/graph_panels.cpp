@@ -6,10 +6,11 @@
 namespace toe {
 namespace {
 
-double largestOf(const Trace& trace) {
+double largestOf(const Trace& trace, std::size_t from) {
   double most = 0;
   for (const auto* values : {&trace.low, &trace.high}) {
-    for (const double x : *values) most = std::max(most, std::fabs(x));
+    for (std::size_t k = from; k < values->size(); ++k)
+      most = std::max(most, std::fabs((*values)[k]));
   }
   return most;
 }
@@ -20,8 +21,16 @@ bool comparable(double a, double b) {
 
 }  // namespace
 
-double sizeOf(const CurveTraces& curve) {
-  return std::max(largestOf(curve.total), largestOf(curve.forced));
+double sizeOf(const CurveTraces& curve, std::size_t from) {
+  return std::max(largestOf(curve.total, from), largestOf(curve.forced, from));
+}
+
+std::size_t firstAfterStart(const std::vector<WindowSamples>& windows) {
+  if (windows.size() < 2) return 0;
+  const WindowSamples& whole = windows.back();
+  const double n = static_cast<double>(whole.time.size());
+  const double first = std::ceil(windows.front().span * n / whole.span);
+  return std::min(whole.time.size() - 1, static_cast<std::size_t>(first));
 }
 
 std::vector<std::vector<Quantity>> panelQuantities(const std::vector<WindowSamples>& windows) {
@@ -29,8 +38,9 @@ std::vector<std::vector<Quantity>> panelQuantities(const std::vector<WindowSampl
   // them again and again, and each is a pass over all of the curve's values.
   std::vector<PerQuantity<double>> sizes;
   for (const WindowSamples& window : windows) {
+    const std::size_t from = &window == &windows.back() ? firstAfterStart(windows) : 0;
     PerQuantity<double>& size = sizes.emplace_back();
-    for (const Quantity q : QUANTITIES) size[q] = sizeOf(window.curves[q]);
+    for (const Quantity q : QUANTITIES) size[q] = sizeOf(window.curves[q], from);
   }
   const PerQuantity<double>& whole = sizes.back();
   std::vector<std::vector<Quantity>> panels;

@@ -3,6 +3,7 @@
 // of its own, with its own scale, as many panels as it takes.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "waveforms/quantity.h"
@@ -14,8 +15,14 @@ namespace toe {
 // every window.
 inline constexpr double SHARED_PANEL_RATIO = 0.1;
 
-// The largest magnitude of a curve in a window, its forced part included.
-double sizeOf(const CurveTraces& curve);
+// The largest magnitude of a curve in a window from its `from`th value on, its forced part
+// included.
+double sizeOf(const CurveTraces& curve, std::size_t from = 0);
+
+// The first value of the whole course after the time that the start's window shows, when there
+// are two windows: what comes before is the start's to show, and a spike there is no measure
+// of the rest.
+std::size_t firstAfterStart(const std::vector<WindowSamples>& windows);
 
 // The panels from top to bottom: the currents', then the voltages', each kind's panels in the
 // order of their first quantities, and the curves within a panel in the quantities' order.

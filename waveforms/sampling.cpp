@@ -1,66 +1,11 @@
 #include "waveforms/sampling.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 
-#include "numbers/double_functions.h"
+#include "waveforms/function_range.h"
 
 namespace toe {
 namespace {
-
-constexpr double TURN = 2 * std::numbers::pi;
-constexpr double QUARTER_TURN = std::numbers::pi / 2;
-
-struct Range {
-  double low, high;
-
-  void include(double x) {
-    low = std::min(low, x);
-    high = std::max(high, x);
-  }
-};
-
-Range rangeAt(double x) { return {x, x}; }
-
-// Xm*sin(w*t + psi) within [a, b]: its ends, and each crest or trough between them.
-Range forcedRange(const ForcedSinusoid& f, double a, double b) {
-  const double amplitude = std::fabs(f.Xm);
-  if ((b - a) * SOURCE_OMEGA >= TURN) return {-amplitude, amplitude};
-  const auto phase = [&](double t) { return SOURCE_OMEGA * t + f.psi; };
-  Range range = rangeAt(f.Xm * sine(phase(a)));
-  range.include(f.Xm * sine(phase(b)));
-  // The extremes lie at the phases pi/2 + n*pi, at most two of them within less than a turn.
-  const double first = wholeAtOrAbove((phase(a) - QUARTER_TURN) / std::numbers::pi);
-  for (double n = first; n <= first + 1; ++n) {
-    if (QUARTER_TURN + n * std::numbers::pi > phase(b)) break;
-    const bool crest = remainderOf(n, 2) == 0;
-    range.include(crest ? f.Xm : -f.Xm);
-  }
-  return range;
-}
-
-// The free part within [a, b]. Two exponentials turn at most once, and within a column the turn
-// is found closely enough by five values. An oscillation that completes a period within the
-// column sweeps its envelope there; a slower one is sampled at 32 points a period.
-Range freeRange(const TimeFunction& f, double a, double b) {
-  const auto* d = std::get_if<DampedOscillation>(&f.free);
-  if (d != nullptr && (b - a) * std::fabs(d->wfree) >= TURN) {
-    const double envelope = std::fabs(d->M) * exponential(-d->b * (d->b >= 0 ? a : b));
-    return {-envelope, envelope};
-  }
-  const double points =
-      d == nullptr ? 4 : wholeAtOrAbove(32 * (b - a) * std::fabs(d->wfree) / TURN) + 1;
-  Range range = rangeAt(f.freeAt(a));
-  for (double k = 1; k <= points; ++k) range.include(f.freeAt(a + (b - a) * k / points));
-  return range;
-}
-
-// The greatest swing from a column's start on of the free oscillation, which only decays.
-double freeEnvelope(const TimeFunction& f, double a) {
-  const auto& d = std::get<DampedOscillation>(f.free);
-  return std::fabs(d.M) * exponential(-d.b * a);
-}
 
 void addSample(CurveTraces& curve, double total, double forced) {
   curve.total.low.push_back(total);
@@ -69,23 +14,13 @@ void addSample(CurveTraces& curve, double total, double forced) {
   curve.forced.high.push_back(forced);
 }
 
-// A column where some oscillations are too fast to be drawn: the rest of the curve within the
-// column, widened on both sides by the fast ones' amplitude.
-void addColumn(CurveTraces& curve, const TimeFunction& f, const TimeWindow& window, double a,
-               double b) {
-  const double source = std::fabs(f.forced.Xm);
-  const Range forced =
-      window.sourceAsEnvelope ? Range{-source, source} : forcedRange(f.forced, a, b);
-  Range slow = window.sourceAsEnvelope ? rangeAt(0) : forced;
-  double swing = window.sourceAsEnvelope ? source : 0;
-  if (window.freeAsEnvelope && std::holds_alternative<DampedOscillation>(f.free)) {
-    swing += freeEnvelope(f, a);
-  } else {
-    const Range free = freeRange(f, a, b);
-    slow = {slow.low + free.low, slow.high + free.high};
-  }
-  curve.total.low.push_back(slow.low - swing);
-  curve.total.high.push_back(slow.high + swing);
+// A column where some oscillations are too fast to be drawn: the least and greatest value of
+// the whole curve within the column, and of its forced part.
+void addColumn(CurveTraces& curve, const TimeFunction& f, double a, double b) {
+  const ValueRange total = rangeOf(f, a, b);
+  const ValueRange forced = forcedRangeOf(f.forced, a, b);
+  curve.total.low.push_back(total.low);
+  curve.total.high.push_back(total.high);
   curve.forced.low.push_back(forced.low);
   curve.forced.high.push_back(forced.high);
 }
@@ -129,7 +64,7 @@ WindowSamples sampleWindow(const PerQuantity<TimeFunction>& functions, const Tim
     for (double k = 0; k < n; ++k) {
       const double a = span * k / n, b = span * (k + 1) / n;
       samples.time.push_back((a + b) / 2);
-      for (const Quantity q : QUANTITIES) addColumn(samples.curves[q], functions[q], window, a, b);
+      for (const Quantity q : QUANTITIES) addColumn(samples.curves[q], functions[q], a, b);
     }
     return samples;
   }

@@ -34,7 +34,7 @@ struct WindowSamples {
 };
 
 // Lines: samples at twice the columns' number, ends included. Envelopes: the range of each
-// curve within each of the columns, found from the form of its terms.
+// curve within each of the columns, its free and forced parts together.
 WindowSamples sampleWindow(const PerQuantity<TimeFunction>& functions, const TimeWindow& window,
                            std::size_t columns);
 

@@ -1,6 +1,7 @@
 #include "waveforms/table_grid.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "numbers/double_functions.h"
 
@@ -25,21 +26,104 @@ std::vector<StepLimit> stepLimits(const TimeScales& scales, double span) {
   return limits;
 }
 
+// A round step that the parts need until a time, the finest of those still in force then.
+struct NeededStep {
+  RoundStep step;
+  double until;
+};
+
+// The steps from each limit's end on, coarser and coarser, the last for the rest of the span.
+std::vector<NeededStep> neededSteps(const TimeScales& scales, double end) {
+  std::vector<StepLimit> limits = stepLimits(scales, end);
+  std::sort(limits.begin(), limits.end(),
+            [](const StepLimit& a, const StepLimit& b) { return a.until < b.until; });
+  std::vector<NeededStep> needed;
+  for (std::size_t i = 0; i < limits.size(); ++i) {
+    if (i > 0 && limits[i - 1].until >= end) break;
+    double finest = limits[i].step;
+    for (std::size_t j = i; j < limits.size(); ++j) finest = std::min(finest, limits[j].step);
+    const RoundStep step = roundStepAtOrBelow(finest);
+    if (!needed.empty() && needed.back().step.value() == step.value()) {
+      needed.back().until = limits[i].until;
+    } else {
+      needed.push_back({step, limits[i].until});
+    }
+  }
+  return needed;
+}
+
 // The least common multiple of two round steps, the first the finer.
 RoundStep commonMultiple(RoundStep finer, RoundStep coarser) {
   if (coarser.exponent > finer.exponent || coarser.multiple % finer.multiple == 0) return coarser;
   return {1, coarser.exponent + 1};  // 2 and 5 of the same power
 }
 
-// The first whole multiple of `step` at or after t (s), as steps of it.
-double multiplesAtOrAfter(double t, RoundStep step) { return wholeAtOrAbove(t / step.value()); }
+// Beyond any count of rows that matters, so that the counts below stay within the integers.
+constexpr std::int64_t COUNTLESS = std::numeric_limits<std::int64_t>::max() / 16;
+
+std::int64_t multiplesWithin(DecimalTime span, RoundStep step) {
+  return wholeTimes(span, step.time(), COUNTLESS).value_or(COUNTLESS);
+}
+
+// The rows of one step up to `span`, or of a fine step up to `join` and a coarse one from there.
+struct TwoSteps {
+  RoundStep fine, coarse;
+  DecimalTime join;  // the span itself when the fine step holds throughout
+  std::int64_t fineSteps = 0, coarseSteps = 0;
+
+  std::int64_t steps() const { return fineSteps + coarseSteps; }
+};
+
+TwoSteps oneStep(RoundStep step, DecimalTime span) {
+  return {step, step, span, multiplesWithin(span, step), 0};
+}
+
+// The fine step until its need ends at `until`, then the coarse one, on a multiple of both.
+TwoSteps fineThenCoarse(RoundStep fine, RoundStep coarse, double until, DecimalTime span) {
+  const RoundStep common = commonMultiple(fine, coarse);
+  const double joins = wholeAtOrAbove(until / common.value());
+  const std::int64_t spanJoins = multiplesWithin(span, common);
+  if (!(joins < static_cast<double>(spanJoins))) return oneStep(fine, span);
+  const DecimalTime join = timesWhole(common.time(), static_cast<std::int64_t>(joins));
+  const std::int64_t coarseFirst = multiplesWithin(join, coarse);
+  return {fine, coarse, join, multiplesWithin(join, fine),
+          multiplesWithin(span, coarse) - coarseFirst};
+}
+
+// The rows of `plan` up to `end` (at most its own end), as segments.
+std::vector<TableSegment> segmentsOf(const TwoSteps& plan, DecimalTime end) {
+  std::vector<TableSegment> segments;
+  const bool joined = isLess(plan.join, end);
+  const DecimalTime fineEnd = joined ? plan.join : end;
+  const std::int64_t fine = multiplesWithin(fineEnd, plan.fine);
+  if (fine > 0) segments.push_back({plan.fine.time(), 0, fine});
+  if (joined) {
+    const std::int64_t first = multiplesWithin(plan.join, plan.coarse);
+    const std::int64_t last = multiplesWithin(end, plan.coarse);
+    if (last > first) segments.push_back({plan.coarse.time(), first, last - first});
+  }
+  return segments;
+}
+
+// Whether `time` is a row of `plan`: a multiple of the step in force there.
+bool isRowTime(const TwoSteps& plan, DecimalTime time) {
+  const RoundStep step = isLess(plan.join, time) ? plan.coarse : plan.fine;
+  const DecimalTime whole = timesWhole(step.time(), multiplesWithin(time, step));
+  return !isLess(whole, time);
+}
+
+// The time of the last row within MOST_ROWS.
+DecimalTime lastRowWithin(const TwoSteps& plan) {
+  const std::int64_t most = static_cast<std::int64_t>(MOST_ROWS - 1);
+  if (plan.fineSteps >= most) return timesWhole(plan.fine.time(), most);
+  const std::int64_t first = multiplesWithin(plan.join, plan.coarse);
+  return timesWhole(plan.coarse.time(), first + most - plan.fineSteps);
+}
+
+// Just below `time`, for the next span down.
+DecimalTime justBelow(DecimalTime time) { return {time.count * 10 - 1, time.exponent - 1}; }
 
 }  // namespace
-
-DecimalSeconds::DecimalSeconds(int exponent)
-    : power_(powerOfTen(exponent >= 0 ? exponent : -exponent)), divides_(exponent < 0) {}
-
-double DecimalTime::seconds() const { return DecimalSeconds(exponent)(count); }
 
 std::size_t TableGrid::rows() const {
   std::size_t rows = 1;
@@ -50,7 +134,7 @@ std::size_t TableGrid::rows() const {
 DecimalTime TableGrid::end() const {
   if (segments.empty()) return {};
   const TableSegment& last = segments.back();
-  return {(last.first + last.steps) * last.step.multiple, last.step.exponent};
+  return timesWhole(last.step, last.first + last.steps);
 }
 
 int TableGrid::timeDecimals() const {
@@ -59,58 +143,40 @@ int TableGrid::timeDecimals() const {
   return decimals;
 }
 
-DecimalTime roundedUpToTick(double t) {
-  const RoundStep tick = roundStepNear(t, TIME_AXIS_INTERVALS);
-  const double ticks = wholeAtOrAbove(t / tick.value());
-  return {static_cast<std::int64_t>(ticks) * tick.multiple, tick.exponent};
-}
-
 DecimalTime spanOf(const TimeScales& scales) {
   const double settling = scales.settling == 0 ? 2 * SOURCE_PERIOD : scales.settling;
   if (!(settling < LONGEST_SPAN)) return {static_cast<std::int64_t>(LONGEST_SPAN), 0};
-  return roundedUpToTick(settling);
+  return axisSpanAtOrAbove(settling);
 }
 
 TableGrid chooseTableGrid(const TimeScales& scales, DecimalTime span) {
-  const double end = span.seconds();
-  std::vector<StepLimit> limits = stepLimits(scales, end);
-  std::sort(limits.begin(), limits.end(),
-            [](const StepLimit& a, const StepLimit& b) { return a.until < b.until; });
-  // From each limit's end on, the finest of the limits still in force.
-  std::vector<std::pair<RoundStep, double>> pieces;  // a step, and until when it is needed
-  for (std::size_t i = 0; i < limits.size(); ++i) {
-    if (i > 0 && limits[i - 1].until >= end) break;
-    double finest = limits[i].step;
-    for (std::size_t j = i; j < limits.size(); ++j) finest = std::min(finest, limits[j].step);
-    const RoundStep step = roundStepAtOrBelow(finest);
-    if (!pieces.empty() && pieces.back().first.value() == step.value()) {
-      pieces.back().second = limits[i].until;
-    } else {
-      pieces.push_back({step, limits[i].until});
-    }
+  const std::vector<NeededStep> needed = neededSteps(scales, span.seconds());
+  // The finest step holds until the need of one of the others ends; the next one takes over.
+  TwoSteps plan = oneStep(needed.front().step, span);
+  for (std::size_t j = 0; j + 1 < needed.size(); ++j) {
+    const TwoSteps candidate =
+        fineThenCoarse(needed.front().step, needed[j + 1].step, needed[j].until, span);
+    if (candidate.steps() < plan.steps()) plan = candidate;
   }
-
   TableGrid grid;
-  double done = 0;  // s: where the segments so far end, a whole multiple of the next step
-  double rowsLeft = static_cast<double>(MOST_ROWS - 1);
-  for (std::size_t i = 0; i < pieces.size() && done < end; ++i) {
-    const RoundStep step = pieces[i].first;
-    const bool last = i + 1 == pieces.size() || !(pieces[i].second < end);
-    // The next step takes over on a multiple of both, at or after this one's need ends.
-    const RoundStep common = last ? step : commonMultiple(step, pieces[i + 1].first);
-    const double until =
-        last ? end : std::min(end, multiplesAtOrAfter(pieces[i].second, common) * common.value());
-    const double first = nearestWhole(done / step.value());
-    double steps = nearestWhole(until / step.value()) - first;
-    if (steps <= 0) continue;
-    const bool cut = steps > rowsLeft;
-    if (cut) steps = rowsLeft;
-    grid.segments.push_back(
-        {step, static_cast<std::int64_t>(first), static_cast<std::int64_t>(steps)});
-    rowsLeft -= steps;
-    if (cut) break;
-    done = until;
+  grid.rowsWanted = plan.steps() + 1;
+  DecimalTime end = span;
+  if (plan.steps() > static_cast<std::int64_t>(MOST_ROWS - 1)) {
+    grid.shortened = true;
+    end = axisSpanAtOrBelow(lastRowWithin(plan));
+    while (!isRowTime(plan, end)) end = axisSpanAtOrBelow(justBelow(end));
   }
+  grid.segments = segmentsOf(plan, end);
+  return grid;
+}
+
+std::optional<TableGrid> fixedStepGrid(DecimalTime step, DecimalTime span) {
+  const std::optional<std::int64_t> steps =
+      wholeTimes(span, step, static_cast<std::int64_t>(MOST_ROWS - 1));
+  if (!steps) return std::nullopt;
+  TableGrid grid;
+  if (*steps > 0) grid.segments.push_back({step, 0, *steps});
+  grid.rowsWanted = *steps + 1;
   return grid;
 }
 

@@ -114,6 +114,11 @@ void TransientValues::evaluate(double t, PerQuantity<double>& values, KeepForced
     values[q] = free + forcedPart;
     keepForced(q, forcedPart);
   }
+  if (t == 0) {
+    for (const Quantity q : QUANTITIES) {
+      if (functions_[q].startsAtZero) values[q] = 0;
+    }
+  }
 }
 
 void TransientValues::at(double t, PerQuantity<double>& values) const {
@@ -132,6 +137,8 @@ PerQuantity<TimeFunction> transientFunctions(const CircuitState& s, RootKind roo
   PerQuantity<TimeFunction> f =
       roots == RootKind::Real ? realRootFunctions(s) : complexRootFunctions(s);
   f[Quantity::E] = {AperiodicResponse{}, forced(value(s.A), value(s.B))};
+  f[Quantity::I3].startsAtZero = true;
+  f[Quantity::Uc].startsAtZero = true;
   return f;
 }
 

@@ -51,10 +51,14 @@ struct ForcedSinusoid {
 struct TimeFunction {
   std::variant<AperiodicResponse, DampedOscillation> free;
   ForcedSinusoid forced;
+  // The inductor's current and the capacitor's voltage pass through the switching from zero,
+  // as the circuit holds no energy before it: their value at t = 0 is exactly 0, which the sum
+  // of their rounded terms only comes near.
+  bool startsAtZero = false;
 
   double freeAt(double t) const;
   double forcedAt(double t) const;
-  double at(double t) const { return freeAt(t) + forcedAt(t); }
+  double at(double t) const { return startsAtZero && t == 0 ? 0 : freeAt(t) + forcedAt(t); }
 };
 
 // The values of all the quantities at one time after another, each functions[q].at(t) to the

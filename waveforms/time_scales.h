@@ -13,7 +13,10 @@ namespace toe {
 inline constexpr double NEVER = std::numeric_limits<double>::infinity();
 inline constexpr double SOURCE_PERIOD = 2 * std::numbers::pi / SOURCE_OMEGA;  // s
 
-// A free part has settled once it stays below this part of its size at t = 0.
+// A free part has settled once it stays below this part of its peak value: of its largest
+// magnitude at any time (an oscillation's envelope below it, not its sine passing zero). Its
+// peak, not the sum of its terms' sizes, which is far more where terms of near-equal roots
+// cancel.
 inline constexpr double SETTLED_FRACTION = 0.01;
 inline constexpr double LOG_SETTLED_FRACTION = -0x1.26bb1bbb55515p+2;  // its natural logarithm
 // A term of a time function is part of the picture from this part of the function's largest
@@ -40,8 +43,8 @@ struct ExponentialCourse {
 };
 
 struct TimeScales {
-  // When every free part has settled; 0 when there is no free part, NEVER when one does not
-  // die out.
+  // When every free part has settled: the transient's duration; 0 when there is no free
+  // part, NEVER when one does not die out.
   double settling = 0;
   // The course of the quickest part that matters: TIME_CONSTANTS_OF_A_COURSE of its time
   // constant, or PERIODS_OF_A_COURSE periods of the free oscillation, whichever is shorter;

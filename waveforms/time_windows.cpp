@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "waveforms/nice_scale.h"
+
 namespace toe {
 namespace {
 
@@ -19,13 +21,20 @@ TimeWindow windowOf(const TimeScales& scales, DecimalTime span) {
 
 std::vector<TimeWindow> chooseWindows(const TimeScales& scales, DecimalTime span) {
   const double whole = span.seconds();
+  const TimeWindow wholeWindow = windowOf(scales, span);
   std::vector<TimeWindow> windows;
-  const double start = std::min(scales.quickestCourse, LONGEST_START.seconds());
-  if (whole > START_WINDOW_RATIO * start || whole > START_WINDOW_RATIO * SOURCE_PERIOD) {
-    const bool quick = scales.quickestCourse < LONGEST_START.seconds();
-    windows.push_back(windowOf(scales, quick ? roundedUpToTick(start) : LONGEST_START));
+  if (wholeWindow.freeAsEnvelope) {
+    // A band shows how the free oscillation dies out, but not its shape, period or phase.
+    const double firstPeriods = PERIODS_OF_A_COURSE * scales.oscillations.back().period;
+    windows.push_back(windowOf(scales, axisSpanAtOrAbove(firstPeriods)));
+  } else {
+    const double start = std::min(scales.quickestCourse, LONGEST_START.seconds());
+    if (whole > START_WINDOW_RATIO * start || whole > START_WINDOW_RATIO * SOURCE_PERIOD) {
+      const bool quick = scales.quickestCourse < LONGEST_START.seconds();
+      windows.push_back(windowOf(scales, quick ? axisSpanAtOrAbove(start) : LONGEST_START));
+    }
   }
-  windows.push_back(windowOf(scales, span));
+  windows.push_back(wholeWindow);
   return windows;
 }
 

@@ -12,15 +12,19 @@
 namespace toe {
 
 std::optional<TransientFiles> makeTransientFiles(const CircuitState& s, RootKind roots,
-                                                 WantedFiles wanted, CsvLocale locale) {
+                                                 WantedFiles wanted, CsvLocale locale,
+                                                 const TableRequest& request) {
   const PerQuantity<TimeFunction> functions = transientFunctions(s, roots);
   const TimeScales scales = timeScalesOf(functions);
-  // The graph ends where the table does, so both need the table's grid.
+  // The graph ends where the transient's own table does, whatever table is asked for.
   const TableGrid grid = chooseTableGrid(scales, spanOf(scales));
   TransientFiles files;
   if (wanted.table) {
-    files.csv = CsvTable::prepare(functions, grid, locale);
-    if (!files.csv) return std::nullopt;
+    files.table = requestedGrid(scales, grid, request);
+    if (files.table.grid) {
+      files.csv = CsvTable::prepare(functions, *files.table.grid, locale, request.columns);
+      if (!files.csv) return std::nullopt;
+    }
   }
   if (wanted.graph) {
     const std::vector<TimeWindow> windows = chooseWindows(scales, grid.end());
@@ -29,8 +33,7 @@ std::optional<TransientFiles> makeTransientFiles(const CircuitState& s, RootKind
       samples.push_back(sampleWindow(functions, window, FULL_WIDTH_COLUMNS / windows.size()));
       if (!samples.back().allShown()) return std::nullopt;
     }
-    const bool settles = scales.settling <= grid.end().seconds();
-    files.svg = drawGraph(s, roots, samples, settles);
+    files.svg = drawGraph(s, roots, samples, scales.settling);
   }
   return files;
 }

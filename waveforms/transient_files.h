@@ -10,6 +10,7 @@
 #include "circuit/circuit_state.h"
 #include "circuit/root_kind.h"
 #include "waveforms/csv_table.h"
+#include "waveforms/table_request.h"
 
 namespace toe {
 
@@ -19,13 +20,17 @@ struct WantedFiles {
 
 struct TransientFiles {
   std::optional<std::string> svg;  // SVG 1.1, when the graph is wanted
-  std::optional<CsvTable> csv;     // for a spreadsheet, when the table is wanted
+  // For a spreadsheet, when the table is wanted and its rows are not more than a table holds.
+  std::optional<CsvTable> csv;
+  RequestedGrid table;  // the rows of the table asked for, and what its step leaves out
 };
 
 // Nothing when a value of a wanted file lies beyond LARGEST_SHOWN, which only a free response
-// that grows (an element of negative value) can make.
+// that grows (an element of negative value) can make. The graph is the same whatever the
+// table asked for.
 std::optional<TransientFiles> makeTransientFiles(const CircuitState& s, RootKind roots,
                                                  WantedFiles wanted,
-                                                 CsvLocale locale = CsvLocale::Russian);
+                                                 CsvLocale locale = CsvLocale::Russian,
+                                                 const TableRequest& request = {});
 
 }  // namespace toe

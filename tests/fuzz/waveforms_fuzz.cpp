@@ -198,6 +198,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     samples.push_back(toe::sampleWindow(functions, window, columns));
     if (!samples.back().allShown()) return 0;
   }
-  checkSvg(toe::drawGraph(s, roots, samples, scales.settling <= end));
+  checkSvg(toe::drawGraph(s, roots, samples, scales.settling));
   return 0;
 }

@@ -330,12 +330,12 @@ TEST(AxisScale, LabelsInThePrefixedUnitAndHeadroom) {
     for (const double tick : axis.ticks()) labels.push_back(axis.label(tick));
     EXPECT_EQ(labels, c.labels) << c.reason;
   }
-  const AxisScale time = timeAxis(50e-6, 260, 8, 14, 4);
+  const AxisScale time = timeAxis({5, -5}, 260, 8, 14, 4);
   EXPECT_EQ(time.unit("с"), "мкс");
   EXPECT_EQ(time.label(time.ticks().back()), "50");
-  const AxisScale slow = timeAxis(50, 580, 8, 14, 9);
+  const AxisScale slow = timeAxis({50, 0}, 580, 8, 14, 9);
   EXPECT_EQ(slow.unit("с"), "с");
-  const AxisScale start = timeAxis(1.1e-3, 260, 8, 14, 4);
+  const AxisScale start = timeAxis({12, -4}, 260, 8, 14, 4);
   EXPECT_EQ(start.unit("с"), "мс");
   EXPECT_EQ(start.label(start.ticks()[1]), "0,2") << "labels keep the decimals of their step";
 }
@@ -353,6 +353,64 @@ PerQuantity<TimeFunction> aperiodic(double A1, double P1, double A2, double P2, 
 
 PerQuantity<TimeFunction> damped(double M, double b, double wfree, double Xm) {
   return sameForEach({DampedOscillation{M, b, wfree, 0.3}, ForcedSinusoid{Xm, 0.5}});
+}
+
+// The free part's magnitude at t in long double, an oscillation's by its envelope.
+long double freeMagnitude(const TimeFunction& f, long double t) {
+  if (const auto* a = std::get_if<AperiodicResponse>(&f.free)) {
+    return std::fabs(a->A1 * std::exp(a->P1 * t) + a->A2 * std::exp(a->P2 * t));
+  }
+  const auto& d = std::get<DampedOscillation>(f.free);
+  return std::fabs(d.M) * std::exp(-d.b * t);
+}
+
+// The transient lasts until every free part stays below 1% of its own peak: checked on a fine
+// grid, each time function's free part at most 1% of its peak after the end, and the last of
+// them above it just before.
+TEST(TimeScales, TheTransientEndsWhenEveryFreePartStaysBelowOnePercentOfItsPeak) {
+  const struct {
+    const char* reason;
+    PerQuantity<TimeFunction> functions;
+    double settling;  // NaN: found on the grid
+  } cases[] = {
+      {"near-equal roots whose terms cancel", aperiodic(-0.411, -5.828, 0.545, -7.764, 0.159), NAN},
+      {"terms that pass zero and peak later", aperiodic(1, -10, -1.2, -12, 1), NAN},
+      {"one exponential: 4.6 time constants", aperiodic(1, -100, 0, -400, 1), std::log(100) / 100},
+      {"a damped oscillation by its envelope", damped(4, 90.9, 287.5, 5), NAN},
+      {"no free part", aperiodic(0, -100, 0, -400, 1), 0},
+      {"a free part that grows", aperiodic(1, 2, 1, -5, 1), INFINITY},
+  };
+  for (const auto& c : cases) {
+    const double settling = timeScalesOf(c.functions).settling;
+    if (!std::isnan(c.settling)) {
+      if (std::isfinite(c.settling) && c.settling > 0) {
+        EXPECT_NEAR(settling, c.settling, 1e-6 * c.settling) << c.reason;
+      } else {
+        EXPECT_EQ(settling, c.settling) << c.reason;
+      }
+      continue;
+    }
+    ASSERT_TRUE(settling > 0 && std::isfinite(settling)) << c.reason << ": " << settling;
+    bool lastOneRises = false;
+    for (const Quantity q : QUANTITIES) {
+      const TimeFunction& f = c.functions[q];
+      const auto& damped = std::get_if<DampedOscillation>(&f.free);
+      // The peak of the free part itself, an oscillation's sine included.
+      long double peak = 0;
+      for (int k = 0; k <= 200'000; ++k) {
+        const long double t = 3.0L * settling * k / 200'000;
+        long double x = freeMagnitude(f, t);
+        if (damped) x *= std::fabs(std::sin(damped->wfree * t + damped->theta));
+        peak = std::max(peak, x);
+      }
+      for (int k = 0; k <= 20'000; ++k) {
+        const long double t = settling * (1 + 1e-6L + 2.0L * k / 20'000);
+        ASSERT_LE(freeMagnitude(f, t), 0.01L * peak * (1 + 1e-3L)) << c.reason << " at " << t;
+      }
+      lastOneRises = lastOneRises || freeMagnitude(f, settling * (1 - 1e-3L)) > 0.01L * peak;
+    }
+    EXPECT_TRUE(lastOneRises) << c.reason << ": the end at " << settling << " s is late";
+  }
 }
 
 struct Row {
@@ -386,6 +444,8 @@ TEST(TimeWindows, EveryPartGetsItsSamplesAndTheStartItsWindow) {
       {"a transient of 40 us", aperiodic(1, -1.15e5, 1, -4.35e5, 1), 1, false, false},
       {"a ringing too long for the table", damped(1.58, 550, 3.16e7, 1e-4), 2, false, true},
       {"a free part that grows", aperiodic(1, 2, 1, -5, 1), 2, false, true},
+      {"a ringing of 45 periods", damped(1, 550, 31616, 0.1), 2, false, true},
+      {"a ringing of 45 periods of 2 ms", damped(1, 55, 3162, 0.1), 2, false, true},
   };
   for (const auto& c : cases) {
     const TimeScales scales = timeScalesOf(c.functions);
@@ -393,6 +453,7 @@ TEST(TimeWindows, EveryPartGetsItsSamplesAndTheStartItsWindow) {
     const double end = grid.end().seconds();
     const std::vector<Row> rows = rowsOf(grid);
     ASSERT_EQ(rows.size(), grid.rows()) << c.reason;
+    EXPECT_LE(grid.segments.size(), 2u) << c.reason << ": the step changes once at most";
     EXPECT_LE(rows.size(), MOST_ROWS) << c.reason;
     EXPECT_GE(rows.size(), 1001u) << c.reason;
     EXPECT_LE(end, LONGEST_SPAN) << c.reason;
@@ -401,8 +462,7 @@ TEST(TimeWindows, EveryPartGetsItsSamplesAndTheStartItsWindow) {
       EXPECT_GE(end, scales.settling) << c.reason << ": the whole course";
     }
     for (const TableSegment& segment : grid.segments) {
-      EXPECT_TRUE(segment.step.multiple == 1 || segment.step.multiple == 2 ||
-                  segment.step.multiple == 5)
+      EXPECT_TRUE(segment.step.count == 1 || segment.step.count == 2 || segment.step.count == 5)
           << c.reason;
     }
     for (std::size_t k = 0; k + 1 < rows.size(); ++k) {
@@ -427,11 +487,21 @@ TEST(TimeWindows, EveryPartGetsItsSamplesAndTheStartItsWindow) {
     ASSERT_EQ(windows.size(), c.windows) << c.reason;
     EXPECT_EQ(windows.back().span.seconds(), end) << c.reason;
     EXPECT_EQ(windows.back().envelopes(), c.wholeEnvelopes) << c.reason;
-    if (windows.size() == 2) {
+    if (windows.back().freeAsEnvelope) {
+      // The free oscillation, a band over the whole course, has its first periods as lines.
+      ASSERT_EQ(windows.size(), 2u) << c.reason;
+      const double period = scales.oscillations.back().period;
+      const double start = windows.front().span.seconds();
+      EXPECT_FALSE(windows.front().freeAsEnvelope) << c.reason;
+      EXPECT_GE(start, 5 * period) << c.reason;
+      EXPECT_LE(start, 5 * 1.25 * period) << c.reason;
+    } else if (windows.size() == 2) {
       const double start = windows.front().span.seconds();
       EXPECT_GE(start, std::min(scales.quickestCourse, 0.04)) << c.reason << ": the start's course";
       EXPECT_LE(start, 0.04) << c.reason;
       EXPECT_LE(20 * start, end) << c.reason;
+    }
+    if (windows.size() == 2) {
       EXPECT_EQ(windows.front().envelopes(), c.startEnvelopes) << c.reason;
     }
   }

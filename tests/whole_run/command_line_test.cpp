@@ -8,6 +8,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -172,6 +173,87 @@ TEST(CommandLine, ReadsTheOptionsAndRefusesTheRest) {
         EXPECT_FALSE(byte == '\x1b' || byte == '\a') << c.reason << ": " << line.error;
       }
     }
+  }
+}
+
+// The table's own step, span and columns: each read exactly, or refused with the value named;
+// none without the table, and a step and span of fewer than two rows or more than a table
+// holds refused before the dialogue.
+TEST(CommandLine, TheTablesStepSpanAndColumns) {
+  using enum Quantity;
+  const struct {
+    const char* reason;
+    std::vector<const char*> arguments;
+    bool refused;
+    const char* named = nullptr;  // what a refusal names
+    std::optional<DecimalTime> step = {}, span = {};
+    std::vector<CsvColumn> columns = {};
+  } cases[] = {
+      {"the issue's table: 0.1 ms to 50 ms, three columns",
+       {"--csv", "t.csv", "--csv-step", "1e-4", "--csv-span=0.05", "--csv-columns", "t,i1,uc"},
+       false,
+       nullptr,
+       DecimalTime{1, -4},
+       DecimalTime{5, -2},
+       {std::nullopt, I1, Uc}},
+      {"a decimal comma, names in capitals and spaces, in their own order",
+       {"--csv", "t.csv", "--csv-step=0,0002", "--csv-columns", "UC, t , I2"},
+       false,
+       nullptr,
+       DecimalTime{2, -4},
+       {},
+       {Uc, std::nullopt, I2}},
+      {"a span alone, the rules' steps",
+       {"--csv", "t.csv", "--csv-span", "1"},
+       false,
+       nullptr,
+       {},
+       DecimalTime{1, 0}},
+      {"the most rows",
+       {"--csv", "t.csv", "--csv-step", "1e-5", "--csv-span", "1"},
+       false,
+       nullptr,
+       DecimalTime{1, -5},
+       DecimalTime{1, 0}},
+      {"one row more than the most",
+       {"--csv", "t.csv", "--csv-step", "1e-5", "--csv-span", "1.00001"},
+       true,
+       "100 001"},
+      {"a step longer than the span",
+       {"--csv", "t.csv", "--csv-step", "0.1", "--csv-span", "0.05"},
+       true,
+       "длиннее"},
+      {"a step of no number", {"--csv", "t.csv", "--csv-step", "abc"}, true, "«abc»"},
+      {"a step of zero", {"--csv", "t.csv", "--csv-step=0"}, true, "«0»"},
+      {"a negative span", {"--csv", "t.csv", "--csv-span", "-1"}, true, "«-1»"},
+      {"a step below a femtosecond", {"--csv", "t.csv", "--csv-step", "1e-16"}, true, "«1e-16»"},
+      {"a step without its value", {"--csv", "t.csv", "--csv-step"}, true, "--csv-step"},
+      {"a step given twice",
+       {"--csv", "t.csv", "--csv-step", "1", "--csv-step", "2"},
+       true,
+       "дважды"},
+      {"a column not of the header", {"--csv", "t.csv", "--csv-columns", "t,i4"}, true, "«i4»"},
+      {"a column twice", {"--csv", "t.csv", "--csv-columns", "i1,t,i1"}, true, "«i1»"},
+      {"an empty column", {"--csv", "t.csv", "--csv-columns", "t,,i1"}, true, "«t,,i1»"},
+      {"no columns", {"--csv", "t.csv", "--csv-columns="}, true, "--csv-columns"},
+      {"a step without the table", {"--plot", "g.svg", "--csv-step", "1e-4"}, true, "--csv ФАЙЛ"},
+      {"columns without the table", {"--csv-columns", "t"}, true, "--csv ФАЙЛ"},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = parseCommandLine(c.arguments);
+    EXPECT_EQ(!line.error.empty(), c.refused) << c.reason << ": " << line.error;
+    if (c.refused) {
+      EXPECT_NE(line.error.find(c.named), std::string::npos)
+          << c.reason << ": the line names " << c.named << ": " << line.error;
+      continue;
+    }
+    const auto same = [](const std::optional<DecimalTime>& a, const std::optional<DecimalTime>& b) {
+      return a.has_value() == b.has_value() &&
+             (!a || (a->count == b->count && a->exponent == b->exponent));
+    };
+    EXPECT_TRUE(same(line.table.step, c.step)) << c.reason;
+    EXPECT_TRUE(same(line.table.span, c.span)) << c.reason;
+    EXPECT_EQ(line.table.columns, c.columns) << c.reason;
   }
 }
 

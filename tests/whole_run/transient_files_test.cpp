@@ -295,8 +295,10 @@ void checkPhysics(const Table& x, const Circuit& c, const std::string& report,
   derivativeLaw(I1, UC, c.C, true, "i1 = C*duc/dt");
   derivativeLaw(I3, UL, c.L, false, "ul = L*di3/dt");
 
-  expectNear(x[UC][0], 0, ROUNDING * voltages, "uc(0) = 0", 0);
-  expectNear(x[I3][0], 0, ROUNDING * currents, "i3(0) = 0", 0);
+  // The circuit holds no energy at the switching: uc and i3 start from exactly zero, which the
+  // rounding of their terms' sum must not make a signed residue.
+  EXPECT_EQ(x[UC][0], 0) << which << ": uc(0)";
+  EXPECT_EQ(x[I3][0], 0) << which << ": i3(0)";
   // The report prints i1(0) and i2(0) with four decimals, ul(0) with three.
   expectNear(x[I1][0], reported(report, "i1(0)="), 0.5e-4 + ROUNDING * currents, "i1(0)", 0);
   expectNear(x[I2][0], reported(report, "i2(0)="), 0.5e-4 + ROUNDING * currents, "i2(0)", 0);
@@ -466,7 +468,7 @@ double checkNoAliasing(const Table& x, const PrintedFunctions& f, const std::str
   for (std::size_t k = 0; k + 1 < x.rows(); ++k) {
     for (const Need& need : needs) {
       if (x[T][k] >= need.until) continue;
-      if (need.step == needs[1].step && freePeriod > 0) {
+      if (freePeriod > 0 && need.step == needs[1].step) {
         fewestPerPeriod = std::min(fewestPerPeriod, freePeriod / x.step(k));
       }
       if (x.step(k) > need.step * (1 + 1e-9)) {
@@ -561,8 +563,8 @@ void expectPatternsApart(const std::string& svg, const std::string& which) {
        ++it) {
     if (std::stod((*it)[2]) >= 2) patterns[(*it)[1]] = (*it)[3];
   }
-  for (const auto& kind : {std::array<const char*, 3>{"#0072B2", "#D55E00", "#009E73"},
-                           std::array<const char*, 3>{"#000000", "#CC79A7", "#E69F00"}}) {
+  for (const auto& kind : {std::array<const char*, 3>{"#0072B2", "#C25400", "#009E73"},
+                           std::array<const char*, 3>{"#000000", "#B0468A", "#9A6A00"}}) {
     std::set<std::string> distinct;
     for (const char* colour : kind) {
       EXPECT_TRUE(patterns.count(colour)) << which << ": no curve of " << colour;
@@ -570,6 +572,41 @@ void expectPatternsApart(const std::string& svg, const std::string& which) {
     }
     EXPECT_EQ(distinct.size(), 3u) << which << ": the patterns of " << kind[0] << " and its kind";
   }
+}
+
+// The picture's texts in their order, each line of a paragraph joined to the next by a space.
+std::string pictureText(const std::string& svg) {
+  const std::regex text(R"(<text [^>]*>([^<]*)</text>)");
+  std::string joined;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator();
+       ++it) {
+    joined += (*it)[1].str() + " ";
+  }
+  return joined;
+}
+
+// How light a colour prints in grey: its luma (ITU-R BT.601) as a part of white.
+double greyLevel(const std::string& colour) {
+  const auto channel = [&](std::size_t at) {
+    return static_cast<double>(std::stoi(colour.substr(at, 2), nullptr, 16));
+  };
+  return (0.299 * channel(1) + 0.587 * channel(3) + 0.114 * channel(5)) / 255;
+}
+
+// Every curve dark enough for a laser print: a thick line, or a band's edge, at most half way
+// to white in grey; a thin pale forced part at most 65% of the way.
+void expectPrintableGreys(const std::string& svg, const std::string& which) {
+  const std::regex line(
+      R"re(<polyline points="[^"]*" stroke="(#[0-9A-F]{6})" stroke-width="([0-9.]+)")re");
+  int curves = 0;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), line); it != std::sregex_iterator();
+       ++it) {
+    ++curves;
+    const bool pale = (*it)[2] == "1.3";
+    EXPECT_LE(greyLevel((*it)[1]), pale ? 0.65 : 0.5)
+        << which << ": a " << (pale ? "pale" : "thick") << " line of " << (*it)[1];
+  }
+  EXPECT_GT(curves, 12) << which;
 }
 
 // Circuits over the course's range, the slow and the fast, each whose picture or table once
@@ -593,6 +630,18 @@ TEST(TransientFiles, CircuitsOfTheCoursesRangeAreNeverAliased) {
       {"a_ringing_too_long_for_the_table", {1e-6, 1e-9, 0.001, 1e7, 100, 30}, true},
       {"the_real_roots_example", {0.01, 0.001, 10, 10, 100, 30}, false},
       {"the_complex_roots_example", {0.1, 0.0001, 10, 100, 100, 30}, false},
+      {"a_free_part_beside_a_slow_source_band", {3, 1e-2, 1000, 1e4, 300, 180}, true},
+      {"a_band_a_little_above_its_curve", {2, 1e-3, 100, 10, 10, 0}, true},
+      {"ringing_of_45_periods", {0.01, 1e-7, 1, 1e4, 100, 0}, true},
+      {"ringing_of_45_periods_of_2_ms", {0.1, 1e-6, 1, 1e4, 100, 30}, true},
+      {"a_course_of_300_ms", {0.5, 1e-5, 500, 5, 100, 45}, false},
+      {"a_fast_circuit_switched_at_a_zero_of_the_source", {1e-6, 1e-9, 1000, 0.1, 100, 0}, false},
+      {"the_longest_table", {0.1, 1e-6, 0.1, 1e6, 100, 0}, true},
+      {"i3_starting_from_zero", {0.1, 2e-5, 10, 100, 100, 30}, false},
+      {"near_equal_roots", {1, 0.01105, 23.3, 23.3, 100, 30}, true},
+      {"a_spike_of_6_A",
+       {0.00163633, 3.04005e-06, 4.614545494, 0.748741817631, 33.15765, 12860.7784},
+       true},
   };
   const fs::path pictures = fs::path(TOE_BINARY_DIR) / "graphs";
   fs::create_directories(pictures);
@@ -616,6 +665,20 @@ TEST(TransientFiles, CircuitsOfTheCoursesRangeAreNeverAliased) {
     const std::string svg = readFile(work / "g.svg");
     expectPlainText(svg, c.name);
     expectPatternsApart(svg, c.name);
+    expectPrintableGreys(svg, c.name);
+    // The caption gives the time constants, or the damping and the free period, and how long
+    // the transient lasts, whose end the graph marks.
+    const std::string text = pictureText(svg);
+    const bool complex = run.output.find("ctg(fi)") != std::string::npos;
+    EXPECT_NE(text.find(complex ? "1/b\u00A0=" : "τ2\u00A0=\u00A01/|P2|"), std::string::npos)
+        << c.name;
+    if (complex) {
+      EXPECT_NE(text.find("2π/wfree"), std::string::npos) << c.name;
+    }
+    const bool endShown = text.find("затухает дольше показанного") == std::string::npos;
+    EXPECT_EQ(text.find("Переходный процесс длится") != std::string::npos, endShown) << c.name;
+    EXPECT_EQ(svg.find("stroke-dasharray=\"5 3\"") != std::string::npos, endShown)
+        << c.name << ": the mark of the end";
     EXPECT_EQ(svg.find("Начало процесса") != std::string::npos, c.twoWindows)
         << c.name << ": a window for the start";
     fs::copy_file(work / "g.svg", pictures / (std::string(c.name) + ".svg"),
@@ -623,6 +686,123 @@ TEST(TransientFiles, CircuitsOfTheCoursesRangeAreNeverAliased) {
     expectRenders(work / "g.svg", pictures / (std::string(c.name) + ".png"));
     if (!HasFailure()) fs::remove_all(work);
   }
+}
+
+// The cells of a table's lines after its header, each line split at the separator.
+std::vector<std::vector<std::string>> cellsOf(const std::string& table) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(table);
+  std::string line;
+  std::getline(lines, line);  // the header
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string>& cells = rows.emplace_back();
+    std::istringstream fields(line);
+    for (std::string cell; std::getline(fields, cell, ';');) cells.push_back(cell);
+  }
+  return rows;
+}
+
+double cellValue(std::string cell) {
+  std::replace(cell.begin(), cell.end(), ',', '.');
+  return std::strtod(cell.c_str(), nullptr);
+}
+
+// The table a student asks for: a step of their own over a span of their own, which obeys the
+// circuit's laws and the printed functions as the transient's own table does; some of its
+// columns in their order; a step too coarse for the ringing, written with a warning that names
+// it and the largest step that resolves it; and tables of too many rows, refused after the
+// report, which is whole, with the least step that fits.
+TEST(TransientFiles, TheTableAStudentAsksFor) {
+  const fs::path work = workFolder("asked");
+  const Circuit ringing{0.01, 1e-7, 1, 1e4, 100, 0};  // 5 kHz, for 10 ms
+  writeFile(work / "ringing", keysOf(ringing));
+  const fs::path example = TRANSCRIPTS / "real_roots_example.keys";
+  const std::string report = readFile(TRANSCRIPTS / "real_roots_example.screen");
+
+  const testing::ProgramResult fine = runProgram(
+      work / "ringing", {"--csv", "fine.csv", "--csv-step", "5e-6", "--csv-span", "0.005"}, work);
+  ASSERT_EQ(fine.status, 0) << fine.error;
+  EXPECT_EQ(fine.error, "") << "a step that resolves every part";
+  const Table table = readTable(readFile(work / "fine.csv"));
+  ASSERT_EQ(table.rows(), 1001u);
+  checkTimes(table, "a fine step");
+  for (std::size_t k = 0; k + 1 < table.rows(); ++k) {
+    ASSERT_EQ(table.timeUnits[k + 1] - table.timeUnits[k], 5) << "one step throughout, at " << k;
+  }
+  EXPECT_EQ(table[T].back(), 0.005);
+  checkPhysics(table, ringing, fine.output, "a fine step");
+  checkAgainstPrintedFunctions(table, printedFunctions(fine.output, ringing), "a fine step");
+
+  // The columns asked for, in their order, the same numbers as in the whole table.
+  ASSERT_EQ(
+      runProgram(example, {"--csv", "all.csv", "--csv-step", "1e-4", "--csv-span", "0.05"}, work)
+          .status,
+      0);
+  const testing::ProgramResult some = runProgram(
+      example,
+      {"--csv", "some.csv", "--csv-step", "1e-4", "--csv-span", "0.05", "--csv-columns", "t,i1,uc"},
+      work);
+  ASSERT_EQ(some.status, 0) << some.error;
+  EXPECT_EQ(some.output, report);
+  const std::string someText = readFile(work / "some.csv");
+  EXPECT_TRUE(someText.starts_with(std::string(BYTE_ORDER_MARK) + "t, с;i1, А;uc, В\r\n"))
+      << someText.substr(0, 40);
+  const Table all = readTable(readFile(work / "all.csv"));
+  const std::vector<std::vector<std::string>> cells = cellsOf(someText);
+  ASSERT_EQ(cells.size(), 501u);
+  ASSERT_EQ(all.rows(), 501u);
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    ASSERT_EQ(cells[k].size(), 3u) << k;
+    EXPECT_EQ(cellValue(cells[k][0]), all[T][k]) << k;
+    EXPECT_NEAR(cellValue(cells[k][1]), all[I1][k], 1e-11 * largest(all[I1])) << k;
+    EXPECT_NEAR(cellValue(cells[k][2]), all[UC][k], 1e-11 * largest(all[UC])) << k;
+  }
+
+  // Too coarse for the ringing: the student's choice, with a warning.
+  const testing::ProgramResult coarse =
+      runProgram(work / "ringing", {"--csv", "coarse.csv", "--csv-step", "1e-4"}, work);
+  EXPECT_EQ(coarse.status, 0);
+  for (const char* words : {"«coarse.csv» записана с шагом 0.0001 с", "свободных колебаний",
+                            "период 198,7\u00A0мкс", "наибольший подходящий шаг — 5e-6 с"}) {
+    EXPECT_NE(coarse.error.find(words), std::string::npos) << words << " in " << coarse.error;
+  }
+  EXPECT_EQ(coarse.error.find('\n'), coarse.error.size() - 1) << "one line";
+  EXPECT_EQ(cellsOf(readFile(work / "coarse.csv")).size(), 101u) << "0.1 ms to 10 ms";
+
+  const struct {
+    const char* reason;
+    std::vector<std::string> arguments;
+    std::vector<std::string> words;
+  } refused[] = {
+      {"a step of ten million rows over the whole course",
+       {"--csv", "many.csv", "--plot", "g.svg", "--csv-step", "1e-9"},
+       {"«many.csv» не записана", "10 000 001 строка", "наименьший шаг для него — 1e-7 с"}},
+      {"a span too long for the rules' steps",
+       {"--csv", "many.csv", "--plot", "g.svg", "--csv-span", "200"},
+       {"«many.csv» не записана", "промежуток 200 с", "«--csv-step»"}},
+  };
+  for (const auto& c : refused) {
+    const testing::ProgramResult run = runProgram(work / "ringing", c.arguments, work);
+    EXPECT_EQ(run.status, 64) << c.reason;
+    EXPECT_FALSE(fs::exists(work / "many.csv")) << c.reason;
+    EXPECT_TRUE(fs::exists(work / "g.svg")) << c.reason << ": the graph is written";
+    EXPECT_EQ(run.output, fine.output) << c.reason << ": the report is whole";
+    for (const std::string& words : c.words) {
+      EXPECT_NE(run.error.find(words), std::string::npos) << c.reason << ": " << run.error;
+    }
+    fs::remove(work / "g.svg");
+  }
+
+  // A span of its own with the rules' steps: every part resolved, as in the transient's own.
+  ASSERT_EQ(runProgram(example, {"--csv", "span.csv", "--csv-span", "0.1"}, work).status, 0);
+  const Table spanned = readTable(readFile(work / "span.csv"));
+  EXPECT_EQ(spanned[T].back(), 0.1);
+  checkTimes(spanned, "a span of its own");
+  const PrintedFunctions printed = printedFunctions(report, circuitOf(example));
+  checkAgainstPrintedFunctions(spanned, printed, "a span of its own");
+  checkNoAliasing(spanned, printed, "a span of its own");
+  if (!HasFailure()) fs::remove_all(work);
 }
 
 // The table for a spreadsheet set up for English, read by Python's standard CSV reader: every
