@@ -18,8 +18,9 @@ import {fileURLToPath} from 'node:url';
 const [programScript, versionFile, emscriptenCopyright, muslCopyright, output, readme] =
     process.argv.slice(2);
 if (!programScript || !versionFile || !emscriptenCopyright || !muslCopyright || !output) {
-  console.error('usage: node web/build_page.mjs PROGRAM.js VERSION.txt EMSCRIPTEN_COPYRIGHT ' +
-                'MUSL_COPYRIGHT OUTPUT.html [README.md]');
+  console.error(
+      'usage: node web/build_page.mjs PROGRAM.js VERSION.txt EMSCRIPTEN_COPYRIGHT ' +
+      'MUSL_COPYRIGHT OUTPUT.html [README.md]');
   process.exit(2);
 }
 

@@ -55,13 +55,15 @@ describe('the page says what it is', {concurrency: 2}, () => {
     const notice = page.slice(page.indexOf('/*! The program below, compiled by Emscripten'));
     assert.ok(notice.length > 0, 'no notice of the runtime');
     const end = notice.indexOf('*/');
-    for (const named of [/Copyright \(c\) \d{4}-\d{4} The Emscripten Authors/,
-                         /Copyright © \d{4}-\d{4} Rich Felker, et al\./,
-                         /Permission is hereby granted/, /Apache License 2\.0 with the LLVM Exception/]) {
+    for (const named
+             of [/Copyright \(c\) \d{4}-\d{4} The Emscripten Authors/,
+                 /Copyright © \d{4}-\d{4} Rich Felker, et al\./, /Permission is hereby granted/,
+                 /Apache License 2\.0 with the LLVM Exception/]) {
       assert.match(notice.slice(0, end), named);
     }
-    assert.ok(page.indexOf('/*! The program below') < page.indexOf('createToeTransient'),
-              'the notice stands before the program');
+    assert.ok(
+        page.indexOf('/*! The program below') < page.indexOf('createToeTransient'),
+        'the notice stands before the program');
   });
 });
 
