@@ -5,9 +5,9 @@
 #   cmake -DSOURCE_DIR=DIR -DVERSION=X.Y.Z -DHEADER=FILE -DTEXT=FILE [-DGLIBC_INSIDE=ON]
 #         -P build_version.cmake
 # The commit is git's own word in a checkout of these sources; in sources unpacked from the
-# release's source archive, the commit that git archive wrote into packaging/source-commit,
-# with "+modified" when a file that the archive held (packaging/source-archive.sha256 lists
-# each with its SHA-256) has changed or gone since; else "unknown".
+# release's source archive, the word for it that git archive wrote into packaging/source-commit,
+# with "+modified" when a file that the archive held (packaging/source-archive.sha256 lists each
+# with its SHA-256) has changed or gone since; else "unknown".
 foreach(variable SOURCE_DIR VERSION HEADER TEXT)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "build_version.cmake: ${variable} is not set")
@@ -34,10 +34,15 @@ if(GIT)
   endif()
 endif()
 if(commit STREQUAL "" AND EXISTS ${SOURCE_DIR}/packaging/source-commit)
-  file(STRINGS ${SOURCE_DIR}/packaging/source-commit recorded LIMIT_COUNT 1)
-  # In a checkout the file holds git archive's placeholder, not a commit.
-  if(recorded MATCHES "^[0-9a-f]+$")
-    string(SUBSTRING "${recorded}" 0 12 commit)
+  # Its lines: the commit, its time, and git describe's name of it, empty when no tag names it.
+  # In a checkout the file holds git archive's placeholders, not a commit.
+  file(READ ${SOURCE_DIR}/packaging/source-commit recorded)
+  if(recorded MATCHES "^([0-9a-f]+)\n[0-9]+\n([^\n]*)")
+    set(described "${CMAKE_MATCH_2}")
+    string(SUBSTRING "${CMAKE_MATCH_1}" 0 12 commit)
+    if(NOT "${described}" STREQUAL "")
+      set(commit "${described}")
+    endif()
     set(manifest ${SOURCE_DIR}/packaging/source-archive.sha256)
     set(unchanged NO)
     if(EXISTS ${manifest})

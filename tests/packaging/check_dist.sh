@@ -261,10 +261,14 @@ name=toe-transient-$version
 tree=$scratch/$name
 tar -xzf "$dist/$name-source.tar.gz" -C "$scratch" || fail "unpacking $name-source.tar.gz"
 manifest=packaging/source-archive.sha256
-{ read -r recorded && read -r recorded_time; } <"$tree/packaging/source-commit"
+{ read -r recorded && read -r recorded_time && IFS= read -r described; } \
+  <"$tree/packaging/source-commit"
 head=$(git -C "$source" rev-parse HEAD)
-[ "$recorded" = "$head" ] && [ "$recorded_time" = "$(git -C "$source" log -1 --format=%ct)" ] ||
-  fail "the source archive records \"$recorded $recorded_time\", not $head and its time"
+[ "$recorded" = "$head" ] && [ "$recorded_time" = "$(git -C "$source" log -1 --format=%ct)" ] &&
+  [ "$described" = "$(git -C "$source" describe --abbrev=12 HEAD 2>/dev/null)" ] ||
+  fail "the source archive records \"$recorded $recorded_time $described\", not $head, its time" \
+    "and its tag's name"
+named=$(git -C "$source" describe --always --abbrev=12 HEAD)
 diff <(git -C "$source" ls-tree -r --name-only HEAD | LC_ALL=C sort) \
   <(cd "$tree" && find . -type f | sed 's|^\./||' | grep -vxF "$manifest" | LC_ALL=C sort) ||
   fail "the source archive's files (>) are not the commit's (<)"
@@ -282,7 +286,7 @@ while IFS='|' read -r change how suffix; do
   rm -rf "$copy" && cp -a "$tree" "$copy"
   (cd "$copy" && eval "$how")
   said=$(named_commit "$copy")
-  [ "$said" = "${head:0:12}$suffix" ] ||
+  [ "$said" = "$named$suffix" ] ||
     fail "built from the source archive with $change, the program names the commit \"$said\""
 done <<'CASES'
 nothing changed|:|
