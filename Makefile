@@ -108,9 +108,11 @@ test-cross: program
 # The web page, built with Debian's emscripten: build-web/toe-transient.html, one file with the
 # program's WebAssembly, the terminal widget and the page inside. Its tests open it in headless
 # Chromium and compare what it saves with the transcripts and with the Linux build's reports.
+# Built for size: the page is downloaded whole before it runs, while a run's time goes to the
+# terminal's drawing rather than to the arithmetic (make bench-web: no slower than at -O3).
 WEB_BUILD_DIR ?= build-web
 WEB_CMAKE = cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+  -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF
 WEB_PAGE = $(WEB_BUILD_DIR)/toe-transient.html
 
 # The pinned node packages (the widget, and the browser driver of the tests), installed when

@@ -5,8 +5,10 @@ import globals from 'globals';
 
 // The names the page's own scripts define, one each, for the scripts inlined after them.
 const PAGE_SCRIPT_NAMES = {
+  BrowserCheck: 'readonly',
   ReportText: 'readonly',
   TerminalWidget: 'readonly',
+  ProgramModule: 'readonly',
   ProgramRun: 'readonly',
   ValueReading: 'readonly',
   InputsForm: 'readonly',

@@ -1,25 +1,27 @@
 // Builds the page as one file that works straight from disk: the HTML template with the style
-// sheets and scripts written into it, the terminal widget from node_modules, then the program
-// (its WebAssembly already inside its script), then the page's own scripts, each using those
-// before it; and at its foot the program's --version (the build's version.txt) with the
-// licence, the parts of others, the changes, the user's guide and how to report a fault, which
-// every release file carries. The program's script carries the notices of the compiler's
-// runtime inside it: Emscripten's holder as Debian's copyright file of the compiler gives it,
-// and musl's notice from the compiler's own tree. With README, the page's size that the README
-// gives (in both of its languages, to a tenth of a megabyte) is made the built page's, so that
-// the figure is never typed.
-//   node web/build_page.mjs PROGRAM.js VERSION.txt EMSCRIPTEN_COPYRIGHT MUSL_COPYRIGHT
-//     OUTPUT.html [README.md]
+// sheets and scripts written into it, first the check of what the browser can do, the terminal
+// widget from node_modules, then the program (its script, and its WebAssembly compressed), then
+// the page's own scripts, each using those before it; and at its foot the program's --version
+// (the build's version.txt) with the licence, the parts of others, the changes, the user's guide
+// and how to report a fault, which every release file carries. The program's script carries the
+// notices of the compiler's runtime inside it: Emscripten's holder as Debian's copyright file of
+// the compiler gives it, and musl's notice from the compiler's own tree. With README, the page's
+// size that the README gives (in both of its languages, to a tenth of a megabyte) is made the
+// built page's, so that the figure is never typed.
+//   node web/build_page.mjs PROGRAM.js PROGRAM.wasm VERSION.txt EMSCRIPTEN_COPYRIGHT
+//     MUSL_COPYRIGHT OUTPUT.html [README.md]
 import {readFileSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
+import {constants, gzipSync} from 'node:zlib';
 
-const [programScript, versionFile, emscriptenCopyright, muslCopyright, output, readme] =
+const [programScript, programModule, versionFile, emscriptenCopyright, muslCopyright, output, readme] =
     process.argv.slice(2);
-if (!programScript || !versionFile || !emscriptenCopyright || !muslCopyright || !output) {
+if (!programScript || !programModule || !versionFile || !emscriptenCopyright || !muslCopyright ||
+    !output) {
   console.error(
-      'usage: node web/build_page.mjs PROGRAM.js VERSION.txt EMSCRIPTEN_COPYRIGHT ' +
+      'usage: node web/build_page.mjs PROGRAM.js PROGRAM.wasm VERSION.txt EMSCRIPTEN_COPYRIGHT ' +
       'MUSL_COPYRIGHT OUTPUT.html [README.md]');
   process.exit(2);
 }
@@ -29,6 +31,7 @@ const sourceDir = join(webDir, '..');
 const PAGE_SCRIPTS = [
   'report_text.js',
   'terminal_widget.js',
+  'program_module.js',
   'program_run.js',
   'value_reading.js',
   'inputs_form.js',
@@ -103,21 +106,34 @@ const styles = [
   join(webDir, 'page.css'),
 ].map((path) => `<style>\n${inlineable(read(path), 'style', path)}\n</style>`);
 
-const scripts = [
-  {
-    path: packageFile('@xterm/xterm/lib/xterm.js'),
-    before: notice('@xterm/xterm', '@xterm/xterm/LICENSE'),
-  },
-  {
-    path: packageFile('@xterm/addon-fit/lib/addon-fit.js'),
-    before: notice('@xterm/addon-fit', '@xterm/addon-fit/LICENSE'),
-  },
-  {path: programScript, before: runtimeNotice()},
-  ...PAGE_SCRIPTS.map((name) => ({path: join(webDir, name), before: ''})),
-].map(({path, before}) => {
+function scriptElement(path, before = '') {
   const script = inlineable(withoutSourceMap(read(path)), 'script', path);
   return `<script>\n${before}${script}\n</script>`;
-});
+}
+
+// The WebAssembly shrinks to a third under gzip, which the browser's DecompressionStream undoes;
+// base64, the text a page can hold, costs a third more again. It stands in a data block, which
+// the browser keeps as text and never runs. Gzip rather than raw deflate: more browsers decode
+// it, and its checksum tells a damaged file from a program. Its header holds no time and no
+// name, so the same module gives the same bytes.
+function packedModuleElement(path) {
+  const packed = gzipSync(readFileSync(path), {level: constants.Z_BEST_COMPRESSION});
+  return `<script type="application/gzip" id="program-module">\n${
+      packed.toString('base64')}\n</script>`;
+}
+
+// The check comes first, so that it runs even where a later script does not.
+const scripts = [
+  scriptElement(join(webDir, 'browser_check.js')),
+  scriptElement(
+      packageFile('@xterm/xterm/lib/xterm.js'), notice('@xterm/xterm', '@xterm/xterm/LICENSE')),
+  scriptElement(
+      packageFile('@xterm/addon-fit/lib/addon-fit.js'),
+      notice('@xterm/addon-fit', '@xterm/addon-fit/LICENSE')),
+  scriptElement(programScript, runtimeNotice()),
+  packedModuleElement(programModule),
+  ...PAGE_SCRIPTS.map((name) => scriptElement(join(webDir, name))),
+];
 
 // Text as HTML shows it: the markup's own characters escaped.
 function escaped(text) {

@@ -4,6 +4,8 @@
 'use strict';
 
 (() => {
+  if (!BrowserCheck.canRun) return;  // the check has said why, and hidden what would not work
+
   const REPORT_FILE_NAME = 'toe-report.txt';
   const TABLE_FILE_NAME = 'toe-table.csv';
   const GRAPH_FILE_NAME = 'toe-graph.svg';
@@ -409,4 +411,5 @@
   startRun();
   focusWhereRunsBegin({showForm: false});  // the page opens at its top, where the form is
   if (InputsForm.givesAll(linked)) queueFormRun();
+  BrowserCheck.pageStarted();
 })();

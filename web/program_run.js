@@ -1,11 +1,10 @@
 // One run of the program in the page. The program is the same C++ as on a terminal, compiled
-// to WebAssembly; the script that holds it, inlined before this one, defines the factory
-// createToeTransient. Each run is a fresh instance, which reads the keys typed into it, shows
-// its screen in the terminal and keeps its report through the object `toeWidget` handed to it
-// (console/browser/widget_io.h says what it must do). After a complete report it has also
-// written the graph and the table into its in-memory file system, as the command line's
-// --plot and --csv ask. A run given a student's answers checks them after its report, as
-// --check does.
+// to WebAssembly. Each run is a fresh instance of it (ProgramModule), which reads the keys typed
+// into it, shows its screen in the terminal and keeps its report through the object `toeWidget`
+// handed to it (console/browser/widget_io.h says what it must do). After a complete report it
+// has also written the graph and the table into its in-memory file system, as the command
+// line's --plot and --csv ask. A run given a student's answers checks them after its report,
+// as --check does.
 'use strict';
 
 const ProgramRun = (() => {
@@ -134,7 +133,7 @@ const ProgramRun = (() => {
       let status = null;
       let files = {graph: null, table: null};
       try {
-        const program = await createToeTransient({
+        const program = await ProgramModule.instance({
           toeWidget: {
             readKeys: (size, timeout) => {
               waiting();

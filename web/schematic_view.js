@@ -11,7 +11,7 @@ const SchematicView = (() => {
 
   // Drawing reads no key and shows nothing on a screen: the instance needs no widget.
   function instance() {
-    program ??= createToeTransient({toeWidget: {}});
+    program ??= ProgramModule.instance({toeWidget: {}});
     return program;
   }
 

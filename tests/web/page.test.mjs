@@ -178,6 +178,56 @@ describe('the page as a person uses it', {concurrency: 4}, () => {
        assert.deepEqual(broken, [], 'pieces of words and numbers on the terminal\'s rows');
      }));
 
+  // A browser that cannot run the program, by what it lacks: the page says so at its top and
+  // hides what would not work, and a current browser never sees the message. `errors`: what
+  // such a page reports in the browser's console, where its start fails.
+  const BROWSERS = [
+    {what: 'a current browser', lacks: null, canRun: true},
+    {
+      what: 'a browser without DecompressionStream (Firefox before 113, Safari before 16.4)',
+      lacks: () => delete window.DecompressionStream,
+      canRun: false,
+    },
+    {
+      what: 'a browser without WebAssembly (Safari in Lockdown Mode)',
+      lacks: () => delete window.WebAssembly,
+      canRun: false,
+    },
+    {
+      what: 'a browser that fails the page\'s start (no replaceChildren: Chrome before 86)',
+      lacks: () => delete Element.prototype.replaceChildren,
+      canRun: false,
+      errors: /replaceChildren is not a function/,
+    },
+  ];
+  for (const {what, lacks, canRun, errors} of BROWSERS) {
+    it(`tells ${what} ${canRun ? 'nothing' : 'that it is too old'}`,
+       () => onPage({beforeLoad: lacks}, async (session) => {
+         if (canRun) await session.waitForTitleScreen();
+         const shown = await session.page.evaluate(() => {
+           const visible = (id) => document.getElementById(id).checkVisibility();
+           return {
+             message: visible('browser-too-old'),
+             calculate: !document.getElementById('calculate').disabled,
+             terminal: visible('console'),
+             check: visible('check'),
+             schematic: visible('schematic'),
+           };
+         });
+         assert.deepEqual(shown, {
+           message: !canRun,
+           calculate: canRun,
+           terminal: canRun,
+           check: canRun,
+           schematic: canRun,
+         });
+         if (errors) {
+           assert.match(session.errors.join('\n'), errors);
+           session.errors.length = 0;  // the failure that the case brings about
+         }
+       }));
+  }
+
   // Everything is inside the one file, which a student downloads on a slow line.
   it('is one file of at most 1.5 MB', () => {
     assert.ok(statSync(PAGE_FILE).size <= 1.5 * 1024 * 1024, `${statSync(PAGE_FILE).size} bytes`);
