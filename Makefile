@@ -181,11 +181,13 @@ lint:
 	git ls-files -z '*.cpp' '*.h' '*.js' '*.mjs' | xargs -0 clang-format --dry-run --Werror
 	npm run --silent lint
 
-# The program and the tests with clang as well, every warning an error (CI runs this).
+# The program and the tests built with clang as well, every warning an error, and the tests run
+# (CI runs this).
 test-clang:
 	@$(INSTALL) test clang
 	CXX=clang++ cmake -S . -B build-clang -G "Unix Makefiles" -DTOE_WERROR=ON $(CMAKE_ARGS)
 	cmake --build build-clang -j $(JOBS)
+	ctest --test-dir build-clang --output-on-failure --no-tests=error -j $(JOBS)
 
 # Every folder that a target here or CI builds in.
 clean:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/help_elsewhere.h"
+#include "app/input_file.h"
 #include "app/shown_name.h"
 #include "app/table_options.h"
 #include "app/version_text.h"
@@ -99,7 +100,7 @@ std::string answerKeyConflict(const CommandLine& line) {
                                 : "«--key» пишет отчёты в папку: нужна «--key-dir ПАПКА»";
   }
   // Standard input gives the dialogue its keys.
-  if (line.checkPath == STANDARD_OUTPUT_NAME) {
+  if (line.checkPath == STANDARD_INPUT_NAME) {
     return "ответы для «--check» не могут идти из стандартного ввода: он даёт клавиши диалога";
   }
   if (!line.answersDir.empty() && line.keyPath.empty()) {

@@ -51,7 +51,7 @@ std::optional<std::string> readAll(std::FILE* file, std::size_t largest, std::st
 
 std::optional<std::string> readInputFile(const std::string& path, std::size_t largest,
                                          std::string& text) {
-  if (path == STANDARD_OUTPUT_NAME) return readAll(stdin, largest, text);
+  if (path == STANDARD_INPUT_NAME) return readAll(stdin, largest, text);
   errno = 0;
   const OpenFile file = openFile(path);
   if (!file) return openFailure(errno);

@@ -10,6 +10,10 @@
 
 namespace toe {
 
+// The name of standard input among the files to read, as of standard output among those to
+// write.
+inline constexpr std::string_view STANDARD_INPUT_NAME = "-";
+
 // Why a file is not read when it is not there.
 inline constexpr std::string_view NO_SUCH_FILE = "нет такого файла";
 

@@ -50,8 +50,7 @@ int run(const toe::CommandLine& commandLine) {
   int checkStatus = 0;
   {
     const auto console = toe::makeConsole(screen);
-    if (check) check->startRecording();
-    outcome = toe::runDialogue(*console);
+    outcome = toe::runDialogue(*console, check ? check->record() : nullptr);
     if (check) checkStatus = check->finish(*console, outcome);
     const bool quitByBreakKey = outcome.end == toe::RunEnd::BreakKey;
     if (!outcome.endedWaitingForEnter && !quitByBreakKey && toe::consoleWindowClosesAtExit()) {

@@ -17,12 +17,7 @@ SolutionCheckRun::SolutionCheckRun(const std::string& path, CheckSettings settin
   answers_ = readAnswerFile(text);
 }
 
-SolutionCheckRun::~SolutionCheckRun() { recordPrintedNumbers(nullptr); }
-
-void SolutionCheckRun::startRecording() { recordPrintedNumbers(&printed_); }
-
 int SolutionCheckRun::finish(Console& console, const RunOutcome& outcome) {
-  recordPrintedNumbers(nullptr);
   // A normal end, or a stop with its message: the person is there to read the check. After
   // the break key they asked to leave, and a lost screen shows nothing.
   const bool stopped = outcome.end == RunEnd::Stopped;

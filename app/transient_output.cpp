@@ -81,7 +81,8 @@ FilesOutcome writeTransientFiles(const CommandLine& commandLine, const RunOutcom
     } else if (file.kind == Kind::Graph) {
       failure = writeWholeFile(file.path, *made->svg);
     } else {
-      // The table goes out as its rows are computed: a long one never stands whole in memory.
+      // The table goes out in pieces of its text, from the rows computed before: a long one
+      // never stands whole in memory as text.
       WholeFile table(file.path);
       const bool written =
           made->csv->writeTo([&](std::string_view piece) { return table.write(piece); });

@@ -8,7 +8,7 @@
 #include "circuit/circuit_state.h"
 #include "numbers/run_stop.h"
 #include "report/number_input.h"
-#include "report/text_output.h"
+#include "report/run_context.h"
 #include "solution/program_unit.h"
 #include "solution/roots.h"
 #include "solution/steady_state.h"
@@ -43,19 +43,19 @@ constexpr std::string_view SOLUTION_HEADER =
 constexpr std::string_view PAUSE_LINE = "Для продолжения нажмите inter";
 constexpr std::string_view CLOSING_LINE = "Для завершения работы нажмите inter";
 
-void writeLine(std::string_view text) {
-  writeText(text);
-  writeLineEnd();
+void writeLine(RunContext& run, std::string_view text) {
+  run.writeText(text);
+  run.writeLineEnd();
 }
 
-void writeEmptyLines(int count) {
-  for (int i = 0; i < count; ++i) writeLineEnd();
+void writeEmptyLines(RunContext& run, int count) {
+  for (int i = 0; i < count; ++i) run.writeLineEnd();
 }
 
 // The typed value goes straight into its field: a number beyond the Real48 range stops the
 // run there, one too small becomes zero.
-void readInput(std::string_view prompt, Real48& field, NumberInput& input) {
-  writeText(prompt);
+void readInput(RunContext& run, std::string_view prompt, Real48& field, NumberInput& input) {
+  run.writeText(prompt);
   field = input.readReal();
   input.skipLine();
 }
@@ -71,26 +71,27 @@ std::string framedTitleLine(std::string_view text) {
   return "  " + std::string(left, '-') + std::string(text) + std::string(dashes - left, '-');
 }
 
-void showTitleScreen(Console& console) {
+void showTitleScreen(RunContext& run) {
+  Console& console = run.console();
   console.clearScreen();
-  writeEmptyLines(3);
-  for (std::string_view line : TITLE_LINES) writeLine(line);
-  for (std::string_view text : MAKER_LINES) writeLine(framedTitleLine(text));
-  writeEmptyLines(3);
-  writeLine(TITLE_PRESS_ANY_KEY);
+  writeEmptyLines(run, 3);
+  for (std::string_view line : TITLE_LINES) writeLine(run, line);
+  for (std::string_view text : MAKER_LINES) writeLine(run, framedTitleLine(text));
+  writeEmptyLines(run, 3);
+  writeLine(run, TITLE_PRESS_ANY_KEY);
   console.waitForKey();
   console.clearScreen();
 }
 
-void readInputs(CircuitState& s, NumberInput& input) {
-  enterUnit(Unit::Dialogue);
-  readInput("Введите значение индуктивности L, Гн  ", s.L, input);
-  readInput("Введите значение ёмкости C, Ф  ", s.C, input);
-  readInput("Введите значение сопротивления R1, Ом  ", s.R1, input);
-  readInput("Введите значение сопротивления R2, Ом  ", s.R2, input);
-  writeLine("Значение ЭДС представлено в след. виде: e(t)=A*sin(wt+B)");
-  readInput("Введите значение A для e(t)  ", s.A, input);
-  readInput("Введите значение B для e(t)  ", s.B, input);
+void readInputs(RunContext& run, CircuitState& s, NumberInput& input) {
+  enterUnit(run, Unit::Dialogue);
+  readInput(run, "Введите значение индуктивности L, Гн  ", s.L, input);
+  readInput(run, "Введите значение ёмкости C, Ф  ", s.C, input);
+  readInput(run, "Введите значение сопротивления R1, Ом  ", s.R1, input);
+  readInput(run, "Введите значение сопротивления R2, Ом  ", s.R2, input);
+  writeLine(run, "Значение ЭДС представлено в след. виде: e(t)=A*sin(wt+B)");
+  readInput(run, "Введите значение A для e(t)  ", s.A, input);
+  readInput(run, "Введите значение B для e(t)  ", s.B, input);
 }
 
 // Waits for a whole new line (Enter) and discards what was typed on it.
@@ -98,30 +99,30 @@ void waitForEnter(NumberInput& input) { input.skipLine(); }
 
 // Fills `report` as the report goes, and `typed` once the six values are read; returns whether
 // the run ended waiting for Enter.
-bool runReport(Console& console, FinishedReport& report, std::optional<TypedValues>& typed) {
+bool runReport(RunContext& run, FinishedReport& report, std::optional<TypedValues>& typed) {
   CircuitState& s = report.state;
-  NumberInput input(console);
-  showTitleScreen(console);
-  readInputs(s, input);
+  NumberInput input(run.console());
+  showTitleScreen(run);
+  readInputs(run, s, input);
   typed = TypedValues{s.L, s.C, s.R1, s.R2, s.A, s.B};
-  writeLine(SOLUTION_HEADER);
-  report.roots = solveCharacteristicEquation(s);
-  computeSteadyState(s);
-  writeLine(PAUSE_LINE);
+  writeLine(run, SOLUTION_HEADER);
+  report.roots = solveCharacteristicEquation(run, s);
+  computeSteadyState(run, s);
+  writeLine(run, PAUSE_LINE);
   waitForEnter(input);
 
   if (report.roots == RootKind::Real) {
-    reportInductorRealRoots(s);
-    reportCapacitorRealRoots(s);
-    reportCurrentI2RealRoots(s);
-    writeLine(CLOSING_LINE);
+    reportInductorRealRoots(run, s);
+    reportCapacitorRealRoots(run, s);
+    reportCurrentI2RealRoots(run, s);
+    writeLine(run, CLOSING_LINE);
     waitForEnter(input);
     return true;
   }
   // The oscillatory report ends with its last line: no closing prompt, no wait.
-  reportInductorComplexRoots(s);
-  reportCapacitorComplexRoots(s);
-  reportCurrentI2ComplexRoots(s);
+  reportInductorComplexRoots(run, s);
+  reportCapacitorComplexRoots(run, s);
+  reportCurrentI2ComplexRoots(run, s);
   return false;
 }
 
@@ -157,13 +158,13 @@ void holdTheLastScreen(Console& console) {
   }
 }
 
-RunOutcome runDialogue(Console& console) {
-  useConsole(console);
+RunOutcome runDialogue(Console& console, std::vector<PrintedNumber>* record) {
+  RunContext run(console, record);
   std::optional<TypedValues> typed;
   RunOutcome outcome;
   try {
     FinishedReport report;
-    const bool endedWaitingForEnter = runReport(console, report, typed);
+    const bool endedWaitingForEnter = runReport(run, report, typed);
     console.flush();
     outcome = RunOutcome{RunEnd::Complete,
                          statusCode(ExitStatus::Normal),

@@ -4,10 +4,12 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "circuit/circuit_state.h"
 #include "console/console.h"
 #include "dialogue/exit_status.h"
+#include "report/printed_number.h"
 #include "solution/roots.h"
 
 namespace toe {
@@ -47,8 +49,9 @@ struct RunOutcome {
   std::optional<TypedValues> typed;
 };
 
-// Runs the whole dialogue on `console`.
-RunOutcome runDialogue(Console& console);
+// Runs the whole dialogue on `console`, in a context of its own; every number the report prints
+// is added to `record` too, unless it is nullptr.
+RunOutcome runDialogue(Console& console, std::vector<PrintedNumber>* record = nullptr);
 
 // Keeps the last screen of a run until a key is pressed, for a console window that closes when
 // the program ends.

@@ -114,9 +114,7 @@ VariantRun runVariant(const Variant& variant) {
   VariantRun run;
   PlainStreamConsole console(std::make_unique<KeysSource>(variantKeys(variant)),
                              std::make_unique<ReportSink>(run.report), TextEncoding::utf8(), false);
-  recordPrintedNumbers(&run.printed);
-  const RunOutcome outcome = runDialogue(console);
-  recordPrintedNumbers(nullptr);
+  const RunOutcome outcome = runDialogue(console, &run.printed);
   run.status = outcome.status;
   run.inputs = inputsOf(outcome.typed);
   run.lastWords = outcome.lastWords;

@@ -12,7 +12,7 @@
 
 #include "grading/solution_check.h"
 #include "grading/variant_table.h"
-#include "report/text_output.h"
+#include "report/printed_number.h"
 #include "waveforms/csv_table.h"
 
 namespace toe {

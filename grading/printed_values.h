@@ -10,7 +10,7 @@
 
 #include "circuit/root_kind.h"
 #include "grading/solution_values.h"
-#include "report/text_output.h"
+#include "report/printed_number.h"
 
 namespace toe {
 

@@ -1,10 +1,12 @@
 #include "numbers/decimal_digits.h"
 
-#include <bit>
+#include <algorithm>
 #include <cstdint>
 
 #include "numbers/detail/big_integer.h"
+#include "numbers/detail/eighteen_digits.h"
 #include "numbers/detail/fast_decimal_digits.h"
+#include "numbers/detail/sixteen_digits.h"
 #include "numbers/run_stop.h"
 
 namespace toe {
@@ -35,16 +37,6 @@ class DecimalLimbs {
   int size_ = 0;
 };
 
-// How many decimal digits a limb has without its leading zeros (one for zero).
-int digitCount(std::uint32_t limb) {
-  int count = 1;
-  for (std::uint32_t bound = 10; count < DecimalLimbs::DIGITS_PER_LIMB && limb >= bound;
-       bound *= 10) {
-    ++count;
-  }
-  return count;
-}
-
 // The lowest `width` decimal digits of a limb, most significant first, written from the last
 // place back so that no digit is moved twice.
 void writeLimb(std::uint32_t limb, int width, char* out) {
@@ -73,23 +65,36 @@ bool addUnitInLastPlace(std::string& digits) {
   return true;
 }
 
+DecimalDigits roundedToEighteenDigits(std::span<const char> leading, int exponent,
+                                      bool restNonZero) {
+  constexpr std::size_t COUNT = DecimalDigits::COUNT;
+  DecimalDigits result;
+  result.zero = false;
+  result.exponent = exponent;
+  result.digits.fill('0');
+  std::copy_n(leading.begin(), std::min(leading.size(), COUNT), result.digits.begin());
+  if (leading.size() <= COUNT) return result;
+  for (std::size_t i = COUNT + 1; i < leading.size() && !restNonZero; ++i) {
+    restNonZero = leading[i] != '0';
+  }
+  const char next = leading[COUNT];
+  const bool lastOdd = (result.digits.back() - '0') % 2 == 1;
+  if ((next > '5' || (next == '5' && (restNonZero || lastOdd))) &&
+      carryThroughNines(result.digits)) {
+    result.digits.front() = '1';  // all nines: the next power of ten
+    ++result.exponent;
+  }
+  return result;
+}
+
 DecimalDigits toDecimalDigits(Ext x) {
   if (const std::optional<DecimalDigits> fast = fastDecimalDigits(x)) return *fast;
   return exactDecimalDigits(x);
 }
 
 DecimalDigits exactDecimalDigits(Ext x) {
-  DecimalDigits result;
-  std::uint64_t significand = x.significand();
-  if (significand == 0) return result;
-
-  // x = significand * 2^binaryExponent exactly, with an odd significand; a denormal's
-  // exponent is that of the smallest normals.
-  const int biased = x.biasedExponent() == 0 ? 1 : x.biasedExponent();
-  int binaryExponent = biased - Ext::EXPONENT_BIAS - 63;
-  const int trailingZeros = std::countr_zero(significand);
-  significand >>= trailingZeros;
-  binaryExponent += trailingZeros;
+  if (x.significand() == 0) return DecimalDigits{};
+  const auto [significand, binaryExponent] = oddSignificandOf(x);
 
   // Exactly: x = integer * 10^decimalShift, since 2^-k = 5^k * 10^-k.
   BigInteger exact(significand);
@@ -116,26 +121,9 @@ DecimalDigits exactDecimalDigits(Ext x) {
     count += DecimalLimbs::DIGITS_PER_LIMB;
   }
   bool restNonZero = false;
-  for (int i = WANTED; i < count; ++i) restNonZero = restNonZero || leading[i] != '0';
   for (; next >= 0 && !restNonZero; --next) restNonZero = integer.limb(next) != 0;
-
-  result.exponent = totalDigits - 1 + decimalShift;
-  result.zero = false;
-  for (int i = count; i < DecimalDigits::COUNT; ++i) leading[i] = '0';
-  const std::span<char> kept(leading, DecimalDigits::COUNT);
-  if (count > DecimalDigits::COUNT) {
-    const char digit = leading[DecimalDigits::COUNT];
-    const bool lastOdd = (kept.back() - '0') % 2 == 1;
-    const bool roundUp = digit > '5' || (digit == '5' && (restNonZero || lastOdd));
-    if (roundUp && carryThroughNines(kept)) {  // all nines: the next power of ten
-      kept.front() = '1';
-      ++result.exponent;
-    }
-  }
-  for (int i = 0; i < DecimalDigits::COUNT; ++i) {
-    result.digits[static_cast<std::size_t>(i)] = kept[static_cast<std::size_t>(i)];
-  }
-  return result;
+  return roundedToEighteenDigits({leading, static_cast<std::size_t>(count)},
+                                 totalDigits - 1 + decimalShift, restNonZero);
 }
 
 }  // namespace toe

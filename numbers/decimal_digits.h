@@ -1,5 +1,7 @@
 // The first stage of number output: a magnitude as 18 significant decimal digits and a
-// decimal exponent, rounded to nearest from its exact binary value.
+// decimal exponent, rounded to nearest from its exact binary value. The report's numbers
+// (number_format.h) and the exact rounding of the graphs' and the table's doubles
+// (decimal_rounding.h) both start from them.
 #pragma once
 
 #include <array>

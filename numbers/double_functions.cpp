@@ -181,12 +181,6 @@ double sine(double x) {
   return nearestDouble(sinExtended(extendedOf(x)));
 }
 
-double wholeAtOrBelow(double x) {
-  double whole = truncated(x);
-  if (whole > x) whole -= 1;
-  return whole == 0 ? x * 0 : whole;
-}
-
 double wholeAtOrAbove(double x) {
   double whole = truncated(x);
   if (whole < x) whole += 1;

@@ -15,9 +15,7 @@ double exponential(double x);
 // whose reduction is exact for every double.
 double sine(double x);
 
-// The whole number at or below x, and the one at or above it (a zero result keeps the sign
-// of x).
-double wholeAtOrBelow(double x);
+// The whole number at or above x (a zero result keeps the sign of x).
 double wholeAtOrAbove(double x);
 
 // x to the nearest whole number, halves away from zero.

@@ -1,4 +1,6 @@
-// Fixed-point text of a number in a field of width w with d decimals (w:d):
+// Fixed-point text of a number in a field of width w with d decimals (w:d), the form of every
+// number of the report, rounded by the course's rule rather than exactly (the graphs and the
+// table round exactly, by decimal_rounding.h):
 //
 //   - the sign "-" for every negative value, negative zero included, and nothing otherwise;
 //   - |x| is taken to 18 significant digits first; then digit n = E + 1 + d alone rounds the

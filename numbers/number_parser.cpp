@@ -134,14 +134,7 @@ Ext decimalToExtended(const DigitSequence& all, long exponent) {
   digits.shiftLeft(std::max(shift, 0));
   divisor.shiftLeft(std::max(-shift, 0) + 65);  // then down a bit for each bit of the quotient
   extended::Unsigned128 quotient = 0;
-  for (int bit = 65; bit >= 0; --bit) {
-    quotient <<= 1;
-    if (compare(digits, divisor) >= 0) {
-      digits.subtract(divisor);
-      quotient |= 1;
-    }
-    divisor.shiftRightByOne();
-  }
+  longDivision(digits, divisor, 65, [&](bool one) { quotient = (quotient << 1) | (one ? 1 : 0); });
   const int length = 128 - extended::countLeadingZeros(quotient);
   const extended::Unsigned128 significand =
       (quotient << (128 - length)) | (digits.isZero() ? 0 : 1);

@@ -5,11 +5,12 @@
 //
 // Accepted: "12" -> 12, "-0.5", "+.5" -> 0.5, "5." -> 5, "1e-3", "2.5E+02" -> 250,
 //           "1E$A" -> 1e10, "1e-$a" -> 1e-10, "." -> 0, "-." -> -0, "007" -> 7,
-//           "1e4998" -> out of the extended range, "1e-4998" -> 0
+//           "1e-4998" -> 0
 // Rejected: "1,5" (a comma), "12abc" (a letter), "1.2.3" (a second point), "-" and "+"
 //           (a sign alone), "1e" and "1e+" (an exponent without digits), "1E$" and
 //           "1E$G" (no hexadecimal digit), "e5" (nothing before the exponent),
-//           "1e5000" and "1e-4999" (exponent out of bounds), "1e4933" (beyond the extended range)
+//           "1e5000" and "1e-4999" (exponent out of bounds), "1e4933" and "1e4998" (beyond
+//           the extended range)
 #pragma once
 
 #include <optional>

@@ -5,18 +5,24 @@
 namespace toe {
 namespace {
 
-FaultAddress current;
+// The counter of the run on this thread, if one is running.
+thread_local StepCounter* activeCounter = nullptr;
 
 }  // namespace
 
-void enterUnit(std::uint16_t unit) { current = FaultAddress{unit, 0}; }
-
-FaultAddress countStep() {
-  ++current.step;
-  return current;
+CountingSteps::CountingSteps(StepCounter& counter) : previous_(activeCounter) {
+  activeCounter = &counter;
 }
 
-void runtimeStop(StopCode code) { throw RunStop{code, current}; }
+CountingSteps::~CountingSteps() { activeCounter = previous_; }
+
+void countStep() {
+  if (activeCounter != nullptr) activeCounter->countStep();
+}
+
+void runtimeStop(StopCode code) {
+  throw RunStop{code, activeCounter != nullptr ? activeCounter->address() : FaultAddress{}};
+}
 
 void internalFault(const char* what) { throw InternalFault{what}; }
 

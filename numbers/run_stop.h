@@ -25,10 +25,38 @@ struct FaultAddress {
   std::uint16_t step = 0;
 };
 
-// Starts counting the steps of a unit; called at the top of each unit's code.
-void enterUnit(std::uint16_t unit);
-// Counts one checked step and returns its address.
-FaultAddress countStep();
+// Where a run has got to: the unit it is in and the checked steps taken in it. Each run has
+// its own, in its context.
+class StepCounter {
+ public:
+  // Starts counting the steps of a unit; called at the top of each unit's code.
+  void enterUnit(std::uint16_t unit) { address_ = FaultAddress{unit, 0}; }
+  void countStep() { ++address_.step; }
+  FaultAddress address() const { return address_; }
+
+ private:
+  FaultAddress address_;
+};
+
+// While one lives, the checked steps of this thread are counted on `counter`, and a stop names
+// its address; the one made last counts until it ends, then the one before it again. Outside
+// any, nothing counts and a stop names 0000:0000: the values of a check or a key, computed
+// after their run, have no place in a report. The operators of the extended type cannot be
+// handed a counter, so they find it here; the counter is the run's, and this handle no more
+// than the thread's pointer to it.
+class CountingSteps {
+ public:
+  explicit CountingSteps(StepCounter& counter);
+  ~CountingSteps();
+  CountingSteps(const CountingSteps&) = delete;
+  CountingSteps& operator=(const CountingSteps&) = delete;
+
+ private:
+  StepCounter* previous_;
+};
+
+// Counts one checked step (an arithmetic operation, a store, a number read).
+void countStep();
 
 struct RunStop {
   StopCode code;

@@ -15,9 +15,9 @@ class NumberInput {
  public:
   explicit NumberInput(Console& console) : console_(console) {}
 
-  // Skips codes 0 to 32, reading new lines as needed, then reads a token of at most 64
-  // characters with codes above 32. A token that is not a number, or the end of input,
-  // stops the run with the invalid-number stop.
+  // Skips codes 1 to 32, reading new lines as needed, then reads a token of at most 64
+  // characters of the other codes (a NUL, which only a stream brings, among them). A token
+  // that is not a number, or the end of input, stops the run with the invalid-number stop.
   Ext readReal();
   // Discards the rest of the current line with its line end; with no line pending, reads
   // one whole new line and discards it (a pause for Enter). The end of input just returns.

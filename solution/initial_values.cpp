@@ -1,6 +1,6 @@
 #include "solution/initial_values.h"
 
-#include "report/text_output.h"
+#include "report/run_context.h"
 
 namespace toe {
 namespace {
@@ -15,22 +15,22 @@ Ext initialVoltageAb(const CircuitState& s) { return s.i2_0 * s.R2; }
 
 }  // namespace
 
-void reportInitialValuesAb(CircuitState& s) {
+void reportInitialValuesAb(RunContext& run, CircuitState& s) {
   s.i2_0 = initialSourceCurrent(s);
-  writeText("i2(0)=");
-  writeReal(s.i2_0, 9, 4);
-  writeLineEnd();
+  run.writeText("i2(0)=");
+  run.writeReal(s.i2_0, 9, 4);
+  run.writeLineEnd();
   s.ul_0 = initialVoltageAb(s);
-  writeText("ul(0)=");
-  writeReal(s.ul_0, 8, 3);
-  writeLineEnd();
+  run.writeText("ul(0)=");
+  run.writeReal(s.ul_0, 8, 3);
+  run.writeLineEnd();
 }
 
-void reportInitialSourceCurrent(CircuitState& s) {
+void reportInitialSourceCurrent(RunContext& run, CircuitState& s) {
   s.i1_0 = initialSourceCurrent(s);
-  writeText("i1(0)=");
-  writeReal(s.i1_0, 9, 4);
-  writeLineEnd();
+  run.writeText("i1(0)=");
+  run.writeReal(s.i1_0, 9, 4);
+  run.writeLineEnd();
 }
 
 }  // namespace toe

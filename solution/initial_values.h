@@ -5,12 +5,13 @@
 #pragma once
 
 #include "circuit/circuit_state.h"
+#include "report/run_context.h"
 
 namespace toe {
 
 // Prints the lines of i2(0) and ul(0), "i2(0)=" as 9:4 and "ul(0)=" as 8:3, storing both.
-void reportInitialValuesAb(CircuitState& s);
+void reportInitialValuesAb(RunContext& run, CircuitState& s);
 // Prints the line of i1(0), "i1(0)=" as 9:4, storing it.
-void reportInitialSourceCurrent(CircuitState& s);
+void reportInitialSourceCurrent(RunContext& run, CircuitState& s);
 
 }  // namespace toe

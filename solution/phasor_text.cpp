@@ -1,13 +1,13 @@
 #include "solution/phasor_text.h"
 
-#include "report/text_output.h"
+#include "report/run_context.h"
 
 namespace toe {
 
-void writePhasor(const Phasor& x, int width, int decimals) {
-  writeReal(x.mag, width, decimals);
-  writeText("*ej");
-  writeReal(x.deg, width, decimals);
+void writePhasor(RunContext& run, const Phasor& x, int width, int decimals) {
+  run.writeReal(x.mag, width, decimals);
+  run.writeText("*ej");
+  run.writeReal(x.deg, width, decimals);
 }
 
 }  // namespace toe

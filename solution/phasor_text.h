@@ -3,10 +3,11 @@
 #pragma once
 
 #include "circuit/phasor.h"
+#include "report/run_context.h"
 
 namespace toe {
 
 // Prints the magnitude, "*ej" and the angle, each as width:decimals.
-void writePhasor(const Phasor& x, int width, int decimals);
+void writePhasor(RunContext& run, const Phasor& x, int width, int decimals);
 
 }  // namespace toe

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "numbers/run_stop.h"
+#include "report/run_context.h"
 
 namespace toe {
 
@@ -20,6 +20,8 @@ enum class Unit : std::uint16_t {
   CurrentI2Complex = 9,
 };
 
-inline void enterUnit(Unit unit) { enterUnit(static_cast<std::uint16_t>(unit)); }
+inline void enterUnit(RunContext& run, Unit unit) {
+  run.enterUnit(static_cast<std::uint16_t>(unit));
+}
 
 }  // namespace toe

@@ -5,11 +5,12 @@
 
 #include "circuit/circuit_state.h"
 #include "circuit/root_kind.h"
+#include "report/run_context.h"
 
 namespace toe {
 
 // Prints the discriminant line and the two root lines, storing D and the roots of its kind,
 // and tells which report path follows.
-RootKind solveCharacteristicEquation(CircuitState& s);
+RootKind solveCharacteristicEquation(RunContext& run, CircuitState& s);
 
 }  // namespace toe

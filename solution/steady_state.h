@@ -4,10 +4,11 @@
 #pragma once
 
 #include "circuit/circuit_state.h"
+#include "report/run_context.h"
 
 namespace toe {
 
 // Prints the section's eight lines, storing the impedances and forced values.
-void computeSteadyState(CircuitState& s);
+void computeSteadyState(RunContext& run, CircuitState& s);
 
 }  // namespace toe

@@ -5,11 +5,12 @@
 #pragma once
 
 #include "circuit/circuit_state.h"
+#include "report/run_context.h"
 
 namespace toe {
 
 // Stores i1(0), the phase equation anew, fiC, Bfree and the free source current (its
 // rectangular parts kept for the current I2), and prints the section's six lines.
-void reportCapacitorComplexRoots(CircuitState& s);
+void reportCapacitorComplexRoots(RunContext& run, CircuitState& s);
 
 }  // namespace toe

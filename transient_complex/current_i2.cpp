@@ -1,16 +1,16 @@
 #include "transient_complex/current_i2.h"
 
 #include "circuit/forced_current_i2.h"
-#include "report/text_output.h"
+#include "report/run_context.h"
 #include "solution/program_unit.h"
 #include "transient_complex/phase_equation.h"
 
 namespace toe {
 
-void reportCurrentI2ComplexRoots(CircuitState& s) {
-  enterUnit(Unit::CurrentI2Complex);
-  writeText("--------Определение тока I2--------");
-  writeLineEnd();
+void reportCurrentI2ComplexRoots(RunContext& run, CircuitState& s) {
+  enterUnit(run, Unit::CurrentI2Complex);
+  run.writeText("--------Определение тока I2--------");
+  run.writeLineEnd();
 
   // The free source current less the free inductor current, Afree at the angle fiL; fiL is
   // in radians and enters cos and sin as it is.
@@ -18,7 +18,7 @@ void reportCurrentI2ComplexRoots(CircuitState& s) {
   s.I2FreeIm = s.I1FreeIm - s.Afree * sin(s.fiL);
   toPolar(s.I2Free, s.I2FreeRe, s.I2FreeIm);
   computeForcedCurrentI2(s);
-  writeDampedLine("I2(t)=", s.I2Free, s.I2f.mag, s.I2f.deg);
+  writeDampedLine(run, "I2(t)=", s.I2Free, s.I2f.mag, s.I2f.deg);
 }
 
 }  // namespace toe

@@ -1,23 +1,33 @@
 #include "transient_complex/inductor.h"
 
-#include "report/text_output.h"
+#include "report/run_context.h"
 #include "solution/initial_values.h"
 #include "solution/program_unit.h"
 #include "transient_complex/phase_equation.h"
 
 namespace toe {
 
-void reportInductorComplexRoots(CircuitState& s) {
-  enterUnit(Unit::InductorComplex);
-  writeText("--------Расчёт U и I на индуктивности--------");
-  writeLineEnd();
+void reportInductorComplexRoots(RunContext& run, CircuitState& s) {
+  enterUnit(run, Unit::InductorComplex);
+  run.writeText("--------Расчёт U и I на индуктивности--------");
+  run.writeLineEnd();
 
-  reportInitialValuesAb(s);
+  reportInitialValuesAb(run, s);
 
-  reportOscillatingElement(s,
-                           {s.L, s.I3pr, s.ul_0, s.i3pr_0, s.ulpr_0, s.fiL, s.Afree, s.UlFreeSin,
-                            s.UlFreeCos, s.UlfMag, s.UlFreeRe, s.UlFreeIm, s.UlFree},
-                           "  A=", "i3(t)=", "Ul(t)=");
+  const OscillatingElement inductor{.element = s.L,
+                                    .forced = s.I3pr,
+                                    .derivativeAtZero = s.ul_0,
+                                    .forcedAtZero = s.i3pr_0,
+                                    .forcedDerivativeAtZero = s.ulpr_0,
+                                    .fi = s.fiL,
+                                    .amplitude = s.Afree,
+                                    .freeSin = s.UlFreeSin,
+                                    .freeCos = s.UlFreeCos,
+                                    .derivativeForcedMag = s.UlfMag,
+                                    .freeRe = s.UlFreeRe,
+                                    .freeIm = s.UlFreeIm,
+                                    .free = s.UlFree};
+  reportOscillatingElement(run, s, inductor, "  A=", "i3(t)=", "Ul(t)=");
 }
 
 }  // namespace toe

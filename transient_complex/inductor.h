@@ -5,11 +5,12 @@
 #pragma once
 
 #include "circuit/circuit_state.h"
+#include "report/run_context.h"
 
 namespace toe {
 
 // Stores the initial values, the phase equation, fiL and Afree (kept for the current I2)
 // and the free voltage UlFree, and prints the section's seven lines.
-void reportInductorComplexRoots(CircuitState& s);
+void reportInductorComplexRoots(RunContext& run, CircuitState& s);
 
 }  // namespace toe

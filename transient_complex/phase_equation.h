@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "circuit/circuit_state.h"
+#include "report/run_context.h"
 
 namespace toe {
 
@@ -32,17 +33,18 @@ struct OscillatingElement {
 // Prints the element's part of its section after its initial values: the equation, the angle
 // line, "label" x(t) and "derivativeLabel" y(t), storing the forced values at t = 0, the
 // phase equation, fi, the amplitude and the free derivative.
-void reportOscillatingElement(CircuitState& s, const OscillatingElement& e,
+void reportOscillatingElement(RunContext& run, CircuitState& s, const OscillatingElement& e,
                               std::string_view amplitudeLabel, std::string_view label,
                               std::string_view derivativeLabel);
 
 // Prints the angle line, "Угол fi=" fi in degrees, then `amplitudeLabel` and M, storing fi
 // (radians) and the amplitude M = -forcedAtZero / sin(fi). The angle is on the screen before
 // M is computed, so a zero fi stops the run with the line left open.
-void solvePhaseEquation(const CircuitState& s, const Real48& forcedAtZero, Real48& fi,
-                        Real48& amplitude, std::string_view amplitudeLabel);
+void solvePhaseEquation(RunContext& run, const CircuitState& s, const Real48& forcedAtZero,
+                        Real48& fi, Real48& amplitude, std::string_view amplitudeLabel);
 
 // "label" M 8:3 "*e(-bt)*sin(wt+" theta 6:2 ")+" forced magnitude 8:3 "*sin(wt+" angle 8:3 ")"
-void writeDampedLine(std::string_view label, const Phasor& free, Ext forcedMag, Ext forcedDeg);
+void writeDampedLine(RunContext& run, std::string_view label, const Phasor& free, Ext forcedMag,
+                     Ext forcedDeg);
 
 }  // namespace toe

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "circuit/circuit_state.h"
+#include "report/run_context.h"
 
 namespace toe {
 
@@ -28,14 +29,14 @@ struct AperiodicElement {
 // Prints "A1=" and "A2=", each as 9:3, storing the forced values at t = 0, the roots times E
 // and the constants A2 and A1. Equal roots stop the run at the division for A2: there is no
 // separate formula for a double root.
-void solveAperiodicConstants(const CircuitState& s, const AperiodicElement& e);
+void solveAperiodicConstants(RunContext& run, const CircuitState& s, const AperiodicElement& e);
 
 // The two time functions, each number as 9:3:
 //   label A1*ep1t+ A2*ep2t+ Xm*sin(wt+ psi)
 //   derivativeLabel P1E*A1*ep1t+ P2E*A2*ep2t+ Xm*E*w*sin(wt+ psi+90)
 // The coefficients of the derivative are printed unrounded, so a negative root times a zero
 // constant shows "-0.000".
-void writeAperiodicFunctions(const AperiodicElement& e, std::string_view label,
+void writeAperiodicFunctions(RunContext& run, const AperiodicElement& e, std::string_view label,
                              std::string_view derivativeLabel);
 
 }  // namespace toe

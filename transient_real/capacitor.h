@@ -5,11 +5,12 @@
 #pragma once
 
 #include "circuit/circuit_state.h"
+#include "report/run_context.h"
 
 namespace toe {
 
 // Stores i1(0), the constants A1C and A2C and the i1(t) coefficients, and prints the
 // section's six lines.
-void reportCapacitorRealRoots(CircuitState& s);
+void reportCapacitorRealRoots(RunContext& run, CircuitState& s);
 
 }  // namespace toe

@@ -4,10 +4,11 @@
 #pragma once
 
 #include "circuit/circuit_state.h"
+#include "report/run_context.h"
 
 namespace toe {
 
 // Stores I2f and prints the section's two lines.
-void reportCurrentI2RealRoots(CircuitState& s);
+void reportCurrentI2RealRoots(RunContext& run, CircuitState& s);
 
 }  // namespace toe

@@ -5,11 +5,12 @@
 #pragma once
 
 #include "circuit/circuit_state.h"
+#include "report/run_context.h"
 
 namespace toe {
 
 // Stores i2(0), ul(0), the constants A1L and A2L (kept for the current I2), and prints the
 // section's seven lines. Equal roots stop the run at the division for A2.
-void reportInductorRealRoots(CircuitState& s);
+void reportInductorRealRoots(RunContext& run, CircuitState& s);
 
 }  // namespace toe

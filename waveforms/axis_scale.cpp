@@ -7,7 +7,7 @@
 
 #include "numbers/decimal_rounding.h"
 #include "numbers/double_functions.h"
-#include "waveforms/decimal_text.h"
+#include "waveforms/detail/decimal_text.h"
 #include "waveforms/text_pieces.h"
 
 namespace toe {

@@ -6,8 +6,7 @@
 #include <utility>
 
 #include "numbers/decimal_rounding.h"
-#include "waveforms/decimal_text.h"
-#include "waveforms/fixed_decimals.h"
+#include "numbers/fixed_decimals.h"
 
 namespace toe {
 namespace {
@@ -117,20 +116,6 @@ bool CsvTable::writeTo(const std::function<bool(std::string_view)>& write) const
     }
   });
   return written && (end == begin || write({begin, static_cast<std::size_t>(end - begin)}));
-}
-
-std::optional<std::string> csvTable(const PerQuantity<TimeFunction>& functions,
-                                    const TableGrid& grid, CsvLocale locale,
-                                    std::vector<CsvColumn> columns) {
-  const std::optional<CsvTable> table =
-      CsvTable::prepare(functions, grid, locale, std::move(columns));
-  if (!table) return std::nullopt;
-  std::string text;
-  table->writeTo([&](std::string_view piece) {
-    text += piece;
-    return true;
-  });
-  return text;
 }
 
 std::string csvCell(std::string_view text, const CsvDialect& dialect, bool quote) {

@@ -82,10 +82,4 @@ class CsvTable {
   PerQuantity<int> decimals_{};
 };
 
-// The whole table as one text; nothing when a value lies beyond LARGEST_SHOWN, or is not a
-// number.
-std::optional<std::string> csvTable(const PerQuantity<TimeFunction>& functions,
-                                    const TableGrid& grid, CsvLocale locale,
-                                    std::vector<CsvColumn> columns = {});
-
 }  // namespace toe

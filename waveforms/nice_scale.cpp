@@ -89,27 +89,4 @@ std::vector<RoundStep> roundDivisors(DecimalTime span, int fewest, int most) {
   return divisors;
 }
 
-std::vector<double> NiceScale::ticks() const {
-  std::vector<double> result;
-  // Each tick from its own whole multiple, so that no error piles up along the axis.
-  const long long first = nearestInteger(low / step), last = nearestInteger(high / step);
-  for (long long k = first; k <= last; ++k) result.push_back(static_cast<double>(k) * step);
-  return result;
-}
-
-NiceScale niceScale(double low, double high, int intervals) {
-  if (!(high > low)) {
-    const double spread = low == 0 ? 1 : std::fabs(low) / 10;
-    low -= spread;
-    high += spread;
-  }
-  const RoundStep step = roundStepNear(high - low, intervals);
-  NiceScale scale;
-  scale.step = step.value();
-  scale.low = wholeAtOrBelow(low / scale.step) * scale.step;
-  scale.high = wholeAtOrAbove(high / scale.step) * scale.step;
-  scale.decimals = step.decimals();
-  return scale;
-}
-
 }  // namespace toe

@@ -1,5 +1,5 @@
 // Round values for axes and time steps: 1, 2 or 5 times a power of ten, which a reader reads off
-// without arithmetic, and scales whose ticks are whole multiples of such a step.
+// without arithmetic, and the spans that a time axis ends on.
 #pragma once
 
 #include <vector>
@@ -42,18 +42,5 @@ DecimalTime axisSpanAtOrBelow(DecimalTime time);
 // The round steps that divide `span` into a whole number of intervals, from `fewest` to
 // `most` of them, coarsest first.
 std::vector<RoundStep> roundDivisors(DecimalTime span, int fewest, int most);
-
-struct NiceScale {
-  double low = 0, high = 0, step = 0;
-  // The decimals that show every tick's value exactly: 0 for a step of 1 or more.
-  int decimals = 0;
-
-  // The whole multiples of the step from low to high.
-  std::vector<double> ticks() const;
-};
-
-// The scale from the tick at or below `low` to the tick at or above `high`. Equal ends get a
-// scale around their value.
-NiceScale niceScale(double low, double high, int intervals);
 
 }  // namespace toe

@@ -50,6 +50,7 @@ PerQuantity<TimeFunction> complexRootFunctions(const CircuitState& s) {
     return damped(value(free.mag), radiansOf(value(free.deg)));
   };
   PerQuantity<TimeFunction> f;
+  // fiL and fiC are taken as stored, already in radians: not through radiansOf.
   f[Quantity::I3] = {damped(value(s.Afree), value(s.fiL)), forced(s.I3pr)};
   f[Quantity::Ul] = {dampedPhasor(s.UlFree), forced(value(s.UlfMag), value(s.I3pr.deg) + 90)};
   f[Quantity::Uc] = {damped(value(s.Bfree), value(s.fiC)), forced(s.Ucpr)};

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "numbers/double_functions.h"
-#include "waveforms/function_range.h"
+#include "waveforms/detail/function_range.h"
 
 namespace toe {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "waveforms/graph.h"
-#include "waveforms/sampling.h"
+#include "waveforms/detail/graph.h"
+#include "waveforms/detail/sampling.h"
+#include "waveforms/detail/time_windows.h"
 #include "waveforms/table_grid.h"
 #include "waveforms/time_functions.h"
 #include "waveforms/time_scales.h"
-#include "waveforms/time_windows.h"
 
 namespace toe {
 

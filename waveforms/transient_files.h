@@ -1,7 +1,7 @@
 // The graph and the table of a finished report's transient, those of them that are asked for,
-// each computed only then: the graph as the text of its file, the table ready to be written
-// in pieces as its rows are computed. The command line writes them into files, and a page in
-// a browser can offer them as they are.
+// each computed only then: the graph as the text of its file, the table as its rows, computed
+// whole and ready to be written in pieces of text. The command line writes them into files,
+// and a page in a browser can offer them as they are.
 #pragma once
 
 #include <optional>

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "numbers/detail/extended_arithmetic.h"
-#include "numbers/powers_of_five.h"
+#include "numbers/detail/powers_of_five.h"
 #include "numbers/run_stop.h"
 
 namespace toe {
@@ -190,6 +190,21 @@ class BasicBigInteger {
   std::uint32_t limbs_[CAPACITY];
   int size_ = 0;
 };
+
+// Long division by restoring, a bit of the quotient at a time from the top: `divisor`, already
+// shifted up by `topBit`, is taken from `dividend` wherever it fits and halved after each bit
+// (so it is used up); `takeBit` gets each bit, the most significant first, and the remainder
+// stays in `dividend`.
+template <int Capacity, typename TakeBit>
+void longDivision(BasicBigInteger<Capacity>& dividend, BasicBigInteger<Capacity>& divisor,
+                  int topBit, TakeBit takeBit) {
+  for (int bit = topBit; bit >= 0; --bit) {
+    const bool one = compare(dividend, divisor) >= 0;
+    if (one) dividend.subtract(divisor);
+    takeBit(one);
+    divisor.shiftRightByOne();
+  }
+}
 
 // The conversions between decimal and binary. Their largest value is the exact decimal value
 // of the smallest denormal, an odd 64-bit significand times 5^16445: 64 + 16445 * log2(5) =

@@ -1,14 +1,13 @@
 #include "numbers/detail/fast_decimal_digits.h"
 
-#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
+#include "numbers/detail/eighteen_digits.h"
 #include "numbers/detail/extended_arithmetic.h"
-#include "numbers/powers_of_five.h"
-#include "numbers/sixteen_digits.h"
+#include "numbers/detail/powers_of_five.h"
+#include "numbers/detail/sixteen_digits.h"
 
 namespace toe {
 namespace {
@@ -59,15 +58,10 @@ int writeDigits(Unsigned128 value, char* out) {
 }  // namespace
 
 std::optional<DecimalDigits> fastDecimalDigits(Ext x) {
-  std::uint64_t significand = x.significand();
-  if (significand == 0 || x.biasedExponent() == 0 || x.biasedExponent() == Ext::MAX_EXPONENT) {
+  if (x.significand() == 0 || x.biasedExponent() == 0 || x.biasedExponent() == Ext::MAX_EXPONENT) {
     return std::nullopt;
   }
-  // x = significand * 2^binaryExponent exactly, with an odd significand.
-  int binaryExponent = x.biasedExponent() - Ext::EXPONENT_BIAS - 63;
-  const int trailingZeros = std::countr_zero(significand);
-  significand >>= trailingZeros;
-  binaryExponent += trailingZeros;
+  const auto [significand, binaryExponent] = oddSignificandOf(x);
 
   // floor(log10 x) is `estimate` or one more: 2^(bits-1) <= significand < 2^bits, and
   // 78913 / 2^18 is log10(2) to well within the exponents that reach here.
@@ -93,22 +87,8 @@ std::optional<DecimalDigits> fastDecimalDigits(Ext x) {
 
   char leading[40];
   const int count = writeDigits(whole, leading);
-  constexpr int COUNT = DecimalDigits::COUNT;
-  for (int i = COUNT + 1; i < count && !restNonZero; ++i) restNonZero = leading[i] != '0';
-
-  DecimalDigits result;
-  result.zero = false;
-  result.exponent = count - 1 - k;
-  const std::span<char> kept(leading, COUNT);
-  // To nearest on the digit after the 18th, a tie to the even neighbour.
-  const char next = leading[COUNT];
-  const bool lastOdd = (kept.back() - '0') % 2 == 1;
-  if ((next > '5' || (next == '5' && (restNonZero || lastOdd))) && carryThroughNines(kept)) {
-    kept.front() = '1';  // all nines: the next power of ten
-    ++result.exponent;
-  }
-  for (int i = 0; i < COUNT; ++i) result.digits[static_cast<std::size_t>(i)] = leading[i];
-  return result;
+  return roundedToEighteenDigits({leading, static_cast<std::size_t>(count)}, count - 1 - k,
+                                 restNonZero);
 }
 
 }  // namespace toe

@@ -101,12 +101,7 @@ Precise quotient(Precise a, const Precise& b) {
   PreciseInteger divisor = b.m;
   divisor.shiftLeft(quotientBits);
   PreciseInteger bits;
-  for (int bit = quotientBits; bit >= 0; --bit) {
-    const bool one = compare(a.m, divisor) >= 0;
-    if (one) a.m.subtract(divisor);
-    bits.multiplyAdd(2, one ? 1 : 0);
-    divisor.shiftRightByOne();
-  }
+  longDivision(a.m, divisor, quotientBits, [&](bool one) { bits.multiplyAdd(2, one ? 1 : 0); });
   Precise result{bits, a.exponent - shift - b.exponent};
   truncate(result);
   return result;

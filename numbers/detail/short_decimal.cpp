@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "numbers/detail/extended_arithmetic.h"
-#include "numbers/powers_of_five.h"
+#include "numbers/detail/powers_of_five.h"
 
 namespace toe {
 namespace {

@@ -13,13 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/whole_table.h"
 #include "waveforms/csv_table.h"
-#include "waveforms/graph.h"
-#include "waveforms/sampling.h"
+#include "waveforms/detail/graph.h"
+#include "waveforms/detail/sampling.h"
+#include "waveforms/detail/time_windows.h"
 #include "waveforms/table_grid.h"
 #include "waveforms/time_functions.h"
 #include "waveforms/time_scales.h"
-#include "waveforms/time_windows.h"
 
 namespace {
 
@@ -182,11 +183,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (toe::TableSegment& segment : thinned.segments)
     segment.steps = std::min<std::int64_t>(segment.steps, 12);
   const std::optional<std::string> russian =
-      toe::csvTable(functions, thinned, toe::CsvLocale::Russian);
+      toe::testing::wholeTable(functions, thinned, toe::CsvLocale::Russian);
   if (russian) {
     checkTable(*russian, thinned.rows(), ';', ',');
     const std::optional<std::string> english =
-        toe::csvTable(functions, thinned, toe::CsvLocale::English);
+        toe::testing::wholeTable(functions, thinned, toe::CsvLocale::English);
     if (!english) fail();
     checkTable(*english, thinned.rows(), ',', '.');
   }

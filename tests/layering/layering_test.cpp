@@ -34,6 +34,7 @@ const std::map<std::string, std::vector<std::string>> LAYERS = {
     {"transient_real", {"solution"}},
     {"transient_complex", {"solution"}},
     {"waveforms", {"circuit"}},
+    {"waveforms/detail", {"waveforms"}},
     // The drawing of the circuit, with the graphs' SVG writer.
     {"schematic", {"waveforms"}},
     {"dialogue", {"transient_real", "transient_complex"}},

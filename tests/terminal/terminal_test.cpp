@@ -78,8 +78,10 @@ TEST(TitleScreen, AnyKeyLeavesItUnseenAndWhole) {
 TEST(LineInput, EditingKeys) {
   struct Case {
     const char* why;
-    std::vector<std::string> keys;  // typed with a pause after each
-    std::string echo;               // what follows the prompt for L, Enter's echo included
+    // Typed one after another, with a pause between two: a lone Esc is told from the start of
+    // a key's sequence only by the time that passes after it.
+    std::vector<std::string> keys;
+    std::string echo;  // what follows the prompt for L, Enter's echo included
   };
   const std::string DEL = "\x7f", ESC = "\x1b";
   // clang-format off
@@ -104,9 +106,9 @@ TEST(LineInput, EditingKeys) {
     SCOPED_TRACE(c.why);
     TerminalRun run;
     toPromptL(run);
-    for (const std::string& keys : c.keys) {
-      run.type(keys);
-      pause();
+    for (std::size_t i = 0; i < c.keys.size(); ++i) {
+      if (i > 0) pause();
+      run.type(c.keys[i]);
     }
     // The next prompt shows that the stored line was a number.
     EXPECT_EQ(run.next(PROMPT_C), c.echo + PROMPT_C);

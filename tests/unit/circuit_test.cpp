@@ -7,7 +7,7 @@
 #include <complex>
 #include <random>
 
-#include "report/text_output.h"
+#include "report/run_context.h"
 #include "solution/initial_values.h"
 #include "solution/roots.h"
 #include "solution/steady_state.h"
@@ -41,8 +41,8 @@ void expectWithin(long double actual, long double expected, long double toleranc
 
 class WithConsole : public ::testing::Test {
  protected:
-  void SetUp() override { useConsole(screen); }
   FakeConsole screen;
+  RunContext run{screen, nullptr};
 };
 
 struct PolarCase {
@@ -81,7 +81,7 @@ TEST_F(WithConsole, ReactanceUsesOmegaOf314) {
   s.R2 = 10;
   s.A = 100;
   s.B = 30;
-  computeSteadyState(s);
+  computeSteadyState(run, s);
   expectWithin(value(s.Z2LIm), 3.14L, 1e-11L, "w*L");
 }
 
@@ -115,7 +115,7 @@ TEST_F(WithConsole, SteadyStateAgreesWithComplexArithmetic) {
   std::mt19937_64 random(23);
   for (int i = 0; i < 300; ++i) {
     CircuitState s = randomCircuit(random);
-    computeSteadyState(s);
+    computeSteadyState(run, s);
     const long double wL = 314 * value(s.L), xc = 1 / (314 * value(s.C));
     const Complex zab = value(s.R2) * Complex(0, wL) / Complex(value(s.R2), wL);
     const Complex zvx = value(s.R1) + Complex(0, -xc) + zab;
@@ -144,18 +144,18 @@ TEST_F(WithConsole, SteadyStateAgreesWithComplexArithmetic) {
 }
 
 // Runs a whole report on a random circuit; false when a stop ended it.
-bool runReport(CircuitState& s, RootKind& kind) {
+bool runReport(RunContext& run, CircuitState& s, RootKind& kind) {
   const auto stop = stopCodeOf([&] {
-    kind = solveCharacteristicEquation(s);
-    computeSteadyState(s);
+    kind = solveCharacteristicEquation(run, s);
+    computeSteadyState(run, s);
     if (kind == RootKind::Real) {
-      reportInductorRealRoots(s);
-      reportCapacitorRealRoots(s);
-      reportCurrentI2RealRoots(s);
+      reportInductorRealRoots(run, s);
+      reportCapacitorRealRoots(run, s);
+      reportCurrentI2RealRoots(run, s);
     } else {
-      reportInductorComplexRoots(s);
-      reportCapacitorComplexRoots(s);
-      reportCurrentI2ComplexRoots(s);
+      reportInductorComplexRoots(run, s);
+      reportCapacitorComplexRoots(run, s);
+      reportCurrentI2ComplexRoots(run, s);
     }
   });
   return !stop;
@@ -225,7 +225,7 @@ TEST_F(WithConsole, ConstantsSatisfyTheInitialConditionsOverManyCircuits) {
   for (int i = 0; i < 2000; ++i) {
     CircuitState s = randomCircuit(random);
     RootKind kind{};
-    if (!runReport(s, kind)) continue;
+    if (!runReport(run, s, kind)) continue;
     SCOPED_TRACE(::testing::Message()
                  << "L=" << value(s.L) << " C=" << value(s.C) << " R1=" << value(s.R1)
                  << " R2=" << value(s.R2) << " A=" << value(s.A) << " B=" << value(s.B));
@@ -246,7 +246,7 @@ TEST_F(WithConsole, ZeroPhaseAngleLeavesTheAngleLineOpen) {
   s.eqCtg = 0;  // ctg(fi) has no weight: fi is zero and sin(fi) too
   s.eqLeft = 1;
   s.i3pr_0 = 1;
-  EXPECT_EQ(stopCodeOf([&] { solvePhaseEquation(s, s.i3pr_0, s.fiL, s.Afree, "  A="); }),
+  EXPECT_EQ(stopCodeOf([&] { solvePhaseEquation(run, s, s.i3pr_0, s.fiL, s.Afree, "  A="); }),
             StopCode::DivisionByZero);
   EXPECT_EQ(screen.screen, "Угол fi=  0.00");
 }
@@ -265,7 +265,7 @@ TEST_F(WithConsole, ADiscriminantTooSmallToStoreIsZeroAndReal) {
   s.C = ext(1e-24L);
   s.R1 = 10;
   s.R2 = 100;
-  EXPECT_EQ(solveCharacteristicEquation(s), RootKind::Real);
+  EXPECT_EQ(solveCharacteristicEquation(run, s), RootKind::Real);
   EXPECT_EQ(value(s.D), 0.0L);
   EXPECT_EQ(screen.screen.rfind("Корни уравнения действительные, дискреминант D=    0.000\r\n", 0),
             0u);

@@ -59,7 +59,9 @@ TEST(CheckedArithmetic, TheStopComesAtTheFaultingOperation) {
 }
 
 TEST(StopMessage, NamesTheCodeAndThePlaceOfTheFault) {
-  enterUnit(Unit::InductorReal);
+  StepCounter steps;
+  const CountingSteps counting(steps);
+  steps.enterUnit(static_cast<std::uint16_t>(Unit::InductorReal));
   Ext(1) + Ext(2);
   try {
     Ext(1) / Ext(0);
@@ -67,13 +69,48 @@ TEST(StopMessage, NamesTheCodeAndThePlaceOfTheFault) {
   } catch (const RunStop& stop) {
     EXPECT_EQ(stopMessage(stop), "Runtime error 200 at 0004:0002.");
   }
-  enterUnit(Unit::CurrentI2Complex);
+  steps.enterUnit(static_cast<std::uint16_t>(Unit::CurrentI2Complex));
   for (int i = 0; i < 0x3B; ++i) Ext(1) * Ext(1);
   try {
     sqrt(Ext(-2));
   } catch (const RunStop& stop) {
     EXPECT_EQ(stopMessage(stop), "Runtime error 207 at 0009:003C.");
   }
+}
+
+// Outside a run nothing names a place: the values a check computes after its run are no part
+// of a report.
+TEST(StopMessage, OutsideARunNamesNoPlace) {
+  try {
+    Ext(1) / Ext(0);
+    FAIL() << "no stop";
+  } catch (const RunStop& stop) {
+    EXPECT_EQ(stopMessage(stop), "Runtime error 200 at 0000:0000.");
+  }
+}
+
+// A run within a run (a key's variant while another counter lives) counts on its own counter,
+// and the outer one goes on where it was once the inner one ends.
+TEST(StopMessage, EachRunCountsOnItsOwnCounter) {
+  StepCounter outer, inner;
+  {
+    const CountingSteps countingOuter(outer);
+    outer.enterUnit(2);
+    Ext(1) + Ext(1);
+    {
+      const CountingSteps countingInner(inner);
+      inner.enterUnit(5);
+      Ext(1) * Ext(1);
+      Ext(1) * Ext(1);
+      Ext(1) * Ext(1);
+    }
+    Ext(1) - Ext(1);
+  }
+  Ext(1) + Ext(1);  // no run: counted nowhere
+  EXPECT_EQ(outer.address().unit, 2);
+  EXPECT_EQ(outer.address().step, 2);
+  EXPECT_EQ(inner.address().unit, 5);
+  EXPECT_EQ(inner.address().step, 3);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The table's cells written in place against fixedText, which rounds the exact decimal value:
-// the same text on every value.
-#include "waveforms/fixed_decimals.h"
+// the same text on every value; and next to the halves, where the quick way gives up, both
+// against the C++ library's text.
+#include "numbers/fixed_decimals.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,8 @@
 #include <random>
 #include <string>
 
-#include "waveforms/decimal_text.h"
+#include "numbers/decimal_rounding.h"
+#include "tests/support/library_text.h"
 
 namespace toe {
 namespace {
@@ -90,7 +92,15 @@ TEST(FixedDecimals, ValuesNextToAHalfOfTheLastDecimal) {
       x = std::nextafter(x, step < 0 ? 0.0 : 1e300);
     }
     if (i % 2 == 1) x = -x;
-    ASSERT_EQ(appended(x, d), fixedText(x, d)) << x << " with " << d << " decimals";
+    const std::string text = appended(x, d);
+    ASSERT_EQ(text, fixedText(x, d)) << x << " with " << d << " decimals";
+    // The library writes every digit, the program 18 and then zeros; these have at most 17
+    // (16 of the whole number, one more for a carry), and no negative zero.
+    std::string expected = testing::libraryText(x, std::chars_format::fixed, d);
+    if (expected.starts_with('-') && expected.find_first_not_of("0,", 1) == std::string::npos) {
+      expected.erase(0, 1);
+    }
+    ASSERT_EQ(text, expected) << x << " with " << d << " decimals";
   }
 }
 

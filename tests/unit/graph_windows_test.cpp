@@ -15,13 +15,13 @@
 #include "dialogue/dialogue_flow.h"
 #include "tests/support/fake_console.h"
 #include "waveforms/axis_scale.h"
-#include "waveforms/graph.h"
-#include "waveforms/graph_layout.h"
-#include "waveforms/sampling.h"
+#include "waveforms/detail/graph.h"
+#include "waveforms/detail/graph_layout.h"
+#include "waveforms/detail/sampling.h"
+#include "waveforms/detail/time_windows.h"
 #include "waveforms/table_grid.h"
 #include "waveforms/time_functions.h"
 #include "waveforms/time_scales.h"
-#include "waveforms/time_windows.h"
 
 namespace toe {
 namespace {

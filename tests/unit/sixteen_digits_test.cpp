@@ -1,5 +1,6 @@
-// The digits by multiplication against the C library's printing of the same numbers.
-#include "numbers/sixteen_digits.h"
+// The digits by multiplication, and their count, against the C library's printing of the same
+// numbers.
+#include "numbers/detail/sixteen_digits.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,22 @@ TEST(SixteenDigits, TheEdgesAreWritten) {
        {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{99'999'999}, std::uint64_t{100'000'000},
         std::uint64_t{1'000'000'000'000'000}, TEN_TO_THE_16 - 1}) {
     EXPECT_EQ(sixteen(value), printed(value));
+  }
+}
+
+// At each power of ten and one below it, where the estimate from the bit length is one off
+// at most, against the length of the C library's text; and zero, which has one digit.
+TEST(DigitCount, EachPowerOfTenAndTheNumberBelowIt) {
+  EXPECT_EQ(digitCount(0), 1);
+  EXPECT_EQ(digitCount(UINT64_MAX), 20);
+  std::uint64_t power = 1;
+  for (int exponent = 0; exponent <= 19; ++exponent, power *= 10) {
+    for (const std::uint64_t value : {power - 1, power, power + 1}) {
+      if (value == 0) continue;
+      char text[32];
+      const int length = std::snprintf(text, sizeof text, "%" PRIu64, value);
+      EXPECT_EQ(digitCount(value), length) << value;
+    }
   }
 }
 

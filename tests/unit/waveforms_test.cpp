@@ -14,66 +14,29 @@
 #include <string>
 #include <vector>
 
+#include "numbers/decimal_rounding.h"
 #include "numbers/double_functions.h"
+#include "tests/support/library_text.h"
+#include "tests/support/whole_table.h"
 #include "waveforms/axis_scale.h"
 #include "waveforms/csv_table.h"
-#include "waveforms/decimal_text.h"
-#include "waveforms/graph_panels.h"
+#include "waveforms/detail/decimal_text.h"
+#include "waveforms/detail/graph_panels.h"
+#include "waveforms/detail/sampling.h"
+#include "waveforms/detail/time_windows.h"
 #include "waveforms/nice_scale.h"
-#include "waveforms/sampling.h"
 #include "waveforms/svg_document.h"
 #include "waveforms/table_grid.h"
 #include "waveforms/time_functions.h"
 #include "waveforms/time_scales.h"
-#include "waveforms/time_windows.h"
 
 namespace toe {
 namespace {
-
-bool isRound(double step) {
-  const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-12));
-  return std::fabs(mantissa - 1) < 1e-9 || std::fabs(mantissa - 2) < 1e-9 ||
-         std::fabs(mantissa - 5) < 1e-9;
-}
-
-TEST(NiceScale, TicksAtRoundValuesCoverTheRange) {
-  const struct {
-    const char* reason;
-    double low, high;
-  } cases[] = {
-      {"a current's swing", -9.83, 9.17},
-      {"a voltage's swing", -165.4, 165.4},
-      {"one sign only", 0, 0.0451},
-      {"small values", -3.2e-7, 1.1e-6},
-      {"large values", -2.4e5, 7.9e5},
-      {"equal ends", 5, 5},
-      {"both zero", 0, 0},
-  };
-  for (const auto& c : cases) {
-    const NiceScale scale = niceScale(c.low, c.high, 8);
-    EXPECT_TRUE(isRound(scale.step)) << c.reason << ": step " << scale.step;
-    EXPECT_LE(scale.low, c.low) << c.reason;
-    EXPECT_GE(scale.high, c.high) << c.reason;
-    const std::vector<double> ticks = scale.ticks();
-    EXPECT_GE(ticks.size(), 4u) << c.reason;
-    EXPECT_LE(ticks.size(), 15u) << c.reason;
-    for (const double tick : ticks) {
-      const double multiple = tick / scale.step;
-      EXPECT_NEAR(multiple, std::round(multiple), 1e-9) << c.reason << ": tick " << tick;
-      // The labels show every tick exactly with the scale's decimals.
-      const double shown = std::round(tick * std::pow(10.0, scale.decimals));
-      EXPECT_NEAR(shown / std::pow(10.0, scale.decimals), tick, 1e-9 * scale.step) << c.reason;
-    }
-  }
-}
 
 TEST(DecimalText, WritesADecimalCommaAndNoSignOnZero) {
   EXPECT_EQ(fixedText(-0.25, 2), "-0,25");
   EXPECT_EQ(fixedText(12, 0), "12");
   EXPECT_EQ(fixedText(-0.0001, 2), "0,00") << "a value shown as zero has no sign";
-  EXPECT_EQ(exponentText(-3.44312345678, 12), "-3,44312345678E+00");
-  EXPECT_EQ(exponentText(-0.0, 12), "0,00000000000E+00");
-  EXPECT_EQ(exponentText(4.5e-5, 12), "4,50000000000E-05");
 
   const struct {
     double x;
@@ -155,13 +118,7 @@ TEST(SvgDocument, PointsGoFirstAndTheOtherAttributesAreEscaped) {
 
 // The texts against the C++ library's, which writes the exact binary value rounded to
 // nearest, a tie to even: random doubles, and those on or next to a decimal tie.
-std::string libraryText(double x, std::chars_format format, int precision) {
-  char buffer[400];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, x, format, precision).ptr;
-  std::string text(buffer, end);
-  for (char& c : text) c = c == '.' ? ',' : c == 'e' ? 'E' : c;
-  return text;
-}
+using testing::libraryText;
 
 std::vector<double> textSamples() {
   std::mt19937_64 random(3);
@@ -191,9 +148,6 @@ std::vector<double> textSamples() {
 
 TEST(DecimalText, RoundsTheExactValueAsTheLibraryDoes) {
   for (const double x : textSamples()) {
-    ASSERT_EQ(exponentText(x, TABLE_DIGITS),
-              libraryText(x, std::chars_format::scientific, TABLE_DIGITS - 1))
-        << std::hexfloat << x;
     for (const int decimals : {0, 1, 2, 3, 6}) {
       std::string expected = libraryText(x, std::chars_format::fixed, decimals);
       // Beyond 18 significant digits the text is not meant to be exact.
@@ -237,7 +191,7 @@ TEST(DoubleFunctions, NearestWholeTakesHalvesAwayFromZero) {
   EXPECT_EQ(nearestInteger(-7.5), -8);
 }
 
-TEST(DoubleFunctions, WholeNumbersAboveAndBelowAreTheLibrarys) {
+TEST(DoubleFunctions, TheWholeNumberAboveIsTheLibrarys) {
   std::mt19937_64 random(9);
   std::vector<double> samples = {0.0,    -0.0,         0.5,           -0.5,   1.0,
                                  -1.0,   0x1p52 - 0.5, -0x1p52 + 0.5, 0x1p52, 1e300,
@@ -248,7 +202,6 @@ TEST(DoubleFunctions, WholeNumbersAboveAndBelowAreTheLibrarys) {
   }
   const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
   for (const double x : samples) {
-    ASSERT_EQ(bits(wholeAtOrBelow(x)), bits(std::floor(x))) << std::hexfloat << x;
     ASSERT_EQ(bits(wholeAtOrAbove(x)), bits(std::ceil(x))) << std::hexfloat << x;
   }
 }
@@ -555,8 +508,8 @@ TEST(CsvTable, OneNumberOfDecimalsToAColumnAndNoExponent) {
   functions[Quantity::I1] = {AperiodicResponse{0.002, -100, 0, -400}, ForcedSinusoid{0.0123, 0}};
   const TimeScales scales = timeScalesOf(functions);
   const TableGrid grid = chooseTableGrid(scales, spanOf(scales));
-  const std::string russian = *csvTable(functions, grid, CsvLocale::Russian);
-  const std::string english = *csvTable(functions, grid, CsvLocale::English);
+  const std::string russian = *testing::wholeTable(functions, grid, CsvLocale::Russian);
+  const std::string english = *testing::wholeTable(functions, grid, CsvLocale::English);
   const auto line = [](const std::string& table, std::size_t n) {
     std::size_t at = 0;
     for (std::size_t k = 0; k < n; ++k) at = table.find("\r\n", at) + 2;

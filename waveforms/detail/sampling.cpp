@@ -1,8 +1,8 @@
-#include "waveforms/sampling.h"
+#include "waveforms/detail/sampling.h"
 
 #include <algorithm>
 
-#include "waveforms/function_range.h"
+#include "waveforms/detail/function_range.h"
 
 namespace toe {
 namespace {

@@ -1,4 +1,4 @@
-#include "waveforms/function_range.h"
+#include "waveforms/detail/function_range.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <vector>
 
+#include "waveforms/detail/time_windows.h"
 #include "waveforms/quantity.h"
 #include "waveforms/time_functions.h"
-#include "waveforms/time_windows.h"
 
 namespace toe {
 

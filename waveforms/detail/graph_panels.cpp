@@ -1,4 +1,4 @@
-#include "waveforms/graph_panels.h"
+#include "waveforms/detail/graph_panels.h"
 
 #include <algorithm>
 #include <cmath>

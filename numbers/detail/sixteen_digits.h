@@ -1,9 +1,10 @@
 // The decimal digits of a number below 10^4, 10^8 or 10^16, all four, eight or sixteen of them
 // with leading zeros, by multiplications alone and lookups of two digits at a time: the inner
-// step of the fast conversions to decimal text.
+// step of the fast conversions to decimal text; and how many digits a number has.
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -56,6 +57,23 @@ inline void writeEightDigits(std::uint32_t value, char* out) {
   detail::writeTwoDigits(static_cast<std::size_t>(fixed >> 48), out + 4);
   fixed = (fixed & FRACTION) * 100;
   detail::writeTwoDigits(static_cast<std::size_t>(fixed >> 48), out + 6);
+}
+
+// How many decimal digits `value` has, one for zero: from its bit length, floor(bits * log10(2))
+// or one more, 1233 / 4096 being log10(2) closely enough for 64 bits.
+constexpr int digitCount(std::uint64_t value) {
+  constexpr std::array<std::uint64_t, 20> POWERS_OF_10 = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& p : powers) {
+      p = power;
+      power *= 10;
+    }
+    return powers;
+  }();
+  const int bits = 64 - std::countl_zero(value | 1);
+  const int estimate = (bits * 1233) >> 12;
+  return estimate + ((value | 1) < POWERS_OF_10[static_cast<std::size_t>(estimate)] ? 0 : 1);
 }
 
 // value < 10^16 as sixteen digits, most significant first, into out[0..15].

@@ -11,7 +11,7 @@
 
 #include "circuit/circuit_state.h"
 #include "circuit/root_kind.h"
-#include "waveforms/sampling.h"
+#include "waveforms/detail/sampling.h"
 
 namespace toe {
 

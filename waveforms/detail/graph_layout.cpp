@@ -1,4 +1,4 @@
-#include "waveforms/graph_layout.h"
+#include "waveforms/detail/graph_layout.h"
 
 #include <algorithm>
 #include <array>
@@ -8,8 +8,8 @@
 
 #include "numbers/decimal_rounding.h"
 #include "numbers/double_functions.h"
-#include "waveforms/decimal_text.h"
-#include "waveforms/graph_panels.h"
+#include "waveforms/detail/decimal_text.h"
+#include "waveforms/detail/graph_panels.h"
 #include "waveforms/table_grid.h"
 #include "waveforms/text_pieces.h"
 #include "waveforms/time_scales.h"

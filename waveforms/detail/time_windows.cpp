@@ -1,4 +1,4 @@
-#include "waveforms/time_windows.h"
+#include "waveforms/detail/time_windows.h"
 
 #include <algorithm>
 

@@ -1,30 +1,18 @@
-#include "waveforms/fixed_decimals.h"
+#include "numbers/fixed_decimals.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <string>
 
-#include "numbers/double_conversion.h"
+#include "numbers/decimal_rounding.h"
+#include "numbers/detail/sixteen_digits.h"
 #include "numbers/double_functions.h"
-#include "numbers/powers_of_five.h"
-#include "numbers/sixteen_digits.h"
-#include "waveforms/decimal_text.h"
 
 namespace toe {
 namespace {
-
-// The product of a 53-bit significand and a power of five below 5^27.
-__extension__ typedef unsigned __int128 Unsigned128;
-
-// The most decimals for which 5^decimals times a double's 53-bit significand fits 128 bits.
-constexpr int MOST_DECIMALS = LARGEST_POWER_OF_5;  // as far as the powers of five go
-// The rounded value must have fewer digits than the 18 that fixedText rounds through first,
-// so that rounding it once, here, is the same as there.
-constexpr std::uint64_t BELOW = TEN_TO_THE_16;
 
 // 10^n is exact up to 10^22, 5^22 having 52 bits.
 constexpr int MOST_EXACT_POWER_OF_10 = 22;
@@ -34,33 +22,10 @@ constexpr int MOST_EXACT_POWER_OF_10 = 22;
 constexpr std::size_t ZEROS = 16, DIGITS = 16, FIELD = ZEROS + DIGITS + 16;
 constexpr std::size_t COPY = 16;
 
-// How many digits `value` has, one for zero: from its bit length, floor(bits * log10(2)) or
-// one more, 1233 / 4096 being log10(2) closely enough for 64 bits.
-int digitCount(std::uint64_t value) {
-  static constexpr std::array<std::uint64_t, 17> POWERS_OF_10 = [] {
-    std::array<std::uint64_t, 17> powers{};
-    std::uint64_t power = 1;
-    for (std::uint64_t& p : powers) {
-      p = power;
-      power *= 10;
-    }
-    return powers;
-  }();
-  const int bits = 64 - std::countl_zero(value | 1);
-  const int estimate = (bits * 1233) >> 12;
-  return estimate + (value < POWERS_OF_10[static_cast<std::size_t>(estimate)] ? 0 : 1);
-}
-
 }  // namespace
 
 FixedDecimalsColumn::FixedDecimalsColumn(int decimals, char decimalSign)
-    : decimals_(decimals),
-      decimalSign_(decimalSign),
-      scale_(0),
-      quickBelow_(0),
-      powerOf5_(decimals >= 0 && decimals <= MOST_DECIMALS
-                    ? POWERS_OF_5[static_cast<std::size_t>(decimals)]
-                    : 0) {
+    : decimals_(decimals), decimalSign_(decimalSign), scale_(0), quickBelow_(0) {
   if (decimals >= 0 && decimals <= MOST_EXACT_POWER_OF_10) {
     scale_ = powerOfTen(decimals);
     quickBelow_ = 0x1p52;
@@ -78,36 +43,6 @@ std::size_t FixedDecimalsColumn::room(double largest) const {
   return std::max(text, 1 + COPY + 1 + 2 * COPY);
 }
 
-// |x| * 10^decimals rounded to a whole number, a tie to even, exactly: x = m * 2^e, so the
-// product is m * 5^decimals * 2^(e + decimals), and the bits shifted out decide the rounding.
-// Nothing when it would reach BELOW, or when 5^decimals is beyond 64 bits.
-std::optional<std::uint64_t> FixedDecimalsColumn::exactUnits(double x) const {
-  if (powerOf5_ == 0) return std::nullopt;
-  const int decimals = decimals_;
-  const std::uint64_t bits = bitsOfDouble(x);
-  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  if (biased == 0x7FF) return std::nullopt;  // not finite
-  const std::uint64_t significand = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
-  if (significand == 0) return 0;
-  const int exponent = (biased == 0 ? 1 : biased) - 1075;
-
-  const Unsigned128 product = Unsigned128{significand} * powerOf5_;
-  const int shift = exponent + decimals;
-  if (shift >= 0) {
-    if (shift >= 64 || (product << shift) >= BELOW) return std::nullopt;
-    return static_cast<std::uint64_t>(product << shift);
-  }
-  // Below 2^-12 of a unit: the product is under 2^116.
-  if (-shift >= 128) return 0;
-  const Unsigned128 whole = product >> -shift;
-  const Unsigned128 rest = product & ((Unsigned128{1} << -shift) - 1);
-  const Unsigned128 half = Unsigned128{1} << (-shift - 1);
-  const Unsigned128 rounded = whole + ((rest > half || (rest == half && (whole & 1) != 0)) ? 1 : 0);
-  if (rounded >= BELOW) return std::nullopt;
-  return static_cast<std::uint64_t>(rounded);
-}
-
 char* FixedDecimalsColumn::writeRow(char* out, std::span<const FixedDecimalsColumn> columns,
                                     std::span<const double> values, char separator) {
   for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -117,22 +52,18 @@ char* FixedDecimalsColumn::writeRow(char* out, std::span<const FixedDecimalsColu
     // |x| * 10^decimals as one IEEE product y, the exact product rounded to the nearest double.
     // Below 2^52 each whole number and each half between two is a double, and the rounding
     // keeps the order of the exact product and those: a y below (above) a half makes the exact
-    // product below (above) it too. Only a y on a half takes the exact way, and fixedText a
-    // value beyond it. The conversions are of signed integers, which every machine has as one
+    // product below (above) it too. Only a y on a half, or beyond 2^52, takes the exact way of
+    // fixedText. The conversions are of signed integers, which every machine has as one
     // instruction; a y beyond 2^52, an infinity or a NaN is not converted at all.
     const double y = std::fabs(x) * column.scale_;
     const bool quick = y < column.quickBelow_;
     const auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(quick ? y : 0));
     const double fraction = y - static_cast<double>(whole);  // exact: whole is 0 or above y/2
-    std::uint64_t units = whole + (fraction > 0.5 ? 1 : 0);
-    if (!quick || fraction == 0.5) {
-      const std::optional<std::uint64_t> exact = column.exactUnits(x);
-      if (!exact) {
-        const std::string text = fixedText(x, column.decimals_, column.decimalSign_);
-        out = std::copy(text.begin(), text.end(), out);
-        continue;
-      }
-      units = *exact;
+    const std::uint64_t units = whole + (fraction > 0.5 ? 1 : 0);
+    if (!quick || fraction == 0.5) {  // a few cells of a long table at most
+      const std::string text = fixedText(x, column.decimals_, column.decimalSign_);
+      out = std::copy(text.begin(), text.end(), out);
+      continue;
     }
     // Only as many digits as the units have, in the field's last places: a table's values have
     // twelve digits at most, its times fewer than eight.

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "waveforms/detail/sampling.h"
 #include "waveforms/quantity.h"
-#include "waveforms/sampling.h"
 
 namespace toe {
 

@@ -1,11 +1,9 @@
 // The table's cells written straight into the table's buffer: a double with a fixed number of
-// decimals, the same text as fixedText of decimal_text.h, found for the table's values with
+// decimals, the same text as fixedText of decimal_rounding.h, found for the table's values with
 // one product and no allocation.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <optional>
 #include <span>
 
 namespace toe {
@@ -28,14 +26,10 @@ class FixedDecimalsColumn {
                         std::span<const double> values, char separator);
 
  private:
-  // |x| * 10^decimals rounded exactly, when one product cannot tell.
-  std::optional<std::uint64_t> exactUnits(double x) const;
-
   int decimals_;
   char decimalSign_;
-  double scale_;            // 10^decimals, exact, for the quick rounding; 0 beyond 10^22
-  double quickBelow_;       // the products that it rounds: below 2^52, none without scale_
-  std::uint64_t powerOf5_;  // 5^decimals, for the exact rounding; 0 beyond a product's reach
+  double scale_;       // 10^decimals, exact, for the quick rounding; 0 beyond 10^22
+  double quickBelow_;  // the products that it rounds: below 2^52, none without scale_
 };
 
 }  // namespace toe

@@ -1,4 +1,4 @@
-#include "waveforms/graph.h"
+#include "waveforms/detail/graph.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "waveforms/axis_scale.h"
-#include "waveforms/graph_layout.h"
+#include "waveforms/detail/graph_layout.h"
 #include "waveforms/svg_document.h"
 
 namespace toe {

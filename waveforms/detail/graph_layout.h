@@ -16,8 +16,8 @@
 #include "circuit/circuit_state.h"
 #include "circuit/root_kind.h"
 #include "waveforms/axis_scale.h"
+#include "waveforms/detail/sampling.h"
 #include "waveforms/quantity.h"
-#include "waveforms/sampling.h"
 
 namespace toe {
 
