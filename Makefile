@@ -49,27 +49,24 @@ sanitize:
 	cmake --build build-sanitize -j $(JOBS)
 	ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j $(JOBS)
 
-# Each fuzz target for FUZZ_SECONDS, from the committed seeds; findings land in build-fuzz/.
+# Every fuzz target for FUZZ_SECONDS, side by side, from the committed seeds; findings land in
+# build-fuzz/.
 FUZZ_SECONDS ?= 20
 fuzz:
 	@$(INSTALL) fuzz
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTOE_FUZZ=ON -DBUILD_TESTING=OFF
 	cmake --build build-fuzz -j $(JOBS)
-	@for target in $$(tr ';' ' ' < build-fuzz/tests/fuzz/targets.txt); do \
-	  mkdir -p build-fuzz/corpus/$$target; \
-	  echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
-	  build-fuzz/tests/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 \
-	    -artifact_prefix=build-fuzz/$$target- build-fuzz/corpus/$$target \
-	    tests/fuzz/corpus/$$target || exit 1; \
-	done
+	tests/fuzz/run_targets.sh build-fuzz $(FUZZ_SECONDS)
 
 # What a run costs, in instructions, memory and time, beside `cat` and `/bin/true` of the same
-# keys, each goal beside its figure, the answer key of 1,000 variants, then each extended
-# operation, software beside hardware; a benchmark to run by hand, not a test.
+# keys, each goal beside its figure, the answer key of 1,000 variants, the key's memory up to a
+# million variants, then each extended operation, software beside hardware; a benchmark to run
+# by hand, not a test.
 bench: program
 	@$(INSTALL) bench
 	bench/whole_run.sh $(BUILD_DIR)/toe-transient
 	bench/answer_key.sh $(BUILD_DIR)/toe-transient
+	bench/key_memory.sh $(BUILD_DIR)/toe-transient
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target bench-arithmetic
 	$(BUILD_DIR)/bench/bench-arithmetic
 

@@ -1,8 +1,12 @@
 #include "app/answer_key_files.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
 #include "app/input_file.h"
+#include "app/key_folder.h"
 #include "app/shown_name.h"
-#include "app/transient_output.h"
 #include "app/whole_file.h"
 #include "console/break_key.h"
 #include "dialogue/dialogue_flow.h"
@@ -12,171 +16,403 @@
 namespace toe {
 namespace {
 
-// Tens of thousands of variants fit in far less.
-constexpr std::size_t LARGEST_VARIANT_TABLE = std::size_t{16} << 20;
-// Beyond these, the table's other faults are counted rather than listed.
-constexpr std::size_t PROBLEMS_LISTED = 20;
+// A million variants with names of a student's length fit, and the key keeps no more than the
+// text and a few bytes a row.
+constexpr std::size_t LARGEST_VARIANT_TABLE = std::size_t{64} << 20;
 
 constexpr std::string_view KEY_TABLE_NAME = "key.csv", MARKS_TABLE_NAME = "marks.csv";
+const std::string PREFIX = "toe-transient: ";
+
+// In Russian, then in English, with Notepad's line ends.
+constexpr std::string_view UNFINISHED_KEY_TEXT =
+    "Ключ в этой папке не закончен.\r\n"
+    "\r\n"
+    "Расчёт ключа (toe-transient --key) начался здесь, но был прерван или не смог записать\r\n"
+    "файл. Файлов key.csv и marks.csv здесь нет; отчёты вариантов в папке — частью этого\r\n"
+    "расчёта, частью прежнего. Запустите ключ ещё раз: когда он закончится, этого файла не\r\n"
+    "станет.\r\n"
+    "\r\n"
+    "The answer key in this folder is not finished.\r\n"
+    "\r\n"
+    "An answer key run (toe-transient --key) began here but was interrupted or could not\r\n"
+    "write a file. There is no key.csv or marks.csv here; the variants' reports in the folder\r\n"
+    "are partly this run's, partly an earlier one's. Run the key again: once it ends, this\r\n"
+    "file is gone.\r\n";
 
 std::string inFolder(const std::string& folder, std::string_view name) {
   if (folder.ends_with('/') || folder.ends_with('\\')) return folder + std::string(name);
   return folder + "/" + std::string(name);
 }
 
-// The check of one variant's answer file, when the folder has one under its report's name;
-// its text into `checkText`.
-VariantMarks marksOf(const Variant& variant, const VariantRun& run, const CommandLine& line,
-                     std::string& checkText) {
+// A file read and a file written, when writing the one would change the other: the usage
+// error that names both. `read` says what the file read is, with its name.
+struct Clash {
+  std::string read, written;
+};
+
+class AnswerKeyRun {
+ public:
+  explicit AnswerKeyRun(const CommandLine& line)
+      : line_(line), marking_(!line.answersDir.empty()) {}
+
+  AnswerKeyOutcome run();
+
+ private:
+  bool refused(ExitStatus status, std::string message) {
+    outcome_.status = statusCode(status);
+    outcome_.messages.push_back(PREFIX + message);
+    return true;
+  }
+  // A command line whose files would clash is wrong, as two options naming one file are.
+  AnswerKeyOutcome usageRefused(const std::string& what) {
+    outcome_.status = statusCode(ExitStatus::Usage);
+    std::string usage = usageText();
+    usage.pop_back();  // its last line end, which the message stream adds
+    outcome_.messages.push_back(usageErrorLine(what) + "\n" + usage);
+    return outcome_;
+  }
+  std::string keyFile(std::string_view name) const { return inFolder(line_.keyDir, name); }
+  std::string tableName() const {
+    return line_.keyPath == STANDARD_OUTPUT_NAME
+               ? "таблица вариантов (стандартный ввод)"
+               : "таблица вариантов " + inGuillemets(line_.keyPath);
+  }
+
+  bool tableNotRead(std::string& bytes);
+  bool tableRefused(const VariantTable& table);
+  bool foldersRefused();
+  std::optional<Clash> inputReplaced(const VariantTable& table) const;
+  bool folderTaken(std::unique_ptr<KeyFolderLock>& lock);
+  bool variantWritten(const Variant& variant);
+  bool tablesWritten();
+  void unfinished(const std::string& why);
+  std::string summary() const;
+
+  const CommandLine& line_;
+  const bool marking_;
+  AnswerKeyOutcome outcome_;
+  std::optional<WholeFile> keyTable_, marksTable_;
+  bool interrupted_ = false;
+  std::size_t variants_ = 0, runsDone_ = 0, stopped_ = 0, checked_ = 0;
+};
+
+bool AnswerKeyRun::tableNotRead(std::string& bytes) {
+  const std::optional<std::string> failure =
+      readInputFile(line_.keyPath, LARGEST_VARIANT_TABLE, bytes);
+  if (!failure) return false;
+  return refused(breakKeyPending() ? ExitStatus::BreakKey : ExitStatus::InputNotRead,
+                 tableName() + " не прочитана: " + *failure);
+}
+
+bool AnswerKeyRun::tableRefused(const VariantTable& table) {
+  if (table.problemCount() == 0) return false;
+  for (const std::string& problem : table.problems()) {
+    // The table's own text (a variant's name, a cell) may hold what a terminal obeys.
+    outcome_.messages.push_back(PREFIX + shownName(line_.keyPath) + ", " + shownName(problem));
+  }
+  if (table.problemCount() > table.problems().size()) {
+    outcome_.messages.push_back(PREFIX + "и ещё " +
+                                std::to_string(table.problemCount() - table.problems().size()) +
+                                " строк с ошибками");
+  }
+  return refused(ExitStatus::VariantsBad, "ничего не записано: исправьте таблицу");
+}
+
+bool AnswerKeyRun::foldersRefused() {
+  if (const auto problem = folderProblem(line_.keyDir)) {
+    return refused(ExitStatus::FileNotWritten, "папка " + inGuillemets(line_.keyDir) + ": " +
+                                                   *problem +
+                                                   " (программа не создаёт папок: mkdir); ничего "
+                                                   "не записано");
+  }
+  if (!marking_) return false;
+  if (const auto problem = folderProblem(line_.answersDir)) {
+    return refused(ExitStatus::InputNotRead, "папка ответов " + inGuillemets(line_.answersDir) +
+                                                 ": " + *problem + "; ничего не записано");
+  }
+  return false;
+}
+
+std::optional<Clash> AnswerKeyRun::inputReplaced(const VariantTable& table) const {
+  const std::string tableName = this->tableName();
+  const std::optional<FileIdentity> tableFile = readFileIdentity(line_.keyPath);
+  const auto replaces = [&](const std::string& written) {
+    return tableFile && writtenFileIdentity(written) == tableFile;
+  };
+  for (const std::string_view name : {KEY_TABLE_NAME, MARKS_TABLE_NAME, UNFINISHED_KEY_NAME}) {
+    if (replaces(keyFile(name))) return Clash{tableName, keyFile(name)};
+  }
+  // Each answer file and each file the key writes that are there now, by their identities:
+  // what is written over is lost before it is read, or after.
+  struct Found {
+    FileIdentity identity;
+    std::string name;
+  };
+  std::vector<Found> answers, written;
+  std::optional<Clash> clash;
+  table.forEach([&](const Variant& variant) {
+    const std::string report = keyFile(reportFileName(variant.name));
+    std::vector<std::string> files = {report};
+    if (marking_) files.push_back(keyFile(checkFileName(variant.name)));
+    for (const std::string& file : files) {
+      if (replaces(file)) {
+        clash = Clash{tableName, file};
+        return false;
+      }
+      if (!marking_) continue;
+      if (const std::optional<FileIdentity> identity = writtenFileIdentity(file)) {
+        written.push_back({*identity, file});
+      }
+    }
+    if (marking_) {
+      const std::string answer = inFolder(line_.answersDir, reportFileName(variant.name));
+      if (const std::optional<FileIdentity> identity = readFileIdentity(answer)) {
+        answers.push_back({*identity, "файл ответов " + inGuillemets(answer)});
+      }
+    }
+    return true;
+  });
+  if (clash || answers.empty() || written.empty()) return clash;
+  const auto byIdentity = [](const Found& a, const Found& b) { return a.identity < b.identity; };
+  std::sort(answers.begin(), answers.end(), byIdentity);
+  std::sort(written.begin(), written.end(), byIdentity);
+  for (std::size_t a = 0, w = 0; a < answers.size() && w < written.size();) {
+    if (answers[a].identity == written[w].identity) {
+      return Clash{answers[a].name, written[w].name};
+    }
+    if (answers[a].identity < written[w].identity) {
+      ++a;
+    } else {
+      ++w;
+    }
+  }
+  return std::nullopt;
+}
+
+bool AnswerKeyRun::folderTaken(std::unique_ptr<KeyFolderLock>& lock) {
+  KeyFolderLockOutcome taken = lockKeyFolder(line_.keyDir);
+  if (taken.busy) {
+    return !refused(
+        ExitStatus::KeyFolderBusy,
+        "папку " + inGuillemets(line_.keyDir) + " сейчас пишет другой расчёт ключа" +
+            (taken.holder > 0 ? " (процесс " + std::to_string(taken.holder) + ")" : std::string()) +
+            "; ничего не записано: запустите ключ, когда тот закончится");
+  }
+  if (!taken.lock) {
+    return !refused(ExitStatus::FileNotWritten,
+                    "папка " + inGuillemets(line_.keyDir) + ": файл блокировки " +
+                        inGuillemets(KEY_LOCK_NAME) + " не создан: " + taken.failure +
+                        "; ничего не записано");
+  }
+  lock = std::move(taken.lock);
+  return true;
+}
+
+// The report of one variant, then its check and its rows of the tables. Reports are left to
+// the system's writing (Durability::Later) and put on the disk all at once before key.csv.
+bool AnswerKeyRun::variantWritten(const Variant& variant) {
+  if (breakKeyPending()) {
+    interrupted_ = true;
+    return false;
+  }
+  const VariantRun run = runVariant(variant);
+  // The break key pressed while the variant ran ends the whole key, not that variant's run.
+  if (run.interrupted) {
+    interrupted_ = true;
+    return false;
+  }
+  const std::string report = keyFile(reportFileName(variant.name));
+  if (const auto failure = writeWholeFile(report, run.report, Durability::Later)) {
+    unfinished("файл " + inGuillemets(report) + " не записан: " + *failure);
+    return false;
+  }
+  ++runsDone_;
+  stopped_ += run.status != 0 ? 1 : 0;
+  if (!keyTable_->write(keyTableRow(variant, run, line_.csvLocale))) {
+    unfinished("файл " + inGuillemets(keyFile(KEY_TABLE_NAME)) +
+               " не записан: " + keyTable_->failure().value_or(""));
+    return false;
+  }
+  if (!marking_) return true;
+
   VariantMarks marks;
   marks.answerFile = reportFileName(variant.name);
-  std::string answers;
-  if (const auto failure = readInputFile(inFolder(line.answersDir, marks.answerFile),
+  std::string answers, checkText;
+  if (const auto failure = readInputFile(inFolder(line_.answersDir, marks.answerFile),
                                          LARGEST_ANSWER_FILE, answers)) {
+    if (breakKeyPending()) {
+      interrupted_ = true;
+      return false;
+    }
     marks.standing = *failure == NO_SUCH_FILE ? VariantMarks::Standing::Missing
                                               : VariantMarks::Standing::NotRead;
     marks.whyNotRead = *failure;
     marks.status = statusCode(ExitStatus::InputNotRead);
-    return marks;
+  } else {
+    const SolutionCheck check =
+        checkSolution(readAnswerFile(answers), run.printed, run.inputs,
+                      run.status == 0 ? std::string_view() : std::string_view(run.lastWords),
+                      checkSettingsOf(line_));
+    checkText = checkSectionText(check);
+    std::string answerFile = std::move(marks.answerFile);
+    marks = marksOf(check, run.status);
+    marks.answerFile = std::move(answerFile);
   }
-  const SolutionCheck check =
-      checkSolution(readAnswerFile(answers), run.printed, run.inputs,
-                    run.status == 0 ? std::string_view() : std::string_view(run.lastWords),
-                    checkSettingsOf(line));
-  checkText = checkSectionText(check);
-  VariantMarks checked = marksOf(check, run.status);
-  checked.answerFile = std::move(marks.answerFile);
-  return checked;
+  const std::string checkFile = keyFile(checkFileName(variant.name));
+  // A check of an earlier run, left beside this run's report, would judge another solution.
+  const std::optional<std::string> failure =
+      marks.standing == VariantMarks::Standing::Checked
+          ? writeWholeFile(checkFile, checkText, Durability::Later)
+          : removeFile(checkFile);
+  if (failure) {
+    unfinished("файл " + inGuillemets(checkFile) + " не записан: " + *failure);
+    return false;
+  }
+  checked_ += marks.standing == VariantMarks::Standing::Checked ? 1 : 0;
+  if (!marksTable_->write(marksTableRow(variant, marks, line_.csvLocale))) {
+    unfinished("файл " + inGuillemets(keyFile(MARKS_TABLE_NAME)) +
+               " не записан: " + marksTable_->failure().value_or(""));
+    return false;
+  }
+  return true;
 }
 
-std::vector<std::string> tableProblems(const CommandLine& line, const VariantTable& table) {
-  std::vector<std::string> problems = table.problems;
-  if (problems.empty() && !line.answersDir.empty()) problems = checkFileClashes(table);
-  return problems;
+// Every report on the disk first, then marks.csv and key.csv, each whole in one step, and
+// only then is the folder no longer said to be unfinished.
+bool AnswerKeyRun::tablesWritten() {
+  if (const auto failure = syncFilesOf(line_.keyDir)) {
+    unfinished("отчёты в " + inGuillemets(line_.keyDir) + " не записаны на диск: " + *failure);
+    return false;
+  }
+  for (auto [file, name] :
+       {std::pair{&marksTable_, MARKS_TABLE_NAME}, {&keyTable_, KEY_TABLE_NAME}}) {
+    if (!*file) continue;
+    if (breakKeyPending()) {
+      interrupted_ = true;
+      return false;
+    }
+    if (const auto failure = (*file)->commit()) {
+      if (breakKeyPending()) {
+        interrupted_ = true;
+        return false;
+      }
+      unfinished("файл " + inGuillemets(keyFile(name)) + " не записан: " + *failure);
+      return false;
+    }
+  }
+  if (const auto failure = removeFile(keyFile(UNFINISHED_KEY_NAME))) {
+    unfinished("файл " + inGuillemets(keyFile(UNFINISHED_KEY_NAME)) + " не удалён: " + *failure);
+    return false;
+  }
+  return true;
+}
+
+void AnswerKeyRun::unfinished(const std::string& why) {
+  // A write refused because the break key was pressed during it is the break key's end.
+  if (breakKeyPending()) {
+    interrupted_ = true;
+    return;
+  }
+  refused(ExitStatus::FileNotWritten, why);
+}
+
+std::string AnswerKeyRun::summary() const {
+  std::string text = PREFIX + "в " + inGuillemets(line_.keyDir) + " записаны отчёты " +
+                     std::to_string(runsDone_) + " вариантов";
+  if (marking_) {
+    text += ", проверки " + std::to_string(checked_) + " файлов ответов из " +
+            inGuillemets(line_.answersDir) + ", " + std::string(KEY_TABLE_NAME) + " и " +
+            std::string(MARKS_TABLE_NAME);
+    if (checked_ < runsDone_) {
+      text += "; без проверки (нет файла ответов или он не прочитан): " +
+              std::to_string(runsDone_ - checked_);
+    }
+  } else {
+    text += " и " + std::string(KEY_TABLE_NAME);
+  }
+  if (stopped_ > 0) {
+    text += "; расчёт остановлен в вариантах: " + std::to_string(stopped_) + " (их код — в " +
+            std::string(KEY_TABLE_NAME) + ")";
+  }
+  return text;
+}
+
+AnswerKeyOutcome AnswerKeyRun::run() {
+  std::string bytes;
+  if (tableNotRead(bytes)) return outcome_;
+  VariantFiles files;
+  files.longestName = longestFileName(line_.keyDir);
+  files.withChecks = marking_;
+  files.reservedNames = {std::string(UNFINISHED_KEY_NAME)};
+  const VariantTable table(std::move(bytes), files);
+  if (tableRefused(table) || foldersRefused()) return outcome_;
+  if (marking_ && sameFile(line_.keyDir, line_.answersDir)) {
+    return usageRefused("«--answers» и «--key-dir» называют одну папку " +
+                        inGuillemets(line_.keyDir) +
+                        ": отчёты легли бы на файлы ответов с теми же именами");
+  }
+  if (const std::optional<Clash> clash = inputReplaced(table)) {
+    return usageRefused(clash->read + " и файл ключа " + inGuillemets(clash->written) +
+                        " — один файл: ключ записал бы на его место свой");
+  }
+
+  std::unique_ptr<KeyFolderLock> lock;
+  if (!folderTaken(lock)) return outcome_;
+  removeLeftTemporaries(line_.keyDir);
+  // From here on the folder says that it is unfinished, until the key ends whole.
+  const std::string marker = keyFile(UNFINISHED_KEY_NAME);
+  if (const auto failure = writeWholeFile(marker, UNFINISHED_KEY_TEXT)) {
+    refused(breakKeyPending() ? ExitStatus::BreakKey : ExitStatus::FileNotWritten,
+            "файл " + inGuillemets(marker) + " не записан: " + *failure + "; ничего не записано");
+    return outcome_;
+  }
+  bool written = true;
+  for (const std::string_view name : {KEY_TABLE_NAME, MARKS_TABLE_NAME}) {
+    if (const auto failure = removeFile(keyFile(name))) {
+      unfinished("файл " + inGuillemets(keyFile(name)) + " не удалён: " + *failure);
+      written = false;
+      break;
+    }
+  }
+  variants_ = table.size();
+  if (written) {
+    keyTable_.emplace(keyFile(KEY_TABLE_NAME));
+    written = keyTable_->write(keyTableHeader(line_.csvLocale));
+    if (written && marking_) {
+      marksTable_.emplace(keyFile(MARKS_TABLE_NAME));
+      written = marksTable_->write(marksTableHeader(line_.csvLocale));
+    }
+    if (!written) {
+      const WholeFile& failed = marksTable_ ? *marksTable_ : *keyTable_;
+      unfinished("файл " + inGuillemets(keyFile(marksTable_ ? MARKS_TABLE_NAME : KEY_TABLE_NAME)) +
+                 " не записан: " + failed.failure().value_or(""));
+    }
+  }
+  written = written && table.forEach([this](const Variant& v) { return variantWritten(v); }) &&
+            tablesWritten();
+  keyTable_.reset();  // a table not committed is abandoned: its temporary goes
+  marksTable_.reset();
+  if (interrupted_) {
+    outcome_.status = statusCode(ExitStatus::BreakKey);
+    outcome_.messages.push_back(PREFIX + "прервано клавишей Ctrl-C");
+  }
+  if (!written) {
+    outcome_.messages.push_back(
+        PREFIX + "ключ в " + inGuillemets(line_.keyDir) + " не закончен: записаны отчёты " +
+        std::to_string(runsDone_) + " вариантов из " + std::to_string(variants_) + ", " +
+        std::string(KEY_TABLE_NAME) + (marking_ ? " и " + std::string(MARKS_TABLE_NAME) : "") +
+        " нет, об этом говорит файл " + inGuillemets(UNFINISHED_KEY_NAME) +
+        "; запустите ключ ещё раз");
+    return outcome_;
+  }
+  outcome_.summary = summary();
+  return outcome_;
 }
 
 }  // namespace
 
 AnswerKeyOutcome writeAnswerKey(const CommandLine& commandLine) {
-  AnswerKeyOutcome outcome;
-  const std::string prefix = "toe-transient: ";
-  std::string text;
-  if (const auto failure = readInputFile(commandLine.keyPath, LARGEST_VARIANT_TABLE, text)) {
-    outcome.messages.push_back(prefix + "таблица вариантов " + inGuillemets(commandLine.keyPath) +
-                               " не прочитана: " + *failure);
-    outcome.status = statusCode(ExitStatus::InputNotRead);
-    return outcome;
-  }
-  const VariantTable table = readVariantTable(text);
-  if (const std::vector<std::string> problems = tableProblems(commandLine, table);
-      !problems.empty()) {
-    for (std::size_t i = 0; i < problems.size() && i < PROBLEMS_LISTED; ++i) {
-      // The table's own text (a variant's name, a cell) may hold what a terminal obeys.
-      outcome.messages.push_back(prefix + shownName(commandLine.keyPath) + ", " +
-                                 shownName(problems[i]));
-    }
-    if (problems.size() > PROBLEMS_LISTED) {
-      outcome.messages.push_back(prefix + "и ещё " +
-                                 std::to_string(problems.size() - PROBLEMS_LISTED) +
-                                 " строк с ошибками");
-    }
-    outcome.messages.push_back(prefix + "ничего не записано: исправьте таблицу");
-    outcome.status = statusCode(ExitStatus::VariantsBad);
-    return outcome;
-  }
-  if (const auto problem = folderProblem(commandLine.keyDir)) {
-    outcome.messages.push_back(prefix + "папка " + inGuillemets(commandLine.keyDir) + ": " +
-                               *problem + " (программа не создаёт папок: mkdir); ничего не " +
-                               "записано");
-    outcome.status = statusCode(ExitStatus::FileNotWritten);
-    return outcome;
-  }
-  const bool marking = !commandLine.answersDir.empty();
-  if (marking) {
-    if (const auto problem = folderProblem(commandLine.answersDir)) {
-      outcome.messages.push_back(prefix + "папка ответов " + inGuillemets(commandLine.answersDir) +
-                                 ": " + *problem + "; ничего не записано");
-      outcome.status = statusCode(ExitStatus::InputNotRead);
-      return outcome;
-    }
-  }
-
-  std::vector<VariantRun> runs;
-  std::vector<VariantMarks> marks;
-  std::vector<std::string> checks;  // each variant's check, or empty
-  runs.reserve(table.variants.size());
-  for (const Variant& variant : table.variants) {
-    if (breakKeyPending()) {
-      outcome.status = statusCode(ExitStatus::BreakKey);
-      outcome.messages.push_back(prefix + "прервано Ctrl-C; ничего не записано");
-      return outcome;
-    }
-    runs.push_back(runVariant(variant));
-    if (marking) marks.push_back(marksOf(variant, runs.back(), commandLine, checks.emplace_back()));
-  }
-
-  std::vector<std::pair<std::string, std::string>> files;  // name, content
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    files.emplace_back(reportFileName(table.variants[i].name), std::move(runs[i].report));
-    if (marking && marks[i].standing == VariantMarks::Standing::Checked) {
-      files.emplace_back(checkFileName(table.variants[i].name), std::move(checks[i]));
-    }
-  }
-  files.emplace_back(std::string(KEY_TABLE_NAME),
-                     keyTable(table.variants, runs, commandLine.csvLocale));
-  if (marking) {
-    files.emplace_back(std::string(MARKS_TABLE_NAME),
-                       marksTable(table.variants, marks, commandLine.csvLocale));
-  }
-  const std::string lastFiles = marking ? std::string(KEY_TABLE_NAME) + " и " +
-                                              std::string(MARKS_TABLE_NAME) + " пишутся последними"
-                                        : std::string(KEY_TABLE_NAME) + " пишется последним";
-  std::size_t written = 0;
-  for (const auto& [name, content] : files) {
-    if (breakKeyPending()) {
-      outcome.status = statusCode(ExitStatus::BreakKey);
-      break;
-    }
-    const std::string path = inFolder(commandLine.keyDir, name);
-    if (const std::optional<std::string> failure = writeWholeFile(path, content)) {
-      outcome.messages.push_back(prefix + "файл " + inGuillemets(path) +
-                                 " не записан: " + *failure);
-      outcome.status = statusCode(ExitStatus::FileNotWritten);
-      break;
-    }
-    ++written;
-  }
-  if (written < files.size()) {
-    outcome.messages.push_back(prefix + "записано файлов: " + std::to_string(written) + " из " +
-                               std::to_string(files.size()) + ", каждый целиком; " + lastFiles);
-    if (outcome.status == 0) outcome.status = statusCode(ExitStatus::BreakKey);
-    return outcome;
-  }
-  int stopped = 0;
-  for (const VariantRun& run : runs) stopped += run.status != 0 ? 1 : 0;
-  std::string summary = "toe-transient: в " + inGuillemets(commandLine.keyDir) +
-                        " записаны отчёты " + std::to_string(runs.size()) + " вариантов";
-  if (marking) {
-    int checked = 0;
-    for (const VariantMarks& mark : marks) {
-      checked += mark.standing == VariantMarks::Standing::Checked ? 1 : 0;
-    }
-    summary += ", проверки " + std::to_string(checked) + " файлов ответов из " +
-               inGuillemets(commandLine.answersDir) + ", " + std::string(KEY_TABLE_NAME) + " и " +
-               std::string(MARKS_TABLE_NAME);
-    if (checked < static_cast<int>(marks.size())) {
-      summary += "; без проверки (нет файла ответов или он не прочитан): " +
-                 std::to_string(static_cast<int>(marks.size()) - checked);
-    }
-  } else {
-    summary += " и " + std::string(KEY_TABLE_NAME);
-  }
-  if (stopped > 0) {
-    summary += "; расчёт остановлен в вариантах: " + std::to_string(stopped) + " (их код — в " +
-               std::string(KEY_TABLE_NAME) + ")";
-  }
-  outcome.summary = summary;
-  return outcome;
+  return AnswerKeyRun(commandLine).run();
 }
 
 }  // namespace toe

@@ -1,17 +1,27 @@
-// --key VARIANTS.csv --key-dir DIR: a report file for each variant and the key table
-// key.csv, written into an existing folder; with --answers DIR, the check of each student's
-// answer file found there under their report's name, written beside the report, and the table
-// marks.csv. The table is read, every variant run and every answer file checked before
-// anything is written, so that a bad row, a repeated variant or a missing folder leaves the
-// folder as it was; each file is then written whole, as the graph is.
+// --key VARIANTS.csv --key-dir DIR: a report file for each variant and the key table key.csv,
+// written into an existing folder; with --answers DIR, the check of each student's answer file
+// found there under their report's name, written beside the report, and the table marks.csv.
+//
+// Nothing is written while anything can still refuse the run: a bad table, a name too long for
+// the folder, a missing folder, a file read that a file written would replace, another key run
+// holding the folder. Then the folder says first that it is incomplete (key.incomplete.txt) and
+// loses its old key.csv and marks.csv, and only a run that ends whole writes them again, last,
+// and removes that file: a folder never holds a key.csv beside reports of another run. Each
+// variant is run, and its files written and dropped, one at a time, so that the key's memory
+// does not grow with the number of its variants. Ctrl-C, SIGTERM and SIGHUP end the whole key
+// where it stands (status 255), with nothing more written.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/command_line.h"
 
 namespace toe {
+
+// The file that says that the folder's key is not finished, and its text.
+inline constexpr std::string_view UNFINISHED_KEY_NAME = "key.incomplete.txt";
 
 struct AnswerKeyOutcome {
   int status = 0;

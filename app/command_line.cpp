@@ -12,6 +12,7 @@
 #include "app/version_text.h"
 #include "app/whole_file.h"
 #include "dialogue/exit_status.h"
+#include "grading/report_file_name.h"
 
 namespace toe {
 namespace {
@@ -27,10 +28,6 @@ constexpr std::string_view SYNOPSES[] = {
     "toe-transient --key VARIANTS.csv --key-dir DIR [--answers DIR] [--tolerance PERCENT]"
     " [--csv-locale ru|en]",
 };
-
-std::string usageError(std::string_view what) {
-  return std::string(PROGRAM) + ": " + std::string(what);
-}
 
 // An option that names a file or a folder, given as "--plot FILE" or "--plot=FILE". A name with
 // an ending must end so, so that a picture is never written under a name that promises another
@@ -67,6 +64,12 @@ bool endsWith(std::string_view name, std::string_view ending) {
   return std::equal(end.begin(), end.end(), ending.begin(), [](char a, char b) {
     return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
   });
+}
+
+// The name after a path's last separator; Windows takes "\\" as one, and a drive's ":".
+std::string_view lastNameOf(std::string_view path) {
+  const std::size_t separator = path.find_last_of("/\\:");
+  return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
 
 // The value of --csv-locale: the spreadsheet's language.
@@ -123,7 +126,7 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
   CommandLine result;
   std::vector<std::string_view> given;  // the options so far, each by its name
   const auto refuse = [&result](const std::string& what) {
-    result.error = usageError(what);
+    result.error = usageErrorLine(what);
     return result;
   };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -210,6 +213,14 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
       return refuse("имя файла " + inGuillemets(value) + " после «" + std::string(option.name) +
                     "» должно оканчиваться на " + std::string(option.ending));
     }
+    // Windows opens a device for such a name in any folder, so that the file would be nowhere
+    // there, and a file made elsewhere could not be taken there.
+    if (option.written && endsWith(value, option.ending) &&
+        isWindowsDeviceName(lastNameOf(value))) {
+      return refuse("имя файла " + inGuillemets(value) + " после «" + std::string(option.name) +
+                    "» — имя устройства Windows (CON, PRN, AUX, NUL, COM1, LPT1, …): такого "
+                    "файла там не будет; назовите файл иначе");
+    }
     result.*(option.path) = std::string(value);
   }
   if (const std::string conflict = answerKeyConflict(result); !conflict.empty()) {
@@ -223,6 +234,10 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     result.action = CommandLine::Action::WriteAnswerKey;
   }
   return result;
+}
+
+std::string usageErrorLine(std::string_view what) {
+  return std::string(PROGRAM) + ": " + std::string(what);
 }
 
 CheckSettings checkSettingsOf(const CommandLine& commandLine) {
@@ -240,18 +255,37 @@ std::string fileClashError(const CommandLine& commandLine) {
       const PathOption& second = PATH_OPTIONS[j];
       const std::string& other = commandLine.*(second.path);
       if (!second.written || other.empty() || !sameFile(one, other)) continue;
-      return usageError("«" + std::string(first.name) + "» и «" + std::string(second.name) +
-                        "» называют один файл: " + inGuillemets(one) +
-                        (one == other ? "" : " и " + inGuillemets(other)));
+      return usageErrorLine("«" + std::string(first.name) + "» и «" + std::string(second.name) +
+                            "» называют один файл: " + inGuillemets(one) +
+                            (one == other ? "" : " и " + inGuillemets(other)));
+    }
+  }
+  // A file read would be lost to one written: the answers, or the keys of standard input.
+  for (const PathOption& option : PATH_OPTIONS) {
+    const std::string& path = commandLine.*(option.path);
+    if (!option.written || path.empty()) continue;
+    const std::optional<FileIdentity> written = writtenFileIdentity(path);
+    const std::string& answers = commandLine.checkPath;
+    if (!answers.empty() && (written ? written == readFileIdentity(answers)
+                                     : !readFileIdentity(answers) && sameFile(path, answers))) {
+      return usageErrorLine("«" + std::string(option.name) +
+                            "» и «--check» называют один файл: " + inGuillemets(path) +
+                            (path == answers ? "" : " и " + inGuillemets(answers)) +
+                            " (ответы были бы потеряны)");
+    }
+    if (written && written == readFileIdentity(std::string(STANDARD_OUTPUT_NAME))) {
+      return usageErrorLine("«" + std::string(option.name) + "» называет файл " +
+                            inGuillemets(path) +
+                            ", из которого идёт стандартный ввод (клавиши диалога)");
     }
   }
   for (const PathOption& option : PATH_OPTIONS) {
     if (!option.written) continue;
     const std::string& path = commandLine.*(option.path);
     if (!path.empty() && replacesStandardOutput(path)) {
-      return usageError("в файл " + inGuillemets(path) +
-                        " уже идёт отчёт (стандартный вывод); файл в " + "стандартный вывод: «" +
-                        std::string(option.name) + " -»");
+      return usageErrorLine("в файл " + inGuillemets(path) +
+                            " уже идёт отчёт (стандартный вывод); файл в " +
+                            "стандартный вывод: «" + std::string(option.name) + " -»");
     }
   }
   return {};
@@ -379,8 +413,10 @@ std::string helpText() {
 
 Имя файла «-» — стандартный вывод: туда идёт только этот файл, а диалог и отчёт
 идут в поток ошибок. Файл заменяется целиком или остаётся прежним; устройство
-(/dev/null) или FIFO пишется прямо, как при «>». Два параметра с одним файлом
-или файл, куда уже идёт стандартный вывод, — неверная командная строка.
+(/dev/null) или FIFO пишется прямо, как при «>». Два параметра с одним файлом,
+файл, куда уже идёт стандартный вывод, файл, который программа читает (ответы
+--check, клавиши стандартного ввода), или имя устройства Windows (aux.csv,
+COM1.svg) — неверная командная строка.
 
 В терминале программа ведёт диалог: после заставки нажмите любую клавишу, затем
 введите L (Гн), C (Ф), R1 и R2 (Ом), A и B (градусы), по числу в строке.
@@ -433,8 +469,14 @@ A1L = -3.443, разности больших чисел, верно и -3.47. �
 В key/ — отчёт каждого варианта (Иванов.txt, 7.txt), байт в байт тот же, что у
 toe-transient < keys.txt с его числами, и key.csv: все значения, которые
 спрашивают у студента, точные, 6 значащих цифр, по строке на вариант, с кодом
-завершения его расчёта. При плохой строке, повторе имени или без папки не
-пишется ничего. --csv-locale en — key.csv для английских настроек.
+завершения его расчёта. При плохой строке, повторе имени (в том числе в другой
+записи Unicode: «ё» и «е» с двумя точками — одно), имени длиннее, чем берёт
+папка, или без папки не пишется ничего. Пока ключ пишется, key.csv в папке нет,
+а есть key.incomplete.txt: ключ, прерванный Ctrl-C, SIGTERM или SIGHUP
+(код 255), или не записавший файл, оставляет папку такой; законченный пишет
+key.csv последним и убирает key.incomplete.txt. Второй ключ в ту же папку, пока
+пишется первый, не начинается (код 75). --csv-locale en — key.csv для
+английских настроек.
   toe-transient --key group.csv --key-dir key --answers answers
 проверяет файл ответов каждого варианта из answers/ с именем его отчёта
 (Иванов.txt для Иванова), как --check, пишет проверку рядом с отчётом
@@ -489,8 +531,10 @@ classical method.
 The file name "-" is standard output: that file alone goes there, and the
 dialogue and the report go to the error stream. A file is replaced whole or
 left as it was; a device (/dev/null) or a FIFO is written directly, as ">"
-would. Two options naming one file, or a file that standard output already
-goes into, are a wrong command line.
+would. Two options naming one file, a file that standard output already goes
+into, a file that the program reads (the answers of --check, the keys on
+standard input), or a device name of Windows (aux.csv, COM1.svg) are a wrong
+command line.
 
 At a terminal the program holds a dialogue: press any key after the title
 screen, then type L (H), C (F), R1 and R2 (ohm), A and B (degrees), one number
@@ -547,9 +591,14 @@ header row optional; UTF-8):
 key/ then holds each variant's report (Ivanov.txt, 7.txt), byte for byte that
 of toe-transient < keys.txt with its numbers, and key.csv: every value a
 student is asked for, exact, to 6 significant digits, a row per variant, with
-the exit status of its run. A bad row, a repeated name or a missing folder
-writes nothing. --csv-locale en writes key.csv for a spreadsheet set up for
-English.
+the exit status of its run. A bad row, a repeated name (in any Unicode spelling
+of it: "ё" and "е" with a combining diaeresis are one), a name longer than the
+folder takes, or a missing folder writes nothing. While the key is written the
+folder has no key.csv but key.incomplete.txt: a key ended by Ctrl-C, SIGTERM or
+SIGHUP (status 255), or one that could not write a file, leaves it so; one that
+ends whole writes key.csv last and removes key.incomplete.txt. A second key into
+the same folder does not start while the first one runs (status 75).
+--csv-locale en writes key.csv for a spreadsheet set up for English.
   toe-transient --key group.csv --key-dir key --answers answers
 checks each variant's answer file in answers/, named as its report (Ivanov.txt
 for Ivanov), as --check does, writes the check beside the report

@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "grading/solution_check.h"
 #include "waveforms/csv_table.h"
@@ -46,6 +47,9 @@ CommandLine parseCommandLine(std::span<const char* const> arguments);
 // file, or a file is the plain file that standard output (the report) already goes into.
 // Looks at the file system.
 std::string fileClashError(const CommandLine& commandLine);
+
+// The line that refuses a command line for `what`; usageText's lines follow it.
+std::string usageErrorLine(std::string_view what);
 
 // What the check of a solution is judged with: the tolerance given, or the default.
 CheckSettings checkSettingsOf(const CommandLine& commandLine);

@@ -1,11 +1,14 @@
 #include "app/input_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 
 #include "app/native_files.h"
+#include "app/system_error_text.h"
 #include "app/whole_file.h"
+#include "console/break_key.h"
 
 namespace toe {
 namespace {
@@ -27,24 +30,35 @@ std::string openFailure(int error) {
     case EACCES:
     case EPERM:
       return "нет прав на чтение";
-    case EISDIR:
-      return "это папка";
     default:
-      return "файл не открывается";
+      return systemErrorText(error);
+  }
+}
+
+// Room for the whole of a plain file at once, so that a large one is never held twice over
+// while its text grows; a pipe's size is not known, and it grows as it comes.
+void reserveForRest(std::FILE* file, std::size_t largest, std::string& text) {
+  if (const std::optional<std::size_t> left = bytesLeft(file)) {
+    text.reserve(std::min(*left, largest + 1));
   }
 }
 
 std::optional<std::string> readAll(std::FILE* file, std::size_t largest, std::string& text) {
   text.clear();
+  reserveForRest(file, largest, text);
   char buffer[1 << 16];
-  std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    text.append(buffer, count);
+  for (;;) {
+    const long count = readOrBreak(file, buffer, sizeof buffer);
+    if (count == 0) return std::nullopt;
+    if (count < 0) {
+      // The break key cuts a wait short; a folder opens on POSIX systems and fails at its
+      // first read, with EISDIR.
+      if (breakKeyPending()) return std::string(READ_INTERRUPTED);
+      return openFailure(errno);
+    }
+    text.append(buffer, static_cast<std::size_t>(count));
     if (text.size() > largest) return "файл больше " + std::to_string(largest >> 20) + " МБ";
   }
-  // A folder opens on POSIX systems and fails at its first read.
-  if (std::ferror(file)) return errno == EISDIR ? "это папка" : "ошибка чтения";
-  return std::nullopt;
 }
 
 }  // namespace
@@ -52,16 +66,25 @@ std::optional<std::string> readAll(std::FILE* file, std::size_t largest, std::st
 std::optional<std::string> readInputFile(const std::string& path, std::size_t largest,
                                          std::string& text) {
   if (path == STANDARD_INPUT_NAME) return readAll(stdin, largest, text);
-  errno = 0;
-  const OpenFile file = openFile(path);
-  if (!file) return openFailure(errno);
-  return readAll(file.get(), largest, text);
+  // Opening a FIFO waits for its writer, but not past the break key.
+  for (;;) {
+    if (breakKeyPending()) return std::string(READ_INTERRUPTED);
+    errno = 0;
+    const OpenFile file = openFile(path);
+    if (!file && breakKeyPending()) return std::string(READ_INTERRUPTED);
+    if (!file && errno == EINTR) continue;
+    if (!file) return openFailure(errno);
+    return readAll(file.get(), largest, text);
+  }
 }
 
 std::optional<std::string> folderProblem(const std::string& path) {
   errno = 0;
   const std::optional<bool> folder = namesFolder(path);
-  if (!folder) return errno == ENOENT || errno == ENOTDIR ? "нет такой папки" : openFailure(errno);
+  if (!folder) {
+    return errno == ENOENT || errno == ENOTDIR ? std::string("нет такой папки")
+                                               : openFailure(errno);
+  }
   if (!*folder) return std::string("это не папка");
   return std::nullopt;
 }

@@ -1,5 +1,6 @@
 // The calculator's entry point: the command line, a console for this run, the dialogue, then
 // the files that were asked for. The only place that ends the process.
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,11 +8,13 @@
 
 #include "app/answer_key_files.h"
 #include "app/command_line.h"
+#include "app/memory_reserve.h"
 #include "app/program_arguments.h"
 #include "app/solution_check_output.h"
 #include "app/transient_output.h"
 #include "app/version_text.h"
 #include "app/whole_file.h"
+#include "console/break_key.h"
 #include "console/character_set.h"
 #include "console/make_console.h"
 #include "console/standard_streams.h"
@@ -29,13 +32,16 @@ void tell(toe::StandardStream stream, std::string_view text) {
 }
 
 int run(const toe::CommandLine& commandLine) {
-  // The answers are read first, so that nobody types a whole dialogue for a file not there.
+  // The answers are read first, so that nobody types a whole dialogue for a file not there;
+  // a FIFO with no writer yet waits for one, but not past Ctrl-C.
   std::optional<toe::SolutionCheckRun> check;
   if (!commandLine.checkPath.empty()) {
+    toe::listenForBreakKey();
     check.emplace(commandLine.checkPath, toe::checkSettingsOf(commandLine));
     if (check->failure()) {
       tell(toe::StandardStream::Error, *check->failure() + "\n");
-      return toe::statusCode(toe::ExitStatus::InputNotRead);
+      return toe::statusCode(toe::breakKeyPending() ? toe::ExitStatus::BreakKey
+                                                    : toe::ExitStatus::InputNotRead);
     }
   }
   // A file asked for on standard output has it to itself; the dialogue and the report go to
@@ -72,13 +78,24 @@ int run(const toe::CommandLine& commandLine) {
 }
 
 int runAnswerKey(const toe::CommandLine& commandLine) {
-  toe::listenForBreakKey();
+#ifdef __EMSCRIPTEN__
+  // The page starts the program with no arguments and has no folder of files to write a key
+  // into: the key's writer stays out of the page.
+  (void)commandLine;
+  tell(toe::StandardStream::Error,
+       "toe-transient: ключ ответов пишет только программа на компьютере, не страница\n");
+  return toe::statusCode(toe::ExitStatus::Usage);
+#else
+  // Whatever ends the key from outside, it ends where the key looks for it, so that its folder
+  // is left as its rule says.
+  toe::listenForBreakKey(toe::TerminationSignals::PressTheBreakKey);
   const toe::AnswerKeyOutcome outcome = toe::writeAnswerKey(commandLine);
   for (const std::string& message : outcome.messages) {
     tell(toe::StandardStream::Error, message + "\n");
   }
   if (!outcome.summary.empty()) tell(toe::StandardStream::Output, outcome.summary + "\n");
   return outcome.status;
+#endif
 }
 
 }  // namespace
@@ -106,15 +123,24 @@ int main(int argc, char** argv) {
       tell(toe::StandardStream::Output, toe::versionText());
       return toe::statusCode(toe::ExitStatus::Normal);
     case toe::CommandLine::Action::WriteAnswerKey:
-      return runAnswerKey(commandLine);
     case toe::CommandLine::Action::Run:
       break;
   }
+  toe::keepMemoryForTheLastWords();
   try {
-    return run(commandLine);
+    return commandLine.action == toe::CommandLine::Action::WriteAnswerKey
+               ? runAnswerKey(commandLine)
+               : run(commandLine);
   } catch (const toe::InternalFault& fault) {
     // Found in making the files, after the report: the dialogue has already ended its own.
     tell(toe::StandardStream::Error, toe::internalFaultMessage(fault) + "\n");
     return toe::statusCode(toe::ExitStatus::InternalError);
+  } catch (const std::bad_alloc&) {
+    // Unwound to here, the console has given the terminal back and every temporary file has
+    // gone; the memory kept aside carries these last words.
+    toe::releaseMemoryForTheLastWords();
+    tell(toe::StandardStream::Error,
+         "toe-transient: не хватило памяти: работа остановлена, начатые файлы удалены\n");
+    return toe::statusCode(toe::ExitStatus::OutOfMemory);
   }
 }

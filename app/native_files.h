@@ -12,6 +12,15 @@ namespace toe {
 // As fopen(path, "rb"): nullptr with errno set on failure.
 std::FILE* openForReading(const std::string& path);
 
+// Reads up to `size` bytes of `file`, as many as have come, waiting for them as long as it
+// takes but not past the break key: the count, 0 at the end, or -1 with errno set (EINTR after
+// the break key). The only read of the file, past the C library's buffer: a read of that
+// buffer would wait on for a full buffer after the key.
+long readOrBreak(std::FILE* file, char* buffer, std::size_t size);
+
+// How many bytes are left to read of a plain file; nothing for a pipe, a terminal, a device.
+std::optional<std::size_t> bytesLeft(std::FILE* file);
+
 // Whether `path` names a folder (true) or something else (false); nothing, with errno set,
 // when it names nothing that can be looked at.
 std::optional<bool> namesFolder(const std::string& path);

@@ -1,8 +1,50 @@
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "app/native_files.h"
+#include "console/break_key.h"
 
 namespace toe {
+
+long readOrBreak(std::FILE* file, char* buffer, std::size_t size) {
+  const int fd = fileno(file);
+#ifndef __EMSCRIPTEN__
+  // The signals that press the break key are held off from the look at the key to the wait,
+  // which lets them in as it starts: one that comes between the two cuts the wait short
+  // rather than finding it not yet begun.
+  sigset_t breaking, outside;
+  sigemptyset(&breaking);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&breaking, signal);
+  pthread_sigmask(SIG_BLOCK, &breaking, &outside);
+  for (;;) {
+    if (breakKeyPending()) {
+      pthread_sigmask(SIG_SETMASK, &outside, nullptr);
+      errno = EINTR;
+      return -1;
+    }
+    pollfd ready{fd, POLLIN, 0};
+    if (ppoll(&ready, 1, nullptr, &outside) >= 0 || errno != EINTR) break;
+  }
+  pthread_sigmask(SIG_SETMASK, &outside, nullptr);
+#endif
+  for (;;) {
+    const ssize_t got = read(fd, buffer, size);
+    if (got >= 0 || errno != EINTR || breakKeyPending()) return static_cast<long>(got);
+  }
+}
+
+std::optional<std::size_t> bytesLeft(std::FILE* file) {
+  struct stat status {};
+  const off_t at = lseek(fileno(file), 0, SEEK_CUR);
+  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode) || at < 0 ||
+      status.st_size < at)
+    return std::nullopt;
+  return static_cast<std::size_t>(status.st_size - at);
+}
 
 std::FILE* openForReading(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
 

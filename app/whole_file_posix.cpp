@@ -1,6 +1,7 @@
 // The whole-file writer on POSIX systems (Linux, and the browser's file system): descriptors,
 // lstat to see a name as it is, rename to replace it in one step.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include "app/temporary_name.h"
 #include "app/whole_file.h"
@@ -20,10 +22,11 @@ namespace toe {
 struct WholeFile::Target {
   enum class Way {
     Replace,  // into `temporary`, renamed over the name at commit
-    InPlace,  // a plain file whose folder takes no new file: truncated at the first piece
+    InPlace,  // a plain file whose folder takes no new file: see the header
     Direct,   // a device, a FIFO, standard output or error
   };
   Way way = Way::Direct;
+  Durability durability = Durability::Synced;
   int descriptor = -1;
   bool ownsDescriptor = true;  // false for standard output and error
   std::string path, temporary;
@@ -32,7 +35,11 @@ struct WholeFile::Target {
   // temporary, private until then, takes at commit. A new file is made as `>` makes it.
   std::optional<mode_t> mode;
   std::optional<std::pair<uid_t, gid_t>> owner;
-  bool truncated = false;  // InPlace
+  // InPlace, once the first piece came: the old text's size, after which the new one goes,
+  // and how much of it has come; the file is cut back to the old size on every way out.
+  std::optional<off_t> oldSize;
+  off_t added = 0;
+  std::optional<CutBackAtSuddenEnd> cutBack;
 };
 
 namespace {
@@ -93,8 +100,9 @@ std::optional<std::string> randomTemporaryName(const Split& split) {
 // Opens a file for writing, waiting as `>` would (a FIFO waits for its reader), but not past
 // the break key.
 int openForWriting(const std::string& path, int flags) {
+  if ((flags & O_ACCMODE) == 0) flags |= O_WRONLY;
   for (;;) {
-    const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | flags);
+    const int fd = open(path.c_str(), O_NOCTTY | O_CLOEXEC | flags);
     if (fd >= 0 || errno != EINTR || breakKeyPending()) return fd;
   }
 }
@@ -114,9 +122,11 @@ std::string reasonFor(int error) {
 
 }  // namespace
 
-WholeFile::WholeFile(const std::string& path) : target_(std::make_unique<Target>()) {
+WholeFile::WholeFile(const std::string& path, Durability durability)
+    : target_(std::make_unique<Target>()) {
   Target& target = *target_;
   target.path = path;
+  target.durability = durability;
   if (path == STANDARD_OUTPUT_NAME) {
     target.descriptor = STDOUT_FILENO;
     target.ownsDescriptor = false;
@@ -189,11 +199,17 @@ WholeFile::WholeFile(const std::string& path) : target_(std::make_unique<Target>
       target.temporary);
   if (made == Attempt::Made && !target.removal->registered()) error = EMFILE;
   if (error != 0) {
-    // A plain file in a folder that takes no new file: written in place, as `>` writes it.
+    // A plain file in a folder that takes no new file: written in place, as `>` writes it,
+    // and read back too, to move its new text to its start.
     if (writable >= 0 && (error == EACCES || error == EPERM)) {
+      close(writable);
       target.way = Target::Way::InPlace;
-      target.descriptor = writable;
       target.temporary.clear();
+      target.descriptor = openForWriting(path, O_NOFOLLOW | O_NONBLOCK | O_RDWR);
+      if (target.descriptor < 0) {
+        fail(errno == EACCES ? std::string("нет прав на чтение файла, который пишется на месте")
+                             : reasonFor(errno));
+      }
       return;
     }
     if (writable >= 0) close(writable);
@@ -205,20 +221,67 @@ WholeFile::WholeFile(const std::string& path) : target_(std::make_unique<Target>
 
 WholeFile::~WholeFile() { abandon(); }
 
+namespace {
+
+// The file written in place is this run's alone while it is written: another run writing it
+// at the same moment waits, rather than mixing its rows into this one's. Then its old size is
+// where the new text goes.
+std::optional<int> startInPlace(Target& target) {
+  while (flock(target.descriptor, LOCK_EX) != 0) {
+    if (errno != EINTR || breakKeyPending()) return errno;
+  }
+  struct stat found;
+  if (fstat(target.descriptor, &found) != 0) return errno;
+  const SuddenEndWaits waits;
+  target.oldSize = found.st_size;
+  target.cutBack.emplace(target.descriptor, static_cast<long long>(found.st_size));
+  return std::nullopt;
+}
+
+// The new text, whole after the old one, moved to the file's start, and the file cut to it:
+// from here on the old text is given up. The move reads ahead of where it writes, so each
+// piece is read before anything overwrites it.
+std::optional<int> moveToStart(Target& target) {
+  const off_t from = *target.oldSize, size = target.added;
+  std::vector<char> buffer(from == 0 ? 0 : 1 << 16);
+  for (off_t done = 0; from > 0 && done < size;) {
+    const ssize_t got =
+        pread(target.descriptor, buffer.data(),
+              static_cast<std::size_t>(std::min<off_t>(size - done, 1 << 16)), from + done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return got < 0 ? errno : EIO;
+    for (ssize_t put = 0; put < got;) {
+      const ssize_t written = pwrite(target.descriptor, buffer.data() + put,
+                                     static_cast<std::size_t>(got - put), done + put);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) return written < 0 ? errno : EIO;
+      put += written;
+    }
+    done += got;
+  }
+  if (ftruncate(target.descriptor, size) != 0) return errno;
+  return std::nullopt;
+}
+
+}  // namespace
+
 bool WholeFile::write(std::string_view piece) {
   if (failure_) return false;
   Target& target = *target_;
   if (target.descriptor < 0) return fail(reasonFor(EBADF));
-  if (target.way == Target::Way::InPlace && !target.truncated) {
-    if (ftruncate(target.descriptor, 0) != 0) return fail(reasonFor(errno));
-    target.truncated = true;
+  if (target.way == Target::Way::InPlace && !target.oldSize) {
+    if (const std::optional<int> error = startInPlace(target)) return fail(reasonFor(*error));
   }
   while (!piece.empty()) {
     if (breakKeyPending()) return fail(std::string(INTERRUPTED));
-    const ssize_t written = ::write(target.descriptor, piece.data(), piece.size());
+    const ssize_t written =
+        target.way == Target::Way::InPlace
+            ? pwrite(target.descriptor, piece.data(), piece.size(), *target.oldSize + target.added)
+            : ::write(target.descriptor, piece.data(), piece.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return fail(reasonFor(written < 0 ? errno : ENOSPC));
     piece.remove_prefix(static_cast<std::size_t>(written));
+    if (target.way == Target::Way::InPlace) target.added += written;
   }
   return true;
 }
@@ -230,7 +293,20 @@ std::optional<std::string> WholeFile::commit() {
     fail(reasonFor(EBADF));
     return failure_;
   }
-  if (target.way == Target::Way::InPlace && !target.truncated && !write({})) return failure_;
+  if (target.way == Target::Way::InPlace) {
+    if (!target.oldSize && !write({})) return failure_;
+    if (breakKeyPending()) {
+      fail(std::string(INTERRUPTED));
+      return failure_;
+    }
+    const SuddenEndWaits waits;
+    target.cutBack.reset();
+    if (const std::optional<int> error = moveToStart(target)) {
+      fail(reasonFor(*error) + "; старый текст файла уже потерян");
+      return failure_;
+    }
+    if (target.durability == Durability::Synced) fsync(target.descriptor);
+  }
   if (target.way == Target::Way::Replace) {
     // The owner first, as far as the process may give it (root may; a member of the group may
     // give the group): a change of owner may clear permission bits.
@@ -240,7 +316,7 @@ std::optional<std::string> WholeFile::commit() {
                                          fchown(target.descriptor, NO_CHANGE, group) == 0;
     }
     if ((target.mode && fchmod(target.descriptor, *target.mode) != 0) ||
-        fsync(target.descriptor) != 0) {
+        (target.durability == Durability::Synced && fsync(target.descriptor) != 0)) {
       fail(reasonFor(errno));
       return failure_;
     }
@@ -265,12 +341,18 @@ std::optional<std::string> WholeFile::commit() {
     }
     target.removal.reset();
   }
-  syncFolder(splitPath(target.path).folder);
+  if (target.durability == Durability::Synced) syncFolder(splitPath(target.path).folder);
   return std::nullopt;
 }
 
 void WholeFile::abandon() {
   Target& target = *target_;
+  if (target.cutBack) {
+    const SuddenEndWaits waits;
+    // Cut to the old text again, whatever came after it: the file is as it was before.
+    [[maybe_unused]] const int cut = ftruncate(target.descriptor, *target.oldSize);
+    target.cutBack.reset();
+  }
   if (target.descriptor >= 0 && target.ownsDescriptor) close(target.descriptor);
   target.descriptor = -1;
   if (target.removal) {
@@ -335,6 +417,54 @@ Identity identityOf(const std::string& path) {
 }
 
 }  // namespace
+
+std::optional<std::string> syncFilesOf(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return reasonFor(errno);
+#if defined(__linux__)
+  const int synced = syncfs(fd);
+  const int error = errno;
+#else
+  sync();
+  const int synced = 0, error = 0;
+#endif
+  close(fd);
+  if (synced != 0) return reasonFor(error);
+  return std::nullopt;
+}
+
+namespace {
+
+FileIdentity identityOf(const struct stat& found) {
+  return {static_cast<std::uint64_t>(found.st_dev), static_cast<std::uint64_t>(found.st_ino)};
+}
+
+}  // namespace
+
+std::optional<FileIdentity> readFileIdentity(const std::string& path) {
+  struct stat found;
+  const int status =
+      path == STANDARD_OUTPUT_NAME ? fstat(STDIN_FILENO, &found) : stat(path.c_str(), &found);
+  if (status != 0 || !S_ISREG(found.st_mode)) return std::nullopt;
+  return identityOf(found);
+}
+
+std::optional<FileIdentity> writtenFileIdentity(const std::string& path) {
+  struct stat found;
+  if (path == STANDARD_OUTPUT_NAME) {
+    if (fstat(STDOUT_FILENO, &found) != 0 || !S_ISREG(found.st_mode)) return std::nullopt;
+    return identityOf(found);
+  }
+  const Looked looked = look(path);
+  if (looked.error != 0) return std::nullopt;
+  if (S_ISREG(looked.self.st_mode)) return identityOf(looked.self);
+  // A link to one of the program's streams is written through the stream.
+  if (S_ISLNK(looked.self.st_mode) && looked.leadsTo && S_ISREG(looked.leadsTo->st_mode) &&
+      standardStreamOf(*looked.leadsTo)) {
+    return identityOf(*looked.leadsTo);
+  }
+  return std::nullopt;
+}
 
 bool sameFile(const std::string& a, const std::string& b) {
   const Identity first = identityOf(a), second = identityOf(b);

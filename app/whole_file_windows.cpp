@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <vector>
 
 #include "app/temporary_name.h"
 #include "app/whole_file.h"
@@ -21,15 +22,19 @@ namespace toe {
 struct WholeFile::Target {
   enum class Way {
     Replace,  // into `temporary`, moved over the name at commit
-    InPlace,  // a plain file whose folder takes no new file: emptied at the first piece
+    InPlace,  // a plain file whose folder takes no new file: see the header
     Direct,   // a device (NUL, CON), a pipe, or standard output
   };
   Way way = Way::Direct;
+  Durability durability = Durability::Synced;
   HANDLE handle = INVALID_HANDLE_VALUE;
   bool ownsHandle = true;  // false for standard output
   std::string path, temporary;
   bool deletedAtClose = false;  // Replace: the system deletes the temporary when it closes
-  bool truncated = false;       // InPlace
+  // InPlace, once the first piece came: the old text's size, after which the new one goes,
+  // and how much of it has come.
+  std::optional<LONGLONG> oldSize;
+  LONGLONG added = 0;
 };
 
 namespace {
@@ -120,7 +125,7 @@ std::optional<Identity> identityOf(HANDLE handle) {
                   information.nFileIndexLow};
 }
 std::optional<Identity> identityOf(const std::string& path) {
-  const HANDLE handle = CreateFileW(windowsName(path).c_str(), 0,
+  const HANDLE handle = CreateFileW(windowsPath(path).c_str(), 0,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
@@ -139,9 +144,11 @@ std::wstring fullPath(const std::string& path) {
 
 }  // namespace
 
-WholeFile::WholeFile(const std::string& path) : target_(std::make_unique<Target>()) {
+WholeFile::WholeFile(const std::string& path, Durability durability)
+    : target_(std::make_unique<Target>()) {
   Target& target = *target_;
   target.path = path;
+  target.durability = durability;
   if (path == STANDARD_OUTPUT_NAME) {
     target.handle = standardOutput();
     target.ownsHandle = false;
@@ -150,7 +157,7 @@ WholeFile::WholeFile(const std::string& path) : target_(std::make_unique<Target>
   // The file as `>` would open it, without emptying it yet: a device or a pipe is written as
   // it is, a plain file replaced whole.
   constexpr DWORD SHARED = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-  const std::wstring wideName = windowsName(path);
+  const std::wstring wideName = windowsPath(path);
   HANDLE writable = CreateFileW(wideName.c_str(), GENERIC_WRITE, SHARED, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
   if (writable == INVALID_HANDLE_VALUE) {
@@ -179,7 +186,7 @@ WholeFile::WholeFile(const std::string& path) : target_(std::make_unique<Target>
         return name;
       },
       [&] {
-        target.handle = CreateFileW(windowsName(target.temporary).c_str(), GENERIC_WRITE | DELETE,
+        target.handle = CreateFileW(windowsPath(target.temporary).c_str(), GENERIC_WRITE | DELETE,
                                     0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         error = target.handle == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
         if (error != ERROR_SUCCESS)
@@ -207,25 +214,84 @@ WholeFile::WholeFile(const std::string& path) : target_(std::make_unique<Target>
 
 WholeFile::~WholeFile() { abandon(); }
 
+namespace {
+
+// A byte far beyond any file's end, locked as the sign that a run writes the file in place:
+// another run waits for it, and nothing else is kept from the file's text meanwhile.
+constexpr DWORD IN_PLACE_LOCK_HIGH = 0x7FFFFFFF, IN_PLACE_LOCK_LOW = 0xFFFFFFFE;
+
+std::optional<DWORD> startInPlace(Target& target) {
+  OVERLAPPED at{};
+  at.Offset = IN_PLACE_LOCK_LOW;
+  at.OffsetHigh = IN_PLACE_LOCK_HIGH;
+  if (!LockFileEx(target.handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at)) return GetLastError();
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(target.handle, &size)) return GetLastError();
+  target.oldSize = size.QuadPart;
+  return std::nullopt;
+}
+
+OVERLAPPED at(LONGLONG offset) {
+  OVERLAPPED position{};
+  position.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
+  position.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return position;
+}
+
+bool cutTo(HANDLE handle, LONGLONG size) {
+  LARGE_INTEGER position;
+  position.QuadPart = size;
+  return SetFilePointerEx(handle, position, nullptr, FILE_BEGIN) && SetEndOfFile(handle);
+}
+
+// As on POSIX: the new text, whole after the old, moved to the start, reading ahead of where
+// it writes.
+std::optional<DWORD> moveToStart(Target& target) {
+  const LONGLONG from = *target.oldSize, size = target.added;
+  std::vector<char> buffer(from == 0 ? 0 : 1 << 16);
+  for (LONGLONG done = 0; from > 0 && done < size;) {
+    DWORD got = 0;
+    OVERLAPPED source = at(from + done);
+    if (!ReadFile(target.handle, buffer.data(),
+                  static_cast<DWORD>(std::min<LONGLONG>(size - done, 1 << 16)), &got, &source)) {
+      return GetLastError();
+    }
+    if (got == 0) return ERROR_HANDLE_EOF;
+    DWORD put = 0;
+    OVERLAPPED destination = at(done);
+    if (!WriteFile(target.handle, buffer.data(), got, &put, &destination) || put != got) {
+      return GetLastError();
+    }
+    done += got;
+  }
+  if (!cutTo(target.handle, size)) return GetLastError();
+  return std::nullopt;
+}
+
+}  // namespace
+
 bool WholeFile::write(std::string_view piece) {
   if (failure_) return false;
   Target& target = *target_;
   if (target.handle == INVALID_HANDLE_VALUE || target.handle == nullptr) {
     return fail(reasonFor(ERROR_INVALID_HANDLE));
   }
-  if (target.way == Target::Way::InPlace && !target.truncated) {
-    if (!SetEndOfFile(target.handle)) return fail(reasonFor(GetLastError()));
-    target.truncated = true;
+  if (target.way == Target::Way::InPlace && !target.oldSize) {
+    if (const std::optional<DWORD> error = startInPlace(target)) return fail(reasonFor(*error));
   }
   while (!piece.empty()) {
     if (breakKeyPending()) return fail(std::string(INTERRUPTED));
     const auto chunk = static_cast<DWORD>(std::min<std::size_t>(piece.size(), 1 << 30));
     DWORD written = 0;
-    if (!WriteFile(target.handle, piece.data(), chunk, &written, nullptr)) {
+    OVERLAPPED position =
+        at(target.way == Target::Way::InPlace ? *target.oldSize + target.added : 0);
+    if (!WriteFile(target.handle, piece.data(), chunk, &written,
+                   target.way == Target::Way::InPlace ? &position : nullptr)) {
       return fail(reasonFor(GetLastError()));
     }
     if (written == 0) return fail(writeFailureReason(ENOSPC));
     piece.remove_prefix(written);
+    if (target.way == Target::Way::InPlace) target.added += written;
   }
   return true;
 }
@@ -233,9 +299,21 @@ bool WholeFile::write(std::string_view piece) {
 std::optional<std::string> WholeFile::commit() {
   if (failure_) return failure_;
   Target& target = *target_;
-  if (target.way == Target::Way::InPlace && !target.truncated && !write({})) return failure_;
+  if (target.way == Target::Way::InPlace) {
+    if (!target.oldSize && !write({})) return failure_;
+    if (breakKeyPending()) {
+      fail(std::string(INTERRUPTED));
+      return failure_;
+    }
+    const std::optional<DWORD> error = moveToStart(target);
+    target.oldSize.reset();  // given up: nothing is cut back now
+    if (error) {
+      fail(reasonFor(*error) + "; старый текст файла уже потерян");
+      return failure_;
+    }
+  }
   if (target.way == Target::Way::Replace) {
-    if (!FlushFileBuffers(target.handle) ||
+    if ((target.durability == Durability::Synced && !FlushFileBuffers(target.handle)) ||
         (target.deletedAtClose && !setDeletedAtClose(target.handle, false))) {
       fail(reasonFor(GetLastError()));
       return failure_;
@@ -255,8 +333,9 @@ std::optional<std::string> WholeFile::commit() {
   }
   // Rename refuses to replace a file on Windows; this replaces it, and returns only once the
   // move is on the disk.
-  if (!MoveFileExW(windowsName(target.temporary).c_str(), windowsName(target.path).c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  const DWORD writeThrough = target.durability == Durability::Synced ? MOVEFILE_WRITE_THROUGH : 0;
+  if (!MoveFileExW(windowsPath(target.temporary).c_str(), windowsPath(target.path).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | writeThrough)) {
     fail(reasonFor(GetLastError()));
     return failure_;
   }
@@ -266,17 +345,21 @@ std::optional<std::string> WholeFile::commit() {
 
 void WholeFile::abandon() {
   Target& target = *target_;
+  // Cut to the old text again, whatever came after it: the file is as it was before.
+  if (target.oldSize && target.handle != INVALID_HANDLE_VALUE)
+    cutTo(target.handle, *target.oldSize);
+  target.oldSize.reset();
   if (target.handle != INVALID_HANDLE_VALUE && target.ownsHandle) CloseHandle(target.handle);
   target.handle = INVALID_HANDLE_VALUE;
   if (target.way == Target::Way::Replace && !target.temporary.empty()) {
-    if (!target.deletedAtClose) DeleteFileW(windowsName(target.temporary).c_str());
+    if (!target.deletedAtClose) DeleteFileW(windowsPath(target.temporary).c_str());
     target.temporary.clear();
   }
 }
 
 bool writtenDirectly(const std::string& path) {
   if (path == STANDARD_OUTPUT_NAME) return true;
-  const HANDLE handle = CreateFileW(windowsName(path).c_str(), 0,
+  const HANDLE handle = CreateFileW(windowsPath(path).c_str(), 0,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
@@ -291,6 +374,48 @@ bool replacesStandardOutput(const std::string& path) {
   if (path == STANDARD_OUTPUT_NAME) return false;
   const std::optional<Identity> output = identityOf(standardOutput());
   return output && identityOf(path) == output;
+}
+
+std::optional<std::string> syncFilesOf(const std::string&) {
+  // Each file went to the disk at its commit: Windows has no call for a folder's files at once
+  // that an unprivileged program may make.
+  return std::nullopt;
+}
+
+namespace {
+
+std::optional<FileIdentity> plainFileIdentity(HANDLE handle) {
+  const std::optional<Identity> found = identityOf(handle);
+  if (!found) return std::nullopt;
+  return FileIdentity{found->volume, (std::uint64_t{found->high} << 32) | found->low};
+}
+
+}  // namespace
+
+std::optional<FileIdentity> readFileIdentity(const std::string& path) {
+  if (path == STANDARD_OUTPUT_NAME) return plainFileIdentity(GetStdHandle(STD_INPUT_HANDLE));
+  const HANDLE handle = CreateFileW(windowsPath(path).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  const std::optional<FileIdentity> identity = plainFileIdentity(handle);
+  CloseHandle(handle);
+  return identity;
+}
+
+std::optional<FileIdentity> writtenFileIdentity(const std::string& path) {
+  if (path == STANDARD_OUTPUT_NAME) return plainFileIdentity(standardOutput());
+  // The name's own file: a link is replaced, not followed.
+  const HANDLE handle = CreateFileW(windowsPath(path).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  const bool link = GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) &&
+                    (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  const std::optional<FileIdentity> identity = link ? std::nullopt : plainFileIdentity(handle);
+  CloseHandle(handle);
+  return identity;
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

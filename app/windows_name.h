@@ -19,4 +19,10 @@ inline std::string utf8Name(std::wstring_view wide) {
   return utf8FromUtf16(std::u16string(wide.begin(), wide.end()));
 }
 
+// A path for the wide calls that open, move and delete files: windowsName's, but a path whose
+// full form would pass the calls' old limit (MAX_PATH, 260 characters) given as that full form
+// with the extended-length prefix \\?\, which lifts the limit, so that a key's folder deep in
+// a tree takes its reports. A name already prefixed, and a device's, stay as they are.
+std::wstring windowsPath(std::string_view utf8);
+
 }  // namespace toe

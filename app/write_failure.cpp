@@ -1,31 +1,21 @@
 #include "app/write_failure.h"
 
 #include <cerrno>
-#include <cstring>
+
+#include "app/system_error_text.h"
 
 namespace toe {
 
 std::string writeFailureReason(int error) {
+  // A file is made where it is missing, so a missing name is a missing folder.
   switch (error) {
     case ENOENT:
       return "нет такой папки";
-    case ENOTDIR:
-      return "в пути к файлу есть файл, а не папка";
     case EACCES:
     case EPERM:
       return "нет прав на запись";
-    case EROFS:
-      return "диск только для чтения";
-    case ENOSPC:
-      return "на диске нет места";
-    case EISDIR:
-      return "это папка";
-    case ENAMETOOLONG:
-      return "слишком длинное имя";
-    case EPIPE:
-      return "канал закрыт читающей стороной";
     default:
-      return "ошибка записи (" + std::string(std::strerror(error)) + ")";
+      return systemErrorText(error);
   }
 }
 

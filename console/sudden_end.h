@@ -1,8 +1,9 @@
 // A run can be ended at any moment from outside (on POSIX by SIGTERM, SIGHUP or SIGQUIT) or by
 // a crash. A file that is only half made then must not stay behind: while it is registered
-// here, the platform removes it at such an end. The POSIX folder and the browser's supply these
-// (there a signal's handler removes the file, here nothing can end the run halfway); the
-// Windows writer needs none, as the system deletes its temporary file when the process ends.
+// here, the platform removes it at such an end, or cuts a file back to what it held. The POSIX
+// folder and the browser's supply these (there a signal's handler removes the file, here nothing
+// can end the run halfway); the Windows writer needs none, as the system deletes its temporary file
+// when the process ends.
 #pragma once
 
 namespace toe {
@@ -27,10 +28,31 @@ class RemovedAtSuddenEnd {
   RemovedAtSuddenEnd(const RemovedAtSuddenEnd&) = delete;
   RemovedAtSuddenEnd& operator=(const RemovedAtSuddenEnd&) = delete;
 
-  // False when the platform could not take one more (never for the two files of a run).
+  // False when the platform could not take one more (only when memory is short).
   bool registered() const { return slot_ >= 0; }
 
  private:
+  int slot_ = -1;
+};
+
+// While it lives, the open file `descriptor` is cut back to `size` bytes at a sudden end: a file
+// written in place, whose new text goes after its old one until it is whole. Made and destroyed
+// as RemovedAtSuddenEnd is.
+class CutBackAtSuddenEnd {
+ public:
+  struct File {
+    int descriptor;
+    long long size;
+  };
+  CutBackAtSuddenEnd(int descriptor, long long size);
+  ~CutBackAtSuddenEnd();
+  CutBackAtSuddenEnd(const CutBackAtSuddenEnd&) = delete;
+  CutBackAtSuddenEnd& operator=(const CutBackAtSuddenEnd&) = delete;
+
+  bool registered() const { return slot_ >= 0; }
+
+ private:
+  [[maybe_unused]] File file_;  // what a platform without signals never cuts
   int slot_ = -1;
 };
 

@@ -16,8 +16,10 @@ enum class ExitStatus : int {
   VariantsBad = 65,     // sysexits' EX_DATAERR: the table of --key has bad or repeated rows
   InputNotRead = 66,    // sysexits' EX_NOINPUT: the file of --check or --key, or --answers
   InternalError = 70,   // sysexits' EX_SOFTWARE: a check of the program's own bounds failed
+  OutOfMemory = 71,     // sysexits' EX_OSERR: the system gave no more memory
   FileNotWritten = 73,  // sysexits' EX_CANTCREAT: a file of --plot or --csv
   ConsoleLost = 74,     // sysexits' EX_IOERR: the screen can no longer be written
+  KeyFolderBusy = 75,   // sysexits' EX_TEMPFAIL: another key run writes the folder; try later
   InvalidNumber = static_cast<int>(StopCode::InvalidNumber),
   DivisionByZero = static_cast<int>(StopCode::DivisionByZero),
   Overflow = static_cast<int>(StopCode::Overflow),
@@ -53,6 +55,9 @@ inline constexpr ExitStatusWords EXIT_STATUS_WORDS[] = {
      "the table of --key has bad or repeated rows"},
     {ExitStatus::InputNotRead, "файл --check или --key не прочитан, или папка --answers",
      "the file of --check or --key could not be read, or the folder of --answers"},
+    {ExitStatus::KeyFolderBusy, "папку --key-dir сейчас пишет другой расчёт ключа",
+     "another answer key run is writing the folder of --key-dir"},
+    {ExitStatus::OutOfMemory, "не хватило памяти", "out of memory"},
     {ExitStatus::InternalError, "внутренняя ошибка программы", "an internal error of the program"},
 };
 

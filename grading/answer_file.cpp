@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "console/line_buffer.h"
+#include "console/utf8_character.h"
+#include "grading/text_of_file.h"
 #include "numbers/number_parser.h"
 
 namespace toe {
@@ -27,7 +30,8 @@ struct Substitute {
   std::string_view typed;
   char read;
 };
-constexpr std::array<Substitute, 12> SUBSTITUTES = {{
+constexpr std::array<Substitute, 13> SUBSTITUTES = {{
+    {"\t", ' '},                   // a tab, which would move the cursor when a name is shown
     {"\xE2\x88\x92", '-'},         // minus sign
     {"\xE2\x80\x93", '-'},         // en dash
     {"\xE2\x80\x92", '-'},         // figure dash
@@ -158,10 +162,25 @@ std::vector<WrittenNumber> readNumbers(std::string_view text, std::string& probl
   return numbers;
 }
 
+// Why a line cannot be read for what it holds besides its words, or nothing. Echoed in the
+// check, a control character (C0, DEL or C1) would be obeyed by the terminal, and so would a
+// byte that is not UTF-8 by one set to a single-byte code page.
+std::optional<std::string_view> unreadableCharacters(std::string_view line) {
+  for (std::string_view rest = line; !rest.empty();) {
+    const std::optional<Utf8Character> character = firstUtf8Character(rest);
+    if (!character) return "в строке байты не UTF-8: сохраните файл в UTF-8";
+    const std::string_view bytes = rest.substr(0, character->size);
+    if (bytes != "\t" && isControlCharacter(bytes)) return "в строке управляющий символ";
+    rest.remove_prefix(character->size);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-AnswerFile readAnswerFile(std::string_view text) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+AnswerFile readAnswerFile(std::string_view bytes) {
+  const std::string decoded = textOfFile(bytes);
+  std::string_view text = decoded;
   AnswerFile file;
   int lineNumber = 0;
   while (!text.empty()) {
@@ -171,11 +190,8 @@ AnswerFile readAnswerFile(std::string_view text) {
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     rawLine = trimmed(rawLine.substr(0, rawLine.find('#')));
     if (rawLine.empty()) continue;
-    // Echoed in the check, a control character would be obeyed by the terminal.
-    if (std::any_of(rawLine.begin(), rawLine.end(), [](char c) {
-          return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F;
-        })) {
-      file.unread.push_back({lineNumber, "в строке управляющий символ"});
+    if (const std::optional<std::string_view> problem = unreadableCharacters(rawLine)) {
+      file.unread.push_back({lineNumber, std::string(*problem)});
       continue;
     }
     const std::string normalized = withAsciiSigns(rawLine);

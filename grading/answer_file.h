@@ -52,7 +52,7 @@ struct AnswerFile {
   std::vector<UnreadLine> unread;
 };
 
-// The file's text, UTF-8 with or without a byte-order mark, lines ending in LF or CR LF.
-AnswerFile readAnswerFile(std::string_view text);
+// The file's bytes: UTF-8 or UTF-16 (see text_of_file.h), lines ending in LF or CR LF.
+AnswerFile readAnswerFile(std::string_view bytes);
 
 }  // namespace toe

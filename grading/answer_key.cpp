@@ -77,7 +77,7 @@ std::vector<const SolutionValue*> valuesOfBothPaths() {
   return values;
 }
 
-std::vector<KeyColumn> keyColumns() {
+std::vector<KeyColumn> columnsOfBothPaths() {
   std::vector<KeyColumn> columns;
   for (const SolutionValue* value : valuesOfBothPaths()) {
     const std::string name(value->name);
@@ -89,6 +89,12 @@ std::vector<KeyColumn> keyColumns() {
       columns.push_back({value->name, k, header});
     }
   }
+  return columns;
+}
+
+// Made once: every row of a long key reads them.
+const std::vector<KeyColumn>& keyColumns() {
+  static const std::vector<KeyColumn> columns = columnsOfBothPaths();
   return columns;
 }
 
@@ -116,50 +122,50 @@ VariantRun runVariant(const Variant& variant) {
                              std::make_unique<ReportSink>(run.report), TextEncoding::utf8(), false);
   const RunOutcome outcome = runDialogue(console, &run.printed);
   run.status = outcome.status;
+  run.interrupted = outcome.end == RunEnd::BreakKey;
   run.inputs = inputsOf(outcome.typed);
   run.lastWords = outcome.lastWords;
   return run;
 }
 
-std::string keyTable(std::span<const Variant> variants, std::span<const VariantRun> runs,
-                     CsvLocale locale) {
+std::string keyTableHeader(CsvLocale locale) {
   const CsvDialect dialect = csvDialectOf(locale);
-  const std::vector<KeyColumn> columns = keyColumns();
   std::string table(CSV_BYTE_ORDER_MARK);
   table += csvCell("Вариант", dialect, dialect.quotedHeader) + dialect.separator +
            csvCell("Код завершения", dialect, dialect.quotedHeader);
-  for (const KeyColumn& column : columns) {
+  for (const KeyColumn& column : keyColumns()) {
     table += dialect.separator + csvCell(column.header, dialect, dialect.quotedHeader);
   }
-  table += CSV_LINE_END;
-  for (std::size_t i = 0; i < variants.size(); ++i) {
-    const PrintedValues reached = readPrintedValues(runs[i].printed);
-    table +=
-        csvCell(variants[i].name, dialect) + dialect.separator + std::to_string(runs[i].status);
-    const SolutionNumbers exact = reached.anyPrinted && runs[i].inputs
-                                      ? solveCircuit(reached.roots, {*runs[i].inputs})
-                                      : SolutionNumbers{};
-    for (const KeyColumn& column : columns) {
-      table += dialect.separator;
-      if (!reached.anyPrinted) continue;
-      const SolutionValue* value = findSolutionValue(reached.roots, column.value);
-      if (value == nullptr) continue;  // a value of the other path
-      const std::size_t index = indexOf(reached.roots, *value);
-      if (!reached.reached[index]) continue;
-      // The exact value; where its formula cannot be evaluated, the report's own.
-      const std::optional<Numbers> numbers =
-          index < exact.size() && exact[index] ? exact[index] : std::nullopt;
-      if (column.number >= value->numberCount()) continue;  // the real root's "j"
-      if (numbers) {
-        table += significantDigits((*numbers)[column.number], KEY_DIGITS, dialect.decimalSign);
-      } else {
-        table += significantDigits(reached.numbers[index][column.number].value, KEY_DIGITS,
-                                   dialect.decimalSign);
-      }
+  return table + std::string(CSV_LINE_END);
+}
+
+std::string keyTableRow(const Variant& variant, const VariantRun& run, CsvLocale locale) {
+  const CsvDialect dialect = csvDialectOf(locale);
+  const PrintedValues reached = readPrintedValues(run.printed);
+  std::string row =
+      csvTextCell(variant.name, dialect) + dialect.separator + std::to_string(run.status);
+  const SolutionNumbers exact = reached.anyPrinted && run.inputs
+                                    ? solveCircuit(reached.roots, {*run.inputs})
+                                    : SolutionNumbers{};
+  for (const KeyColumn& column : keyColumns()) {
+    row += dialect.separator;
+    if (!reached.anyPrinted) continue;
+    const SolutionValue* value = findSolutionValue(reached.roots, column.value);
+    if (value == nullptr) continue;  // a value of the other path
+    const std::size_t index = indexOf(reached.roots, *value);
+    if (!reached.reached[index]) continue;
+    // The exact value; where its formula cannot be evaluated, the report's own.
+    const std::optional<Numbers> numbers =
+        index < exact.size() && exact[index] ? exact[index] : std::nullopt;
+    if (column.number >= value->numberCount()) continue;  // the real root's "j"
+    if (numbers) {
+      row += significantDigits((*numbers)[column.number], KEY_DIGITS, dialect.decimalSign);
+    } else {
+      row += significantDigits(reached.numbers[index][column.number].value, KEY_DIGITS,
+                               dialect.decimalSign);
     }
-    table += CSV_LINE_END;
   }
-  return table;
+  return row + std::string(CSV_LINE_END);
 }
 
 VariantMarks marksOf(const SolutionCheck& check, int runStatus) {
@@ -169,59 +175,56 @@ VariantMarks marksOf(const SolutionCheck& check, int runStatus) {
   if (const ValueVerdict* wrong = firstWrong(check)) marks.firstWrong = wrong->value->name;
   marks.unreadLines = check.unread.size();
   marks.stopped = !check.stop.empty();
+  marks.nothingGiven = nothingGiven(check);
   marks.status = checkStatus(check, runStatus);
   return marks;
 }
 
-std::string marksTable(std::span<const Variant> variants, std::span<const VariantMarks> marks,
-                       CsvLocale locale) {
+std::string marksTableHeader(CsvLocale locale) {
   const CsvDialect dialect = csvDialectOf(locale);
-  std::string table(CSV_BYTE_ORDER_MARK);
   std::vector<std::string> header;
   for (const char* title : {"Вариант", "Файл ответов", "Верно", "Верно по своим данным", "Ошибок",
                             "Первая ошибка", "Не прочитано строк", "Код завершения", "Итог"}) {
     header.push_back(csvCell(title, dialect, dialect.quotedHeader));
   }
-  table += cellsOf(header, dialect);
-  for (std::size_t i = 0; i < variants.size(); ++i) {
-    const VariantMarks& mark = marks[i];
-    std::vector<std::string> row = {csvCell(variants[i].name, dialect),
-                                    csvCell(mark.answerFile, dialect)};
-    if (mark.standing != VariantMarks::Standing::Checked) {
-      row.insert(row.end(), 4, "");
-      row.emplace_back();
-      row.push_back(mark.standing == VariantMarks::Standing::Missing ? ""
-                                                                     : std::to_string(mark.status));
-      row.push_back(csvCell(mark.standing == VariantMarks::Standing::Missing
-                                ? "нет файла ответов"
-                                : "файл ответов не прочитан: " + mark.whyNotRead,
-                            dialect));
-      table += cellsOf(row, dialect);
-      continue;
-    }
-    row.push_back(std::to_string(mark.counts.right));
-    row.push_back(std::to_string(mark.counts.rightByOwnData));
-    row.push_back(std::to_string(mark.counts.wrong));
-    row.push_back(csvCell(mark.firstWrong, dialect));
-    row.push_back(std::to_string(mark.unreadLines));
-    row.push_back(std::to_string(mark.status));
-    const int checked = mark.counts.right + mark.counts.rightByOwnData + mark.counts.wrong;
-    std::string outcome;
-    if (mark.stopped) {
-      outcome = "расчёт остановлен (код " + std::to_string(mark.status) + ")";
-    } else if (checked == 0 && mark.unreadLines == 0) {
-      outcome = "ни одно значение не проверено";
-    } else if (mark.counts.wrong > 0) {
-      outcome = "есть ошибки";
-    } else if (mark.unreadLines > 0) {
-      outcome = "есть непрочитанные строки";
-    } else {
-      outcome = "всё верно";
-    }
-    row.push_back(csvCell(outcome, dialect));
-    table += cellsOf(row, dialect);
+  return std::string(CSV_BYTE_ORDER_MARK) + cellsOf(header, dialect);
+}
+
+std::string marksTableRow(const Variant& variant, const VariantMarks& mark, CsvLocale locale) {
+  const CsvDialect dialect = csvDialectOf(locale);
+  std::vector<std::string> row = {csvTextCell(variant.name, dialect),
+                                  csvTextCell(mark.answerFile, dialect)};
+  if (mark.standing != VariantMarks::Standing::Checked) {
+    row.insert(row.end(), 4, "");
+    row.emplace_back();
+    row.push_back(mark.standing == VariantMarks::Standing::Missing ? ""
+                                                                   : std::to_string(mark.status));
+    row.push_back(csvTextCell(mark.standing == VariantMarks::Standing::Missing
+                                  ? "нет файла ответов"
+                                  : "файл ответов не прочитан: " + mark.whyNotRead,
+                              dialect));
+    return cellsOf(row, dialect);
   }
-  return table;
+  row.push_back(std::to_string(mark.counts.right));
+  row.push_back(std::to_string(mark.counts.rightByOwnData));
+  row.push_back(std::to_string(mark.counts.wrong));
+  row.push_back(csvTextCell(mark.firstWrong, dialect));
+  row.push_back(std::to_string(mark.unreadLines));
+  row.push_back(std::to_string(mark.status));
+  std::string outcome;
+  if (mark.stopped) {
+    outcome = "расчёт остановлен (код " + std::to_string(mark.status) + ")";
+  } else if (mark.nothingGiven) {
+    outcome = "нет ни одного значения";
+  } else if (mark.counts.wrong > 0) {
+    outcome = "есть ошибки";
+  } else if (mark.unreadLines > 0) {
+    outcome = "есть непрочитанные строки";
+  } else {
+    outcome = "всё верно";
+  }
+  row.push_back(csvTextCell(outcome, dialect));
+  return cellsOf(row, dialect);
 }
 
 }  // namespace toe

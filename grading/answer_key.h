@@ -6,7 +6,6 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,9 @@ struct VariantRun {
   std::vector<PrintedNumber> printed;
   std::optional<CircuitInputs> inputs;  // once the run read all six
   std::string lastWords;                // of a run that stopped
+  // Ended by the break key, which only a person outside the run can press: not the variant's
+  // end, but the whole key's.
+  bool interrupted = false;
 };
 
 // The keys of a variant as a keyboard would give them: a key for the title screen, the six
@@ -31,10 +33,11 @@ std::string variantKeys(const Variant& variant);
 
 VariantRun runVariant(const Variant& variant);
 
-// The key table: UTF-8 with a byte-order mark, CR LF, in the dialect of `locale`; a header row,
-// then per variant its name, its status and every value of its path that the run reached.
-std::string keyTable(std::span<const Variant> variants, std::span<const VariantRun> runs,
-                     CsvLocale locale);
+// The key table, written a row at a time: UTF-8 with a byte-order mark, CR LF, in the dialect
+// of `locale`; a header row, then per variant its name, its status and every value of its path
+// that the run reached.
+std::string keyTableHeader(CsvLocale locale);
+std::string keyTableRow(const Variant& variant, const VariantRun& run, CsvLocale locale);
 
 // What became of one student's answer file.
 struct VariantMarks {
@@ -47,16 +50,17 @@ struct VariantMarks {
   std::string firstWrong;
   std::size_t unreadLines = 0;
   bool stopped = false;
-  int status = 0;  // as --check would end for it
+  bool nothingGiven = false;  // the file holds no value at all
+  int status = 0;             // as --check would end for it
 };
 
 // The marks of a checked answer file, of a run that ended with `runStatus`.
 VariantMarks marksOf(const SolutionCheck& check, int runStatus);
 
-// The table of marks, in the dialect of `locale`, one row a variant: its name, its answer
-// file, the values right, right by the student's own data and wrong, the first wrong step, the
-// lines not read, the status, and the outcome in words.
-std::string marksTable(std::span<const Variant> variants, std::span<const VariantMarks> marks,
-                       CsvLocale locale);
+// The table of marks, written a row at a time, in the dialect of `locale`, one row a variant:
+// its name, its answer file, the values right, right by the student's own data and wrong, the
+// first wrong step, the lines not read, the status, and the outcome in words.
+std::string marksTableHeader(CsvLocale locale);
+std::string marksTableRow(const Variant& variant, const VariantMarks& mark, CsvLocale locale);
 
 }  // namespace toe

@@ -8,31 +8,11 @@
 namespace toe {
 namespace {
 
-// Within the 255 bytes of a name on Linux file systems, with ".txt" and room to spare.
-constexpr std::size_t LONGEST_REPORT_BYTES = 240;
-
 // What no name may hold: the control characters (C0, DEL, C1), which a terminal listing the
 // folder would obey, and the characters that Windows reserves for paths and patterns.
 bool refusedInName(char32_t code) {
   if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) return true;
   return std::u32string_view(U"\\/:*?\"<>|").find(code) != std::u32string_view::npos;
-}
-
-// Windows opens these devices under the name in every folder, whatever the extension and with
-// spaces before it: "nul .txt" is the device too. COM and LPT take a digit or a superscript
-// one, two or three.
-bool isDeviceName(std::string_view name) {
-  std::string_view base = name.substr(0, name.find('.'));
-  while (base.ends_with(' ')) base.remove_suffix(1);
-  std::string upper;
-  for (const char c : base) upper += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  for (const std::string_view device : {"CON", "PRN", "AUX", "NUL"}) {
-    if (upper == device) return true;
-  }
-  if (!upper.starts_with("COM") && !upper.starts_with("LPT")) return false;
-  const std::string_view number = std::string_view(upper).substr(3);
-  if (number.size() == 1) return number[0] >= '0' && number[0] <= '9';
-  return number == "\u00B9" || number == "\u00B2" || number == "\u00B3";
 }
 
 // The lower-case letter of a capital of Latin (Latin-1 and Extended-A), Greek or Cyrillic;
@@ -59,17 +39,27 @@ char32_t folded(char32_t code) {
 
 }  // namespace
 
+bool isWindowsDeviceName(std::string_view name) {
+  std::string_view base = name.substr(0, name.find('.'));
+  while (base.ends_with(' ')) base.remove_suffix(1);
+  std::string upper;
+  for (const char c : base) upper += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  for (const std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+    if (upper == device) return true;
+  }
+  if (!upper.starts_with("COM") && !upper.starts_with("LPT")) return false;
+  const std::string_view number = std::string_view(upper).substr(3);
+  if (number.size() == 1) return number[0] >= '0' && number[0] <= '9';
+  return number == "\u00B9" || number == "\u00B2" || number == "\u00B3";
+}
+
 std::string reportFileName(std::string_view variantName) {
   while (variantName.starts_with(' ')) variantName.remove_prefix(1);
   std::string name;
-  for (std::size_t characters = 0; !variantName.empty() && characters < LONGEST_REPORT_NAME;
-       ++characters) {
+  while (!variantName.empty()) {
     const std::optional<Utf8Character> character = firstUtf8Character(variantName);
     const std::size_t size = character ? character->size : 1;
-    const std::string_view kept =
-        character && !refusedInName(character->code) ? variantName.substr(0, size) : "_";
-    if (name.size() + kept.size() > LONGEST_REPORT_BYTES) break;
-    name += kept;
+    name += character && !refusedInName(character->code) ? variantName.substr(0, size) : "_";
     variantName.remove_prefix(size);
   }
   // Windows drops them, so that two names would be one file there and two elsewhere.
@@ -77,7 +67,7 @@ std::string reportFileName(std::string_view variantName) {
   // Never hidden, never read as an option.
   if (name.starts_with('.') || name.starts_with('-')) name.front() = '_';
   if (name.empty()) name.push_back('_');
-  if (isDeviceName(name)) name.insert(0, 1, '_');
+  if (isWindowsDeviceName(name)) name.insert(0, 1, '_');
   return name + ".txt";
 }
 

@@ -13,16 +13,18 @@
 
 namespace toe {
 
-// The longest variant's name kept whole, in characters; a longer one is cut.
-inline constexpr std::size_t LONGEST_REPORT_NAME = 80;
-
 // The variant's name with each character that Windows refuses in a name (\ / : * ? " < > |)
 // or that a terminal would obey (control characters) as "_", and each byte that is not UTF-8
 // as "_"; a leading dot (a hidden file) or dash (read as an option) as "_"; spaces and dots at
-// the end dropped (Windows drops them); a device name of Windows (CON, PRN, AUX, NUL, COM0 to
-// COM9, LPT0 to LPT9, before any extension) with "_" before it; at most LONGEST_REPORT_NAME
-// characters and 240 bytes; then ".txt".
+// the end dropped (Windows drops them); a device name of Windows (see isWindowsDeviceName)
+// with "_" before it; then ".txt". Its length is the table's to check, against the folder's.
 std::string reportFileName(std::string_view variantName);
+
+// Whether Windows opens a device for the file name `name` in every folder, whatever its
+// extension and with spaces before the extension: CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM0 to
+// COM9 and LPT0 to LPT9 (or a superscript 1, 2, 3), in any case. "nul .txt" and "COM1.csv" are
+// devices; "CONSOLE.txt" and "LPT10" are not.
+bool isWindowsDeviceName(std::string_view name);
 
 // The file name as the file systems that ignore case compare it (Windows', macOS's): Latin,
 // Greek and Cyrillic letters folded to one case, so that "Иванов.txt" and "иванов.txt" are

@@ -618,8 +618,12 @@ const ValueVerdict* firstWrong(const SolutionCheck& check) {
   return found == check.verdicts.end() ? nullptr : &*found;
 }
 
+bool nothingGiven(const SolutionCheck& check) {
+  return check.verdicts.empty() && check.unread.empty() && check.notReached.empty();
+}
+
 bool everythingRight(const SolutionCheck& check) {
-  return check.unread.empty() && firstWrong(check) == nullptr;
+  return !nothingGiven(check) && check.unread.empty() && firstWrong(check) == nullptr;
 }
 
 int checkStatus(const SolutionCheck& check, int runStatus) {
@@ -716,7 +720,9 @@ std::string checkSectionText(const SolutionCheck& check) {
         "всём решении, это то же решение.";
     text += LINE_END;
   }
-  if (check.verdicts.empty()) {
+  if (nothingGiven(check)) {
+    text += "Итог: в файле ответов нет ни одного значения.";
+  } else if (check.verdicts.empty()) {
     text += "Итог: ни одно значение не проверено.";
   } else {
     text += "Итог: верно " + std::to_string(counts.right);

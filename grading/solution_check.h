@@ -77,7 +77,11 @@ CheckCounts countsOf(const SolutionCheck& check);
 // The first wrong value in the order of the solution, or nullptr.
 const ValueVerdict* firstWrong(const SolutionCheck& check);
 
-// No given value was wrong, and every line was read.
+// The answers hold no value at all: an empty file, or one of comments alone.
+bool nothingGiven(const SolutionCheck& check);
+
+// Something was given, no given value was wrong, and every line was read: a file with nothing
+// in it is no solution that is right.
 bool everythingRight(const SolutionCheck& check);
 
 // How a run that checks a solution ends: with the run's stop when it stopped, else 0 when

@@ -7,6 +7,7 @@
 
 #include "numbers/decimal_rounding.h"
 #include "numbers/fixed_decimals.h"
+#include "numbers/number_parser.h"
 
 namespace toe {
 namespace {
@@ -125,6 +126,17 @@ std::string csvCell(std::string_view text, const CsvDialect& dialect, bool quote
   std::string quoted = "\"";
   for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
   return quoted + "\"";
+}
+
+std::string csvTextCell(std::string_view text, const CsvDialect& dialect) {
+  if (text.empty() || std::string_view("=+-@\t\r").find(text.front()) == std::string_view::npos) {
+    return csvCell(text, dialect);
+  }
+  std::string number(text);
+  if (dialect.decimalSign != '.')
+    std::replace(number.begin(), number.end(), dialect.decimalSign, '.');
+  if (!parseNumber(number).error) return csvCell(text, dialect);
+  return csvCell("'" + std::string(text), dialect);
 }
 
 }  // namespace toe

@@ -43,6 +43,12 @@ constexpr CsvDialect csvDialectOf(CsvLocale locale) {
 // end, a quote in it doubled.
 std::string csvCell(std::string_view text, const CsvDialect& dialect, bool quote = false);
 
+// A cell of text that came from a person (a name), which a spreadsheet must show as it is: one
+// that starts as a formula does (=, +, -, @, a tab or CR) and is no number gets a ' before it,
+// which spreadsheets take for "text", so that "=HYPERLINK(...)" is never run. Then as csvCell.
+//   "=1+2" -> "'=1+2";  "-5" -> "-5";  "-5,5" (Russian) -> "-5,5";  "@x" -> "'@x"
+std::string csvTextCell(std::string_view text, const CsvDialect& dialect);
+
 // A column of the table: the time (no quantity), or a quantity's values.
 using CsvColumn = std::optional<Quantity>;
 // Every column, in the header's order: t, e, i1, i2, i3, uc, ul.

@@ -34,7 +34,7 @@ class WidgetTerminal final : public Terminal {
 // The page has no command line that could send a file to standard output: the widget is the
 // screen.
 // The page's stop button presses the break key whatever the run holds.
-void listenForBreakKey() {}
+void listenForBreakKey(TerminationSignals) {}
 
 std::unique_ptr<Console> makeConsole(StandardStream) {
   return std::make_unique<RecordingConsole>(

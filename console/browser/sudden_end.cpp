@@ -11,4 +11,8 @@ SuddenEndWaits::~SuddenEndWaits() = default;
 RemovedAtSuddenEnd::RemovedAtSuddenEnd(const char*) : slot_(0) {}
 RemovedAtSuddenEnd::~RemovedAtSuddenEnd() = default;
 
+CutBackAtSuddenEnd::CutBackAtSuddenEnd(int descriptor, long long size)
+    : file_{descriptor, size}, slot_(0) {}
+CutBackAtSuddenEnd::~CutBackAtSuddenEnd() = default;
+
 }  // namespace toe

@@ -51,14 +51,24 @@ bool terminalTakesEscapes() {
   return kind != nullptr && *kind != '\0' && std::string_view(kind) != "dumb";
 }
 
+// A closed reader and a file grown to the size limit (ulimit -f) must end a write with its
+// failure, which the run reports, not kill the run silently and leave its files halfway.
+void failWritesInsteadOfSignals() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
 }  // namespace
 
-void listenForBreakKey() { installBreakKeyHandler(); }
+void listenForBreakKey(TerminationSignals termination) {
+  failWritesInsteadOfSignals();
+  installBreakKeyHandler();
+  if (termination == TerminationSignals::PressTheBreakKey) pressBreakKeyAtTerminationSignals();
+}
 
 std::unique_ptr<Console> makeConsole(StandardStream screen) {
   const int screenFd = screen == StandardStream::Error ? STDERR_FILENO : STDOUT_FILENO;
-  // A closed reader must end the run through a failed write, not kill it silently.
-  std::signal(SIGPIPE, SIG_IGN);
+  failWritesInsteadOfSignals();
   installBreakKeyHandler();
   const TextEncoding encoding = consoleEncoding();
   const bool takesEscapes = terminalTakesEscapes();

@@ -46,7 +46,9 @@ class PlainStreamOnConsoleScreen final : public Console {
 
 }  // namespace
 
-void listenForBreakKey() { installBreakKeyHandler(); }
+// Windows stops a process from outside with no signal: a closed window ends it, and the
+// system deletes what it held (its temporary files are made so).
+void listenForBreakKey(TerminationSignals) { installBreakKeyHandler(); }
 
 std::unique_ptr<Console> makeConsole(StandardStream screen) {
   installBreakKeyHandler();

@@ -3,7 +3,8 @@
 # each SVG opened in Draw, and placed 17 cm wide in a Writer document, both saved as PDF (whose
 # text is checked: the title reads as written, no words overprint, none runs off the page or
 # the text area) and as PNG, to be looked at. Then the last circuit's tables, opened in Calc
-# set up for Russian and for English, are numbers that show every figure.
+# set up for Russian and for English, are numbers that show every figure; and a key's names
+# that look like formulas stay text.
 #   libreoffice_rendering.sh PROGRAM OUTPUT_FOLDER
 set -eu
 program=$(realpath "$1") out=$(realpath -m "$2")
@@ -89,7 +90,21 @@ for locale in "ru 59 1049 ; ," "en 44 1033 , ."; do
   python3 "$here/check_calc_table.py" "$name-$language.csv" "$name-$language.html" "$field" \
     "$decimal" || failures=$((failures + 1))
 done
+# A key whose names a spreadsheet would run: opened in Calc with formulas evaluated (the CSV
+# filter's 13th option), each name and report name still shows as the table writes it.
+mkdir -p formula-key formula-answers
+printf '%s\n' 'Вариант;L;C;R1;R2;A;B' '=1+2;0.01;0.001;10;10;100;30' \
+  '@SUM(1);0.01;0.001;10;10;100;30' '-5;0.01;0.001;10;10;100;30' '+7+1;0.01;0.001;10;10;100;30' \
+  '"=HYPERLINK(""http://example.com"";""x"")";0.01;0.001;10;10;100;30' >formula-names.csv
+"$program" --key formula-names.csv --key-dir formula-key --answers formula-answers >/dev/null
+for table in key:0 marks:0,1; do
+  file=${table%%:*}
+  "${office[@]}" --infilter="CSV:59,34,76,1,,1049,false,false,false,false,false,-1,true" \
+    --convert-to html "formula-key/$file.csv" --outdir formula-key >>"convert-html.log" 2>&1
+  python3 "$here/check_calc_names.py" "formula-key/$file.csv" "formula-key/$file.html" ";" \
+    $(echo "${table#*:}" | tr , " ") || failures=$((failures + 1))
+done
 
 rm -rf profile
-[ "$failures" = 0 ] && echo "LibreOffice draws the ${#names[@]} graphs cleanly, alone and in a document, and Calc reads the tables as numbers: $out"
+[ "$failures" = 0 ] && echo "LibreOffice draws the ${#names[@]} graphs cleanly, alone and in a document, and Calc reads the tables as numbers and the names as text: $out"
 [ "$failures" = 0 ]

@@ -39,8 +39,9 @@ page_statuses() {
 
 expected=$(help_statuses <<<"$help")
 # In a browser there is no command line to get wrong, the widget's screen is never lost, no
-# group's key is made, and the answers checked are the page's own text, always read.
-expected_on_the_page=$(grep -vxF -e 64 -e 74 -e 65 -e 66 <<<"$expected")
+# group's key is made (nor a folder of one held), and the answers checked are the page's own
+# text, always read.
+expected_on_the_page=$(grep -vxF -e 64 -e 74 -e 65 -e 66 -e 75 <<<"$expected")
 
 failed=0
 compare() {  # WHAT EXPECTED FOUND

@@ -33,6 +33,17 @@ inline std::filesystem::path freshFolder(const std::filesystem::path& base,
   return folder;
 }
 
+// The bytes of `text` as Notepad saves "Unicode": UTF-16 after its byte-order mark, little-endian
+// unless asked otherwise.
+inline std::string utf16Bytes(std::u16string_view text, bool littleEndian = true) {
+  std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char16_t unit : text) {
+    const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+    bytes += littleEndian ? std::string{low, high} : std::string{high, low};
+  }
+  return bytes;
+}
+
 // The names in `folder`, sorted.
 inline std::vector<std::string> namesIn(const std::filesystem::path& folder) {
   std::vector<std::string> names;

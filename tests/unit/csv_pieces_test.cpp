@@ -75,5 +75,32 @@ TEST(CsvPieces, ATableBeyondTheShownValuesIsNotPrepared) {
   EXPECT_FALSE(CsvTable::prepare(functions, grid, CsvLocale::Russian)) << "e^(5000 t) grows";
 }
 
+// A person's text in a cell is shown, never run: what starts as a formula does and is no number
+// gets the apostrophe that spreadsheets read as "text".
+TEST(CsvTextCell, KeepsFormulasFromRunning) {
+  const CsvDialect russian = csvDialectOf(CsvLocale::Russian);
+  const CsvDialect english = csvDialectOf(CsvLocale::English);
+  const struct {
+    const char* text;
+    const CsvDialect& dialect;
+    const char* cell;
+  } cases[] = {
+      {"=HYPERLINK(\"http://x\";\"y\")", russian, "\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\""},
+      {"=1+2", russian, "'=1+2"},
+      {"+7 999 123", russian, "'+7 999 123"},
+      {"-cmd|' /C calc'!A0", russian, "'-cmd|' /C calc'!A0"},
+      {"@SUM(A1)", english, "'@SUM(A1)"},
+      {"\tx", russian, "'\tx"},
+      {"-5", russian, "-5"},
+      {"-5,5", russian, "-5,5"},  // numbers stay numbers
+      {"+2.5e3", english, "+2.5e3"},
+      {"-", russian, "'-"},
+      {"Иванов", russian, "Иванов"},
+      {"a=b", russian, "a=b"},  // only at the start
+      {"", russian, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(csvTextCell(c.text, c.dialect), c.cell) << c.text;
+}
+
 }  // namespace
 }  // namespace toe

@@ -13,12 +13,16 @@
 #include "grading/printed_values.h"
 #include "grading/report_file_name.h"
 #include "grading/solution_check.h"
+#include "grading/text_of_file.h"
 #include "grading/tolerance.h"
 #include "grading/variant_table.h"
 #include "numbers/number_parser.h"
+#include "tests/support/file_text.h"
 
 namespace toe {
 namespace {
+
+using testing::utf16Bytes;
 
 Ext number(const char* text) { return parseNumber(text).value; }
 
@@ -160,6 +164,77 @@ TEST(AnswerFile, ReadsNamesAndNumbersAndNamesTheLinesItCannotRead) {
     EXPECT_NE(file.unread[i].reason.find(unread[i].second), std::string::npos)
         << file.unread[i].reason;
   }
+}
+
+// What would reach a terminal through the check's echo of a line: refused, named by its line.
+TEST(AnswerFile, RefusesLinesWithControlCharactersOrBytesThatAreNotUtf8) {
+  const struct {
+    const char* reason;
+    std::string line;
+    const char* why;  // a part of the reason given; empty: the line is read
+  } cases[] = {
+      {"C0: the escape of a control sequence", "\x1b[2J = 5", "управляющий символ"},
+      {"DEL", "D\x7F = 5", "управляющий символ"},
+      {"C1: the control sequence introducer",
+       "D\xC2\x9B"
+       "2J = 5",
+       "управляющий символ"},
+      {"C1: the operating system command and the string terminator",
+       "D\xC2\x9D"
+       "0;x\xC2\x9C = 5",
+       "управляющий символ"},
+      {"a raw CSI byte, which a single-byte terminal obeys",
+       "D\x9B"
+       "2J = 5",
+       "не UTF-8"},
+      {"a code page's Cyrillic saved as such", "ul\xF1\xE2(0) = 5", "не UTF-8"},
+      {"a lone surrogate's bytes", "D\xED\xA0\x80 = 5", "не UTF-8"},
+      {"a tab is a space", "D\t= 5", ""},
+      {"no-break spaces and Cyrillic are text", "ul\xD1\x81\xD0\xB2(0)\xC2\xA0= 5", ""},
+      {"what follows # is never shown", "D = 5 # \x1b]0;title\a\xC2\x9B", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const AnswerFile file = readAnswerFile(c.line + "\n");
+    if (*c.why == '\0') {
+      EXPECT_TRUE(file.unread.empty()) << file.unread.front().reason;
+      EXPECT_EQ(file.values.size(), 1u);
+      continue;
+    }
+    ASSERT_EQ(file.unread.size(), 1u);
+    EXPECT_EQ(file.values.size(), 0u);
+    EXPECT_NE(file.unread[0].reason.find(c.why), std::string::npos) << file.unread[0].reason;
+  }
+}
+
+// Notepad's "Unicode" is UTF-16 with its byte-order mark; UTF-8 may come with one or without.
+TEST(TextOfFile, ReadsUtf8AndUtf16ByTheirByteOrderMarks) {
+  const struct {
+    const char* reason;
+    std::string bytes, text;
+  } cases[] = {
+      {"UTF-8 as it is", "D = 1\r\n", "D = 1\r\n"},
+      {"UTF-8 without its mark",
+       "\xEF\xBB\xBF"
+       "D = 1",
+       "D = 1"},
+      {"UTF-16 little-endian, Cyrillic", utf16Bytes(u"ulсв(0) = 1\r\n", true), "ulсв(0) = 1\r\n"},
+      {"UTF-16 big-endian", utf16Bytes(u"Иванов;0,01", false), "Иванов;0,01"},
+      {"a character beyond the first plane, as a pair", utf16Bytes(u"\U0001D11E", true),
+       "\U0001D11E"},
+      {"a lone surrogate: its three bytes, which are no UTF-8", utf16Bytes(u"a\xD800", true),
+       "a\xED\xA0\x80"},
+      {"an odd last byte", utf16Bytes(u"ab", true) + "x", "ab\xFF"},
+      {"no mark: bytes as they are, UTF-16 or not", std::string("D\0 \0", 4),
+       std::string("D\0 \0", 4)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(textOfFile(c.bytes), c.text) << c.reason;
+  // And the readers read it.
+  const AnswerFile answers =
+      readAnswerFile(utf16Bytes(u"D = 0,004\r\nP1 = \u2212114.92\r\n", true));
+  ASSERT_EQ(answers.values.size(), 2u);
+  EXPECT_TRUE(answers.unread.empty());
+  EXPECT_EQ(answers.values[1].numbers[0].text, "-114.92");
 }
 
 // The report's examples, typed as a person types them.
@@ -405,6 +480,37 @@ TEST(SolutionCheck, JudgesAnswerFilesAgainstTheReportsExamples) {
   }
 }
 
+// A file with nothing to check is no solution found right: the check says so, and ends with
+// the solution-wrong status (or the stop's, when the run stopped).
+TEST(SolutionCheck, AFileWithNoValueIsNoRightSolution) {
+  const VariantRun real = runVariant(realExample()), stopped = runVariant(stoppingVariant());
+  const struct {
+    const char* reason;
+    const VariantRun& run;
+    const char* answers;
+    int status;
+    const char* said;
+  } cases[] = {
+      {"an empty file", real, "", 1, "Итог: в файле ответов нет ни одного значения."},
+      {"comments and empty lines alone", real, "# мой расчёт\r\n\r\n   # потом\r\n", 1,
+       "нет ни одного значения"},
+      {"a byte-order mark alone", real, "\xEF\xBB\xBF", 1, "нет ни одного значения"},
+      {"a run that stopped: its stop", stopped, "", 200, "нет ни одного значения"},
+      {"one unread line is something given", real, "X = 1\n", 1,
+       "Итог: ни одно значение не проверено."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const SolutionCheck check =
+        checkSolution(readAnswerFile(c.answers), c.run.printed, c.run.inputs,
+                      c.run.status == 0 ? "" : std::string_view(c.run.lastWords), onePercent());
+    EXPECT_FALSE(everythingRight(check));
+    EXPECT_EQ(checkStatus(check, c.run.status), c.status);
+    const std::string text = checkSectionText(check);
+    EXPECT_NE(text.find(c.said), std::string::npos) << text;
+  }
+}
+
 TEST(SolutionCheck, ShowsTheExactValueToOneDigitMoreThanWrittenAndHowFarOffAnErrorIs) {
   const VariantRun run = runVariant(realExample());
   const SolutionCheck check = checkSolution(
@@ -439,27 +545,39 @@ TEST(SolutionCheck, ShowsTheExactValueToOneDigitMoreThanWrittenAndHowFarOffAnErr
   EXPECT_TRUE(text.ends_with("Итог: верно 2, ошибок 1.\r\n")) << text;
 }
 
+std::vector<Variant> variantsOf(const VariantTable& table) {
+  std::vector<Variant> variants;
+  table.forEach([&](const Variant& variant) {
+    variants.push_back(variant);
+    return true;
+  });
+  return variants;
+}
+
 TEST(VariantTable, ReadsBothDialectsAndNamesBadRowsByTheirRow) {
-  const VariantTable russian = readVariantTable(
+  const VariantTable russian(
       "\xEF\xBB\xBFВариант;L;C;R1;R2;A;B\r\n"
       "Иванов;0,01;0,001;10;10;100;30\r\n"
       "\r\n"
-      "\"Петров; П.\";0.1;1e-4;10;100;100;30;;\r\n");
-  ASSERT_TRUE(russian.problems.empty()) << russian.problems.front();
-  ASSERT_EQ(russian.variants.size(), 2u);
-  EXPECT_EQ(russian.variants[0].row, 2);
-  EXPECT_EQ(russian.variants[0].keys[0], "0.01");  // typed with the dialogue's point
-  EXPECT_EQ(russian.variants[1].row, 4);
-  EXPECT_EQ(russian.variants[1].name, "Петров; П.");
-  EXPECT_EQ(russian.variants[1].keys[1], "1e-4");
+      "\"Петров; П.\";0.1;1e-4;10;100;100;30;;\r\n",
+      {});
+  ASSERT_TRUE(russian.problems().empty()) << russian.problems().front();
+  const std::vector<Variant> read = variantsOf(russian);
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(russian.size(), 2u);
+  EXPECT_EQ(read[0].row, 2);
+  EXPECT_EQ(read[0].keys[0], "0.01");  // typed with the dialogue's point
+  EXPECT_EQ(read[1].row, 4);
+  EXPECT_EQ(read[1].name, "Петров; П.");
+  EXPECT_EQ(read[1].keys[1], "1e-4");
 
-  const VariantTable english = readVariantTable(
-      "\"Variant\",\"L\",\"C\",\"R1\",\"R2\",\"A\",\"B\"\n7,0.1,0.0001,10,100,100,30\n");
-  ASSERT_TRUE(english.problems.empty());
-  ASSERT_EQ(english.variants.size(), 1u);
-  EXPECT_EQ(english.variants[0].keys[5], "30");
+  const VariantTable english(
+      "\"Variant\",\"L\",\"C\",\"R1\",\"R2\",\"A\",\"B\"\n7,0.1,0.0001,10,100,100,30\n", {});
+  ASSERT_TRUE(english.problems().empty());
+  ASSERT_EQ(variantsOf(english).size(), 1u);
+  EXPECT_EQ(variantsOf(english)[0].keys[5], "30");
 
-  const VariantTable bad = readVariantTable(
+  const VariantTable bad(
       "1;0,01;0,001;10;10;100;30\n"
       "2;0,01;0,001;10;10;100\n"
       "3;0,01;x;10;10;100;30\n"
@@ -470,20 +588,103 @@ TEST(VariantTable, ReadsBothDialectsAndNamesBadRowsByTheirRow) {
       "a?b;0,1;0,001;10;10;100;30\n"
       "A_B;0,1;0,001;10;10;100;30\n"
       "Ёж;0,1;0,001;10;10;100;30\n"
-      "ёж;0,1;0,001;10;10;100;30\n");
+      "ёж;0,1;0,001;10;10;100;30\n"
+      "=HYPERLINK(\"x\")\x1b[2J;0,1;0,001;10;10;100;30\n"
+      "a\xC2\x9B"
+      "b;0,1;0,001;10;10;100;30\n"
+      "a\xFF"
+      "b;0,1;0,001;10;10;100;30\n"
+      "Семёнов;0,1;0,001;10;10;100;30\n"
+      "Семе\xCC\x88нов;0,1;0,001;10;10;100;30\n",
+      {});
   const std::vector<std::string> expected = {
-      "строка 2: нужно 7 полей",
-      "строка 3: не число: C «x»",
-      "строка 4: вариант «1» уже есть в строке 1",
-      "строка 5: нет имени варианта",
+      "строка 2: нужно 7 полей", "строка 3: не число: C «x»",
+      "строка 4: вариант «1» уже есть в строке 1", "строка 5: нет имени варианта",
       "строка 6: кавычка не закрыта",
       "строка 8: отчёт варианта «a?b» лёг бы в тот же файл «a_b.txt», что и отчёт строки 7",
       "строка 9: отчёт варианта «A_B» лёг бы в тот же файл «A_B.txt», что и отчёт строки 7",
-      "строка 11: отчёт варианта «ёж» лёг бы в тот же файл «ёж.txt», что и отчёт строки 10"};
-  ASSERT_EQ(bad.problems.size(), expected.size());
+      "строка 11: отчёт варианта «ёж» лёг бы в тот же файл «ёж.txt», что и отчёт строки 10",
+      "строка 12: в имени варианта управляющий символ",  // ESC, never echoed nor written
+      "строка 13: в имени варианта управляющий символ",  // C1's CSI
+      "строка 14: имя варианта не в UTF-8",
+      // The same name typed with a combining diaeresis, which NFC composes.
+      "строка 16: вариант «Семёнов» уже есть в строке 15"};
+  ASSERT_EQ(bad.problems().size(), expected.size());
+  EXPECT_EQ(bad.problemCount(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_TRUE(bad.problems[i].starts_with(expected[i])) << bad.problems[i];
+    EXPECT_TRUE(bad.problems()[i].starts_with(expected[i])) << bad.problems()[i];
   }
+}
+
+// Each of a variant's files against the folder: its name's length in bytes, the names that the
+// key itself writes, and with the checks, a check against another variant's report.
+TEST(VariantTable, ChecksEachRowsFilesAgainstTheFolderBeforeAnythingIsWritten) {
+  std::string shch, longest;
+  for (int i = 0; i < 80; ++i) shch += "Щ";      // 160 bytes: a name the usual folders take
+  for (int i = 0; i < 126; ++i) longest += "Щ";  // 252 bytes, and ".txt"
+  const auto table = [](const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += name + ";0,01;0,001;10;10;100;30\n";
+    return text;
+  };
+  VariantFiles withChecks;
+  withChecks.withChecks = true;
+  VariantFiles reserving;
+  reserving.reservedNames = {"key.incomplete.txt"};
+  VariantFiles small;
+  small.longestName = 143;  // eCryptfs's
+  const struct {
+    const char* reason;
+    std::vector<std::string> names;
+    VariantFiles files;
+    std::vector<std::string> problems;  // the start of each
+  } cases[] = {
+      {"80 letters Щ fit the usual 255 bytes", {"Иванов", shch, "Петров"}, {}, {}},
+      {"and not a folder of 143",
+       {"Иванов", shch, "Петров"},
+       small,
+       {"строка 2: имя варианта «ЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩ…» слишком длинное: "
+        "в имени его файла «ЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩЩ…» байтов: 164, а папка "
+        "принимает не больше 143"}},
+      {"256 bytes with the report's ending", {longest}, {}, {"строка 1: имя варианта"}},
+      {"the check's name is the longer one",
+       {longest.substr(0, 246)},
+       withChecks,
+       {"строка 1: имя варианта"}},
+      {"a name the key writes itself, in any case",
+       {"KEY.incomplete"},
+       reserving,
+       {"строка 1: отчёт варианта «KEY.incomplete» лёг бы в файл «KEY.incomplete.txt», который "
+        "ключ пишет сам"}},
+      {"a check on another variant's report",
+       {"Ivanov", "ivanov.check"},
+       withChecks,
+       {"строка 1: проверка варианта «Ivanov» легла бы в тот же файл «Ivanov.check.txt», что и "
+        "отчёт строки 2"}},
+      {"no check without the answers", {"Ivanov", "ivanov.check"}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const VariantTable read(table(c.names), c.files);
+    ASSERT_EQ(read.problems().size(), c.problems.size())
+        << (read.problems().empty() ? "" : read.problems().front());
+    for (std::size_t i = 0; i < c.problems.size(); ++i) {
+      EXPECT_TRUE(read.problems()[i].starts_with(c.problems[i])) << read.problems()[i];
+    }
+  }
+}
+
+// A table of many bad rows lists the first of them by row and counts the others, and finds
+// repeats far apart.
+TEST(VariantTable, ListsTheFirstProblemsAndCountsTheRest) {
+  std::string text;
+  for (int i = 1; i <= 5000; ++i) text += std::to_string(i) + ";0,01;0,001;10;10;100;30\n";
+  for (int i = 5000; i >= 1; i -= 2) text += std::to_string(i) + ";0,01;0,001;10;10;100;30\n";
+  const VariantTable table(text, {});
+  EXPECT_EQ(table.problemCount(), 2500u);
+  ASSERT_EQ(table.problems().size(), VariantTable::PROBLEMS_KEPT);
+  EXPECT_EQ(table.problems()[0], "строка 5001: вариант «5000» уже есть в строке 5000");
+  EXPECT_EQ(table.problems()[1], "строка 5002: вариант «4998» уже есть в строке 4998");
 }
 
 TEST(ReportFileName, KeepsTheNameAsWrittenAndMakesItSafe) {
@@ -505,6 +706,7 @@ TEST(ReportFileName, KeepsTheNameAsWrittenAndMakesItSafe) {
       {"com1.txt", "_com1.txt.txt"},
       {"nul .x", "_nul .x.txt"},
       {"LPT\u00B9", "_LPT\u00B9.txt"},
+      {"conin$", "_conin$.txt"},
       {"CONSOLE", "CONSOLE.txt"},  // only the names themselves
       {"LPT10", "LPT10.txt"},
       {"a\tb\x01"
@@ -519,15 +721,9 @@ TEST(ReportFileName, KeepsTheNameAsWrittenAndMakesItSafe) {
       {"", "_.txt"},
   };
   for (const auto& c : cases) EXPECT_EQ(reportFileName(c.name), c.file) << c.name;
-  // 80 characters at most, and few enough bytes for any file system.
-  EXPECT_EQ(reportFileName(std::string(300, 'x')), std::string(80, 'x') + ".txt");
-  std::string cyrillic, clefs;
-  for (int i = 0; i < 100; ++i) cyrillic += "Я", clefs += "\U0001D11E";
-  std::string eighty;
-  for (int i = 0; i < 80; ++i) eighty += "Я";
-  EXPECT_EQ(reportFileName(cyrillic), eighty + ".txt");
-  EXPECT_EQ(reportFileName(clefs), clefs.substr(0, 240) + ".txt");
-  EXPECT_EQ(reportFileName(std::string(79, 'x') + " ."), std::string(79, 'x') + ".txt");
+  // Never cut: a name too long for its folder is the table's to refuse, not to shorten into
+  // another student's.
+  EXPECT_EQ(reportFileName(std::string(300, 'x')), std::string(300, 'x') + ".txt");
 }
 
 TEST(ReportFileName, FoldsCaseAsFileSystemsThatIgnoreItDo) {
@@ -555,7 +751,14 @@ TEST(AnswerKey, TableHoldsTheExactValuesToSixDigitsAndTheStatusOfEachVariant) {
   const std::vector<Variant> variants = {realExample(), complexExample(), stoppingVariant()};
   std::vector<VariantRun> runs;
   for (const Variant& variant : variants) runs.push_back(runVariant(variant));
-  const std::string table = keyTable(variants, runs, CsvLocale::Russian);
+  const auto keyTable = [&](CsvLocale locale) {
+    std::string table = keyTableHeader(locale);
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+      table += keyTableRow(variants[i], runs[i], locale);
+    }
+    return table;
+  };
+  const std::string table = keyTable(CsvLocale::Russian);
   EXPECT_TRUE(table.starts_with("\xEF\xBB\xBFВариант;Код завершения;D;P1;P1, j;P2;P2, j;Zab;"));
   // D = 0.0121 - 0.008 and its roots: the report prints 0.004, -114.922 and -435.078.
   EXPECT_NE(table.find("\r\nreal;0;0,00410000;-114,922;;-435,078;;2,99578;72,5677;"),
@@ -566,7 +769,7 @@ TEST(AnswerKey, TableHoldsTheExactValuesToSixDigitsAndTheStatusOfEachVariant) {
       << table;
   // A variant that stops: its code and the values up to the stop.
   EXPECT_NE(table.find("\r\nstop;200;0,0100000;;;"), std::string::npos) << table;
-  const std::string english = keyTable(variants, runs, CsvLocale::English);
+  const std::string english = keyTable(CsvLocale::English);
   EXPECT_NE(english.find("\r\nreal,0,0.00410000,-114.922,,-435.078,"), std::string::npos);
 }
 
@@ -616,7 +819,10 @@ TEST(AnswerKey, MarksEachStudentsAnswerFile) {
   notRead.status = 66;
   marks.push_back(missing);
   marks.push_back(notRead);
-  const std::string table = marksTable(variants, marks, CsvLocale::Russian);
+  std::string table = marksTableHeader(CsvLocale::Russian);
+  for (std::size_t i = 0; i < variants.size(); ++i) {
+    table += marksTableRow(variants[i], marks[i], CsvLocale::Russian);
+  }
   const std::vector<std::string> rows = {
       "\xEF\xBB\xBFВариант;Файл ответов;Верно;Верно по своим данным;Ошибок;Первая ошибка;"
       "Не прочитано строк;Код завершения;Итог\r\n",

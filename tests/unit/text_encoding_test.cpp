@@ -7,6 +7,7 @@
 
 #include "console/character_set.h"
 #include "console/line_buffer.h"
+#include "console/nfc.h"
 #include "console/utf16_text.h"
 
 namespace toe {
@@ -133,6 +134,29 @@ TEST(Utf16Text, NamesRoundTripAndBrokenBytesAreReplaced) {
   // A high surrogate followed by a low one is a pair, in either direction.
   EXPECT_EQ(utf8FromUtf16(u"\xD834\xDD1E"), "\U0001D11E");
   EXPECT_EQ(utf8FromUtf16(u"\xDD1E\xD834"), "\xED\xB4\x9E\xED\xA0\xB4");
+}
+
+// Spellings of one name that read the same, as systems and keyboards type them; the whole
+// database is compared in tests/oracles.
+TEST(Nfc, GivesEachNameOneSpelling) {
+  const struct {
+    const char* reason;
+    const char* text;
+    const char* nfc;
+  } cases[] = {
+      {"ё as е and a combining diaeresis", "Семе\u0308нов", "Семёнов"},
+      {"й as и and a combining breve", "И\u0306ван", "Йван"},
+      {"already composed", "Щукина Юлия", "Щукина Юлия"},
+      {"two marks in either order, composed in steps", "e\u0302\u0323", "\u1EC7"},
+      {"the same the other way round", "e\u0323\u0302", "\u1EC7"},
+      {"a mark of a class between blocks nothing", "a\u0323\u0301", "\u1EA1\u0301"},
+      {"the Angstrom sign is the letter", "\u212B", "\u00C5"},
+      {"a mark on nothing stays", "\u0301a", "\u0301a"},
+      {"Greek with its tonos", "\u03C9\u0301", "\u03CE"},
+      {"not UTF-8: unchanged", "e\xCC", "e\xCC"},
+      {"empty", "", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(nfcOf(c.text), c.nfc) << c.reason;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -274,11 +275,11 @@ TEST(FileTargets, EachKindOfNameAsAnyUser) {
        {{"stdout", "a link to /proc/self/fd/1"}},
        true,
        true},
-      {"a link to standard input is refused and left alone",
+      {"a link to standard input, the file of the keys, is refused before the run",
        [](const fs::path& work) { fs::create_symlink("/proc/self/fd/0", work / "stdin"); },
        {"--csv", "stdin"},
-       73,
-       "«stdin» не записан: это стандартный ввод программы",
+       64,
+       "«--csv» называет файл «stdin», из которого идёт стандартный ввод",
        {{"stdin", "a link to /proc/self/fd/0"}}},
       {"a name of 251 characters: the temporary's name is the one shortened",
        nothing,
@@ -338,6 +339,102 @@ TEST(FileTargets, EachKindOfNameAsAnyUser) {
   };
   runCases(cases, freshFolder);
   if (!HasFailure()) fs::remove_all(base);
+}
+
+// Files the run reads, the answers and the keys of standard input, are never written over, and
+// no file is given a name that Windows keeps for a device, on any system: each refused before
+// the run, both names said, nothing made and nothing changed.
+TEST(FileTargets, NoFileReadIsWrittenOverAndNoNameIsAWindowsDevice) {
+  const struct {
+    const char* reason;
+    std::function<void(const fs::path&)> prepare;
+    std::vector<std::string> arguments;
+    const char* keys;  // the file of standard input, in the work folder
+    std::string said;
+  } cases[] = {
+      {"the table over the answers",
+       nothing,
+       {"--check", "ans.csv", "--csv", "ans.csv"},
+       "keys",
+       "«--csv» и «--check» называют один файл: «ans.csv»"},
+      {"the graph over the answers",
+       nothing,
+       {"--check", "ans.svg", "--plot", "ans.svg"},
+       "keys",
+       "«--plot» и «--check» называют один файл"},
+      {"the answers read through a link to the file written",
+       [](const fs::path& work) { fs::create_symlink("ans.csv", work / "link.csv"); },
+       {"--check", "link.csv", "--csv", "ans.csv"},
+       "keys",
+       "«--csv» и «--check» называют один файл: «ans.csv» и «link.csv»"},
+      {"the table under a hard link of the answers",
+       [](const fs::path& work) { fs::create_hard_link(work / "ans.csv", work / "hard.csv"); },
+       {"--check", "ans.csv", "--csv", "hard.csv"},
+       "keys",
+       "называют один файл"},
+      {"answers not there yet, under the table's name",
+       nothing,
+       {"--check", "new.csv", "--csv", "./new.csv"},
+       "keys",
+       "называют один файл"},
+      {"the table over the keys",
+       nothing,
+       {"--csv", "keys.csv"},
+       "keys.csv",
+       "«--csv» называет файл «keys.csv», из которого идёт стандартный ввод"},
+      {"the schematic over the keys",
+       nothing,
+       {"--schematic", "keys.svg"},
+       "keys.svg",
+       "«--schematic» называет файл «keys.svg», из которого идёт стандартный ввод"},
+      {"a device of Windows", nothing, {"--csv", "aux.csv"}, "keys", "имя устройства Windows"},
+      {"in any case, any extension's case",
+       nothing,
+       {"--plot", "COM1.SVG"},
+       "keys",
+       "«COM1.SVG» после «--plot» — имя устройства Windows"},
+      {"with a space before the extension, in a folder",
+       nothing,
+       {"--csv", "sub/nul .csv"},
+       "keys",
+       "имя устройства Windows"},
+      {"the console's input",
+       nothing,
+       {"--schematic", "CONIN$.svg"},
+       "keys",
+       "имя устройства Windows"},
+      {"a superscript digit",
+       nothing,
+       {"--csv", "lpt\u00B9.csv"},
+       "keys",
+       "имя устройства Windows"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const fs::path work = scratchFolder("read-files");
+    for (const char* name : {"keys", "keys.csv", "keys.svg"}) {
+      writeFile(work / name, readFile(EXAMPLE_KEYS));
+    }
+    for (const char* name : {"ans.csv", "ans.svg"}) writeFile(work / name, "D = 0.004\n");
+    c.prepare(work);
+    const std::vector<std::string> before = namesIn(work);
+    RunOptions options;
+    options.keys = work / c.keys;
+    const testing::ProgramResult run = runProgram(work, c.arguments, options);
+    EXPECT_EQ(run.status, 64) << run.error;
+    EXPECT_EQ(run.output, "") << "refused before the run";
+    EXPECT_NE(run.error.find(c.said), std::string::npos) << run.error;
+    EXPECT_EQ(namesIn(work), before);
+    for (const char* name : {"ans.csv", "ans.svg"}) EXPECT_EQ(readFile(work / name), "D = 0.004\n");
+    EXPECT_EQ(readFile(work / "keys.csv"), readFile(EXAMPLE_KEYS));
+  }
+  // Names that only look like a device's are files as any other.
+  for (const char* name : {"console.csv", "com10.csv", "auxiliary.csv", "con_1.csv"}) {
+    const fs::path work = scratchFolder("not-devices");
+    const testing::ProgramResult run = runProgram(work, {"--csv", name});
+    EXPECT_EQ(run.status, 0) << name << ": " << run.error;
+    EXPECT_TRUE(readFile(work / name) == exampleTable()) << name;
+  }
 }
 
 // The table into a FIFO that another program reads, as `cat fifo` would.
@@ -676,6 +773,74 @@ TEST(FileTargets, AKilledWriteLeavesNoTemporary) {
               tally.killedWriting.load(), std::min(tally.runs.load(), 400),
               static_cast<long long>(life.count()));
   if (!HasFailure()) fs::remove_all(base);
+}
+
+// One's own file in a folder that takes no new file is written in place. Runs that write it at
+// once take turns, so that it holds one run's table whole, never rows of two; a run killed while
+// it writes (SIGTERM, SIGHUP) or ended by Ctrl-C leaves the old text.
+TEST(FileTargets, AFileWrittenInPlaceIsOneRunsWholeOrTheOldOne) {
+  std::string whyNot;
+  const auto place = testing::UnprivilegedPlace::make(TOE_PROGRAM, whyNot);
+  if (!place) GTEST_SKIP() << whyNot;
+  const fs::path work = place->folder("in-place-at-once");
+  const std::string old = "an earlier table\n";
+  const auto nobodys = [](const fs::path& path) {
+    EXPECT_EQ(lchown(path.c_str(), NOBODY, NOBODY), 0) << path;
+  };
+  writeFile(work / "example.keys", readFile(EXAMPLE_KEYS));
+  writeFile(work / "other.keys", "\n0.02\n0.002\n20\n20\n50\n-45\n\n\n");
+  writeFile(work / "slow.keys", SLOW_KEYS);
+  writeFile(work / "t.csv", old);
+  for (const char* name : {"example.keys", "other.keys", "slow.keys", "t.csv"}) {
+    nobodys(work / name);
+  }
+  ASSERT_EQ(chown(work.c_str(), 0, 0), 0);  // root's folder: nobody makes no file in it
+  RunOptions options;
+  options.program = place->program();
+  options.asNobody = true;
+  std::vector<std::string> tables;
+  for (const char* keys : {"example.keys", "other.keys"}) {
+    options.keys = work / keys;
+    ASSERT_EQ(runProgram(work, {"--csv", "t.csv"}, options).status, 0);
+    tables.push_back(readFile(work / "t.csv"));
+  }
+  ASSERT_NE(tables[0], tables[1]);
+  for (int round = 0; round < 6; ++round) {
+    std::vector<std::unique_ptr<testing::RunningProgram>> runs;
+    for (int i = 0; i < 8; ++i) {
+      options.keys = work / (i % 2 == 0 ? "example.keys" : "other.keys");
+      runs.push_back(std::make_unique<testing::RunningProgram>(
+          programCall(work, {"--csv", "t.csv"}, options)));
+    }
+    for (auto& run : runs) EXPECT_EQ(run->finish().status, 0);
+    const std::string left = readFile(work / "t.csv");
+    EXPECT_TRUE(left == tables[0] || left == tables[1])
+        << "round " << round << ": " << left.size() << " bytes of neither table";
+  }
+  std::mt19937_64 random(29);
+  int killedWriting = 0;
+  for (std::size_t kill = 0; kill < 24; ++kill) {
+    const int signal = std::array{SIGTERM, SIGHUP, SIGINT}[kill % 3];
+    writeFile(work / "t.csv", old);
+    options.keys = work / "slow.keys";
+    testing::RunningProgram program(programCall(work, {"--csv", "t.csv"}, options));
+    // Once the new text has begun to come after the old one, a moment into it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (fs::file_size(work / "t.csv") <= old.size() &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+    program.signal(signal);
+    const testing::ProgramResult run = program.finish();
+    const std::string left = readFile(work / "t.csv");
+    const bool whole = left.starts_with("\xEF\xBB\xBFt, с;") &&
+                       std::count(left.begin(), left.end(), '\n') == 100002;
+    EXPECT_TRUE(left == old || whole) << "signal " << signal << ": " << left.size() << " bytes";
+    if (left == old && run.status != 0) ++killedWriting;
+  }
+  EXPECT_GT(killedWriting, 0) << "no run was stopped before its table was whole";
+  EXPECT_EQ(joined(namesIn(work)), "example.keys, other.keys, slow.keys, t.csv");
 }
 
 }  // namespace

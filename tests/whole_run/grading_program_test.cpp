@@ -3,8 +3,11 @@
 // variants each byte for byte the report of a single run with their keys, the key table
 // against the numbers of those reports, and tables and folders the key refuses.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +15,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/file_text.h"
@@ -23,6 +27,7 @@ namespace toe {
 namespace {
 
 using testing::readFile;
+using testing::utf16Bytes;
 using testing::writeFile;
 
 const fs::path TRANSCRIPTS = TOE_TRANSCRIPTS;
@@ -117,6 +122,73 @@ TEST(CheckOption, LeavesTheReportAsItIsAndEndsWithTheStatusOfTheVerdict) {
   EXPECT_NE(missing.error.find("«nowhere.txt» не прочитаны: нет такого файла"), std::string::npos);
   const ProgramRun folder = runProgram(work, {"--check=."}, real);
   EXPECT_EQ(folder.status, 66);
+}
+
+// A file of answers as students save them: nothing in it, UTF-16 from Notepad, control
+// characters that a terminal would obey, a FIFO that nobody writes.
+TEST(CheckOption, ReadsWhatStudentsSaveAndEchoesNothingATerminalObeys) {
+  const fs::path work = workFolder("check-inputs");
+  const fs::path real = TRANSCRIPTS / "real_roots_example.keys";
+  const struct {
+    const char* reason;
+    std::string answers;  // the file's bytes
+    int status;
+    std::string said;
+  } cases[] = {
+      {"an empty file is no solution found right", "", 1,
+       "Итог: в файле ответов нет ни одного значения."},
+      {"comments alone", "# the solution will come here\r\n", 1, "нет ни одного значения"},
+      {"Notepad's Unicode", utf16Bytes(u"P1 = -114.922\r\nI1pr = 9.17*ej31.7\r\n"), 0,
+       "Итог: верно 2, ошибок 0."},
+      {"big-endian UTF-16", utf16Bytes(u"P1 = \u2212115\n", false), 0, "Итог: верно 1, ошибок 0."},
+      {"C1's control sequence introducer in a name",
+       "P1\xC2\x9B"
+       "2J = 1\n",
+       1, "Строка 1 не прочитана: в строке управляющий символ"},
+      {"the operating system command and the string terminator",
+       "X\xC2\x9D"
+       "0;title\xC2\x9C = 1\n",
+       1, "управляющий символ"},
+      {"a raw CSI byte, as in a single-byte code page",
+       "P1\x9B"
+       "2J = 1\n",
+       1, "Строка 1 не прочитана: в строке байты не UTF-8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    writeFile(work / "answers.txt", c.answers);
+    const ProgramRun run = runProgram(work, {"--check", "answers.txt"}, real);
+    EXPECT_EQ(run.status, c.status) << run.error;
+    EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+    for (const std::string_view raw : {"\xC2\x9B", "\xC2\x9D", "\xC2\x9C",
+                                       "\x9B"
+                                       "2J"}) {
+      EXPECT_EQ(run.output.find(raw), std::string::npos) << "a control echoed";
+    }
+  }
+  const ProgramRun nothing = runProgram(work, {"--check", "/dev/null"}, real);
+  EXPECT_EQ(nothing.status, 1);
+  EXPECT_NE(nothing.output.find("нет ни одного значения"), std::string::npos);
+
+  // A FIFO with no writer: the run waits for one, as `cat` would, and Ctrl-C ends the wait.
+  ASSERT_EQ(mkfifo((work / "answers.fifo").c_str(), 0644), 0);
+  testing::ProgramCall call;
+  call.program = TOE_PROGRAM;
+  call.arguments = {"--check", "answers.fifo"};
+  call.input = testing::Stream::file(real);
+  call.folder = work;
+  call.timeLimit = std::chrono::seconds(20);
+  testing::RunningProgram waiting(call);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  waiting.signal(SIGINT);
+  const testing::ProgramResult interrupted = waiting.finish();
+  EXPECT_TRUE(interrupted.exited) << "ended by the signal itself";
+  EXPECT_EQ(interrupted.status, 255);
+  EXPECT_LT(interrupted.duration, std::chrono::seconds(5));
+  EXPECT_NE(interrupted.error.find("«answers.fifo» не прочитаны: прервано клавишей Ctrl-C"),
+            std::string::npos)
+      << interrupted.error;
+  EXPECT_EQ(interrupted.output, "") << "no dialogue for answers not read";
 }
 
 // Generated variants: both kinds of roots, over several decades, with 1 to 9 significant
