@@ -11,7 +11,7 @@ MAKEFLAGS += --no-print-directory
 INSTALL = tools/install-dependencies.sh
 
 .PHONY: all program run test sanitize fuzz bench windows test-windows test-cross web test-web \
-  bench-web test-office lint test-clang install uninstall dist test-dist clean
+  bench-web readme-figures test-office lint test-clang install uninstall dist test-dist clean
 
 all: program
 
@@ -129,6 +129,11 @@ WEB_TEST_ENV = TOE_PAGE=$(WEB_PAGE) TOE_LINUX_PROGRAM=$(BUILD_DIR)/toe-transient
   TOE_SCREENSHOTS=$(WEB_BUILD_DIR)/screenshots
 test-web: program web
 	$(WEB_TEST_ENV) node --test --test-concurrency=2 tests/web/*.test.mjs
+
+# The README's figures of the page (its size), written into the README from the page's build;
+# the page's tests fail while the README gives other figures.
+readme-figures: web
+	node web/readme_figures.mjs $(WEB_BUILD_DIR)/readme-figures.txt README.md
 
 # The page's size, the time to its title screen and the time to a full report.
 bench-web: web

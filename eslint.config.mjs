@@ -12,6 +12,7 @@ const PAGE_SCRIPT_NAMES = {
   ProgramRun: 'readonly',
   ValueReading: 'readonly',
   InputsForm: 'readonly',
+  CheckPanel: 'readonly',
   SchematicView: 'readonly',
 };
 

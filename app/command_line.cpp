@@ -392,7 +392,8 @@ std::string helpText() {
                     если он крупнее, чем нужно для части процесса, таблица
                     пишется с предупреждением: какая часть и какой шаг нужен
   --csv-span SECONDS
-                    таблица от 0 до SECONDS с (без него — весь процесс)
+                    таблица от 0 до SECONDS с (без него — весь процесс);
+                    графики --plot он не меняет
   --csv-columns t,i1,uc
                     только эти столбцы, в этом порядке: t, e, i1, i2, i3, uc, ul
   --schematic FILE.svg
@@ -507,7 +508,8 @@ classical method.
                     instance; one coarser than a part of the transient needs
                     is written with a warning: which part, and the step it needs
   --csv-span SECONDS
-                    the table from 0 to SECONDS s (without it, the whole course)
+                    the table from 0 to SECONDS s (without it, the whole
+                    course); the graphs of --plot stay as they are
   --csv-columns t,i1,uc
                     only these columns, in this order: t, e, i1, i2, i3, uc, ul
   --schematic FILE.svg

@@ -43,6 +43,14 @@ void reserveForRest(std::FILE* file, std::size_t largest, std::string& text) {
   }
 }
 
+// A size as a person reads it: in megabytes where it is a whole number of them, else in
+// kilobytes.
+std::string sizeInWords(std::size_t bytes) {
+  constexpr std::size_t KILOBYTE = 1 << 10, MEGABYTE = 1 << 20;
+  return bytes % MEGABYTE == 0 ? std::to_string(bytes / MEGABYTE) + " МБ"
+                               : std::to_string(bytes / KILOBYTE) + " КБ";
+}
+
 std::optional<std::string> readAll(std::FILE* file, std::size_t largest, std::string& text) {
   text.clear();
   reserveForRest(file, largest, text);
@@ -57,7 +65,7 @@ std::optional<std::string> readAll(std::FILE* file, std::size_t largest, std::st
       return openFailure(errno);
     }
     text.append(buffer, static_cast<std::size_t>(count));
-    if (text.size() > largest) return "файл больше " + std::to_string(largest >> 20) + " МБ";
+    if (text.size() > largest) return "файл больше " + sizeInWords(largest);
   }
 }
 

@@ -20,7 +20,7 @@ inline constexpr std::string_view NO_SUCH_FILE = "нет такого файла
 inline constexpr std::string_view READ_INTERRUPTED = "прервано клавишей Ctrl-C";
 
 // The text of `path` ("-": standard input) in `text`; nothing on success, else why not, in
-// Russian (NO_SUCH_FILE, "это папка", "файл больше 64 МБ").
+// Russian (NO_SUCH_FILE, READ_INTERRUPTED, "это папка", "файл больше 64 МБ", "файл больше 16 КБ").
 std::optional<std::string> readInputFile(const std::string& path, std::size_t largest,
                                          std::string& text);
 

@@ -34,9 +34,10 @@ std::string_view rowsWord(std::int64_t n) {
 
 std::string seconds(DecimalTime time) { return joined({typedTimeText(time), " с"}); }
 
-// The part, and what its rows need.
+// The part, and what its rows need; its period or time constant with a decimal point, as the
+// step beside it is written and typed.
 std::string partText(const UnresolvedPart& part) {
-  const std::string scale = prefixedText(part.scale, 4, "с");
+  const std::string scale = timeText(part.scale, 4, '.');
   switch (part.kind) {
     case UnresolvedPart::Kind::SourceOscillation:
       return joined({"колебаний источника (период ", scale, ": не меньше 20 строк на период)"});

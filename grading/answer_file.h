@@ -27,8 +27,10 @@
 
 namespace toe {
 
-// An answer file is a page of handwriting, not a megabyte.
-inline constexpr std::size_t LARGEST_ANSWER_FILE = std::size_t{1} << 20;
+// An answer file is a page of handwriting, a few hundred lines at the most. The check's
+// report grows with every line that it cannot read, and the page's program has room for the
+// check of any text of this size (its fixed memory ran out at about 40 KB of such lines).
+inline constexpr std::size_t LARGEST_ANSWER_FILE = std::size_t{16} << 10;
 
 // How the two numbers of a complex value were marked: as magnitude and angle ("*ej", "∠"), as
 // real and imaginary part ("+j", "2.858j"), or not at all ("9.17 31.7").

@@ -24,6 +24,13 @@ double inUnit(double x, int power) {
   return power >= 0 ? x / powerOfTen(power) : x * powerOfTen(-power);
 }
 
+// x in `digits` significant digits, zeros kept, without a power of ten.
+std::string significantDigits(double x, int digits, char decimalSign) {
+  const ExactlyRounded r = exactlyRoundedDigits(x, digits);
+  const int decimals = r.isZero() ? 0 : std::max(0, digits - 1 - r.exponent);
+  return withTrueMinus(fixedText(x, decimals, decimalSign));
+}
+
 double characterCount(std::string_view text) {
   return static_cast<double>(
       std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
@@ -45,12 +52,20 @@ std::string_view prefixOf(int power) {
   return PREFIXES[static_cast<std::size_t>((power - LEAST_PREFIX_POWER) / 3)];
 }
 
-std::string prefixedText(double x, int digits, std::string_view unit) {
+std::string prefixedText(double x, int digits, std::string_view unit, char decimalSign) {
   const int power = prefixPowerFor(std::fabs(x));
-  const double value = inUnit(x, power);
-  const ExactlyRounded r = exactlyRoundedDigits(value, digits);
-  const int decimals = r.isZero() ? 0 : std::max(0, digits - 1 - r.exponent);
-  return joined({withTrueMinus(fixedText(value, decimals)), "\u00A0", prefixOf(power), unit});
+  return joined(
+      {significantDigits(inUnit(x, power), digits, decimalSign), "\u00A0", prefixOf(power), unit});
+}
+
+std::string timeText(double seconds, int digits, char decimalSign) {
+  constexpr double MINUTE = 60, HOUR = 3600;
+  const double magnitude = std::fabs(seconds);
+  if (magnitude < MINUTE) return prefixedText(seconds, digits, "с", decimalSign);
+  if (magnitude < HOUR) {
+    return joined({significantDigits(seconds / MINUTE, digits, decimalSign), "\u00A0мин"});
+  }
+  return joined({significantDigits(seconds / HOUR, digits, decimalSign), "\u00A0ч"});
 }
 
 std::vector<double> AxisScale::ticks() const {
@@ -69,7 +84,46 @@ std::string AxisScale::unit(std::string_view base) const {
   return std::string(prefixOf(prefixPower)) + std::string(base);
 }
 
-AxisScale valueAxis(double least, double most, int intervals) {
+namespace {
+
+// The next round step below `step`: 5 to 2, 2 to 1, 1 to 0.5.
+RoundStep finerStep(RoundStep step) {
+  if (step.multiple == 5) return {2, step.exponent};
+  if (step.multiple == 2) return {1, step.exponent};
+  return {5, step.exponent - 1};
+}
+
+// The ticks of `step` within [axis.low, axis.high], and the prefix that numbers them.
+void placeTicks(AxisScale& axis, RoundStep step) {
+  axis.step = step;
+  // The quotients only guess the end ticks; the ticks themselves decide.
+  const DecimalSeconds seconds(step.exponent);
+  const auto tick = [&](std::int64_t k) { return seconds(k * step.multiple); };
+  const double size = step.value();
+  std::int64_t first = nearestInteger(axis.low / size), last = nearestInteger(axis.high / size);
+  while (tick(first) < axis.low) ++first;
+  while (tick(first - 1) >= axis.low) --first;
+  while (tick(last) > axis.high) --last;
+  while (tick(last + 1) <= axis.high) ++last;
+  axis.firstTick = first;
+  axis.lastTick = last;
+  axis.prefixPower =
+      prefixPowerFor(std::max(std::fabs(tick(first)), std::fabs(tick(std::max(first, last)))));
+}
+
+// Whether the ticks name the values drawn: at least three of them, and neither end of the
+// values more than a third of the axis beyond the outermost tick, so that a peak is read off
+// the labels rather than guessed far beyond the last one.
+bool ticksReachTheValues(const AxisScale& axis, double least, double most) {
+  if (axis.lastTick - axis.firstTick < 2) return false;
+  const std::vector<double> ticks = axis.ticks();
+  const double reach = (axis.high - axis.low) / 3;
+  return ticks.front() - least <= reach && most - ticks.back() <= reach;
+}
+
+}  // namespace
+
+AxisScale valueAxis(double least, double most, int intervals, double mostIntervals) {
   if (!(most - least > NARROWEST_RANGE * std::max(std::fabs(least), std::fabs(most)))) {
     const double middle = least / 2 + most / 2;
     const double spread = middle == 0 ? 1 : std::fabs(middle) / 10;
@@ -80,20 +134,15 @@ AxisScale valueAxis(double least, double most, int intervals) {
   AxisScale axis;
   axis.low = least - headroom;
   axis.high = most + headroom;
-  axis.step = roundStepNear(axis.high - axis.low, intervals);
-  // The quotients only guess the end ticks; the ticks themselves decide.
-  const DecimalSeconds seconds(axis.step.exponent);
-  const auto tick = [&](std::int64_t k) { return seconds(k * axis.step.multiple); };
-  const double size = axis.step.value();
-  std::int64_t first = nearestInteger(axis.low / size), last = nearestInteger(axis.high / size);
-  while (tick(first) < axis.low) ++first;
-  while (tick(first - 1) >= axis.low) --first;
-  while (tick(last) > axis.high) --last;
-  while (tick(last + 1) <= axis.high) ++last;
-  axis.firstTick = first;
-  axis.lastTick = last;
-  axis.prefixPower =
-      prefixPowerFor(std::max(std::fabs(tick(first)), std::fabs(tick(std::max(first, last)))));
+  const double range = axis.high - axis.low;
+  RoundStep step = roundStepNear(range, intervals);
+  placeTicks(axis, step);
+  // Finer steps, while their labels keep apart, until the ticks reach the values.
+  while (!ticksReachTheValues(axis, least, most)) {
+    step = finerStep(step);
+    if (!(range / step.value() <= mostIntervals)) break;
+    placeTicks(axis, step);
+  }
   return axis;
 }
 

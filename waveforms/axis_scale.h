@@ -20,8 +20,15 @@ int prefixPowerFor(double largest);
 std::string_view prefixOf(int power);
 
 // x in `digits` significant digits in the unit with the SI prefix that suits it, a no-break
-// space between: "6,04 А", "−358 мА", "3,301 мс".
-std::string prefixedText(double x, int digits, std::string_view unit);
+// space between: "6,04 А", "−358 мА", "3,301 мс". The decimal sign is a comma unless another
+// is given.
+std::string prefixedText(double x, int digits, std::string_view unit, char decimalSign = ',');
+
+// A length of time as a person reads it, in `digits` significant digits: below a minute in
+// seconds with the prefix that suits it ("7,66 мс", "42,1 с"), below an hour in minutes
+// ("2,50 мин"), beyond in hours ("12,8 ч"), never in kiloseconds; the unit by the time itself,
+// so that 59.96 s is "60,0 с".
+std::string timeText(double seconds, int digits, char decimalSign = ',');
 
 struct AxisScale {
   double low = 0, high = 0;  // the axis's ends
@@ -40,8 +47,9 @@ struct AxisScale {
 };
 
 // The value axis of a panel: from `least` to `most` with 5% of their difference as headroom at
-// either end, ticks about `intervals` to the axis.
-AxisScale valueAxis(double least, double most, int intervals);
+// either end, ticks about `intervals` to the axis; more, up to `mostIntervals`, where fewer
+// than three ticks would be labelled or a third of the axis would lie beyond the outermost.
+AxisScale valueAxis(double least, double most, int intervals, double mostIntervals = 0);
 
 // The time axis of a window: from 0 to `span`, its ticks a round step that divides the span,
 // so that its end is a labelled tick: of the steps whose labels, each `characterWidth` wide a

@@ -140,6 +140,11 @@ PerQuantity<TimeFunction> transientFunctions(const CircuitState& s, RootKind roo
   f[Quantity::E] = {AperiodicResponse{}, forced(value(s.A), value(s.B))};
   f[Quantity::I3].startsAtZero = true;
   f[Quantity::Uc].startsAtZero = true;
+  // Switched at a zero of the source, the circuit has nothing to drive at t = 0: with uc and i3
+  // at zero, i1 = i2 = e/(R1 + R2) and ul = R2*i2 are zero too, and e itself.
+  if (remainderOf(value(s.B), 180) == 0) {
+    for (TimeFunction& function : f.values) function.startsAtZero = true;
+  }
   return f;
 }
 

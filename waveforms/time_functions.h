@@ -52,8 +52,9 @@ struct TimeFunction {
   std::variant<AperiodicResponse, DampedOscillation> free;
   ForcedSinusoid forced;
   // The inductor's current and the capacitor's voltage pass through the switching from zero,
-  // as the circuit holds no energy before it: their value at t = 0 is exactly 0, which the sum
-  // of their rounded terms only comes near.
+  // as the circuit holds no energy before it, and every quantity does when the source is
+  // switched at a zero of its own: their value at t = 0 is exactly 0, which the sum of their
+  // rounded terms only comes near.
   bool startsAtZero = false;
 
   double freeAt(double t) const;

@@ -85,45 +85,71 @@ double largestMagnitude(const ValueRange& range) {
   return std::max(std::fabs(range.low), std::fabs(range.high));
 }
 
-// How closely the free part's peak and its fall are found, as a part of the envelope at
-// t = 0: a fall of terms that nearly cancel, whose peak is a tenth of that, is still found
-// within a part in a thousand of its peak.
-constexpr double PEAK_TOLERANCE = 1e-4;
-// The halvings of the time of the fall: far finer than the span it is rounded up to.
+// How closely the free part's peak is found, as a part of its largest value at the pieces'
+// ends; and how closely its fall below the settled fraction, as a part of that level.
+constexpr double PEAK_TOLERANCE = 1e-4, FALL_TOLERANCE = 1e-4;
+// A stretch is searched in so many pieces, each within the halvings of one search: a free part
+// of near-equal roots, or a damped oscillation of a free period far longer than its decay, is
+// a small difference of large terms, whose curvature bound says little over a long stretch.
+constexpr int PIECES = 32;
+// The halvings of the time of the fall within its piece: far finer than the span it is
+// rounded up to.
 constexpr int FALL_HALVINGS = 24;
+
+// The greatest magnitude of the free part over [0, stretch], from the function itself: an
+// oscillation's sine as it is, which near critical damping stays far below its envelope for
+// longer than the transient lasts.
+double peakOf(const TimeFunction& free, double stretch) {
+  const double width = stretch / PIECES;
+  double sampled = 0;
+  for (int k = 0; k <= PIECES; ++k) sampled = std::max(sampled, std::fabs(free.at(width * k)));
+  if (!(sampled > 0)) return 0;
+  double peak = sampled;
+  for (int k = 0; k < PIECES; ++k) {
+    const ValueRange range = rangeOf(free, width * k, width * (k + 1), PEAK_TOLERANCE * sampled);
+    peak = std::max(peak, largestMagnitude(range));
+  }
+  return peak;
+}
 
 // When the free part stays below the settled fraction of its own peak value: of the largest
 // magnitude it has at any time, found over a stretch beyond which the envelope is below it.
-// An oscillation's envelope is what falls there, not its sine's passing zeros; the
-// exponentials' sum is itself, which may turn once and pass zero once on its way down.
+// Beyond the time where the envelope falls below that level nothing rises above it; before, it
+// is the function's own greatest magnitude over the rest of the time that decides, not its
+// envelope, which bounds it only: an oscillation's sine passing zero does not end it, nor does
+// an envelope far above a sine that barely turns.
 double freeSettling(const TimeFunction& f) {
   const Envelope envelope(f);
   const double slowest = envelope.slowestRate();
   if (slowest >= 0) return NEVER;
   if (slowest == -NEVER) return 0;
   const TimeFunction free = freePartOf(f);
-  const double tolerance = PEAK_TOLERANCE * envelope.at(0);
   double stretch = settledAfter(slowest);
-  double peak = largestMagnitude(rangeOf(free, 0, stretch, tolerance));
+  double peak = peakOf(free, stretch);
   while (envelope.at(stretch) > peak && stretch < NEVER) {
     stretch *= 2;
-    peak = largestMagnitude(rangeOf(free, 0, stretch, tolerance));
+    peak = peakOf(free, stretch);
   }
   if (!(peak > 0)) return 0;
   const double target = SETTLED_FRACTION * peak;
   const double fallen = envelope.fallsTo(target);
-  if (std::holds_alternative<DampedOscillation>(f.free)) return fallen;
-  const auto staysBelow = [&](double t) {
-    return !(t < fallen) ||
-           largestMagnitude(rangeOf(free, t, fallen, SETTLED_FRACTION * tolerance)) <= target;
+  const double tolerance = FALL_TOLERANCE * target;
+  const auto greatestFrom = [&](double t, double end) {
+    return largestMagnitude(rangeOf(free, t, end, tolerance));
   };
-  // Above the target at the peak, so never settled from t = 0.
-  double settled = fallen, unsettled = 0;
-  for (int halving = 0; halving < FALL_HALVINGS; ++halving) {
-    const double middle = (settled + unsettled) / 2;
-    (staysBelow(middle) ? settled : unsettled) = middle;
+  // The last piece that rises above the level, and within it the last moment that does.
+  const double width = fallen / PIECES;
+  for (int k = PIECES; k-- > 0;) {
+    const double start = width * k, end = k + 1 == PIECES ? fallen : width * (k + 1);
+    if (!(start < end) || greatestFrom(start, end) <= target) continue;
+    double settled = end, unsettled = start;
+    for (int halving = 0; halving < FALL_HALVINGS; ++halving) {
+      const double middle = (settled + unsettled) / 2;
+      (greatestFrom(middle, end) <= target ? settled : unsettled) = middle;
+    }
+    return settled;
   }
-  return settled;
+  return 0;
 }
 
 // The largest term of a time function: the yardstick of what matters in it.

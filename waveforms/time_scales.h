@@ -13,10 +13,11 @@ namespace toe {
 inline constexpr double NEVER = std::numeric_limits<double>::infinity();
 inline constexpr double SOURCE_PERIOD = 2 * std::numbers::pi / SOURCE_OMEGA;  // s
 
-// A free part has settled once it stays below this part of its peak value: of its largest
-// magnitude at any time (an oscillation's envelope below it, not its sine passing zero). Its
-// peak, not the sum of its terms' sizes, which is far more where terms of near-equal roots
-// cancel.
+// A free part has settled once it stays below this part of its peak value for good: of its
+// largest magnitude at any time, from the function itself (an oscillation settles after its
+// last crest above the level, not at its sine's passing zero, nor where its envelope falls,
+// which near critical damping is far above it). Its peak, not the sum of its terms' sizes,
+// which is far more where terms of near-equal roots cancel.
 inline constexpr double SETTLED_FRACTION = 0.01;
 inline constexpr double LOG_SETTLED_FRACTION = -0x1.26bb1bbb55515p+2;  // its natural logarithm
 // A term of a time function is part of the picture from this part of the function's largest

@@ -5,24 +5,26 @@
 // (the build's version.txt) with the licence, the parts of others, the changes, the user's guide
 // and how to report a fault, which every release file carries. The program's script carries the
 // notices of the compiler's runtime inside it: Emscripten's holder as Debian's copyright file of
-// the compiler gives it, and musl's notice from the compiler's own tree. With README, the page's
-// size that the README gives (in both of its languages, to a tenth of a megabyte) is made the
-// built page's, so that the figure is never typed.
+// the compiler gives it, and musl's notice from the compiler's own tree. Beside the page, the
+// sentences that give its size in the README (readme_figures.mjs), which the build itself never
+// writes there.
 //   node web/build_page.mjs PROGRAM.js PROGRAM.wasm VERSION.txt EMSCRIPTEN_COPYRIGHT
-//     MUSL_COPYRIGHT OUTPUT.html [README.md]
+//     MUSL_COPYRIGHT OUTPUT.html
 import {readFileSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {constants, gzipSync} from 'node:zlib';
 
-const [programScript, programModule, versionFile, emscriptenCopyright, muslCopyright, output, readme] =
+import {FIGURES_FILE_NAME, sentencesFor} from './readme_figures.mjs';
+
+const [programScript, programModule, versionFile, emscriptenCopyright, muslCopyright, output] =
     process.argv.slice(2);
 if (!programScript || !programModule || !versionFile || !emscriptenCopyright || !muslCopyright ||
     !output) {
   console.error(
       'usage: node web/build_page.mjs PROGRAM.js PROGRAM.wasm VERSION.txt EMSCRIPTEN_COPYRIGHT ' +
-      'MUSL_COPYRIGHT OUTPUT.html [README.md]');
+      'MUSL_COPYRIGHT OUTPUT.html');
   process.exit(2);
 }
 
@@ -35,6 +37,7 @@ const PAGE_SCRIPTS = [
   'program_run.js',
   'value_reading.js',
   'inputs_form.js',
+  'check_panel.js',
   'schematic_view.js',
   'page.js',
 ];
@@ -166,29 +169,6 @@ const page = template.replace('<!-- styles -->', () => styles.join('\n'))
                  .replace('<!-- release texts -->', () => releaseTexts.join('\n'));
 writeFileSync(output, page);
 
-// The README's sentences that give the size, Russian and English, each with the figure where
-// the megabytes stand, and how the figure is written there.
-const SIZE_IN_README = [
-  {words: /(`toe-transient\.html` \(около )(\d+(?:,\d+)?) МБ\)/, decimalSign: ','},
-  {words: /(`toe-transient\.html` \(about )(\d+(?:\.\d+)?) MB\)/, decimalSign: '.'},
-];
-
-// Rewritten only where a figure differs, so that a build leaves an unchanged README alone.
-function keepSizeInReadme(path, bytes) {
-  const megabytes = (bytes / 1e6).toFixed(1);
-  let text = read(path);
-  const before = text;
-  for (const {words, decimalSign} of SIZE_IN_README) {
-    if (!words.test(text)) {
-      console.error(`build_page: ${path} has no sentence that gives the page's size: ${words}`);
-      process.exit(1);
-    }
-    text = text.replace(
-        words,
-        (whole, lead) =>
-            `${lead}${megabytes.replace('.', decimalSign)} ${decimalSign === ',' ? 'МБ' : 'MB'})`);
-  }
-  if (text !== before) writeFileSync(path, text);
-}
-
-if (readme) keepSizeInReadme(readme, Buffer.byteLength(page));
+writeFileSync(
+    join(dirname(output), FIGURES_FILE_NAME),
+    `${sentencesFor(Buffer.byteLength(page)).join('\n')}\n`);

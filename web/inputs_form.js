@@ -37,18 +37,22 @@ const InputsForm = (() => {
   // Each field's text as the program's plain number, or why it is refused: an empty field, a
   // number with text after it that is not a prefix and unit, two numbers. Only a form with no
   // refusal is typed.
+  // Also the names of the values that the program holds as 0, typed so or below its least
+  // number.
   function read(valuesByName) {
     const plain = {};
     const refused = [];
+    const zeros = [];
     for (const name of NAMES) {
       const meaning = ValueReading.read(valuesByName[name], name);
       if (meaning.plain === null) {
         refused.push({name, reason: meaning.reason});
       } else {
         plain[name] = meaning.plain;
+        if (meaning.zero) zeros.push(name);
       }
     }
-    return {plain, refused};
+    return {plain, refused, zeros};
   }
 
   // The keys of a whole run: any key for the title screen, each value and its Enter, then
@@ -97,15 +101,31 @@ const InputsForm = (() => {
   }
 
   // What the field's text means, shown under it ("= 0.0001 Ф") where the text is not already
-  // that plain number; a problem once shown goes when the text reads. A text that does not
-  // read yet is refused only when `refuseNow` (the field is left), not while it is typed.
+  // that plain number, or where the program holds it as 0 ("= 0 Гн (меньше наименьшего
+  // числа)"), with the question that the text raises ("10,000: 10 или 10 000?"); a problem once
+  // shown goes when the text reads. A text that does not read yet is refused only when
+  // `refuseNow` (the field is left), not while it is typed.
   function showMeaning(form, name, refuseNow) {
     const input = field(form, name);
     const {meaning} = notes(input);
-    const {plain, reason} = ValueReading.read(input.value, name);
-    const shown = plain !== null && plain !== input.value.trim();
-    meaning.textContent = shown ? `= ${ValueReading.withUnit(plain, name)}` : '';
-    meaning.hidden = !shown;
+    const {plain, reason, zero, question} = ValueReading.read(input.value, name);
+    const belowLeast = zero && /[1-9]/.test(plain ?? '');
+    const note = (className, text) => {
+      const part = document.createElement('span');
+      part.className = className;
+      part.textContent = text;
+      return part;
+    };
+    const parts = [];
+    if (belowLeast) {
+      parts.push(
+          note('field-reads', `= ${ValueReading.withUnit('0', name)} (меньше наименьшего числа)`));
+    } else if (plain !== null && plain !== input.value.trim()) {
+      parts.push(note('field-reads', `= ${ValueReading.withUnit(plain, name)}`));
+    }
+    if (question) parts.push(note('field-question', question));
+    meaning.replaceChildren(...parts);
+    meaning.hidden = parts.length === 0;
     if (plain !== null) {
       clearProblem(input);
     } else if (refuseNow && input.value.trim() !== '') {
@@ -115,19 +135,60 @@ const InputsForm = (() => {
     }
   }
 
+  // Where a field is left by pressing «Рассчитать», the message that leaving it shows would push
+  // the button down from under the pointer before the press is released, and the click would
+  // miss it. So the message waits until every pointer is up and its click has been handled (a
+  // tap clicks in the same moment as it leaves the field): the click counts, and marks every
+  // field then. A run from the form reads every field itself (readingEveryField), and a message
+  // still waiting would come after it: after the run's own mark on a field that stopped it,
+  // which it would take away.
+  let pointersDown = 0;
+  let afterPointers = [];
+  let submissions = 0;
+  function whenPointersAreUp(show) {
+    const submitted = submissions;
+    const showUnlessSubmitted = () => {
+      if (submissions === submitted) show();
+    };
+    if (pointersDown > 0) {
+      afterPointers.push(showUnlessSubmitted);
+    } else {
+      setTimeout(showUnlessSubmitted);
+    }
+  }
+  function readingEveryField() { ++submissions; }
+  function followPointers() {
+    document.addEventListener('pointerdown', () => ++pointersDown, {capture: true});
+    const up = () => {
+      pointersDown = Math.max(0, pointersDown - 1);
+      if (pointersDown > 0) return;
+      const waiting = afterPointers;
+      afterPointers = [];
+      setTimeout(() => waiting.forEach((show) => show()));
+    };
+    document.addEventListener('pointerup', up, {capture: true});
+    document.addEventListener('pointercancel', up, {capture: true});
+  }
+
   function followTyping(form) {
+    followPointers();
     for (const name of NAMES) {
       const input = field(form, name);
       input.addEventListener('input', () => showMeaning(form, name, false));
-      input.addEventListener('change', () => showMeaning(form, name, true));
+      input.addEventListener(
+          'change', () => whenPointersAreUp(() => showMeaning(form, name, true)));
     }
   }
 
-  // The values that the page's address brings (?L=…&C=…), by name; the others are absent.
+  // The values that the page's address brings (?L=…&C=…, the names in any case: ?l=…&c=…), by
+  // name; the others are absent. A name given twice has its first value.
   function linkValues(search) {
-    const parameters = new URLSearchParams(search);
-    return Object.fromEntries(
-        NAMES.filter((name) => parameters.has(name)).map((name) => [name, parameters.get(name)]));
+    const values = {};
+    for (const [given, value] of new URLSearchParams(search)) {
+      const name = NAMES.find((known) => known.toLowerCase() === given.toLowerCase());
+      if (name !== undefined && !(name in values)) values[name] = value;
+    }
+    return values;
   }
 
   // Whether a link gives every value, so that its run starts at once.
@@ -191,6 +252,7 @@ const InputsForm = (() => {
     showProblem,
     clearProblems,
     followTyping,
+    readingEveryField,
     linkValues,
     givesAll,
     readFromLines,

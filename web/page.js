@@ -24,6 +24,7 @@
     [70, 'Расчёт прерван: внутренняя ошибка программы'],
   ]);
   const BREAK_STATUS = 255;
+  const FILES_NOT_WRITTEN = 73;
   const STOPPED_BY_BUTTON = 'Расчёт прерван кнопкой «Остановить»';
   const DECIMAL_POINT = 'Десятичный знак — точка: 0.01, 1e-3.';
   // The stops that a typed value itself brings about, before the solution begins: a text that
@@ -31,6 +32,21 @@
   const VALUE_STOPS = new Map([
     [106, 'Здесь расчёт остановился: это не число.'],
     [205, 'Здесь расчёт остановился: число слишком велико.'],
+  ]);
+  // The stops of the solution that a value held as 0 brings about: what the solution does
+  // with it.
+  const ZERO_STOPS = new Map([
+    [200, 'решение делит на ноль'],
+    [207, 'решение не определено'],
+  ]);
+  // Which values held as 0 stop each unit of the program (the first group of a stop's
+  // address), all of a group together: the roots divide by L·C·(R1 + R2), the steady state by
+  // R2, and with A = 0 the sections of the transient take the angle of a forced value of 0.
+  const TRANSIENT_UNITS = [4, 5, 6, 7, 8, 9];
+  const ZERO_CAUSES = new Map([
+    [2, [['L'], ['C'], ['R1', 'R2']]],
+    [3, [['R2']]],
+    ...TRANSIENT_UNITS.map((unit) => [unit, [['A']]]),
   ]);
 
   const byId = (id) => document.getElementById(id);
@@ -51,13 +67,7 @@
   const graphViewer = byId('graph-viewer');
   const graphViewerImage = byId('graph-viewer-image');
   const graphSizeButton = byId('graph-size');
-  const checkAnswers = byId('check-answers');
-  const checkTolerance = byId('check-tolerance');
-  const checkProblem = byId('check-problem');
-  const checkHeading = byId('check-verdicts-heading');
-  const checkSummary = byId('check-summary');
-  const checkResult = byId('check-result');
-  const CHECK_TALLY = 'Итог:';
+  const checkPanel = CheckPanel.create();
 
   const terminal = TerminalWidget.create(byId('terminal'));
   const terminalSays = TerminalWidget.mirrorForScreenReader(terminal, byId('terminal-says'));
@@ -80,13 +90,12 @@
   // tolerance in per cent goes with them.
   function startRun(answers = null, tolerance = null) {
     forgetLastRun();
-    terminal.reset();
-    terminal.write('\x1b[?25h');  // a reset leaves the cursor as hidden as the last run's end
+    TerminalWidget.startAfresh(terminal);
     terminalSays.forget();
     const started = {
       run: new ProgramRun.Run(terminal, {answers, tolerance, waiting: terminalSays.waiting}),
       checking: answers !== null,
-      fromForm: false,
+      fromForm: null,  // the form's values that it typed, and those held as 0
       stoppedByButton: false,
       replaced: false,
     };
@@ -106,7 +115,7 @@
   async function runFromForm(answers = null, tolerance = null) {
     InputsForm.clearProblems(form);
     const texts = InputsForm.values(form);
-    const {plain, refused} = InputsForm.read(texts);
+    const {plain, refused, zeros} = InputsForm.read(texts);
     if (refused.length > 0) {
       for (const {name, reason} of refused) InputsForm.showProblem(form, name, reason);
       form.elements.namedItem(refused[0].name).focus();
@@ -122,24 +131,61 @@
       }
       startRun(answers, tolerance);
     }
-    current.fromForm = true;
+    current.fromForm = {plain, zeros};
     current.run.type(utf8.encode(InputsForm.keysOf(plain)));
     drawSchematic(plain);
   }
 
-  function describeRunEnd(status, {stoppedByButton}, stoppedAt) {
+  // The fields whose value, held as 0, the run's stop points to: those of each group of its
+  // unit's causes that are all 0.
+  function zerosThatStopped(ended, status, typed, reportPages) {
+    const stop = ReportText.stopOf(reportPages);
+    if (ended.fromForm === null || !ZERO_STOPS.has(status) || !typed.solved || stop === null) {
+      return [];
+    }
+    const {zeros} = ended.fromForm;
+    const groups = (ZERO_CAUSES.get(stop.unit) ??
+                    []).filter((group) => group.every((name) => zeros.includes(name)));
+    return InputsForm.NAMES.filter((name) => groups.some((group) => group.includes(name)));
+  }
+
+  // Why a field's value stopped the run that the form typed: it is 0, written so or below the
+  // program's least number.
+  function whyZeroStopped(name, status, {plain}) {
+    const written = /[1-9]/.test(plain[name]) ?
+        `${plain[name]} меньше наименьшего числа программы, то есть ${name} = 0, и ` :
+        `${name} = 0, и `;
+    return `Здесь расчёт остановился: ${written}${ZERO_STOPS.get(status)}.`;
+  }
+
+  // What the run did not build, and the program's reason: "график и таблица не построены:
+  // значения переходного процесса растут без предела".
+  function unbuilt({graph, table}) {
+    if (graph !== null && graph === table) return `график и таблица не построены: ${graph}`;
+    return [graph && `график не построен: ${graph}`, table && `таблица не построена: ${table}`]
+        .filter(Boolean)
+        .join('; ');
+  }
+
+  function describeRunEnd(status, {stoppedByButton}, {stoppedAt, zeros, notWritten}) {
     if (status === null) return 'Программа завершилась аварийно.';
     const words = status === BREAK_STATUS && stoppedByButton ?
         STOPPED_BY_BUTTON :
         EXIT_STATUS_WORDS.get(status) ?? 'Программа завершилась';
-    let text = `${words} (код ${status}).`;
+    const missing = status === FILES_NOT_WRITTEN ? unbuilt(notWritten) : '';
+    let text = missing === '' ? `${words} (код ${status}).` :
+                                `Расчёт завершён, но ${missing} (код ${status}).`;
     if (stoppedAt !== null) text += ` Значение ${InputsForm.label(form, stoppedAt)}.`;
+    const labels = zeros.map((name) => InputsForm.label(form, name));
+    if (labels.length === 1) text += ` Значение ${labels[0]} равно нулю.`;
+    if (labels.length > 1) text += ` Значения ${labels.join(' и ')} равны нулю.`;
     if (status === 106) text += ` ${DECIMAL_POINT}`;
     return text;
   }
 
-  function showRunEnd(ended, {status, report, graph, table}) {
+  function showRunEnd(ended, {status, report, graph, table, notWritten}) {
     terminal.write('\x1b[?25l');  // no cursor: the terminal takes no more keys
+    terminalSays.forget();        // the run's end is announced below, and no prompt waits any more
     stopButton.disabled = true;
     const reportPages = ReportText.pages(new TextDecoder().decode(report));
     const typed = ReportText.typedValues(reportPages);
@@ -153,17 +199,21 @@
       graph: graph && new Blob([graph], {type: 'image/svg+xml'}),
       link: ranWith === null ? null : InputsForm.linkTo(ranWith),
     };
-    if (!ended.fromForm && ranWith !== null) {
+    if (ended.fromForm === null && ranWith !== null) {
       InputsForm.store(ranWith);
       keepInAddress(ranWith);
       drawSchematic(ranWith);
     }
-    if (ended.fromForm && stoppedAt !== null) {
+    if (ended.fromForm !== null && stoppedAt !== null) {
       InputsForm.showProblem(form, stoppedAt, VALUE_STOPS.get(status));
     }
+    const zeros = zerosThatStopped(ended, status, typed, reportPages);
+    for (const name of zeros) {
+      InputsForm.showProblem(form, name, whyZeroStopped(name, status, ended.fromForm));
+    }
 
-    const verdictsShown = showCheck(left.text);
-    exitStatus.textContent = describeRunEnd(status, ended, stoppedAt);
+    const verdictsShown = checkPanel.show(left.text);
+    exitStatus.textContent = describeRunEnd(status, ended, {stoppedAt, zeros, notWritten});
     actionResult.textContent = '';
     ReportText.render(reportView, reportPages);
     reportSection.hidden = false;
@@ -180,31 +230,9 @@
     fillPrintHeader(typed.values);
     runEnd.hidden = false;
     // After «Проверить» the verdicts are what the student waits for, wherever they stand.
-    const result = ended.checking && verdictsShown ? checkHeading : runEnd;
+    const result = ended.checking && verdictsShown ? checkPanel.heading : runEnd;
     result.focus({preventScroll: true});
     result.scrollIntoView({block: ended.checking && verdictsShown ? 'start' : 'nearest'});
-  }
-
-  // The check's lines after the report, each marked right or wrong, beside the answers, wrapped
-  // as the report's view wraps; its tally is announced. Whether the report had a check.
-  function showCheck(text) {
-    const at = text.indexOf(ReportText.CHECK_HEADING);
-    if (at < 0) return false;
-    const lines =
-        text.slice(at + ReportText.CHECK_HEADING.length).split(/\r?\n/).filter((line) => line);
-    checkResult.replaceChildren(...lines.map((line) => {
-      const item = document.createElement('li');
-      item.className = 'report-line';
-      if (/ верно( по вашим данным)?$/.test(line))
-        item.classList.add('check-right');
-      if (/ ошибка(:|$)/.test(line)) item.classList.add('check-wrong');
-      ReportText.fillLine(item, line);
-      return item;
-    }));
-    checkSummary.textContent = lines.find((line) => line.startsWith(CHECK_TALLY)) ?? '';
-    checkHeading.hidden = false;
-    checkResult.hidden = false;
-    return true;
   }
 
   // The address holds the last run's values, so that a reload, a bookmark or a copy of it gives
@@ -214,6 +242,9 @@
     window.history.replaceState(window.history.state, '', InputsForm.linkTo(values));
   }
 
+  // The values as the program read them, with the decimal point, as the report below them
+  // echoes them; the schematic and the graph beside them are figures, in the Russian way with
+  // the comma.
   function fillPrintHeader(values) {
     byId('print-inputs').textContent =
         InputsForm.NAMES.filter((name) => name in values)
@@ -256,20 +287,19 @@
     graphAddress = null;
     if (left !== null) drawSchematic(null);
     left = null;
-    checkHeading.hidden = true;
-    checkResult.hidden = true;
-    checkResult.replaceChildren();
-    checkSummary.textContent = '';
-    checkProblem.hidden = true;
+    checkPanel.forget();
   }
 
-  function download(blob, fileName) {
+  // The browser saves the file where it saves every download, and says so in its own corner,
+  // which a student may not see: the page says it too.
+  function download(blob, fileName, saved) {
     if (downloadAddress !== null) URL.revokeObjectURL(downloadAddress);
     downloadAddress = URL.createObjectURL(blob);
     const link = document.createElement('a');
     link.href = downloadAddress;
     link.download = fileName;
     link.click();
+    actionResult.textContent = `${saved}: ${fileName}, в папке загрузок браузера.`;
   }
 
   // The Clipboard API where the browser has it for this page; else the text is selected in a
@@ -311,30 +341,53 @@
     }
   }
 
+  // A double click (or a double tap) out of habit on «Рассчитать» or «Проверить» sends its
+  // second click to wherever the page has moved meanwhile: the run is over in a moment, and its
+  // panel, «Новый расчёт» first, comes into view under the pointer. A click where the one that
+  // started a run was, this soon after it and with nothing pressed in between, on anything
+  // else, is that second click, and is not taken; nor does its press take the focus away from
+  // the run's end. (Enter, which clicks with no count, never starts the watch.)
+  const SECOND_CLICK_MILLISECONDS = 1000;
+  const SECOND_CLICK_DISTANCE = 20;  // px: a hand's tremor, a finger's width
+  function ignoreSecondClicks(buttons) {
+    let first = null;
+    for (const button of buttons) {
+      button.addEventListener('click', (event) => {
+        if (event.detail === 0) return;
+        first = {target: button, x: event.clientX, y: event.clientY, at: event.timeStamp};
+      });
+    }
+    document.addEventListener('keydown', () => {
+      first = null;
+    }, {capture: true});
+    const isSecondClick = (event) => first !== null &&
+        first.target !== event.target.closest('button') && event.detail > 0 &&
+        event.timeStamp - first.at < SECOND_CLICK_MILLISECONDS &&
+        Math.hypot(event.clientX - first.x, event.clientY - first.y) < SECOND_CLICK_DISTANCE;
+    document.addEventListener('mousedown', (event) => {
+      if (isSecondClick(event)) event.preventDefault();
+    }, {capture: true});
+    document.addEventListener('click', (event) => {
+      if (first === null || first.target === event.target.closest('button')) return;
+      if (isSecondClick(event)) {
+        event.preventDefault();
+        event.stopPropagation();
+      }
+      first = null;
+    }, {capture: true});
+  }
+  ignoreSecondClicks([byId('calculate'), byId('check-solution')]);
+
   // One form run after another: a second press waits until the first has typed its keys.
   let formRuns = Promise.resolve();
   const queueFormRun = (answers = null, tolerance = null) => {
+    InputsForm.readingEveryField();
     formRuns = formRuns.then(() => runFromForm(answers, tolerance))
                    .catch((failure) => console.error(failure));
   };
   byId('check-solution').addEventListener('click', () => {
-    if (checkAnswers.value.trim() === '') {
-      checkProblem.textContent = 'Впишите свои значения, например: P1 = -114.92';
-      checkProblem.hidden = false;
-      checkAnswers.focus();
-      return;
-    }
-    // The tolerance as the program reads it: per cent from 0 to 100, a point or a comma.
-    const tolerance = checkTolerance.value.trim() || '1';
-    const percent = Number(tolerance.replace(',', '.'));
-    if (!/^\d*[.,]?\d+$/.test(tolerance) || !(percent >= 0 && percent <= 100)) {
-      checkProblem.textContent = 'Допуск — число процентов от 0 до 100, например 0,2.';
-      checkProblem.hidden = false;
-      checkTolerance.focus();
-      return;
-    }
-    checkProblem.hidden = true;
-    queueFormRun(checkAnswers.value, tolerance);
+    const asked = checkPanel.ask();
+    if (asked !== null) queueFormRun(asked.answers, asked.tolerance);
   });
   form.addEventListener('submit', (event) => {
     event.preventDefault();
@@ -354,7 +407,8 @@
   });
   byId('copy-report')
       .addEventListener('click', () => copyAndTell(left.text, 'Отчёт скопирован.', true));
-  byId('save-report').addEventListener('click', () => download(left.report, REPORT_FILE_NAME));
+  byId('save-report')
+      .addEventListener('click', () => download(left.report, REPORT_FILE_NAME, 'Отчёт сохранён'));
   byId('print-report').addEventListener('click', () => window.print());
   // A page opened from disk has an address that works on this computer alone: its values are
   // what can be shared, added to the address of the page where it is put up.
@@ -370,19 +424,24 @@
             `Скопированы значения этого расчёта: ${query} — допишите их к адресу страницы там, ` +
             'где она выложена (например, на сайте курса).');
   });
-  saveTableButton.addEventListener('click', () => download(left.table, TABLE_FILE_NAME));
-  saveGraphButton.addEventListener('click', () => download(left.graph, GRAPH_FILE_NAME));
+  saveTableButton.addEventListener(
+      'click', () => download(left.table, TABLE_FILE_NAME, 'Таблица сохранена'));
+  saveGraphButton.addEventListener(
+      'click', () => download(left.graph, GRAPH_FILE_NAME, 'График сохранён'));
 
   // The graph full-screen: first as large as the screen allows, then at its own size, to be
-  // moved about and pinched larger still.
+  // moved about and pinched larger still; the button says which it gives next.
   function showGraphAtOwnSize(ownSize) {
     graphViewer.classList.toggle('own-size', ownSize);
-    graphSizeButton.setAttribute('aria-pressed', String(ownSize));
+    graphSizeButton.textContent = ownSize ? 'Вписать в экран' : 'Крупнее';
   }
-  byId('graph-open').addEventListener('click', () => {
+  const openGraph = () => {
     showGraphAtOwnSize(false);
     graphViewer.showModal();
-  });
+  };
+  byId('graph-open').addEventListener('click', openGraph);
+  // A click or a tap on the picture itself opens it too, as a picture does on any page.
+  graphImage.addEventListener('click', openGraph);
   graphSizeButton.addEventListener(
       'click', () => showGraphAtOwnSize(!graphViewer.classList.contains('own-size')));
   byId('graph-close').addEventListener('click', () => graphViewer.close());

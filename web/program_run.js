@@ -83,6 +83,15 @@ const ProgramRun = (() => {
     return argv;
   }
 
+  // Why the run did not write the file at `path`, as the program says it beside the report
+  // ("toe-transient: файл «/run/graph.svg» не записан: значения переходного процесса растут
+  // без предела"), without the path, which is this instance's own; null where it says nothing.
+  function whyNotWritten(messages, path) {
+    const notWritten = `«${path}» не записан: `;
+    const said = messages.split('\n').find((line) => line.includes(notWritten));
+    return said === undefined ? null : said.slice(said.indexOf(notWritten) + notWritten.length);
+  }
+
   // The bytes of a file that the run wrote; none when it wrote none (a stopped run writes
   // neither file).
   function writtenFile(program, path) {
@@ -123,13 +132,15 @@ const ProgramRun = (() => {
     get anyKeyTyped() { return this.#keys.anyTyped; }
     get finished() { return this.#finished; }
 
-    // A promise of how the run ended: {status, report, graph, table}, the exit status (null
-    // when the program failed) and the bytes of the report and of each file (null for a file
-    // not written).
+    // A promise of how the run ended: {status, report, graph, table, notWritten}, the exit
+    // status (null when the program failed), the bytes of the report and of each file (null for
+    // a file not written), and why the program did not write each file that it did not
+    // ({graph, table}, each null when it gave no reason).
     get outcome() { return this.#outcome; }
 
     async #run(terminal, answers, tolerance, waiting) {
       const report = [];
+      let messages = '';
       let status = null;
       let files = {graph: null, table: null};
       try {
@@ -141,9 +152,14 @@ const ProgramRun = (() => {
             },
             show: (bytes) => terminal.write(bytes),
             record: (bytes) => report.push(bytes),
-            // What the program says about its files: the page's own words tell how the run
-            // ended, so this is only for whoever looks into the browser's console.
-            tell: (bytes) => console.info(new TextDecoder().decode(bytes)),
+            // What the program says about its files: the page tells why one is missing, in
+            // words of its own around the program's reason; the whole goes to the browser's
+            // console.
+            tell: (bytes) => {
+              const text = new TextDecoder().decode(bytes);
+              messages += text;
+              console.info(text);
+            },
             columns: () => terminal.cols,
           },
         });
@@ -162,7 +178,11 @@ const ProgramRun = (() => {
         console.error(failure);
       }
       this.#finished = true;
-      return {status, report: joined(report), ...files};
+      const notWritten = {
+        graph: whyNotWritten(messages, GRAPH_FILE),
+        table: whyNotWritten(messages, TABLE_FILE),
+      };
+      return {status, report: joined(report), ...files, notWritten};
     }
   }
 

@@ -3,7 +3,9 @@
 // has a space (or inside a ruler of dashes), so a number always stays whole on one line; the
 // rest of a wrapped line is indented below its start. Spaces that stand inside a quantity hold
 // it together too: within parentheses (the phase of a sine), between a phasor's magnitude and
-// its angle (2.996*ej  72.568), and between a complex number's parts (-90.909+j   287.480).
+// its angle (2.996*ej  72.568), between a complex number's parts (-90.909+j   287.480), and
+// before the sign of per cent (1 %). A screen reader gets each line as one text, not as the
+// pieces that the wrapping is made of.
 'use strict';
 
 const ReportText = (() => {
@@ -26,8 +28,10 @@ const ReportText = (() => {
   const PIECES = / +|-{4,}|(?:(?!-{4,})[^ ])+/g;
   const RULER = /^-{4,}$/;
   // The end of a word that the number after its spaces belongs to: a phasor's "*ej", a
-  // complex number's "+j" or "-j".
+  // complex number's "+j" or "-j"; and the start of a word that belongs to the number before
+  // it: the sign of per cent.
   const JOINED_TO_NEXT = /(?:\*ej|[+-]j)$/;
+  const JOINED_TO_LAST = /^%/;
 
   // The report's pages (a form feed starts each, where the program cleared the screen), each
   // a list of lines without their line ends.
@@ -70,6 +74,15 @@ const ReportText = (() => {
     return {values, lastPrompt, solved};
   }
 
+  // Where the run stopped, by the message that ends its report ("Runtime error 200 at
+  // 0002:0013."): the stop's code and the unit of the program, the address's first group; null
+  // for a run that did not stop so.
+  function stopOf(reportPages) {
+    const lines = reportPages.flat().filter((line) => line.trim() !== '');
+    const stop = /Runtime error (\d{3}) at ([0-9A-F]{4}):[0-9A-F]{4}\.$/.exec(lines.at(-1) ?? '');
+    return stop === null ? null : {code: Number(stop[1]), unit: parseInt(stop[2], 16)};
+  }
+
   // A line's pieces for wrapping, in order: spaces where the line may break, rulers that may
   // break anywhere, and words, with the spaces that hold within them, that never break.
   function wrappingPieces(line) {
@@ -87,10 +100,14 @@ const ReportText = (() => {
         }
         continue;
       }
+      const before = pieces.at(-2);
       if (RULER.test(text)) {
         pieces.push({kind: 'ruler', text});
       } else if (joining) {
         last.text += text;
+      } else if (JOINED_TO_LAST.test(text) && last?.kind === 'space' && before?.kind === 'word') {
+        pieces.pop();
+        before.text += last.text + text;
       } else {
         pieces.push({kind: 'word', text});
       }
@@ -100,18 +117,26 @@ const ReportText = (() => {
     return pieces;
   }
 
-  // Fills `element` with the pieces of `line`, each where it may or may not break.
+  // Fills `element` with the pieces of `line`, each where it may or may not break, hidden from
+  // a screen reader, which gets the line's text once beside them, unseen.
   function fillLine(element, line) {
+    const shown = document.createElement('span');
+    shown.className = 'report-line-shown';
+    shown.setAttribute('aria-hidden', 'true');
     for (const {kind, text} of wrappingPieces(line)) {
       if (kind === 'space') {
-        element.append(text);
+        shown.append(text);
         continue;
       }
       const span = document.createElement('span');
       span.className = kind === 'ruler' ? 'report-ruler' : 'report-word';
       span.textContent = text;
-      element.append(span);
+      shown.append(span);
     }
+    const said = document.createElement('span');
+    said.className = 'report-line-said';
+    said.textContent = line;
+    element.append(shown, said);
   }
 
   function renderLine(line) {
@@ -141,5 +166,5 @@ const ReportText = (() => {
     }));
   }
 
-  return {PROMPTS, CHECK_HEADING, pages, plain, typedValues, fillLine, render};
+  return {PROMPTS, CHECK_HEADING, pages, plain, typedValues, stopOf, fillLine, render};
 })();

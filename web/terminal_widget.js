@@ -5,11 +5,21 @@
 
 const TerminalWidget = (() => {
   const NARROW_WINDOW = 480;  // px: a phone held upright
+  const PHONE_FONT_SIZE = 13;
+  // From the largest: the sizes of a desk's terminal, of which the largest that holds the
+  // program's widest lines is taken, so that a line breaks only on a screen too narrow for it.
+  const DESK_FONT_SIZES = [16, 15, 14];
+  // The program's widest lines: the frames of its title screen.
+  const PROGRAM_COLUMNS = 75;
+  // The command by which the program marks a row that it broke to wrap its text at a space
+  // (console/escape_sequences.h), with the spaces that gave way to the break.
+  const SOFT_BREAK_COMMAND = 7801;
+  // For each terminal, the rows that the program broke: a marker on each, which moves with the
+  // row as lines scroll off, and the spaces that the break took.
+  const softBreaks = new WeakMap();
   // Ctrl+C is pressed twice out of habit to copy for sure; the second press, this soon after a
   // copy, is not the break key.
   const AFTER_A_COPY_MILLISECONDS = 1000;
-
-  function fontSizeForWindow() { return window.innerWidth <= NARROW_WINDOW ? 13 : 16; }
 
   // A value that the page's style sheet sets for the whole page.
   function pageStyle(name) {
@@ -111,7 +121,7 @@ const TerminalWidget = (() => {
     Terminal.strings.promptLabel = 'Ввод в терминал калькулятора';
     const terminal = new Terminal({
       fontFamily: pageStyle('--monospace'),
-      fontSize: fontSizeForWindow(),
+      fontSize: DESK_FONT_SIZES[0],
       cursorBlink: true,
       scrollback: 10000,
       theme: pageTheme(),
@@ -124,27 +134,49 @@ const TerminalWidget = (() => {
     // takes the lines that have scrolled off with it; the widget then erases the screen
     // itself.
     terminal.parser.registerCsiHandler({final: 'J'}, (params) => {
-      if (params[0] === 2) terminal.clear();
+      if (params[0] === 2) forgetSoftBreaks(terminal);
       return false;
+    });
+    softBreaks.set(terminal, []);
+    terminal.parser.registerOscHandler(SOFT_BREAK_COMMAND, (spaces) => {
+      softBreaks.get(terminal).push({marker: terminal.registerMarker(0), spaces: Number(spaces)});
+      return true;
     });
     let lastCopy = -Infinity;
     terminal.attachCustomKeyEventHandler(
         (event) => !belongsToBrowser(event, terminal, () => lastCopy));
     scrollByTouch(terminal, box);
-    // A copy ends the selection, as in other terminals, so that Ctrl-C is the break key again
-    // once the moment after the copy has passed. The widget has put the selected text on the
-    // clipboard by then.
+    // A copy gives the program's lines, whatever rows they stand on here. It ends the
+    // selection, as in other terminals, so that Ctrl-C is the break key again once the moment
+    // after the copy has passed.
     box.addEventListener('copy', (event) => {
       lastCopy = event.timeStamp;
+      const selected = terminal.getSelectionPosition();
+      if (selected && event.clipboardData) {
+        event.clipboardData.setData('text/plain', programText(terminal, selected));
+        event.preventDefault();
+      }
       setTimeout(() => terminal.clearSelection());
     });
     matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => {
       terminal.options.theme = pageTheme();
     });
 
+    const setFontSize = (size) => {
+      if (terminal.options.fontSize !== size) terminal.options.fontSize = size;
+    };
     const fitToWindow = () => {
-      const fontSize = fontSizeForWindow();
-      if (terminal.options.fontSize !== fontSize) terminal.options.fontSize = fontSize;
+      // A hidden terminal (a browser that cannot run the program) has no size to fit.
+      if (box.clientWidth === 0) return;
+      if (window.innerWidth <= NARROW_WINDOW) {
+        setFontSize(PHONE_FONT_SIZE);
+      } else {
+        // The last size tried stays where none holds the widest lines: the most columns.
+        for (const size of DESK_FONT_SIZES) {
+          setFontSize(size);
+          if ((fitAddon.proposeDimensions()?.cols ?? 0) >= PROGRAM_COLUMNS) break;
+        }
+      }
       fitAddon.fit();
     };
     // The box follows the window, a phone turned round, its keyboard shown or hidden, and the
@@ -154,19 +186,70 @@ const TerminalWidget = (() => {
     return terminal;
   }
 
+  // The whole screen and the lines above it erased, with what was known of their rows.
+  function forgetSoftBreaks(terminal) {
+    terminal.clear();
+    for (const {marker} of softBreaks.get(terminal)) marker.dispose();
+    softBreaks.get(terminal).length = 0;
+  }
+
+  // A fresh screen for a new run, its cursor shown (the last run's end hid it).
+  function startAfresh(terminal) {
+    forgetSoftBreaks(terminal);
+    terminal.reset();
+    terminal.write('\x1b[?25h');
+  }
+
+  // The spaces that the program's break after each row took, by row.
+  function breaksByRow(terminal) {
+    const rows = new Map();
+    for (const {marker, spaces} of softBreaks.get(terminal)) {
+      if (!marker.isDisposed) rows.set(marker.line, spaces);
+    }
+    return rows;
+  }
+
+  // The text of the rows from `start` to `end` ({x, y}: a column and a row of the buffer, the
+  // end's column not included) as the program wrote it: a row that the program broke, or that
+  // the widget wrapped at its edge, runs on into the next.
+  function programText(terminal, {start, end}) {
+    const buffer = terminal.buffer.active;
+    const breaks = breaksByRow(terminal);
+    let text = '';
+    for (let row = start.y; row <= end.y; ++row) {
+      const line = buffer.getLine(row);
+      if (!line) break;
+      text += line.translateToString(
+          true, row === start.y ? start.x : 0, row === end.y ? end.x : undefined);
+      if (row === end.y) break;
+      if (buffer.getLine(row + 1)?.isWrapped) continue;
+      text += breaks.has(row) ? ' '.repeat(breaks.get(row)) : '\n';
+    }
+    return text;
+  }
+
+  // The program's whole line that the row `row` is part of.
+  function lineAt(terminal, row) {
+    const buffer = terminal.buffer.active;
+    const breaks = breaksByRow(terminal);
+    const continues = (above) => breaks.has(above) || buffer.getLine(above + 1)?.isWrapped;
+    let first = row;
+    while (first > 0 && continues(first - 1)) --first;
+    let last = row;
+    while (last + 1 < buffer.length && continues(last)) ++last;
+    return programText(terminal, {start: {x: 0, y: first}, end: {x: terminal.cols, y: last}});
+  }
+
   // What the program asks for, for a screen reader, which does not read the widget's rows: the
-  // line that the cursor stands on (a prompt and what is typed after it, or the pause's words)
-  // written into `element`, a live region, each time the program waits for keys. Typing into
-  // the line is echoed by the screen reader itself and is not announced again; a line of its
-  // own is, and where the cursor waits on an empty line, the last line written above it. The
-  // frames of dashes are not read out.
+  // program's line that the cursor stands on (a prompt and what is typed after it, or the
+  // pause's words), whole, whatever rows it is broken into, written into `element`, a live
+  // region, each time the program waits for keys. Typing into the line is echoed by the screen
+  // reader itself and is not announced again; a line of its own is, and where the cursor waits
+  // on an empty line, the last line written above it. The frames of dashes are not read out.
   function mirrorForScreenReader(terminal, element) {
     let announced = '';
-    const rowText = (row) => terminal.buffer.active.getLine(row)
-                                 ?.translateToString(true)
-                                 .replace(/-{4,}/g, ' ')
-                                 .trim() ??
-        '';
+    let asked = 0;  // the waits since the region was last emptied, which alone may fill it
+    const rowText = (row) => lineAt(terminal, row).replace(/-{4,}/g, ' ').trim();
     const waiting = () => {
       const {cursorY, baseY} = terminal.buffer.active;
       let row = baseY + cursorY;
@@ -178,13 +261,19 @@ const TerminalWidget = (() => {
     };
     return {
       // After the widget has parsed all that was written so far.
-      waiting: () => terminal.write('', waiting),
+      waiting: () => {
+        const wait = asked;
+        terminal.write('', () => {
+          if (wait === asked) waiting();
+        });
+      },
       forget: () => {
+        ++asked;
         announced = '';
         element.textContent = '';
       },
     };
   }
 
-  return {create, mirrorForScreenReader};
+  return {create, startAfresh, mirrorForScreenReader};
 })();

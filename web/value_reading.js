@@ -4,16 +4,21 @@
 // Anything else is refused with the reason, so that the form never types a line whose rest
 // the program would silently drop.
 //
-// Read:    "100 мкФ" -> "0.0001" (C), "100uF", "100u", "100e-6", "0,0001", "1·10⁻⁴ Ф";
+// Read:    "100 мкФ" -> "0.0001" (C), "100uF", "100 UF", "100u", "100e-6", "0,0001", "1·10⁻⁴ Ф";
 //          "10 000" -> "10000" (thousands in groups of three, any kind of space between them);
-//          "10 мГн", "10m", "10 mH" -> "0.01" (L); "1 кОм", "1k" -> "1000"; "4,7 МОм" -> "4700000";
-//          "−30", "–30" -> "-30"; "30°", "30 град" -> "30" (B); "1e-40" -> "0.0…01" (42
-//          characters); "1.5e4931" -> "1.5e4931" (too long written out: the program's token holds
-//          64).
+//          "10 мГн", "10m", "10 mH", "10 ГН" -> "0.01" (L); "1 кОм", "1k", "1 КОМ" -> "1000";
+//          "10 омов", "10 Ohm", "10 Oм" (a Latin O) -> "10"; "4,7 МОм" -> "4700000";
+//          "4k7", "4к7" -> "4700" and "2R2" -> "2.2" (the resistor code), "4n7" -> "0.0000000047";
+//          "100 Вольт", "100 B" (a Latin B) -> "100" (A); "−30", "–30" -> "-30";
+//          "30°", "30º", "30 град", "30 градусов", "30 гр." -> "30" (B);
+//          "1e-40" -> "0.0…01" (42 characters); "1.5e4931" -> "1.5e4931" (too long written out:
+//          the program's token holds 64).
 // Refused: "" (empty), "x", "." (no digits), "1e" (an exponent without digits), "0.01 0.001"
-//          and "10 00" (two numbers), "100 мГн" for C (another field's unit), "5 abc",
-//          "30 м" for B (a prefix on degrees), "1e5000" (beyond the program's numbers), a text
-//          longer than the field holds.
+//          and "10 00" (two numbers), "100 мГн" for C and "10 омов" for A (another field's
+//          unit), "5 abc", "30 м" for B (a prefix on degrees), "0,5 рад" (radians), "1e5000"
+//          (beyond the program's numbers), a text longer than the field holds.
+// Told:    "1e-400" holds 0 in the program (below its least number); "10,000" reads as 10 by
+//          the decimal comma, with the question whether 10 000 was meant.
 'use strict';
 
 const ValueReading = (() => {
@@ -21,6 +26,11 @@ const ValueReading = (() => {
   const MOST_CHARACTERS = 64;
   // The decimal exponents that the program's own syntax and its extended numbers can hold.
   const LARGEST_EXPONENT = 4931;
+  // The program reads a number rounded to its 64-bit significands and stores a magnitude below
+  // 2^-128, its least, as 0: so every number below the midpoint between 2^-128 and the extended
+  // number just under it, 2^-128 - 2^-193 = (2^65 - 1) * 2^-193, is held as 0 (the midpoint
+  // itself rounds to the even 2^-128).
+  const ZERO_BELOW = {numerator: 2n ** 65n - 1n, binaryExponent: 193n};
 
   const SPACES = '[ \\u00a0\\u2009\\u202f]';
   const SIGN = '[+\\-\\u2212\\u2013]';
@@ -30,58 +40,68 @@ const ValueReading = (() => {
   // a space), a decimal point or comma, and a power of ten as "e-6" (a Cyrillic "е" typed on a
   // Russian layout looks the same and is taken as the same), "·10⁻⁶" or "*10^-6".
   const NUMBER = new RegExp(
-      `^(${SIGN})?(\\d{1,3}(?:${SPACES}\\d{3})+(?![\\d])|\\d*)(?:[.,](\\d*))?` +
+      `^(${SIGN})?(\\d{1,3}(?:${SPACES}\\d{3})+(?![\\d])|\\d*)(?:([.,])(\\d*))?` +
       `(?:([eEеЕ])(${SIGN})?(\\d*)|${SPACES}*[*·×]${SPACES}*10` +
       `(?:\\^(${SIGN})?(\\d+)|([⁺⁻])?([${RAISED_DIGITS}]+)))?`);
   const STARTS_A_NUMBER = new RegExp(`^(?:${SIGN})?[\\d.,]`);
   const SURROUNDING_SPACES = new RegExp(`^${SPACES}+|${SPACES}+$`, 'g');
 
-  // The SI prefixes as students write them, Cyrillic and Latin.
+  // The SI prefixes as students write them, Cyrillic and Latin, in the case that tells milli
+  // from mega; besides, the spellings that can mean nothing else: "U" and "mk" for micro, and
+  // "МК" as a capitalised "мк".
   const PREFIXES = new Map([
-    ['п', -12],
-    ['p', -12],
-    ['н', -9],
-    ['n', -9],
-    ['мк', -6],
-    ['u', -6],
-    ['µ', -6],
-    ['μ', -6],
-    ['м', -3],
-    ['m', -3],
-    ['к', 3],
-    ['k', 3],
-    ['К', 3],
-    ['K', 3],
-    ['М', 6],
-    ['M', 6],
-    ['Г', 9],
-    ['G', 9],
+    ['п', -12], ['p', -12], ['н', -9], ['n', -9], ['мк', -6], ['Мк', -6], ['МК', -6], ['mk', -6],
+    ['u', -6],  ['U', -6],  ['µ', -6], ['μ', -6], ['м', -3],  ['m', -3],  ['к', 3],   ['k', 3],
+    ['К', 3],   ['K', 3],   ['М', 6],  ['M', 6],  ['Г', 9],   ['G', 9],
   ]);
+  // A prefix letter in the place of the decimal point: the code on resistors and capacitors
+  // ("4k7" is 4.7 k, "2u2" 2.2 µ), and R for the point of ohms alone ("2R2").
+  const CODED = /^(\d+)(мк|[pnuUµμmkKMGпнмкКМГRr])(\d+)(.*)$/;
+  const OHMS_POINT = /^[Rr]$/;
 
-  // Each field's quantity: its unit as it is shown and as it may be written (in any case), and
-  // an example for the messages. The phase takes no prefix: it is in degrees.
-  const QUANTITIES = {
-    L: {what: 'индуктивности L', unit: 'Гн', spellings: ['Гн', 'H'], example: '10 мГн'},
-    C: {what: 'ёмкости C', unit: 'Ф', spellings: ['Ф', 'F'], example: '100 мкФ'},
-    R1: {what: 'сопротивления R1', unit: 'Ом', spellings: ['Ом', 'Ohm', 'Ω'], example: '4,7 кОм'},
-    R2: {what: 'сопротивления R2', unit: 'Ом', spellings: ['Ом', 'Ohm', 'Ω'], example: '4,7 кОм'},
-    A: {what: 'амплитуды A', unit: 'В', spellings: ['В', 'V'], example: '100 В'},
-    B: {
-      what: 'фазы B',
-      unit: '°',
-      spellings: ['°', 'град', 'deg'],
-      example: '30°',
-      noPrefix: true,
+  // The units of the quantities, as they are shown and as they may be written (in any case),
+  // and what each measures, for naming the one written in the wrong field.
+  const UNITS = {
+    henry: {what: 'индуктивности', shown: 'Гн', spellings: ['Гн', 'H', 'генри', 'henry']},
+    farad: {
+      what: 'ёмкости',
+      shown: 'Ф',
+      spellings: ['Ф', 'F', 'фарад', 'фарада', 'фарады', 'farad', 'farads'],
+    },
+    ohm: {
+      what: 'сопротивления',
+      shown: 'Ом',
+      spellings: ['Ом', 'Ома', 'Омов', 'Ohm', 'Ohms', 'Ω'],
+    },
+    volt: {
+      what: 'напряжения',
+      shown: 'В',
+      spellings: ['В', 'V', 'вольт', 'вольта', 'вольтов', 'volt', 'volts'],
+    },
+    degree: {
+      what: 'угла',
+      shown: '°',
+      // The ring, the ordinal sign that many keyboards give for it, and the ring above.
+      spellings: [
+        '°', 'º', '˚', 'град', 'градус', 'градуса', 'градусов', 'гр', 'deg', 'degree', 'degrees'
+      ],
     },
   };
-  // The units of the quantities, for naming the one that was written in the wrong field.
-  const UNIT_KINDS = [
-    {spellings: ['Гн', 'H'], what: 'индуктивности'},
-    {spellings: ['Ф', 'F'], what: 'ёмкости'},
-    {spellings: ['Ом', 'Ohm', 'Ω'], what: 'сопротивления'},
-    {spellings: ['В', 'V'], what: 'напряжения'},
-    {spellings: ['°', 'град', 'deg'], what: 'угла'},
-  ];
+  // Letters of a unit that look alike in the Latin and Cyrillic alphabets and are typed in
+  // either ("Oм" with a Latin O, "100 B" for volts), as the Cyrillic ones; a prefix, whose
+  // letters differ in meaning, is never read so.
+  const LOOKALIKES = new Map([['O', 'О'], ['o', 'о'], ['B', 'В'], ['M', 'М'], ['m', 'м']]);
+
+  // Each field's quantity, its unit, and an example for the messages. The phase takes no
+  // prefix: it is in degrees.
+  const QUANTITIES = {
+    L: {what: 'индуктивности L', unit: UNITS.henry, example: '10 мГн'},
+    C: {what: 'ёмкости C', unit: UNITS.farad, example: '100 мкФ'},
+    R1: {what: 'сопротивления R1', unit: UNITS.ohm, example: '4,7 кОм'},
+    R2: {what: 'сопротивления R2', unit: UNITS.ohm, example: '4,7 кОм'},
+    A: {what: 'амплитуды A', unit: UNITS.volt, example: '100 В'},
+    B: {what: 'фазы B', unit: UNITS.degree, example: '30°', noPrefix: true},
+  };
 
   const refused = (reason) => ({plain: null, reason});
 
@@ -89,40 +109,68 @@ const ValueReading = (() => {
     return [...digits].map((digit) => RAISED_DIGITS.indexOf(digit)).join('');
   }
 
-  // The prefix's power of ten and the unit, when `rest` is an optional prefix and an optional
-  // unit of `quantity`; null when it is not.
-  function prefixAndUnit(rest, quantity) {
-    const spellings = [...quantity.spellings, ''].sort((a, b) => b.length - a.length);
-    for (const spelling of spellings) {
-      if (!rest.toLowerCase().endsWith(spelling.toLowerCase())) continue;
-      const prefix = rest.slice(0, rest.length - spelling.length).replace(SURROUNDING_SPACES, '');
-      if (prefix === '' && spelling !== '') return {power: 0};
-      if (prefix !== '' && !quantity.noPrefix && PREFIXES.has(prefix) &&
-          prefix.length === rest.length - spelling.length) {
-        return {power: PREFIXES.get(prefix)};
+  const folded =
+      (text) => [...text].map((letter) => LOOKALIKES.get(letter) ?? letter).join('').toLowerCase();
+
+  // Whether `text` is a spelling of `unit`, the point of a sentence or an abbreviation after
+  // it ("10 Ом.", "30 град.") left aside.
+  function spells(text, unit) {
+    const word = text.length > 1 && text.endsWith('.') ? text.slice(0, -1) : text;
+    return unit.spellings.some((spelling) => folded(spelling) === folded(word));
+  }
+
+  // {unit, power}: the unit that `rest` names, with an optional prefix before it, and the
+  // prefix's power of ten; or a prefix alone (unit null); null when `rest` is neither.
+  function prefixAndUnit(rest) {
+    for (let end = 0; end <= rest.length; ++end) {
+      const prefix = rest.slice(0, end);
+      const written = rest.slice(end).replace(SURROUNDING_SPACES, '');
+      if (prefix !== '' && !PREFIXES.has(prefix)) continue;
+      const power = prefix === '' ? 0 : PREFIXES.get(prefix);
+      if (written === '') {
+        if (prefix !== '') return {unit: null, power};
+        continue;
       }
+      // A prefix stands close to its unit: "мк Ф" is neither.
+      if (prefix !== '' && written.length !== rest.length - end) continue;
+      const unit = Object.values(UNITS).find((candidate) => spells(written, candidate));
+      if (unit) return {unit, power};
     }
     return null;
   }
 
-  // Why `rest`, the text after the number (and any spaces), is not a prefix and unit of `quantity`.
-  function whyNotUnit(rest, quantity) {
-    if (/^[.,]/.test(rest)) return 'Второй десятичный знак: в числе он один.';
+  // The prefix's power of ten that `rest` (the text after the number, its spaces trimmed)
+  // gives in `quantity`'s field, or the reason it is refused.
+  function powerOf(rest, quantity) {
+    const read = prefixAndUnit(rest);
+    if (read !== null && (read.unit === null || read.unit === quantity.unit)) {
+      if (read.power !== 0 && quantity.noPrefix) {
+        return refused(`Фаза пишется в градусах, без приставки: ${quantity.example}.`);
+      }
+      return {power: read.power};
+    }
+    if (/^[.,]/.test(rest)) return refused('Второй десятичный знак: в числе он один.');
     if (STARTS_A_NUMBER.test(rest)) {
-      return 'Здесь два числа, а нужно одно (тысячи отделяются пробелом по три цифры: 10 000).';
+      return refused(
+          'Здесь два числа, а нужно одно (тысячи отделяются пробелом по три цифры: 10 000).');
     }
-    const other = UNIT_KINDS.find(
-        ({spellings}) => !quantity.spellings.includes(spellings[0]) &&
-            spellings.some((spelling) => rest.toLowerCase().endsWith(spelling.toLowerCase())));
-    if (other) {
-      return `${other.spellings[0]} — единица ${other.what}, а здесь значение ${quantity.what}` +
-          ` (${quantity.unit}).`;
+    if (read !== null) {
+      return refused(
+          `${read.unit.shown} — единица ${read.unit.what}, а здесь значение ${quantity.what}` +
+          ` (${quantity.unit.shown}).`);
     }
-    if (quantity.noPrefix && prefixAndUnit(rest, {...quantity, noPrefix: false})) {
-      return `Фаза пишется в градусах, без приставки: ${quantity.example}.`;
+    if (quantity.noPrefix && /^рад(иан\p{L}*)?\.?$|^rad/iu.test(rest)) {
+      return refused(`Фаза — в градусах, а не в радианах: ${quantity.example}.`);
     }
-    return `«${rest}» — не приставка и не единица ${quantity.what}; можно так: ` +
-        `${quantity.example}.`;
+    return refused(
+        `«${rest}» — не приставка и не единица ${quantity.what}; можно так: ${quantity.example}.`);
+  }
+
+  // Whether digits × 10^exponent is a magnitude that the program holds as 0.
+  function heldAsZero(digits, exponent) {
+    if (exponent >= 0) return false;
+    const {numerator, binaryExponent} = ZERO_BELOW;
+    return BigInt(digits) * 2n ** binaryExponent < numerator * 10n ** BigInt(-exponent);
   }
 
   // The exact value digits × 10^exponent (the digits without leading zeros) as the program's
@@ -131,6 +179,7 @@ const ValueReading = (() => {
     const significant = digits.replace(/0+$/, '');
     const power = exponent + digits.length - significant.length;
     const sign = negative ? '-' : '';
+    const zero = heldAsZero(significant, power);
     let plain;
     if (power >= 0) {
       plain = significant + '0'.repeat(power);
@@ -139,7 +188,7 @@ const ValueReading = (() => {
     } else {
       plain = `0.${'0'.repeat(-power - significant.length)}${significant}`;
     }
-    if (sign.length + plain.length <= MOST_CHARACTERS) return {plain: sign + plain};
+    if (sign.length + plain.length <= MOST_CHARACTERS) return {plain: sign + plain, zero};
     const leading = power + significant.length - 1;  // of the first digit
     if (leading > LARGEST_EXPONENT) return refused('Число слишком велико для программы.');
     if (leading < -LARGEST_EXPONENT) return refused('Число слишком мало для программы.');
@@ -150,11 +199,45 @@ const ValueReading = (() => {
       return refused(
           `Слишком много цифр: программа читает число не длиннее ${MOST_CHARACTERS} знаков.`);
     }
-    return {plain: written};
+    return {plain: written, zero};
   }
 
-  // {plain, reason}: the plain number that `text` means in the field `name`, or null and the
-  // reason it is refused.
+  // The code of resistors and capacitors, "4k7": the value, or null when `text` is no such code
+  // (or not one for `quantity`), or the reason it is refused.
+  function coded(text, quantity) {
+    const match = CODED.exec(text);
+    if (!match || quantity.noPrefix) return null;
+    const [, integer, letter, fraction, after] = match;
+    const ohmsPoint = OHMS_POINT.test(letter);
+    if (ohmsPoint && quantity.unit !== UNITS.ohm) return null;
+    const rest = after.replace(SURROUNDING_SPACES, '');
+    if (rest !== '') {
+      const read = prefixAndUnit(rest);
+      if (read === null || read.unit !== quantity.unit || read.power !== 0) return null;
+    }
+    const power = ohmsPoint ? 0 : PREFIXES.get(letter);
+    const digits = (integer + fraction).replace(/^0+/, '');
+    if (digits === '') return {plain: '0', zero: true};
+    return programNumber(false, digits, power - fraction.length);
+  }
+
+  // The question that a decimal comma before exactly three digits raises: "10,000" reads as
+  // 10, but is written so for 10 000 by whoever writes thousands with a comma.
+  function thousandsQuestion(sign, integer, comma, fraction, exponent) {
+    if (comma !== ',' || !/^\d{3}$/.test(fraction) || !/^[1-9]\d{0,2}$/.test(integer) ||
+        exponent !== undefined) {
+      return null;
+    }
+    const decimal = `${sign}${integer},${fraction.replace(/0+$/, '') || '0'}`;
+    const asRead = decimal.replace(/,0$/, '');
+    const thousands = `${sign}${integer}\u00a0${fraction}`;
+    return `${sign}${integer},${fraction}: ${asRead} или ${thousands}? ` +
+        `Пишите ${thousands} или ${decimal}.`;
+  }
+
+  // {plain, zero, question} or {plain: null, reason}: the plain number that `text` means in
+  // the field `name` and whether the program holds it as 0, with a question to ask where the
+  // text may mean another number; or the reason it is refused.
   function read(text, name) {
     const quantity = QUANTITIES[name];
     if (text.length > MOST_CHARACTERS) {
@@ -163,9 +246,11 @@ const ValueReading = (() => {
     }
     const trimmed = text.replace(SURROUNDING_SPACES, '');
     if (trimmed === '') return refused('Введите значение.');
+    const code = coded(trimmed, quantity);
+    if (code !== null) return code;
     const match = NUMBER.exec(trimmed);
-    const [whole, sign, integer, fraction = '', e, exponentSign, exponentDigits] = match;
-    const [, , , , , , , powerSign, powerDigits, raisedSign, raisedDigits] = match;
+    const [whole, sign, integer, point, fraction = '', e, exponentSign, exponentDigits] = match;
+    const [, , , , , , , , powerSign, powerDigits, raisedSign, raisedDigits] = match;
     const digits = integer.replace(new RegExp(SPACES, 'g'), '') + fraction;
     if (digits === '') {
       return refused(`Здесь нет числа; можно так: ${quantity.example}.`);
@@ -185,25 +270,28 @@ const ValueReading = (() => {
     const rest = trimmed.slice(whole.length).replace(SURROUNDING_SPACES, '');
     let power = 0;
     if (rest !== '') {
-      const unit = prefixAndUnit(rest, quantity);
-      if (unit === null) return refused(whyNotUnit(rest, quantity));
+      const unit = powerOf(rest, quantity);
+      if (unit.plain === null) return unit;
       power = unit.power;
     }
     const significant = digits.replace(/^0+/, '');
-    if (significant === '') return {plain: '0'};
+    if (significant === '') return {plain: '0', zero: true};
     const total = exponent + power - fraction.length;
     if (!Number.isFinite(total)) {
       return refused(
           exponent > 0 ? 'Число слишком велико для программы.' :
                          'Число слишком мало для программы.');
     }
-    return programNumber(MINUSES.has(sign), significant, total);
+    const number = programNumber(MINUSES.has(sign), significant, total);
+    const question = thousandsQuestion(
+        MINUSES.has(sign) ? '−' : '', integer, point, fraction, e ?? powerDigits ?? raisedDigits);
+    return question === null || number.plain === null ? number : {...number, question};
   }
 
   // A plain number with its field's unit, as the form shows it: "0.0001 Ф", "-30°".
   function withUnit(plain, name) {
-    const {unit} = QUANTITIES[name];
-    return unit === '°' ? plain + unit : `${plain}\u00a0${unit}`;
+    const {shown} = QUANTITIES[name].unit;
+    return shown === '°' ? plain + shown : `${plain}\u00a0${shown}`;
   }
 
   return {MOST_CHARACTERS, read, withUnit};

@@ -122,7 +122,10 @@ std::optional<std::string> TerminalConsole::readLine() {
     writer_.write(echo);
     column_ = editor.column();
     if (outcome == LineEditor::Outcome::Entered) {
+      // The editor's line end has put the cursor at the start of a row, where the wrapping of
+      // what is written next begins.
       row_.clear();
+      wrap_.restart();
       return editor.text();
     }
     if (outcome == LineEditor::Outcome::EndOfInput) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console/escape_sequences.h"
+
 namespace toe {
 namespace {
 
@@ -45,7 +47,7 @@ void WordWrap::release(int width, std::string& shown) {
   placeWord(width, shown);
   if (spaces_ == 0) return;
   if (width > 0 && column_ + spaces_ > width) {
-    breakRow(shown);
+    breakRow(spaces_, shown);
   } else {
     shown.append(static_cast<std::size_t>(spaces_), ' ');
     column_ += spaces_;
@@ -82,7 +84,7 @@ void WordWrap::placeWord(int width, std::string& shown) {
     spaces_ = 0;
     const int needed = before + (ruler ? 1 : count);
     if (width > 0 && column_ > 0 && column_ + needed > width) {
-      breakRow(shown);
+      breakRow(before, shown);
     } else {
       shown.append(static_cast<std::size_t>(before), ' ');
       column_ += before;
@@ -110,15 +112,15 @@ void WordWrap::placeBreakable(std::string_view piece, int width, std::string& sh
   for (std::size_t at = 0; at < piece.size();) {
     std::size_t end = at + 1;
     while (end < piece.size() && !startsCharacter(piece[end])) ++end;
-    if (width > 0 && column_ == width) breakRow(shown);
+    if (width > 0 && column_ == width) breakRow(0, shown);
     shown += piece.substr(at, end - at);
     ++column_;
     at = end;
   }
 }
 
-void WordWrap::breakRow(std::string& shown) {
-  shown += "\r\n";
+void WordWrap::breakRow(int spaces, std::string& shown) {
+  shown += escape::softBreak(spaces);
   column_ = 0;
 }
 

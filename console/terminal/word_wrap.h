@@ -6,7 +6,8 @@
 //
 // The text comes in pieces (a label, a number, another label), so a word is held back until a
 // space or a line end shows where it ends, or the screen must show everything (before a key is
-// read). Its spaces are held too: at a break they give way to the line end.
+// read). Its spaces are held too: at a break they give way to the line end. A break is marked
+// as one (escape::softBreak), so that the rows can be read as the program's lines again.
 #pragma once
 
 #include <string>
@@ -30,7 +31,8 @@ class WordWrap {
   void placeWord(int width, std::string& shown);
   void placeSolid(std::string_view piece, int characters, int width, std::string& shown);
   void placeBreakable(std::string_view piece, int width, std::string& shown);
-  void breakRow(std::string& shown);
+  // Starts a new row where the text goes on, `spaces` of it giving way to the break.
+  void breakRow(int spaces, std::string& shown);
 
   std::string word_;
   int spaces_ = 0;

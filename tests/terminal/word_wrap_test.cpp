@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/escape_sequences.h"
 #include "console/terminal/terminal.h"
 #include "console/terminal/terminal_console.h"
 #include "tests/support/string_streams.h"
@@ -19,12 +20,16 @@ namespace {
 
 using testing::visibleBytes;
 
+// A break of the wrapping, where `spaces` of the text gave way to it; the program's own line
+// ends stay CR LF.
+std::string soft(int spaces) { return escape::softBreak(spaces); }
+
 TEST(WordWrap, BreaksRowsOnlyAtSpacesOrInsideFrames) {
   struct Case {
     const char* why;
     int width;
     std::vector<std::string> pieces;  // as the program writes them; held text released at the end
-    const char* shown;
+    std::string shown;
   } cases[] = {
       {"a screen of unknown width shows the text as it is",
        0,
@@ -37,19 +42,22 @@ TEST(WordWrap, BreaksRowsOnlyAtSpacesOrInsideFrames) {
       {"the spaces before a word that does not fit give way to a line end",
        10,
        {"Zvx=  10.902*ej  -1.716\r\n"},
-       "Zvx=\r\n10.902*ej\r\n-1.716\r\n"},
+       "Zvx=" + soft(2) + "10.902*ej" + soft(2) + "-1.716\r\n"},
       {"a word written in pieces is one word",
        10,
        {"Zvx=", "  10.902", "*ej", "  -1.716", "\r\n"},
-       "Zvx=\r\n10.902*ej\r\n-1.716\r\n"},
+       "Zvx=" + soft(2) + "10.902*ej" + soft(2) + "-1.716\r\n"},
       {"a word that ends at the last column stays", 9, {"ab cdefg\r\n"}, "ab cdefg\r\n"},
-      {"Cyrillic letters take a column each", 6, {"ёжик ёж\r\n"}, "ёжик\r\nёж\r\n"},
+      {"Cyrillic letters take a column each", 6, {"ёжик ёж\r\n"}, "ёжик" + soft(1) + "ёж\r\n"},
       {"a frame of dashes breaks anywhere, the word inside it never",
        10,
        {"-----Решение-----\r\n"},
-       "-----\r\nРешение---\r\n--\r\n"},
-      {"three dashes are no frame", 6, {"ab---cd\r\n"}, "ab---c\r\nd\r\n"},
-      {"a word wider than the screen breaks at the edge", 4, {"abcdefghij"}, "abcd\r\nefgh\r\nij"},
+       "-----" + soft(0) + "Решение---" + soft(0) + "--\r\n"},
+      {"three dashes are no frame", 6, {"ab---cd\r\n"}, "ab---c" + soft(0) + "d\r\n"},
+      {"a word wider than the screen breaks at the edge",
+       4,
+       {"abcdefghij"},
+       "abcd" + soft(0) + "efgh" + soft(0) + "ij"},
       {"spaces at a row's end past the edge show nothing",
        5,
        {"abcde   \r\nf\r\n"},
@@ -58,11 +66,11 @@ TEST(WordWrap, BreaksRowsOnlyAtSpacesOrInsideFrames) {
       {"a prompt's spaces that do not fit leave the cursor on the next row",
        10,
        {"Введите L  "},
-       "Введите L\r\n"},
+       "Введите L" + soft(2)},
       {"a word after spaces that end the row goes to the next row",
        12,
        {"Введите C, Ф  ", "0.001", "\r\n"},
-       "Введите C, Ф\r\n0.001\r\n"},
+       "Введите C, Ф" + soft(2) + "0.001\r\n"},
   };
   for (const Case& c : cases) {
     WordWrap wrap;
@@ -110,7 +118,21 @@ TEST(WordWrap, TheLineEditorStartsWhereThePromptWasShown) {
     console.write("Введите значение L  ");
     EXPECT_EQ(console.readLine(), "1");
   }
-  EXPECT_EQ(visibleBytes(screen), visibleBytes("Введите\r\nзначение L\r\n12\b \b\r\n"));
+  EXPECT_EQ(visibleBytes(screen),
+            visibleBytes("Введите" + soft(1) + "значение L" + soft(2) + "12\b \b\r\n"));
+}
+
+// A typed line ends its row: what is written after it is wrapped from the row's start, not from
+// where the prompt before the line left off, which would break a line that fits.
+TEST(WordWrap, ALineTypedEndsTheRow) {
+  std::string screen;
+  {
+    TerminalConsole console(std::make_unique<NarrowTerminal>("1\r", screen), TextEncoding::utf8());
+    console.write("abc  ");
+    EXPECT_EQ(console.readLine(), "1");
+    console.write("defgh ij\r\n");
+  }
+  EXPECT_EQ(visibleBytes(screen), visibleBytes("abc  1\r\ndefgh ij\r\n"));
 }
 
 }  // namespace

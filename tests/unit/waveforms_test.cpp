@@ -260,6 +260,26 @@ TEST(AxisScale, ThePrefixSuitsTheRange) {
   }
 }
 
+// A length of time in the unit a person reads it in: never kiloseconds.
+TEST(AxisScale, TimesInSecondsMinutesOrHours) {
+  const struct {
+    double seconds;
+    int digits;
+    const char* text;
+  } cases[] = {
+      {7.6583e-3, 3, "7,66 мс"}, {100e-9, 3, "100 нс"},   {42.14, 3, "42,1 с"},
+      {59.94, 3, "59,9 с"},      {59.96, 3, "60,0 с"},    {150, 3, "2,50 мин"},
+      {3599.4, 5, "59,990 мин"}, {3599.9, 3, "60,0 мин"}, {10000, 5, "2,7778 ч"},
+      {46051.7, 3, "12,8 ч"},    {9193.3, 5, "2,5537 ч"}, {1.1e-3, 5, "1,1000 мс"},
+  };
+  for (const auto& c : cases) {
+    std::string expected = c.text;
+    expected.replace(expected.find(' '), 1, "\u00A0");
+    EXPECT_EQ(timeText(c.seconds, c.digits), expected) << c.seconds;
+  }
+  EXPECT_EQ(timeText(0.02001, 4, '.'), "20.01\u00A0мс") << "a decimal point for a message";
+}
+
 TEST(AxisScale, LabelsInThePrefixedUnitAndHeadroom) {
   const struct {
     const char* reason;
@@ -293,6 +313,33 @@ TEST(AxisScale, LabelsInThePrefixedUnitAndHeadroom) {
   EXPECT_EQ(start.label(start.ticks()[1]), "0,2") << "labels keep the decimals of their step";
 }
 
+// A panel's labels reach its peaks: a finer step where fewer than three ticks would be
+// labelled, or a third of the axis would lie beyond the outermost, as long as the labels keep
+// apart.
+TEST(AxisScale, TheLabelsReachThePeaks) {
+  const struct {
+    const char* reason;
+    double least, most, mostIntervals;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {"a peak of -161 mV beyond a label of -100",
+       -0.161,
+       0.066,
+       5.2,
+       {"−150", "−100", "−50", "0", "50"}},
+      {"a spike of 25 mA with labels 10 and 20", 0.0022, 0.025, 5.5, {"5", "10", "15", "20", "25"}},
+      {"no room for a finer step", 0.0022, 0.025, 4, {"10", "20"}},
+      {"three labels already", -0.09, 0.085, 5, {"−50", "0", "50"}},
+      {"a flat offset: its labels as before", 99, 101, 5, {"99", "100", "101"}},
+  };
+  for (const auto& c : cases) {
+    const AxisScale axis = valueAxis(c.least, c.most, 3, c.mostIntervals);
+    std::vector<std::string> labels;
+    for (const double tick : axis.ticks()) labels.push_back(axis.label(tick));
+    EXPECT_EQ(labels, c.labels) << c.reason;
+  }
+}
+
 // Every quantity with the same free part and forced amplitude: enough to set the time scales.
 PerQuantity<TimeFunction> sameForEach(TimeFunction f) {
   PerQuantity<TimeFunction> functions;
@@ -308,13 +355,22 @@ PerQuantity<TimeFunction> damped(double M, double b, double wfree, double Xm) {
   return sameForEach({DampedOscillation{M, b, wfree, 0.3}, ForcedSinusoid{Xm, 0.5}});
 }
 
-// The free part's magnitude at t in long double, an oscillation's by its envelope.
+// A damped oscillation near critical damping, e^(-b*t)*(start + slope*t) written as
+// M*e^(-b*t)*sin(wfree*t + theta): a free period far longer than its decay, an amplitude M
+// far above the function.
+PerQuantity<TimeFunction> nearlyCritical(double start, double slope, double b, double wfree) {
+  const double M = std::hypot(start, slope / wfree), theta = std::atan2(start, slope / wfree);
+  return sameForEach({DampedOscillation{M, b, wfree, theta}, ForcedSinusoid{1, 0.5}});
+}
+
+// The free part's magnitude at t in long double: of the function itself, an oscillation's sine
+// included.
 long double freeMagnitude(const TimeFunction& f, long double t) {
   if (const auto* a = std::get_if<AperiodicResponse>(&f.free)) {
     return std::fabs(a->A1 * std::exp(a->P1 * t) + a->A2 * std::exp(a->P2 * t));
   }
   const auto& d = std::get<DampedOscillation>(f.free);
-  return std::fabs(d.M) * std::exp(-d.b * t);
+  return std::fabs(d.M * std::exp(-d.b * t) * std::sin(d.wfree * t + d.theta));
 }
 
 // The transient lasts until every free part stays below 1% of its own peak: checked on a fine
@@ -329,7 +385,11 @@ TEST(TimeScales, TheTransientEndsWhenEveryFreePartStaysBelowOnePercentOfItsPeak)
       {"near-equal roots whose terms cancel", aperiodic(-0.411, -5.828, 0.545, -7.764, 0.159), NAN},
       {"terms that pass zero and peak later", aperiodic(1, -10, -1.2, -12, 1), NAN},
       {"one exponential: 4.6 time constants", aperiodic(1, -100, 0, -400, 1), std::log(100) / 100},
-      {"a damped oscillation by its envelope", damped(4, 90.9, 287.5, 5), NAN},
+      {"a damped oscillation: its last crest above 1%", damped(4, 90.9, 287.5, 5), NAN},
+      {"near critical damping: an envelope 10^6 times the function",
+       nearlyCritical(-2.78, 2800, 909.09, 6.8346e-4), NAN},
+      {"near critical damping, starting from zero", nearlyCritical(0, 40, 909.09, 2e-3), NAN},
+      {"a free period of a few decays", nearlyCritical(1, -300, 100, 50), NAN},
       {"no free part", aperiodic(0, -100, 0, -400, 1), 0},
       {"a free part that grows", aperiodic(1, 2, 1, -5, 1), INFINITY},
   };
@@ -347,14 +407,9 @@ TEST(TimeScales, TheTransientEndsWhenEveryFreePartStaysBelowOnePercentOfItsPeak)
     bool lastOneRises = false;
     for (const Quantity q : QUANTITIES) {
       const TimeFunction& f = c.functions[q];
-      const auto& damped = std::get_if<DampedOscillation>(&f.free);
-      // The peak of the free part itself, an oscillation's sine included.
       long double peak = 0;
       for (int k = 0; k <= 200'000; ++k) {
-        const long double t = 3.0L * settling * k / 200'000;
-        long double x = freeMagnitude(f, t);
-        if (damped) x *= std::fabs(std::sin(damped->wfree * t + damped->theta));
-        peak = std::max(peak, x);
+        peak = std::max(peak, freeMagnitude(f, 3.0L * settling * k / 200'000));
       }
       for (int k = 0; k <= 20'000; ++k) {
         const long double t = settling * (1 + 1e-6L + 2.0L * k / 20'000);
@@ -399,6 +454,9 @@ TEST(TimeWindows, EveryPartGetsItsSamplesAndTheStartItsWindow) {
       {"a free part that grows", aperiodic(1, 2, 1, -5, 1), 2, false, true},
       {"a ringing of 45 periods", damped(1, 550, 31616, 0.1), 2, false, true},
       {"a ringing of 45 periods of 2 ms", damped(1, 55, 3162, 0.1), 2, false, true},
+      // Its first five free periods hold 50 of the source's, whose crests as lines would bury
+      // the free wave: the source is a band there, whose edges carry that wave.
+      {"a slow ringing beside the source", damped(1, 0.55, 31.6, 0.3), 2, true, true},
   };
   for (const auto& c : cases) {
     const TimeScales scales = timeScalesOf(c.functions);

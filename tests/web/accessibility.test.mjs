@@ -104,6 +104,38 @@ describe('the page for a screen reader and a keyboard', {concurrency: 4}, () => 
        assert.equal(await session.page.$eval('#report-text', (view) => view.lang), 'ru');
      }));
 
+  // The view wraps a line at its spaces with pieces of its own; a screen reader must get the
+  // line as the one text it is, not a word at a time, in the report and in the check alike.
+  it('gives a screen reader each line of the report and of the check as one text',
+     () => onPage({}, async (session) => {
+       const texts = async (selector) => {
+         const root = await session.page.$(selector);
+         const tree = await session.page.accessibility.snapshot({root, interestingOnly: false});
+         const found = [];
+         const walk = (node) => {
+           if (node.role === 'StaticText') found.push(node.name);
+           for (const child of node.children ?? []) walk(child);
+         };
+         walk(tree);
+         return found;
+       };
+       const lines = (selector) => session.page.$$eval(
+           `${selector} .report-line-shown`,
+           (shown) => shown.map((line) => line.textContent).filter((line) => line !== ''));
+       await session.waitForTitleScreen();
+       await session.page.$eval('#check-answers', (field) => {
+         field.value = 'P1 = -114.92\nI1pr = 9.45*ej31.716\nX = 1\n';
+       });
+       await session.putValues(REAL_ROOTS_VALUES);
+       await session.page.click('#check-solution');
+       await session.waitForRunEnd();
+       for (const selector of ['#report-text', '#check-result']) {
+         const shown = await lines(selector);
+         assert.ok(shown.length > 5, `${selector} shows no lines`);
+         assert.deepEqual(await texts(selector), shown, `${selector} as a screen reader gets it`);
+       }
+     }));
+
   // The widget's rows are pictures to a screen reader; what the program asks for is read from
   // a live region beside them, as the accessibility tree shows it.
   it('gives a screen reader the title screen, each prompt, and the prompt while typing',
@@ -201,6 +233,52 @@ describe('the page for a screen reader and a keyboard', {concurrency: 4}, () => 
                             .map(({selector}) => selector),
              PARTS);
          assert.deepEqual(visited.slice(0, PARTS.length), seen);
+       }));
+  }
+
+  // The panel of the run's end stands from edge to edge of its column, which scrolls on its
+  // own beside a wide terminal: its focus ring, after a run from the keyboard, must be drawn
+  // whole, within every box that cuts off what overflows it and within the window.
+  for (const [width, height, phone] of [[360, 740, true], [1280, 800, false]]) {
+    it(`shows the focus ring of the run's end whole at ${width} px`,
+       () => onPage({width, height, phone}, async (session) => {
+         await session.waitForTitleScreen();
+         await session.putValues(REAL_ROOTS_VALUES);
+         await session.page.focus('#value-B');
+         await session.page.keyboard.press('Enter');
+         await session.waitForRunEnd();
+         const ring = await session.page.$eval('#run-end', (panel) => {
+           const style = getComputedStyle(panel);
+           const grow = parseFloat(style.outlineOffset) + parseFloat(style.outlineWidth);
+           const {left, top, right, bottom} = panel.getBoundingClientRect();
+           const drawn =
+               {left: left - grow, top: top - grow, right: right + grow, bottom: bottom + grow};
+           const cutBy = [];
+           for (let box = panel.parentElement; box; box = box.parentElement) {
+             if (getComputedStyle(box).overflow === 'visible') continue;
+             const edge = box.getBoundingClientRect();
+             const inner = {
+               left: edge.left + box.clientLeft,
+               top: edge.top + box.clientTop,
+               right: edge.left + box.clientLeft + box.clientWidth,
+               bottom: edge.top + box.clientTop + box.clientHeight,
+             };
+             if (drawn.left < inner.left || drawn.right > inner.right || drawn.top < inner.top ||
+                 drawn.bottom > inner.bottom) {
+               cutBy.push(box.id || box.localName);
+             }
+           }
+           if (drawn.left < 0 || drawn.right > document.documentElement.clientWidth) {
+             cutBy.push('the window');
+           }
+           return {
+             focused: document.activeElement === panel,
+             visible: panel.matches(':focus-visible'),
+             style: style.outlineStyle,
+             cutBy
+           };
+         });
+         assert.deepEqual(ring, {focused: true, visible: true, style: 'solid', cutBy: []});
        }));
   }
 

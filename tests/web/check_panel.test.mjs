@@ -30,7 +30,10 @@ function linuxCheck(values, answers, tolerance) {
       maxBuffer: 1 << 24,
       stdio: ['pipe', 'pipe', 'ignore'],
     });
-    if (run.error) throw run.error;
+    // A program that refuses its file stops before it reads a key, and may have closed its
+    // input before the keys were written to it.
+    const keysUnread = run.error?.code === 'EPIPE' && run.status !== null;
+    if (run.error && !keysUnread) throw run.error;
     return {report: run.stdout, status: run.status};
   } finally {
     rmSync(folder, {recursive: true, force: true});
@@ -93,6 +96,23 @@ const cases = [
   },
 ];
 
+// The form's values, the answers and the tolerance, put into their fields.
+async function fill(session, values, answers, tolerance) {
+  await session.page.$eval('#check-answers', (field, text) => {
+    field.value = text;
+  }, answers);
+  await session.page.$eval('#check-tolerance', (field, text) => {
+    field.value = text;
+  }, tolerance);
+  await session.putValues(values);
+}
+
+// The panel's message of why it runs nothing, or null.
+function problemShown(session) {
+  return session.page.$eval(
+      '#check-problem', (element) => element.hidden ? null : element.textContent);
+}
+
 describe('the check panel against the Linux build', {concurrency: 3}, () => {
   const {onPage} = browserForSuite();
 
@@ -102,17 +122,7 @@ describe('the check panel against the Linux build', {concurrency: 3}, () => {
          const tolerance = c.tolerance ?? '1';
          const linux = linuxCheck(c.values, c.answers, tolerance);
          assert.equal(linux.status, c.status, 'the Linux build\'s status');
-         await session.page.$eval('#check-answers', (field, text) => {
-           field.value = text;
-         }, c.answers);
-         await session.page.$eval('#check-tolerance', (field, text) => {
-           field.value = text;
-         }, tolerance);
-         for (const [name, value] of Object.entries(c.values)) {
-           await session.page.$eval(`#value-${name}`, (input, text) => {
-             input.value = text;
-           }, value);
-         }
+         await fill(session, c.values, c.answers, tolerance);
          await session.page.click('#check-solution');
          const {status} = await session.waitForRunEnd();
          assert.equal(status, linux.status, 'exit status');
@@ -125,7 +135,7 @@ describe('the check panel against the Linux build', {concurrency: 3}, () => {
              '#check-result li',
              (items) => items.map(
                  (item) =>
-                     [item.textContent,
+                     [item.querySelector('.report-line-shown').textContent,
                       item.classList.contains('check-wrong'),
                       item.classList.contains('check-right'),
          ]));
@@ -162,14 +172,18 @@ describe('the check panel against the Linux build', {concurrency: 3}, () => {
                focused: document.activeElement.id,
                headingInView: top >= 0 && bottom <= window.innerHeight,
                sideways: list.scrollWidth - list.clientWidth,
-               beyondTheWindow: [...list.querySelectorAll('li')]
-                                    .filter(
-                                        (item) => item.getBoundingClientRect().right >
-                                            document.documentElement.clientWidth)
-                                    .map((item) => item.textContent),
+               beyondTheWindow:
+                   [...list.querySelectorAll('li')]
+                       .filter(
+                           (item) => item.getBoundingClientRect().right >
+                               document.documentElement.clientWidth)
+                       .map((item) => item.querySelector('.report-line-shown').textContent),
                splitWords: [...list.querySelectorAll('.report-word')]
                                .filter((word) => word.getClientRects().length > 1)
                                .map((word) => word.textContent),
+               // The tolerance's number and its sign of per cent stay together.
+               percentWhole: [...list.querySelectorAll('.report-word')].some(
+                   (word) => /^\d+(,\d+)? %\.?$/.test(word.textContent)),
                wrapped: [...list.querySelectorAll('li')].some(
                    (item) => item.getClientRects()[0].height >
                        1.5 * parseFloat(getComputedStyle(item).lineHeight)),
@@ -181,6 +195,7 @@ describe('the check panel against the Linux build', {concurrency: 3}, () => {
            assert.ok(shown.sideways <= 0, `the verdicts scroll sideways by ${shown.sideways} px`);
            assert.deepEqual(shown.beyondTheWindow, [], 'verdicts reach beyond the window');
            assert.deepEqual(shown.splitWords, [], 'words broken across rows');
+           assert.ok(shown.percentWhole, 'the tolerance\'s "1 %" may break between its parts');
            assert.ok(shown.wrapped, 'no verdict wraps: the test shows nothing');
            const tally = checkLines(linuxCheck(c.values, c.answers, '1').report).at(-1);
            assert.match(tally, /^Итог:/);
@@ -190,12 +205,97 @@ describe('the check panel against the Linux build', {concurrency: 3}, () => {
     }
   }
 
+  // The sign of per cent as people write it after the number: the program is given the
+  // number. 3 % off is wrong at 1 % and right at 5 %.
+  for (const [written, given] of [['5%', '5'], ['5 %', '5'], ['5,0\u00a0%', '5,0']]) {
+    it(`takes a tolerance written ${JSON.stringify(written)}`,
+       () => onPage({}, async (session) => {
+         const c = cases[2];
+         await fill(session, c.values, c.answers, written);
+         await session.page.click('#check-solution');
+         const {status} = await session.waitForRunEnd();
+         const linux = linuxCheck(c.values, c.answers, given);
+         assert.equal(linux.status, 0, 'the Linux build\'s status');
+         assert.equal(status, linux.status);
+         assert.ok((await session.saveReport()).equals(linux.report), 'the report');
+       }));
+  }
+
+  // The page's program has a fixed memory, and the check's report a line for each line it
+  // cannot read: the largest text that the program takes as a file is checked as the Linux
+  // build checks it, one byte more is refused before any run, as the program refuses the file.
+  it('checks the largest text of answers that the program takes, and refuses a larger one',
+     () => onPage({}, async (session) => {
+       const largest = '=\n'.repeat(8 * 1024);
+       const linux = linuxCheck(REAL_ROOTS_VALUES, largest, '1');
+       assert.equal(linux.status, 1, 'the Linux build\'s status');
+       await fill(session, REAL_ROOTS_VALUES, largest, '1');
+       await session.page.click('#check-solution');
+       const {status} = await session.waitForRunEnd();
+       assert.equal(status, linux.status);
+       assert.ok((await session.saveReport()).equals(linux.report), 'the report');
+
+       const larger = `${largest}=`;
+       assert.equal(linuxCheck(REAL_ROOTS_VALUES, larger, '1').status, 66, 'the Linux build');
+       await session.startNewRun();
+       await fill(session, REAL_ROOTS_VALUES, larger, '1');
+       await session.page.click('#check-solution');
+       assert.match(
+           await problemShown(session),
+           /^Слишком длинно: 17 КБ, а проверяются ответы до 16 КБ/);
+       assert.equal(await session.runHasEnded(), false, 'a run started');
+     }));
+
+  // A check asked again and refused leaves no verdicts of the last one to be taken for its own.
+  it('takes the last check\'s verdicts away when the next one is refused',
+     () => onPage({}, async (session) => {
+       const c = cases[1];
+       await fill(session, c.values, c.answers, '1');
+       await session.page.click('#check-solution');
+       await session.waitForRunEnd();
+       await session.page.$eval('#check-tolerance', (field) => {
+         field.value = 'abc';
+       });
+       await session.page.click('#check-solution');
+       assert.match(await problemShown(session), /Допуск/);
+       const left = await session.page.evaluate(
+           () => ({
+             heading: !document.getElementById('check-verdicts-heading').hidden,
+             verdicts: document.querySelectorAll('#check-result li').length,
+             tally: document.getElementById('check-summary').textContent,
+           }));
+       assert.deepEqual(left, {heading: false, verdicts: 0, tally: ''});
+     }));
+
+  // A reload (a phone reloading a tab it put away), or Back and Forward, keeps what was typed.
+  it('keeps the answers and the tolerance across a reload and Back and Forward',
+     () => onPage({}, async (session) => {
+       const answers = 'D = -3,02\nP1 = -500+j860\n';
+       await session.page.type('#check-answers', answers);
+       await session.page.$eval('#check-tolerance', (field) => {
+         field.value = '';
+       });
+       await session.page.type('#check-tolerance', '2');
+       const panel = () =>
+           session.page.evaluate(() => ({
+                                   answers: document.getElementById('check-answers').value,
+                                   tolerance: document.getElementById('check-tolerance').value,
+                                 }));
+       await session.page.reload();
+       await session.waitForTitleScreen();
+       assert.deepEqual(await panel(), {answers, tolerance: '2'}, 'after a reload');
+       await session.page.goto('about:blank');
+       await session.page.goBack();
+       await session.waitForTitleScreen();
+       assert.deepEqual(await panel(), {answers, tolerance: '2'}, 'after Back');
+     }));
+
   it('asks for a tolerance of per cent instead of running with another',
      () => onPage({}, async (session) => {
        await session.page.$eval('#check-answers', (field) => {
          field.value = 'P1 = -114.92';
        });
-       for (const tolerance of ['abc', '120', '-1']) {
+       for (const tolerance of ['abc', '120', '-1', '%', '5 %%']) {
          await session.page.$eval('#check-tolerance', (field, text) => {
            field.value = text;
          }, tolerance);

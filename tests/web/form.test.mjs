@@ -7,14 +7,16 @@
 // original (the reports agree but for the echo of what was typed); a stop at a value points at
 // that value's field; a field left empty is pointed at and nothing is typed.
 import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
 import {readdirSync, readFileSync} from 'node:fs';
 import {join, resolve} from 'node:path';
 import {describe, it} from 'node:test';
 
 import * as circuits from './circuits.mjs';
-import {runWithFiles, runWithKeys} from './linux_program.mjs';
+import {LINUX_PROGRAM, runWithFiles, runWithKeys} from './linux_program.mjs';
 import {browserForSuite, firstDifference, idlePagesForSuite} from './page_driver.mjs';
 
+const pause = (milliseconds) => new Promise((wake) => setTimeout(wake, milliseconds));
 const TRANSCRIPTS = resolve(process.env.TOE_TRANSCRIPTS ?? 'tests/whole_run/transcripts');
 const CIRCUIT_COUNT = Number(process.env.TOE_FORM_CIRCUITS ?? 60);
 const PAGES_SIDE_BY_SIDE = 4;
@@ -28,8 +30,10 @@ const PROMPTS = [
   'Введите значение A для e(t)',
   'Введите значение B для e(t)',
 ];
-// The stops that a value itself brings about while it is read and stored.
+// The stops that a value itself brings about while it is read and stored, and those of the
+// solution that a value of 0 can bring about.
 const STOPS_AT_A_VALUE = new Set([106, 205]);
+const STOPS_AT_A_ZERO = new Set([200, 207]);
 
 // A number in the program's own syntax, as its parser's contract gives it (no hexadecimal
 // exponent among these values); and the plain number that the form types, with no exponent
@@ -138,6 +142,28 @@ function fieldOfStop({status, report}) {
   return shown[last] < 0 ? null : circuits.VALUE_NAMES[last];
 }
 
+// The end of a run: its status and the message of its stop, if it stopped ("Runtime error 200
+// at 0002:0013.").
+function endOf({status, report}) {
+  const stop = /Runtime error \d{3} at [0-9A-F:]+\./.exec(report.toString('utf8'));
+  return `${status} ${stop === null ? '' : stop[0]}`;
+}
+
+// The fields whose value, held by the program as 0, a stop of the solution points to, judged
+// by the program itself: a value is held as 0 when the run with 0 typed for it is the same, and
+// the stop points to it when the run with 1 in its place ends otherwise.
+function zerosOfStop(programTexts, linux) {
+  if (!STOPS_AT_A_ZERO.has(linux.status) || !linux.report.toString('utf8').includes('Решение')) {
+    return [];
+  }
+  const runWith = (name, text) => runWithKeys(circuits.keysOfForm({...programTexts, [name]: text}));
+  return circuits.VALUE_NAMES.filter((name) => {
+    const zero = runWith(name, '0');
+    return withoutEcho(zero.report) === withoutEcho(linux.report) && zero.status === linux.status &&
+        endOf(runWith(name, '1')) !== endOf(linux);
+  });
+}
+
 function assertSameFile(page, linux, what, keys) {
   if (linux === null || page === null) {
     assert.equal(page === null, linux === null, `${what}: only one side has it, for ${keys}`);
@@ -237,8 +263,10 @@ describe('the form against the Linux build', () => {
             `report at ${firstDifference(asWritten, asTyped)}`);
 
     const stoppedAt = fieldOfStop(linux);
-    assert.deepEqual(page.marked, stoppedAt === null ? [] : [stoppedAt], 'the fields marked');
+    const zeros = zerosOfStop(programTexts, linux);
+    assert.deepEqual(page.marked, stoppedAt === null ? zeros : [stoppedAt], 'the fields marked');
     if (stoppedAt !== null) assert.match(page.words, new RegExp(`Значение ${stoppedAt},`));
+    for (const name of zeros) assert.match(page.words, new RegExp(` ${name},[^.]* нулю\\.`));
   }
 
   describe('the values of each transcript', {concurrency: PAGES_SIDE_BY_SIDE}, () => {
@@ -325,6 +353,148 @@ describe('the form and its fields', {concurrency: 3}, () => {
        for (const character of '−1,5е-3 °') await session.page.keyboard.sendCharacter(character);
        assert.equal((await session.fieldMeanings()).B, '= -0.0015°');
      }));
+
+  // 10,000 reads as 10 by the decimal comma, and is written so for 10 000 by whoever writes
+  // thousands with a comma: the field says what it reads and asks.
+  it('asks whether 10,000 means ten thousand, and runs with 10',
+     () => onPage({}, async (session) => {
+       await session.waitForTitleScreen();
+       await session.page.type('#value-R1', '10,000');
+       const note = await session.page.$eval(
+           '#value-R1-meaning', (meaning) => ({
+                                  shown: !meaning.hidden,
+                                  reads: meaning.firstChild.textContent,
+                                  asks: meaning.querySelector('.field-question')?.textContent,
+                                }));
+       assert.deepEqual(note, {
+         shown: true,
+         reads: '= 10\u00a0Ом',
+         asks: '10,000: 10 или 10\u00a0000? Пишите 10\u00a0000 или 10,0.',
+       });
+       const values = {...circuits.REAL_ROOTS_VALUES, R1: '10,000'};
+       const {status, report} = await runFromForm(session, values);
+       const linux = runWithKeys(circuits.keysOfForm({...circuits.REAL_ROOTS_VALUES, R1: '10'}));
+       assert.equal(status, linux.status);
+       assert.ok(report.equals(linux.report), 'the run is not R1 = 10');
+     }));
+
+  // The program holds a number below its least (2^-128) as 0: the field says so, and the stop
+  // that the 0 brings about points at it.
+  it('says that 1e-400 is 0 to the program, and marks it where it stops the run',
+     () => onPage({}, async (session) => {
+       await session.waitForTitleScreen();
+       await session.page.type('#value-L', '1e-400');
+       assert.equal((await session.fieldMeanings()).L, '= 0\u00a0Гн (меньше наименьшего числа)');
+       const {words, status, marked} =
+           await runFromForm(session, {...circuits.REAL_ROOTS_VALUES, L: '1e-400'});
+       assert.equal(status, 200);
+       assert.deepEqual(marked, ['L']);
+       assert.match(
+           words,
+           /^Расчёт остановлен: деление на ноль \(код 200\)\. Значение L, Гн равно нулю\.$/);
+       assert.match(
+           (await session.fieldProblems()).L,
+           /^Здесь расчёт остановился: 1e-400 меньше наименьшего числа программы, то есть L = 0/);
+     }));
+
+  // The program says why it did not write the graph and the table beside the report, with the
+  // names of its files, which are the page's own: the page gives its reason without them.
+  it('says why a run built no graph, in the program\'s words',
+     () => onPage({}, async (session) => {
+       await session.waitForTitleScreen();
+       const values = {...circuits.REAL_ROOTS_VALUES, L: '-0.01'};
+       const {words, status} = await runFromForm(session, values);
+       const linux = spawnSync(LINUX_PROGRAM, ['--plot', '/dev/null/graph.svg'], {
+         input: circuits.keysOfForm(values),
+         encoding: 'utf8',
+       });
+       assert.equal(status, 73);
+       const reason = /не записан: (.*)/.exec(linux.stderr)?.[1];
+       assert.ok(reason, `the Linux build gives no reason: ${linux.stderr}`);
+       assert.equal(
+           words, `Расчёт завершён, но график и таблица не построены: ${reason} (код 73).`);
+     }));
+
+  // A double click out of habit, or a double tap: the run is over before the second click, and
+  // the page has moved under the pointer (at 1280 × 800 the column scrolls «Новый расчёт» to
+  // where «Рассчитать» was). The second click must not lose the result.
+  const DOUBLE_PRESSES = [
+    // [why, window, the presses at the button's middle]
+    [
+      'a double click', {},
+      async (page, x, y) => {
+        await page.mouse.click(x, y, {count: 2});
+      }
+    ],
+    [
+      'two clicks 150 ms apart', {},
+      async (page, x, y) => {
+        await page.mouse.click(x, y);
+        await pause(150);
+        await page.mouse.click(x, y);
+      }
+    ],
+    [
+      'two clicks 300 ms apart', {},
+      async (page, x, y) => {
+        await page.mouse.click(x, y);
+        await pause(300);
+        await page.mouse.click(x, y);
+      }
+    ],
+    [
+      'a double tap on a phone', {width: 390, height: 844, phone: true},
+      async (page, x, y) => {
+        await page.touchscreen.tap(x, y);
+        await pause(120);
+        await page.touchscreen.tap(x, y);
+      }
+    ],
+  ];
+  // As a student types them, each with what it means shown under it.
+  const TYPED = {L: '10 мГн', C: '100 мкФ', R1: '10', R2: '1 кОм', A: '100', B: '30°'};
+  const PLAIN = {L: '0.01', C: '0.0001', R1: '10', R2: '1000', A: '100', B: '30'};
+  for (const [why, window, press] of DOUBLE_PRESSES) {
+    it(`keeps the result of ${why} on «Рассчитать»`,
+       () => onPage(window, async (session) => {
+         await session.waitForTitleScreen();
+         for (const [name, value] of Object.entries(TYPED)) {
+           await session.page.type(`#value-${name}`, value);
+         }
+         const {x, y, width, height} = await (await session.page.$('#calculate')).boundingBox();
+         await press(session.page, x + width / 2, y + height / 2);
+         const {status} = await session.waitForRunEnd();
+         await pause(1500);
+         assert.equal(await session.runHasEnded(), true, 'the run\'s end is gone');
+         assert.equal(
+             await session.page.evaluate(() => document.activeElement.id), 'run-end',
+             'the second press took the focus from the run\'s end');
+         const linux = runWithKeys(circuits.keysOfForm(PLAIN));
+         assert.equal(status, linux.status);
+         const report = await session.saveReport();
+         assert.ok(report.equals(linux.report), 'the report is not the run\'s');
+       }));
+  }
+
+  // Leaving a field that does not read shows why under it, which moves the button below: the
+  // click that left it, on the button, must still count, with every field that does not read
+  // marked and the focus at the first.
+  for (const [why, window] of [
+           ['a click', {}], ['a tap', {width: 390, height: 844, phone: true}]]) {
+    it(`takes ${why} on «Рассчитать» that leaves a field that does not read`,
+       () => onPage(window, async (session) => {
+         await session.waitForTitleScreen();
+         const values = {...circuits.REAL_ROOTS_VALUES, L: '', A: '100 Ом'};
+         await session.putValues(values);
+         const touch = window.phone === true;
+         await (touch ? session.page.tap('#value-L') : session.page.click('#value-L'));
+         await session.page.keyboard.type('10 мГ');
+         await (touch ? session.page.tap('#calculate') : session.page.click('#calculate'));
+         await session.page.waitForSelector('#inputs input[aria-invalid="true"]', {timeout: 5000});
+         assert.deepEqual(await session.markedFields(), ['L', 'A']);
+         assert.equal(await session.page.evaluate(() => document.activeElement.id), 'value-L');
+       }));
+  }
 });
 
 // How the form reads what students type. Each accepted text shows what it means as it is
@@ -359,8 +529,31 @@ const TYPED_VALUES = [
   ['B', '30°', '30', 'degrees'],
   ['B', '30 град', '30', 'degrees in words'],
   ['B', '+.5', '0.5', 'the program\'s own short forms'],
+  ['B', '30 градусов', '30', 'degrees in words, declined'],
+  ['B', '30º', '30', 'the ordinal sign, which keyboards give for the degree'],
+  ['B', '30 град.', '30', 'an abbreviation with its point'],
+  ['A', '100 Вольт', '100', 'the volt in words'],
+  ['A', '100 B', '100', 'a Latin B for the Cyrillic В'],
+  ['R1', '10 омов', '10', 'ohms, declined'],
+  ['R1', '10 Oм', '10', 'a Latin O in the ohm'],
+  ['C', '100 UF', '0.0001', 'micro and the farad in capitals'],
+  ['L', '10 ГН', '10', 'the henry in capitals'],
+  ['R1', '4k7', '4700', 'the resistor code'],
+  ['R2', '2R2', '2.2', 'the resistor code, R for the point'],
+  ['C', '4n7', '0.0000000047', 'the capacitor code'],
   ['C', '', /^Введите значение/, 'nothing'],
   ['C', '100 мГн', /^Гн — единица индуктивности/, 'another field\'s unit'],
+  [
+    'A', '10 омов',
+    /^Ом — единица сопротивления, а здесь значение амплитуды A \(В\)/,
+    'ohms, declined, in the volts\' field'
+  ],
+  ['B', '0,5236 рад', /в радианах/, 'radians'],
+  ['L', '10 мГ', /«мГ» — не приставка и не единица/, 'a unit cut short'],
+  [
+    'C', '2R2', /не приставка и не единица/,
+    'R stands for the point of ohms alone'
+  ],
   ['L', '0.01 0.001', /два числа/, 'two numbers'],
   ['R1', '10 00', /два числа/, 'thousands not in groups of three'],
   [

@@ -50,11 +50,17 @@ describe('the graph and the table of a complete report', {concurrency: 4}, () =>
          const linux = runWithFiles(keys);
          assert.equal(status, linux.status);
          assert.ok(linux.graph && linux.table, 'the Linux build wrote no files');
+         // The browser tells of a download in a corner of its own, which a student may not see:
+         // the page says each one too.
+         const said = () => session.page.$eval('#action-result', (note) => note.textContent);
          assertSameFile(await session.shownGraph(), linux.graph, 'graph');
          assertSameFile(await session.saveGraph(), linux.graph, 'downloaded graph');
+         assert.equal(await said(), 'График сохранён: toe-graph.svg, в папке загрузок браузера.');
          assertSameFile(await session.saveTable(), linux.table, 'table');
+         assert.equal(await said(), 'Таблица сохранена: toe-table.csv, в папке загрузок браузера.');
          const report = await session.saveReport();
          assert.ok(report.equals(linux.report), 'the report is not the Linux build\'s');
+         assert.equal(await said(), 'Отчёт сохранён: toe-report.txt, в папке загрузок браузера.');
        }));
   }
 
@@ -125,6 +131,12 @@ describe('the graph and the table of a complete report', {concurrency: 4}, () =>
              window: document.documentElement.clientWidth,
            }));
        assert.equal(widths.graph, widths.window, 'the graph does not fill the width');
+       // Its letters are small there: the full-screen view is offered beside its heading.
+       const offer = await page.$eval('#graph-open', (button) => {
+         const {top, bottom} = button.getBoundingClientRect();
+         return {text: button.textContent, inView: top >= 0 && bottom <= window.innerHeight};
+       });
+       assert.deepEqual(offer, {text: 'Открыть во весь экран', inView: true});
 
        await page.tap('#graph-open');
        const viewer = () => page.evaluate(() => {
@@ -145,10 +157,16 @@ describe('the graph and the table of a complete report', {concurrency: 4}, () =>
        const fitted = await viewer();
        assert.ok(fitted.open && fitted.covers, 'the graph does not open full-screen');
        assert.equal(fitted.imageWidth, fitted.window, 'the graph does not fit the screen\'s width');
+       const sizeButton = () => page.$eval('#graph-size', (button) => button.textContent);
+       assert.equal(await sizeButton(), 'Крупнее');
        await page.tap('#graph-size');
        const ownSize = await viewer();
        assert.equal(ownSize.imageWidth, ownSize.naturalWidth, 'the graph is not at its own size');
        assert.ok(ownSize.sideways > 0, 'the graph at its own size does not scroll sideways');
+       assert.equal(await sizeButton(), 'Вписать в экран', 'the button does not say what it does');
+       await page.tap('#graph-size');
+       assert.equal((await viewer()).imageWidth, fitted.window, 'the graph is not fitted again');
+       assert.equal(await sizeButton(), 'Крупнее');
 
        await page.click('#graph-close');
        assert.equal((await viewer()).open, false);

@@ -58,6 +58,22 @@ describe('links and memory', {concurrency: 4}, () => {
        assertSameReport(await session.saveReport(), linux.report, 'the link\'s report');
      }));
 
+  // A link typed by hand, or passed on by a program that writes names in lower case.
+  it('takes a link\'s names in any case',
+     () => onPage(
+         {
+           search: `?${
+               new URLSearchParams(Object.entries(REAL_ROOTS_VALUES)
+                                       .map(([name, value]) => [name.toLowerCase(), value]))}`
+         },
+         async (session) => {
+           const {status} = await session.waitForRunEnd();
+           assert.deepEqual(await session.formValues(), REAL_ROOTS_VALUES);
+           const linux = runWithKeys(keysOfForm(REAL_ROOTS_VALUES));
+           assert.equal(status, linux.status);
+           assertSameReport(await session.saveReport(), linux.report, 'the link\'s report');
+         }));
+
   it('fills only what a link gives, and waits for the rest',
      () => onPage({search: '?L=0.5&B=-45&X=1'}, async (session) => {
        await session.waitForTitleScreen();

@@ -4,11 +4,13 @@
 // pictures of the whole page are kept in the build folder to look at).
 import assert from 'node:assert/strict';
 import {mkdirSync, readFileSync, statSync} from 'node:fs';
-import {join, resolve} from 'node:path';
+import {dirname, join, resolve} from 'node:path';
 import {describe, it} from 'node:test';
 
+import {FIGURES_FILE_NAME, sentencesFor} from '../../web/readme_figures.mjs';
+
 import {runWithBreakAfter, runWithKeys} from './linux_program.mjs';
-import {browserForSuite, firstDifference, PAGE_FILE} from './page_driver.mjs';
+import {browserForSuite, firstDifference, PAGE_FILE, usingClipboard} from './page_driver.mjs';
 
 const SCREENSHOTS = resolve(process.env.TOE_SCREENSHOTS ?? 'build-web/screenshots');
 const REAL_ROOTS = '\n0.01\n0.001\n10\n10\n100\n30\n\n\n';
@@ -145,26 +147,7 @@ describe('the page as a person uses it', {concurrency: 4}, () => {
        await look();
        await session.typeKeys(REAL_ROOTS);
        await session.waitForRunEnd();
-       // The page scrolls on where the terminal's lines end; the wheel is turned over the
-       // terminal again each time.
-       const wheel = async (deltaY) => {
-         await session.page.evaluate(() => document.getElementById('terminal').scrollIntoView());
-         await session.page.hover('#terminal');
-         await session.page.mouse.wheel({deltaY});
-       };
-       for (let i = 0; i < 10; ++i) await wheel(-1000);
-       // A wheel's turn of fewer rows than the terminal shows, until the rows stay as they are.
-       let last = null;
-       for (let screens = 0, unchanged = 0; screens < 60 && unchanged < 3; ++screens) {
-         await session.page.evaluate(
-             () =>
-                 new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))));
-         const now = (await session.screenRows()).join('\n');
-         unchanged = now === last ? unchanged + 1 : 0;
-         last = now;
-         await look();
-         await wheel(240);
-       }
+       await session.forEachScreenful(look);
        const words = new Set(pieces(runWithKeys(REAL_ROOTS)
                                         .report.toString('utf8')
                                         .replace(/[\r\f]/g, '')
@@ -177,6 +160,66 @@ describe('the page as a person uses it', {concurrency: 4}, () => {
        assert.ok(seen.some((row) => row.startsWith('Для завершения работы')));
        assert.deepEqual(broken, [], 'pieces of words and numbers on the terminal\'s rows');
      }));
+
+  // Wide enough for the program's lines (the title's frames are 75 characters), the terminal
+  // shows each of them on a row of its own, whole, as the report's view does: the title screen,
+  // and the report with the values typed after their prompts.
+  for (const [width, height] of [[768, 1024], [1024, 768], [1280, 800], [1920, 1080]]) {
+    it(`shows every line of the program whole on a row of its own at ${width} px`,
+       () => onPage({width, height}, async (session) => {
+         const rows = new Set();
+         const look = async () => {
+           for (const row of await session.screenRows()) rows.add(row.trimEnd());
+         };
+         await session.waitForTitleScreen();
+         await look();
+         await session.typeKeys(COMPLEX_ROOTS);
+         await session.waitForRunEnd();
+         await session.forEachScreenful(look);
+         const lines = runWithKeys(COMPLEX_ROOTS)
+                           .report.toString('utf8')
+                           .split(/\r\n|\f/)
+                           .map((line) => line.trimEnd())
+                           .filter((line) => line !== '');
+         assert.deepEqual(lines.filter((line) => !rows.has(line)), [], 'lines not whole on a row');
+       }));
+  }
+
+  // 320 px, the narrowest phone: the title's frames and many of the report's lines are broken
+  // there, between words. A screen reader hears the title's words whole, and nothing once the
+  // run is over; a copy of the terminal's text gives the program's lines.
+  it('copies the program\'s lines and says a broken line whole, at 320 px',
+     () => onPage({width: 320, height: 640, phone: true}, async (session) => {
+       const title = 'Для продолжения нажмите любую клавишу';
+       await session.waitForTitleScreen();
+       await session.page.waitForFunction(
+           (text) => document.getElementById('terminal-says').textContent === text, {timeout: 5000},
+           title);
+       const rows = await session.screenRows();
+       assert.ok(!rows.some((row) => row.includes(title)), 'the title\'s line is not broken');
+       await session.typeKeys(COMPLEX_ROOTS);
+       await session.waitForRunEnd();
+       assert.equal(
+           await session.page.$eval('#terminal-says', (region) => region.textContent), '',
+           'the live region still says the last prompt after the run');
+       const copied = await usingClipboard(async () => {
+         await session.focusTerminal();
+         await session.pressControl('A');
+         await session.pressControl('C');
+         return session.clipboardText();
+       });
+       const screen = runWithKeys(COMPLEX_ROOTS).report.toString('utf8').split('\f').at(-1);
+       const lines = (text) => text.split(/\r?\n/).map((line) => line.trimEnd()).join('\n').trim();
+       assert.equal(lines(copied), lines(screen));
+       const shown = new Set();
+       await session.forEachScreenful(async () => {
+         for (const row of await session.screenRows()) shown.add(row.trimEnd());
+       });
+       assert.ok(
+           lines(screen).split('\n').some((line) => !shown.has(line)),
+           'no line of the report is broken: the test shows nothing');
+     }));
+
 
   // A browser that cannot run the program, by what it lacks: the page says so at its top and
   // hides what would not work, and a current browser never sees the message. `errors`: what
@@ -233,16 +276,18 @@ describe('the page as a person uses it', {concurrency: 4}, () => {
     assert.ok(statSync(PAGE_FILE).size <= 1.5 * 1024 * 1024, `${statSync(PAGE_FILE).size} bytes`);
   });
 
-  // The README gives the size that a student downloads, as the build found it.
+  // The README gives the size that a student downloads, as the build found it: the build
+  // writes the sentences beside the page, and the README must hold them.
   it('is as large as the README says, to a tenth of a megabyte, in both languages', () => {
-    const megabytes = (statSync(PAGE_FILE).size / 1e6).toFixed(1);
+    const figures = readFileSync(join(dirname(PAGE_FILE), FIGURES_FILE_NAME), 'utf8');
+    const sentences = sentencesFor(statSync(PAGE_FILE).size);
+    assert.equal(figures, `${sentences.join('\n')}\n`, 'the build\'s figures are not this page\'s');
     const readme = readFileSync('README.md', 'utf8');
-    assert.ok(
-        readme.includes(`\`toe-transient.html\` (около ${megabytes.replace('.', ',')} МБ)`),
-        `the Russian part does not give ${megabytes} MB`);
-    assert.ok(
-        readme.includes(`\`toe-transient.html\` (about ${megabytes} MB)`),
-        `the English part does not give ${megabytes} MB`);
+    for (const sentence of sentences) {
+      assert.ok(
+          readme.includes(sentence),
+          `README.md must say ${sentence} (make readme-figures writes it there)`);
+    }
   });
 
   it('runs from disk with the network off, and asks it for nothing',

@@ -212,6 +212,30 @@ export class PageSession {
 
   async waitForTitleScreen() { await this.waitForScreen('нажмите любую клавишу'); }
 
+  // Calls `look` for each screenful of the terminal's lines, from the top of those it keeps
+  // down to the last, as a person turning the mouse wheel over it sees them.
+  async forEachScreenful(look) {
+    // The page scrolls on where the terminal's lines end; the wheel is turned over the
+    // terminal again each time.
+    const wheel = async (deltaY) => {
+      await this.page.evaluate(() => document.getElementById('terminal').scrollIntoView());
+      await this.page.hover('#terminal');
+      await this.page.mouse.wheel({deltaY});
+    };
+    for (let i = 0; i < 10; ++i) await wheel(-1000);
+    // A wheel's turn of fewer rows than the terminal shows, until the rows stay as they are.
+    let last = null;
+    for (let screens = 0, unchanged = 0; screens < 60 && unchanged < 3; ++screens) {
+      await this.page.evaluate(
+          () => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))));
+      const now = (await this.screenRows()).join('\n');
+      unchanged = now === last ? unchanged + 1 : 0;
+      last = now;
+      await look();
+      await wheel(240);
+    }
+  }
+
   // Types the keys of a transcript file as a person at the keyboard would send the same
   // bytes (see keyPresses), into the terminal: a person clicks it first, or taps it on a touch
   // screen, where the focus is elsewhere.
@@ -256,6 +280,16 @@ export class PageSession {
     await this.page.click('#calculate');
   }
 
+  // Puts each value into its field at once, without typing it (so that nothing is shown of
+  // what it means until the form reads it). `values` by name.
+  async putValues(values) {
+    for (const [name, value] of Object.entries(values)) {
+      await this.page.$eval(`#value-${name}`, (input, text) => {
+        input.value = text;
+      }, value);
+    }
+  }
+
   // What each field shows, by name.
   async formValues() {
     return this.page.$$eval(
@@ -285,10 +319,10 @@ export class PageSession {
     })));
   }
 
-  // The lines of the report's view as the page holds them, in order.
+  // The lines of the report's view as the page shows them, in order.
   async reportViewLines() {
     return this.page.$$eval(
-        '#report-text .report-line', (lines) => lines.map((line) => line.textContent));
+        '#report-text .report-line-shown', (lines) => lines.map((line) => line.textContent));
   }
 
   async pressStopButton() { await this.page.click('#stop'); }

@@ -61,7 +61,7 @@ function renderedLines() {
     return width;
   })();
   return {
-    lines: [...view.querySelectorAll('.report-line')].map(rowsOf),
+    lines: [...view.querySelectorAll('.report-line-shown')].map(rowsOf),
     splitWords:
         words.filter((word) => word.getClientRects().length > 1).map((word) => word.textContent),
     squeezedWords: words
@@ -120,7 +120,7 @@ describe('the report as text', {concurrency: 4}, () => {
          };
          const view = document.getElementById('report-text');
          return {
-           lines: [...view.querySelectorAll('.report-line')].filter(shown).map(
+           lines: [...view.querySelectorAll('.report-line-shown')].filter(shown).map(
                (line) => line.textContent),
            colour: getComputedStyle(view).color,
            paper: getComputedStyle(document.body).backgroundColor,
@@ -165,11 +165,7 @@ describe('the report as text', {concurrency: 4}, () => {
            await session.page.$eval('#check-answers', (field, text) => {
              field.value = text;
            }, Array(unread).fill('X = 1').join('\n'));
-           for (const [name, value] of Object.entries(REAL_ROOTS_VALUES)) {
-             await session.page.$eval(`#value-${name}`, (input, text) => {
-               input.value = text;
-             }, value);
-           }
+           await session.putValues(REAL_ROOTS_VALUES);
            await session.page.click('#check-solution');
            await session.waitForRunEnd();
            const pdf = join(folder, 'printed.pdf');

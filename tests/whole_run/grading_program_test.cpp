@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "grading/answer_file.h"
 #include "tests/support/file_text.h"
 #include "tests/support/program_run.h"
 
@@ -122,6 +123,21 @@ TEST(CheckOption, LeavesTheReportAsItIsAndEndsWithTheStatusOfTheVerdict) {
   EXPECT_NE(missing.error.find("«nowhere.txt» не прочитаны: нет такого файла"), std::string::npos);
   const ProgramRun folder = runProgram(work, {"--check=."}, real);
   EXPECT_EQ(folder.status, 66);
+  // Answers up to the largest file are checked, a line unread for each of its lines at the
+  // most; one byte more is refused, as the page refuses it.
+  std::string largest;
+  while (largest.size() < LARGEST_ANSWER_FILE) largest += "=\n";
+  largest.resize(LARGEST_ANSWER_FILE);
+  writeFile(work / "largest.txt", largest);
+  const ProgramRun checked = runProgram(work, {"--check", "largest.txt"}, real);
+  EXPECT_EQ(checked.status, 1) << checked.error;
+  EXPECT_NE(checked.output.find("Строка 8192 не прочитана"), std::string::npos);
+  writeFile(work / "larger.txt", largest + "=");
+  const ProgramRun refused = runProgram(work, {"--check", "larger.txt"}, real);
+  EXPECT_EQ(refused.status, 66);
+  EXPECT_EQ(refused.output, "");
+  EXPECT_NE(refused.error.find("«larger.txt» не прочитаны: файл больше 16 КБ"), std::string::npos)
+      << refused.error;
 }
 
 // A file of answers as students save them: nothing in it, UTF-16 from Notepad, control

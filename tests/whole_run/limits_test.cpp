@@ -170,8 +170,10 @@ TEST(Limits, TooLittleMemoryIsAMessageAndAStatus) {
   if (testing::UNDER_ADDRESS_SANITIZER) {
     GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here";
   }
+  // The largest file of answers that the program reads, 16 KB, of lines that it cannot read:
+  // the check's report keeps a line for each, its heaviest use of memory.
   std::string answers;
-  for (int i = 0; i < 20000; ++i) answers += "D = 0.004\n";
+  while (answers.size() < std::size_t{16} << 10) answers += "=\n";
   const struct {
     const char* reason;
     std::vector<std::string> arguments;
@@ -183,7 +185,7 @@ TEST(Limits, TooLittleMemoryIsAMessageAndAStatus) {
        SLOW_KEYS,
        {3, 4, 6, 8, 12, 16}},
       {"a key of 30,000 variants", {"--key", "group.csv", "--key-dir", "kd"}, "", {3, 4, 12}},
-      {"the check of 20,000 lines", {"--check", "answers.txt"}, EXAMPLE_KEYS, {4, 8, 32}},
+      {"the check of 8,192 unread lines", {"--check", "answers.txt"}, EXAMPLE_KEYS, {4, 16, 32}},
   };
   for (const auto& run : runs) {
     int whole = 0, outOfMemory = 0;

@@ -299,6 +299,12 @@ void checkPhysics(const Table& x, const Circuit& c, const std::string& report,
   // rounding of their terms' sum must not make a signed residue.
   EXPECT_EQ(x[UC][0], 0) << which << ": uc(0)";
   EXPECT_EQ(x[I3][0], 0) << which << ": i3(0)";
+  // Switched at a zero of the source, every quantity starts from zero: i1 = i2 = e/(R1 + R2).
+  if (std::fmod(c.B, 180) == 0) {
+    for (const Column column : {E, I1, I2, UL}) {
+      EXPECT_EQ(x[column][0], 0) << which << ": column " << column << " at t = 0";
+    }
+  }
   // The report prints i1(0) and i2(0) with four decimals, ul(0) with three.
   expectNear(x[I1][0], reported(report, "i1(0)="), 0.5e-4 + ROUNDING * currents, "i1(0)", 0);
   expectNear(x[I2][0], reported(report, "i2(0)="), 0.5e-4 + ROUNDING * currents, "i2(0)", 0);
@@ -675,8 +681,9 @@ TEST(TransientFiles, CircuitsOfTheCoursesRangeAreNeverAliased) {
     if (complex) {
       EXPECT_NE(text.find("2π/wfree"), std::string::npos) << c.name;
     }
-    const bool endShown = text.find("затухает дольше показанного") == std::string::npos;
-    EXPECT_EQ(text.find("Переходный процесс длится") != std::string::npos, endShown) << c.name;
+    // Every one of them dies out, within the drawing or beyond it.
+    EXPECT_NE(text.find("Переходный процесс длится"), std::string::npos) << c.name;
+    const bool endShown = text.find("показаны первые") == std::string::npos;
     EXPECT_EQ(svg.find("stroke-dasharray=\"5 3\"") != std::string::npos, endShown)
         << c.name << ": the mark of the end";
     EXPECT_EQ(svg.find("Начало процесса") != std::string::npos, c.twoWindows)
@@ -764,9 +771,11 @@ TEST(TransientFiles, TheTableAStudentAsksFor) {
       runProgram(work / "ringing", {"--csv", "coarse.csv", "--csv-step", "1e-4"}, work);
   EXPECT_EQ(coarse.status, 0);
   for (const char* words : {"«coarse.csv» записана с шагом 0.0001 с", "свободных колебаний",
-                            "период 198,7\u00A0мкс", "наибольший подходящий шаг — 5e-6 с"}) {
+                            "период 198.7\u00A0мкс", "наибольший подходящий шаг — 5e-6 с"}) {
     EXPECT_NE(coarse.error.find(words), std::string::npos) << words << " in " << coarse.error;
   }
+  EXPECT_FALSE(std::regex_search(coarse.error, std::regex("[0-9],[0-9]")))
+      << "the decimal point of the step typed, throughout: " << coarse.error;
   EXPECT_EQ(coarse.error.find('\n'), coarse.error.size() - 1) << "one line";
   EXPECT_EQ(cellsOf(readFile(work / "coarse.csv")).size(), 101u) << "0.1 ms to 10 ms";
 

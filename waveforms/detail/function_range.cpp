@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -141,8 +142,8 @@ class CurvedFunction {
 // `tolerance`, times `sign`. The pieces are tried in the order of their parabolas' tops, so
 // that the best value found rises early and rules out the most; each is halved, depth first,
 // while its parabola rises above the best by more than the tolerance.
-double extreme(const CurvedFunction& f, const std::vector<Point>& points, double sign,
-               double tolerance) {
+TimedValue extreme(const CurvedFunction& f, const std::vector<Point>& points, double sign,
+                   double tolerance) {
   struct Piece {
     Point u, v;
     double highest;
@@ -150,8 +151,11 @@ double extreme(const CurvedFunction& f, const std::vector<Point>& points, double
   const auto pieceOf = [&](const Point& u, const Point& v) {
     return Piece{u, v, f.highestBetween(u, v, sign)};
   };
-  double best = -INFINITE;
-  for (const Point& p : points) best = std::max(best, sign * p.value);
+  double best = -INFINITE, bestTime = points.front().t;
+  const auto consider = [&](const Point& p) {
+    if (sign * p.value > best) best = sign * p.value, bestTime = p.t;
+  };
+  for (const Point& p : points) consider(p);
   // Most pieces are ruled out by the values alone; the rest, by their tops.
   std::vector<std::pair<double, std::size_t>> open;  // a top, and the piece's second point
   for (std::size_t i = 1; i < points.size(); ++i) {
@@ -174,7 +178,7 @@ double extreme(const CurvedFunction& f, const std::vector<Point>& points, double
       if (piece.highest <= best + tolerance || halvings == 0) continue;
       --halvings;
       const Point middle = f.at(piece.u.t / 2 + piece.v.t / 2);
-      best = std::max(best, sign * middle.value);
+      consider(middle);
       if (depth + 2 > DEEPEST) continue;
       Piece left = pieceOf(piece.u, middle), right = pieceOf(middle, piece.v);
       // The higher half last, to be halved first.
@@ -183,7 +187,7 @@ double extreme(const CurvedFunction& f, const std::vector<Point>& points, double
       stack[depth++] = right;
     }
   }
-  return sign * best;
+  return {sign * best, bestTime};
 }
 
 // The times within (a, b) at which sin(rate*t + phase) is 1 or -1, added to `times`; false,
@@ -221,6 +225,34 @@ ValueRange sweptFreeRange(const TimeFunction& f, double a, double b) {
   return {-envelope, envelope};
 }
 
+// The ends of [a, b] and every crest and trough of f's sinusoids within, in order; false when
+// one of them has more than MOST_CRESTS there.
+bool crestsAndEnds(std::vector<double>& times, const TimeFunction& f, double a, double b) {
+  times = {a};
+  const auto* d = std::get_if<DampedOscillation>(&f.free);
+  if (f.forced.Xm != 0 && !addCrests(times, SOURCE_OMEGA, f.forced.psi, a, b)) return false;
+  if (d != nullptr && d->M != 0 && !addCrests(times, d->wfree, d->theta, a, b)) return false;
+  times.push_back(b);
+  std::sort(times.begin(), times.end());
+  return true;
+}
+
+// f at `times`, with the tolerance of its extremes when none is given.
+std::vector<Point> pointsAt(const CurvedFunction& curve, const TimeFunction& f,
+                            const std::vector<double>& times, double& tolerance) {
+  std::vector<Point> points;
+  points.reserve(times.size());
+  double magnitude = 0;
+  for (const double t : times) {
+    points.push_back(curve.at(t));
+    magnitude = std::max(magnitude, std::fabs(points.back().value));
+  }
+  if (!(tolerance > 0)) {
+    tolerance = std::max(RELATIVE_TOLERANCE * magnitude, ROUNDING_TOLERANCE * largestTerm(f));
+  }
+  return points;
+}
+
 }  // namespace
 
 ValueRange forcedRangeOf(const ForcedSinusoid& f, double a, double b) {
@@ -240,34 +272,35 @@ ValueRange forcedRangeOf(const ForcedSinusoid& f, double a, double b) {
   return {range.low, range.high};
 }
 
-ValueRange rangeOf(const TimeFunction& f, double a, double b) { return rangeOf(f, a, b, 0); }
-
 ValueRange rangeOf(const TimeFunction& f, double a, double b, double tolerance) {
-  std::vector<double> times = {a};
-  const auto* d = std::get_if<DampedOscillation>(&f.free);
-  const bool forcedCrests = f.forced.Xm == 0 || addCrests(times, SOURCE_OMEGA, f.forced.psi, a, b);
-  const bool freeCrests = d == nullptr || d->M == 0 || addCrests(times, d->wfree, d->theta, a, b);
-  if (!forcedCrests || !freeCrests) {
+  std::vector<double> times;
+  if (!crestsAndEnds(times, f, a, b)) {
     // A stretch far wider than a column: each term over it alone, and their ranges added.
+    const auto* d = std::get_if<DampedOscillation>(&f.free);
+    std::vector<double> crests;
+    const bool freeCrests =
+        d == nullptr || d->M == 0 || addCrests(crests, d->wfree, d->theta, a, b);
     const ValueRange forced = forcedRangeOf(f.forced, a, b);
     const ValueRange free =
         freeCrests ? rangeOf({f.free, ForcedSinusoid{}}, a, b, tolerance) : sweptFreeRange(f, a, b);
     return {forced.low + free.low, forced.high + free.high};
   }
-  times.push_back(b);
-  std::sort(times.begin(), times.end());
   const CurvedFunction curve(f);
-  std::vector<Point> points;
-  points.reserve(times.size());
-  double magnitude = 0;
-  for (const double t : times) {
-    points.push_back(curve.at(t));
-    magnitude = std::max(magnitude, std::fabs(points.back().value));
-  }
-  if (!(tolerance > 0)) {
-    tolerance = std::max(RELATIVE_TOLERANCE * magnitude, ROUNDING_TOLERANCE * largestTerm(f));
-  }
-  return {extreme(curve, points, -1, tolerance), extreme(curve, points, 1, tolerance)};
+  const std::vector<Point> points = pointsAt(curve, f, times, tolerance);
+  return {extreme(curve, points, -1, tolerance).value, extreme(curve, points, 1, tolerance).value};
+}
+
+ValueRange rangeOf(const TimeFunction& f, double a, double b) { return rangeOf(f, a, b, 0); }
+
+std::optional<TimedValue> greatestMagnitudeOf(const TimeFunction& f, double a, double b,
+                                              double tolerance) {
+  std::vector<double> times;
+  if (!crestsAndEnds(times, f, a, b)) return std::nullopt;
+  const CurvedFunction curve(f);
+  const std::vector<Point> points = pointsAt(curve, f, times, tolerance);
+  const TimedValue low = extreme(curve, points, -1, tolerance);
+  const TimedValue high = extreme(curve, points, 1, tolerance);
+  return std::fabs(low.value) > std::fabs(high.value) ? low : high;
 }
 
 }  // namespace toe

@@ -13,12 +13,20 @@
 // function takes, within the tolerance of its true extremes and never beyond them.
 #pragma once
 
+#include <optional>
+
 #include "waveforms/time_functions.h"
 
 namespace toe {
 
 struct ValueRange {
   double low = 0, high = 0;
+};
+
+// A value of a time function and a time at which it takes it.
+struct TimedValue {
+  double value = 0;
+  double t = 0;  // s
 };
 
 // The range of f over [a, b], a < b, each end within a part in 10^4 of the largest magnitude
@@ -32,6 +40,12 @@ ValueRange rangeOf(const TimeFunction& f, double a, double b);
 // The same with each end within `tolerance` (> 0) of the true extreme, for a stretch whose
 // scale is known better than from its ends.
 ValueRange rangeOf(const TimeFunction& f, double a, double b, double tolerance);
+
+// The value of f of the greatest magnitude over [a, b] and a time at which f takes it, within
+// `tolerance` (0: as rangeOf's); nothing for a stretch of more crests than are found one by
+// one, which the caller takes in shorter pieces.
+std::optional<TimedValue> greatestMagnitudeOf(const TimeFunction& f, double a, double b,
+                                              double tolerance = 0);
 
 // The range of the forced sinusoid alone over [a, b], from its ends and its crests within, in
 // closed form.

@@ -232,14 +232,17 @@ void drawTrace(SvgDocument& svg, const Column& c, const Panel& p, const AxisScal
 }
 
 void drawCurves(SvgDocument& svg, const Column& c, const Panel& p, const AxisScale& a,
-                std::string_view clipId) {
+                const std::vector<Quantity>& forcedOmitted, std::string_view clipId) {
   svg.begin("g", {{"clip-path", "url(#" + std::string(clipId) + ")"},
                   {"fill", "none"},
                   {"stroke-linejoin", "round"}});
   const bool envelopes = c.samples->window.envelopes();
   // The forced parts underneath; the source is all forced.
   for (const Quantity q : p.quantities) {
-    if (q == Quantity::E) continue;
+    if (q == Quantity::E ||
+        std::find(forcedOmitted.begin(), forcedOmitted.end(), q) != forcedOmitted.end()) {
+      continue;
+    }
     const CurveStyle style = styleOf(q);
     drawTrace(svg, c, p, a, c.samples->curves[q].forced, style.pale, FORCED_WIDTH, style.dashes,
               false);
@@ -359,7 +362,7 @@ std::string drawGraph(const CircuitState& s, RootKind roots,
     drawEnd(svg, c, layout);
     for (std::size_t j = 0; j < layout.panels.size(); ++j) {
       const Panel& p = layout.panels[j];
-      drawCurves(svg, c, p, c.values[j], clipId(i, j));
+      drawCurves(svg, c, p, c.values[j], c.forcedOmitted[j], clipId(i, j));
       drawFrameAndValueAxis(svg, c, p, c.values[j]);
     }
     drawTimeAxis(svg, c, layout.panels.back().bottom);

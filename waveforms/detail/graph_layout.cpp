@@ -10,6 +10,7 @@
 #include "numbers/double_functions.h"
 #include "waveforms/detail/decimal_text.h"
 #include "waveforms/detail/graph_panels.h"
+#include "waveforms/detail/peaks.h"
 #include "waveforms/table_grid.h"
 #include "waveforms/text_pieces.h"
 #include "waveforms/time_scales.h"
@@ -151,10 +152,22 @@ std::string valueWithUnit(std::string_view name, double value, std::string_view 
 std::string timeConstantText(std::string_view index, double root) {
   const std::string_view equals = EQUALS;
   return joined({"τ", index, equals, "1/|P", index, "|", equals,
-                 root == 0 ? "∞" : prefixedText(1 / std::fabs(root), 5, "с")});
+                 root == 0 ? "∞" : timeText(1 / std::fabs(root), 5)});
 }
 
-std::string rootsLine(const CircuitState& s, RootKind roots) {
+// The free period, as a period of oscillations when at least one of them fits in the
+// transient; beyond, near critical damping, the free part barely turns before it has died out
+// and is aperiodic to the eye.
+std::string freePeriodText(double wfree, double duration) {
+  const double period = 2 * std::numbers::pi / std::fabs(wfree);
+  const std::string text = joined({"2π/wfree", EQUALS, timeText(period, 5)});
+  if (period <= duration) return joined({", период свободных колебаний ", text});
+  return joined({"; ", text,
+                 " — больше длительности процесса: свободная составляющая затухает, не успев "
+                 "совершить и одного колебания (почти апериодически)"});
+}
+
+std::string rootsLine(const CircuitState& s, RootKind roots, double duration) {
   const auto value = [](const Real48& field) { return field.toDouble(); };
   if (roots == RootKind::Real) {
     return joined({"Корни характеристического уравнения действительные: ",
@@ -164,14 +177,12 @@ std::string rootsLine(const CircuitState& s, RootKind roots) {
                    "."});
   }
   const double b = value(s.b), wfree = value(s.wfree);
-  return joined(
-      {"Корни характеристического уравнения комплексные: P", EQUALS,
-       significantText(value(s.P1re), 5), " ± j", significantText(wfree, 5), NO_BREAK_SPACE,
-       "1/с; ", valueWithUnit("b", b, "1/с"), ", ", valueWithUnit("wfree", wfree, "1/с"),
-       b != 0 ? "; 1/b" : "", b != 0 ? EQUALS : "",
-       b != 0 ? prefixedText(1 / std::fabs(b), 5, "с") : "",
-       wfree != 0 ? ", период свободных колебаний 2π/wfree" : "", wfree != 0 ? EQUALS : "",
-       wfree != 0 ? prefixedText(2 * std::numbers::pi / std::fabs(wfree), 5, "с") : "", "."});
+  return joined({"Корни характеристического уравнения комплексные: P", EQUALS,
+                 significantText(value(s.P1re), 5), " ± j", significantText(wfree, 5),
+                 NO_BREAK_SPACE, "1/с; ", valueWithUnit("b", b, "1/с"), ", ",
+                 valueWithUnit("wfree", wfree, "1/с"), b != 0 ? "; 1/b" : "", b != 0 ? EQUALS : "",
+                 b != 0 ? timeText(1 / std::fabs(b), 5) : "",
+                 wfree != 0 ? freePeriodText(wfree, duration) : "", "."});
 }
 
 // Each column's least and greatest value over the panel's curves, and their forced parts
@@ -218,7 +229,10 @@ struct PanelScale {
   std::vector<CutSpike> cut;
 };
 
+// About a label to every 26 units of a panel's height; where the values need them, as many as
+// keep the labels' figures (about 9.5 units high) apart.
 int valueIntervals(double height) { return std::max(3, static_cast<int>(height / 26)); }
+double mostValueIntervals(double height) { return height / 15; }
 
 // A panel's scale in a window: from its curves as drawn; the forced parts too, but in the
 // start's window, whose curves they must not shrink. In the whole course beside a start, a
@@ -232,7 +246,10 @@ PanelScale panelScale(const std::vector<WindowSamples>& windows, std::size_t win
   if (windows.size() > 1 && !start) from = afterSpike(columns, firstAfterStart(windows));
   Range range{INFINITY, -INFINITY};
   for (std::size_t k = from; k < columns.size(); ++k) range.include(columns[k]);
-  PanelScale scale{valueAxis(range.low, range.high, valueIntervals(height)), from, {}};
+  PanelScale scale{
+      valueAxis(range.low, range.high, valueIntervals(height), mostValueIntervals(height)),
+      from,
+      {}};
   if (from == 0) return scale;
   for (const Quantity q : quantities) {
     Range cut{INFINITY, -INFINITY};
@@ -246,35 +263,80 @@ PanelScale panelScale(const std::vector<WindowSamples>& windows, std::size_t win
   return scale;
 }
 
-// Whether `q` lies within a pixel of `on` at every point of the window, as the panel draws
-// them.
-bool liesOn(const WindowSamples& w, Quantity q, Quantity on, const AxisScale& axis, double height) {
-  const double pixel = (axis.high - axis.low) / height;
-  const auto drawn = [&](double v) { return std::clamp(v, axis.low, axis.high); };
-  const CurveTraces& a = w.curves[q];
-  const CurveTraces& b = w.curves[on];
-  for (std::size_t k = 0; k < w.time.size(); ++k) {
-    if (!(std::fabs(drawn(a.total.low[k]) - drawn(b.total.low[k])) <= pixel) ||
-        !(std::fabs(drawn(a.total.high[k]) - drawn(b.total.high[k])) <= pixel)) {
-      return false;
+// A curve that lies on an earlier one of its panel throughout a window: its own values, or, in
+// a window of bands, only its band, which two curves in opposite phases sweep alike.
+struct LyingOn {
+  Quantity on;
+  bool bandOnly = false;
+
+  bool operator==(const LyingOn&) const = default;
+};
+
+// The curves of a panel whose forced part goes beyond `axis` by more than FORCED_FAR_BEYOND
+// times its range, with the extreme of each.
+std::vector<CutSpike> forcedFarBeyond(const WindowSamples& w,
+                                      const std::vector<Quantity>& quantities,
+                                      const AxisScale& axis) {
+  std::vector<CutSpike> far;
+  const double range = axis.high - axis.low;
+  for (const Quantity q : quantities) {
+    if (q == Quantity::E) continue;
+    const Trace& forced = w.curves[q].forced;
+    const double high = *std::max_element(forced.high.begin(), forced.high.end());
+    const double low = *std::min_element(forced.low.begin(), forced.low.end());
+    const double above = high - axis.high, below = axis.low - low;
+    if (std::max(above, below) > FORCED_FAR_BEYOND * range) {
+      far.push_back({q, above >= below ? high : low});
     }
   }
-  return true;
+  return far;
 }
 
-// The legend's words of q, with the curve it lies on: in every window, or in one of two.
-std::string legendText(Quantity q, const std::vector<std::optional<Quantity>>& liesOnIn) {
-  const std::string text = joined({nameOf(q), " — ", wordsOf(q)});
-  std::optional<Quantity> on;
-  std::size_t windows = 0, window = 0;
-  for (std::size_t i = 0; i < liesOnIn.size(); ++i) {
-    if (!liesOnIn[i]) continue;
-    if (!on) on = liesOnIn[i];
-    if (*liesOnIn[i] == *on) ++windows, window = i;
+// Whether `q` lies on `on` at every point of the window as the panel draws them: within
+// COINCIDENT_UNITS, where their strokes overlap and a print in grey shows one line; a band's
+// edges, and the curve itself at each column's middle.
+std::optional<LyingOn> liesOn(const WindowSamples& w, Quantity q, Quantity on,
+                              const AxisScale& axis, double height) {
+  const double apart = COINCIDENT_UNITS * (axis.high - axis.low) / height;
+  const auto drawn = [&](double v) { return std::clamp(v, axis.low, axis.high); };
+  const auto close = [&](const std::vector<double>& a, const std::vector<double>& b) {
+    for (std::size_t k = 0; k < a.size(); ++k) {
+      if (!(std::fabs(drawn(a[k]) - drawn(b[k])) <= apart)) return false;
+    }
+    return true;
+  };
+  const CurveTraces& a = w.curves[q];
+  const CurveTraces& b = w.curves[on];
+  if (!close(a.total.low, b.total.low) || !close(a.total.high, b.total.high)) return std::nullopt;
+  return LyingOn{on, !close(a.middle, b.middle)};
+}
+
+// " совпадает с i1", or " полоса совпадает с полосой i1".
+std::string lyingOnText(Quantity q, const LyingOn& lying) {
+  if (lying.bandOnly) {
+    return joined({" полоса ", nameOf(q), " совпадает с полосой ", nameOf(lying.on)});
   }
-  if (!on) return text;
-  if (windows == liesOnIn.size()) return joined({text, " (совпадает с ", nameOf(*on), ")"});
-  return joined({text, " (в окне «", WINDOW_HEADERS[window], "» совпадает с ", nameOf(*on), ")"});
+  return joined({" совпадает с ", nameOf(lying.on)});
+}
+
+// The legend's words of q, with the curve it lies on: in every window, or window by window.
+std::string legendText(Quantity q, const std::vector<std::optional<LyingOn>>& lyingIn) {
+  const std::string text = joined({nameOf(q), " — ", wordsOf(q)});
+  const bool everywhere =
+      !lyingIn.empty() && lyingIn.front() &&
+      std::all_of(lyingIn.begin(), lyingIn.end(), [&](const auto& l) { return l == lyingIn[0]; });
+  if (everywhere) {
+    std::string note = lyingOnText(q, *lyingIn.front());
+    note.erase(0, 1);
+    return joined({text, " (", note, ")"});
+  }
+  std::string notes;
+  for (std::size_t i = 0; i < lyingIn.size(); ++i) {
+    if (!lyingIn[i]) continue;
+    notes += joined({notes.empty() ? "" : "; ", "в окне «", WINDOW_HEADERS[i], "»",
+                     lyingOnText(q, *lyingIn[i])});
+  }
+  return notes.empty() ? text : joined({text, " (", notes, ")"});
 }
 
 double entryWidth(const LegendEntry& entry) {
@@ -303,6 +365,21 @@ std::vector<std::vector<LegendEntry>> legendLines(const PerQuantity<std::string>
   return lines;
 }
 
+// The forced parts left out of the start's window, with their extremes.
+std::string omittedSentence(const std::vector<CutSpike>& omitted) {
+  std::string named;
+  for (std::size_t i = 0; i < omitted.size(); ++i) {
+    if (i > 0) named += i + 1 == omitted.size() ? " и " : ", ";
+    const Quantity q = omitted[i].quantity;
+    named += joined({nameOf(q), " (до ", prefixedText(omitted[i].peak, 3, unitOf(q)), ")"});
+  }
+  const bool one = omitted.size() == 1;
+  return joined({" В окне «", WINDOW_HEADERS[0], "» ",
+                 one ? "принуждённая составляющая " : "принуждённые составляющие ", named,
+                 one ? " не показана" : " не показаны", ": ", one ? "она" : "они",
+                 " далеко за шкалой, заданной полными значениями."});
+}
+
 std::string spikeSentence(const std::vector<CutSpike>& spikes) {
   std::string named;
   for (std::size_t i = 0; i < spikes.size(); ++i) {
@@ -317,9 +394,73 @@ std::string spikeSentence(const std::vector<CutSpike>& spikes) {
                  one ? "он показан" : "они показаны", " в окне «", WINDOW_HEADERS[0], "»."});
 }
 
+// A window's span, at most 50 s, as its axis ends: "50 с", "1,2 мс".
+std::string spanText(double span) {
+  std::string text = prefixedText(span, 3, "с");
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos) return text;
+  const std::size_t unit = text.find("\u00A0");
+  std::size_t end = unit;
+  while (text[end - 1] == '0') --end;
+  if (end - 1 == comma) --end;
+  return text.erase(end, unit - end);
+}
+
+// How long the transient lasts, and whether the whole course shows it to its end.
+std::string durationSentence(double duration, double span) {
+  // The words name the table's limits, which they must follow.
+  static_assert(LONGEST_SPAN == 50 && MOST_ROWS == 100'001);
+  const std::string shown = joined({"показаны первые ", spanText(span),
+                                    " (время ограничено 50\u00A0с и 100\u00A0001 строкой "
+                                    "таблицы)."});
+  if (duration == NEVER) return joined({" Свободная составляющая не затухает; ", shown});
+  if (!(duration > 0)) return {};
+  const std::string lasts =
+      joined({" Переходный процесс длится ", timeText(duration, 3),
+              ": за это время свободные составляющие падают ниже 1 % своих наибольших значений; "});
+  if (duration > span) return joined({lasts, shown});
+  return joined({lasts, "его конец отмечен вертикальной штриховой линией."});
+}
+
+// Each quantity's greatest magnitude over the whole course as drawn, and when; or its forced
+// amplitude, where the transient brings no more.
+std::string peaksLine(const PerQuantity<TimeFunction>& functions, double span, bool whole) {
+  std::string peaks;
+  std::vector<std::string> steady;
+  for (const Quantity q : QUANTITIES) {
+    if (q == Quantity::E) continue;
+    const std::optional<Peak> found = peakOf(functions[q], span);
+    if (!found) return {};
+    const Peak& peak = *found;
+    if (!(peak.value != 0)) continue;
+    if (peak.steady) {
+      steady.push_back(joined(
+          {nameOf(q), EQUALS, prefixedText(std::fabs(functions[q].forced.Xm), 3, unitOf(q))}));
+    } else {
+      peaks += joined({peaks.empty() ? "" : ", ", nameOf(q), EQUALS,
+                       prefixedText(peak.value, 3, unitOf(q)), " при t", EQUALS,
+                       peak.t == 0 ? "0" : timeText(peak.t, 3)});
+    }
+  }
+  std::string steadyText;
+  for (std::size_t i = 0; i < steady.size(); ++i) {
+    steadyText += joined({i == 0 ? "" : i + 1 == steady.size() ? " и " : ", ", steady[i]});
+  }
+  const std::string_view lead = whole ? "Наибольшие по модулю значения за весь процесс"
+                                      : "Наибольшие по модулю значения за показанное время";
+  if (peaks.empty() && steady.empty()) return {};
+  if (peaks.empty()) {
+    return joined({lead, " — на уровне амплитуд установившегося режима: ", steadyText, "."});
+  }
+  if (steady.empty()) return joined({lead, ": ", peaks, "."});
+  return joined({lead, ": ", peaks, "; ", steadyText, " — на уровне ",
+                 steady.size() == 1 ? "амплитуды" : "амплитуд", " установившегося режима."});
+}
+
 std::vector<std::string> captionLines(const CircuitState& s, RootKind roots,
                                       const std::vector<WindowSamples>& windows,
-                                      const std::vector<CutSpike>& spikes, double duration) {
+                                      const std::vector<CutSpike>& spikes,
+                                      const std::vector<CutSpike>& omitted, double duration) {
   std::string text =
       "Толстые линии (сплошные, штриховые, пунктирные) — полные значения; тонкие бледные того "
       "же цвета и узора — их принуждённые составляющие.";
@@ -327,25 +468,22 @@ std::vector<std::string> captionLines(const CircuitState& s, RootKind roots,
                   [](const WindowSamples& window) { return window.window.envelopes(); })) {
     text +=
         " Колебания, слишком частые для ширины рисунка, показаны закрашенной полосой между их "
-        "наименьшим и наибольшим значениями.";
+        "наименьшим и наибольшим значениями за период вокруг каждого момента.";
   }
   if (!spikes.empty()) text += spikeSentence(spikes);
-  if (!(duration <= windows.back().span)) {
-    // The words name the table's limits, which they must follow.
-    static_assert(LONGEST_SPAN == 50 && MOST_ROWS == 100'001);
-    text +=
-        " Свободная составляющая затухает дольше показанного: время ограничено 50 с и "
-        "100 001 строкой таблицы.";
-  } else if (duration > 0) {
-    text += joined({" Переходный процесс длится ", prefixedText(duration, 3, "с")});
-    text +=
-        ": за это время свободные составляющие падают ниже 1 % своих наибольших значений; "
-        "его конец отмечен вертикальной штриховой линией.";
-  }
+  if (!omitted.empty()) text += omittedSentence(omitted);
+  text += durationSentence(duration, windows.back().span);
   std::vector<std::string> lines = wrapped(text, GRAPH_WIDTH - 2 * GRAPH_MARGIN, TEXT_SIZE);
   for (std::string& line :
-       wrapped(rootsLine(s, roots), GRAPH_WIDTH - 2 * GRAPH_MARGIN, TEXT_SIZE)) {
+       wrapped(rootsLine(s, roots, duration), GRAPH_WIDTH - 2 * GRAPH_MARGIN, TEXT_SIZE)) {
     lines.push_back(std::move(line));
+  }
+  const double span = windows.back().span;
+  const std::string peaks = peaksLine(transientFunctions(s, roots), span, duration <= span);
+  if (!peaks.empty()) {
+    for (std::string& line : wrapped(peaks, GRAPH_WIDTH - 2 * GRAPH_MARGIN, TEXT_SIZE)) {
+      lines.push_back(std::move(line));
+    }
   }
   return lines;
 }
@@ -373,8 +511,8 @@ GraphLayout layOutGraph(const CircuitState& s, RootKind roots,
   const std::vector<std::vector<Quantity>> panels = panelQuantities(windows);
   const double height = std::clamp(PANELS_HEIGHT / static_cast<double>(panels.size()),
                                    LEAST_PANEL_HEIGHT, MOST_PANEL_HEIGHT);
-  std::vector<CutSpike> spikes;
-  PerQuantity<std::vector<std::optional<Quantity>>> liesOnIn;
+  std::vector<CutSpike> spikes, omitted;
+  PerQuantity<std::vector<std::optional<LyingOn>>> lyingIn;
   for (std::size_t i = 0; i < windows.size(); ++i) {
     WindowColumn column;
     column.samples = &windows[i];
@@ -382,13 +520,21 @@ GraphLayout layOutGraph(const CircuitState& s, RootKind roots,
       PanelScale scale = panelScale(windows, i, quantities, height);
       for (std::size_t a = 0; a < quantities.size(); ++a) {
         const Quantity q = quantities[a];
-        std::optional<Quantity> on;
+        std::optional<LyingOn> on;
         for (std::size_t b = 0; b < a && !on; ++b) {
-          if (liesOn(windows[i], q, quantities[b], scale.axis, height)) on = quantities[b];
+          on = liesOn(windows[i], q, quantities[b], scale.axis, height);
         }
-        liesOnIn[q].push_back(on);
+        lyingIn[q].push_back(on);
       }
       spikes.insert(spikes.end(), scale.cut.begin(), scale.cut.end());
+      std::vector<Quantity> omittedHere;
+      if (windows.size() > 1 && i == 0) {
+        for (const CutSpike& far : forcedFarBeyond(windows[i], quantities, scale.axis)) {
+          omitted.push_back(far);
+          omittedHere.push_back(far.quantity);
+        }
+      }
+      column.forcedOmitted.push_back(std::move(omittedHere));
       column.values.push_back(scale.axis);
       column.firstScaled.push_back(scale.from);
       column.cut.push_back(std::move(scale.cut));
@@ -396,7 +542,7 @@ GraphLayout layOutGraph(const CircuitState& s, RootKind roots,
     layout.columns.push_back(std::move(column));
   }
   PerQuantity<std::string> legend;
-  for (const Quantity q : QUANTITIES) legend[q] = legendText(q, liesOnIn[q]);
+  for (const Quantity q : QUANTITIES) legend[q] = legendText(q, lyingIn[q]);
   layout.legendLines = legendLines(legend);
 
   layout.titleValuesY = 42;
@@ -436,7 +582,7 @@ GraphLayout layOutGraph(const CircuitState& s, RootKind roots,
 
   if (duration > 0 && duration <= windows.back().span) layout.end = duration;
   layout.captionTop = panelsBottom + 62;
-  layout.captionLines = captionLines(s, roots, windows, spikes, duration);
+  layout.captionLines = captionLines(s, roots, windows, spikes, omitted, duration);
   layout.height =
       layout.captionTop + LINE_SPACING * static_cast<double>(layout.captionLines.size() - 1) + 12;
   return layout;

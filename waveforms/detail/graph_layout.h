@@ -2,8 +2,9 @@
 // the title, the legend, the panels of each window with their scales, the mark of the
 // transient's end and the caption. The value axes come from the curves as they are drawn; a
 // short spike at the start that would flatten the rest of the whole course is cut there, and
-// drawn whole in the window of the start; a curve that lies on another within a pixel
-// throughout a window is named in the legend as lying on it.
+// drawn whole in the window of the start; a curve that lies on another throughout a window,
+// their strokes overlapping, is named in the legend as lying on it, and a band swept alike by
+// two curves in opposite phases as that band.
 #pragma once
 
 #include <array>
@@ -56,6 +57,9 @@ struct WindowColumn {
   std::vector<AxisScale> values;
   std::vector<std::size_t> firstScaled;
   std::vector<std::vector<CutSpike>> cut;
+  // Each panel's curves whose forced part is not drawn: so far beyond a scale that it does not
+  // set (the start's) that its thin line would only cross the panel in stripes.
+  std::vector<std::vector<Quantity>> forcedOmitted;
 };
 
 // A quantity's entry in the legend, what it draws and what lies on it.
@@ -63,6 +67,10 @@ struct LegendEntry {
   Quantity quantity;
   std::string text;
 };
+
+// A forced part is left out of a panel whose scale it does not set when it goes beyond the
+// scale by more than this many times the scale's range.
+inline constexpr double FORCED_FAR_BEYOND = 1;
 
 struct GraphLayout {
   double height = 0;
@@ -88,6 +96,11 @@ GraphLayout layOutGraph(const CircuitState& s, RootKind roots,
 // An estimate of a text's width at a font size, in the widest of the fonts: SVG has no
 // measuring of text, and the estimate keeps texts apart and within the picture.
 double textWidth(std::string_view text, double size);
+
+// Curves closer than this throughout a window, in the picture's units, overlap in their
+// strokes, so that one hides the other, in a print in grey above all: half the sum of two
+// curves' widths.
+inline constexpr double COINCIDENT_UNITS = 2.2;
 
 // The legend's sample of a curve and the gaps beside it.
 inline constexpr double LEGEND_SAMPLE = 30, LEGEND_GAP = 6, LEGEND_SPACING = 22;

@@ -28,8 +28,15 @@ double sizeOf(const CurveTraces& curve, std::size_t from) {
 std::size_t firstAfterStart(const std::vector<WindowSamples>& windows) {
   if (windows.size() < 2) return 0;
   const WindowSamples& whole = windows.back();
+  const double start = windows.front().span;
+  if (!whole.reach.empty()) {
+    // A band shows its reach, which may begin before its column.
+    std::size_t k = 0;
+    while (k + 1 < whole.reach.size() && whole.reach[k].from < start) ++k;
+    return k;
+  }
   const double n = static_cast<double>(whole.time.size());
-  const double first = std::ceil(windows.front().span * n / whole.span);
+  const double first = std::ceil(start * n / whole.span);
   return std::min(whole.time.size() - 1, static_cast<std::size_t>(first));
 }
 

@@ -21,7 +21,7 @@ double sizeOf(const CurveTraces& curve, std::size_t from = 0);
 
 // The first value of the whole course after the time that the start's window shows, when there
 // are two windows: what comes before is the start's to show, and a spike there is no measure
-// of the rest.
+// of the rest. Of a band, the first whose reach begins after it.
 std::size_t firstAfterStart(const std::vector<WindowSamples>& windows);
 
 // The panels from top to bottom: the currents', then the voltages', each kind's panels in the

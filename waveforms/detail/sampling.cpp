@@ -1,8 +1,11 @@
 #include "waveforms/detail/sampling.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "waveforms/detail/function_range.h"
+#include "waveforms/time_scales.h"
 
 namespace toe {
 namespace {
@@ -15,8 +18,10 @@ void addSample(CurveTraces& curve, double total, double forced) {
 }
 
 // A column where some oscillations are too fast to be drawn: the least and greatest value of
-// the whole curve within the column, and of its forced part.
-void addColumn(CurveTraces& curve, const TimeFunction& f, double a, double b) {
+// the whole curve over its reach [a, b], and of its forced part; the curve at the column's
+// middle.
+void addColumn(CurveTraces& curve, const TimeFunction& f, double a, double b, double middle) {
+  curve.middle.push_back(f.at(middle));
   const ValueRange total = rangeOf(f, a, b);
   const ValueRange forced = forcedRangeOf(f.forced, a, b);
   curve.total.low.push_back(total.low);
@@ -25,10 +30,34 @@ void addColumn(CurveTraces& curve, const TimeFunction& f, double a, double b) {
   curve.forced.high.push_back(forced.high);
 }
 
+// The period of the slowest oscillation that the window draws as a band.
+double bandPeriod(const PerQuantity<TimeFunction>& functions, const TimeWindow& window) {
+  double period = window.sourceAsEnvelope ? SOURCE_PERIOD : 0;
+  if (!window.freeAsEnvelope) return period;
+  for (const TimeFunction& f : functions.values) {
+    const auto* d = std::get_if<DampedOscillation>(&f.free);
+    if (d != nullptr && d->wfree != 0) {
+      return std::max(period, 2 * std::numbers::pi / std::fabs(d->wfree));
+    }
+  }
+  return period;
+}
+
+// The column [a, b] widened about its middle to `period`, and moved within [0, span].
+Stretch reachOf(double a, double b, double period, double span) {
+  const double middle = a / 2 + b / 2;
+  Stretch reach{std::min(a, middle - period / 2), std::max(b, middle + period / 2)};
+  if (reach.from < 0) reach = {0, std::min(span, reach.to - reach.from)};
+  if (reach.to > span) reach = {std::max(0.0, span - (reach.to - reach.from)), span};
+  return reach;
+}
+
 // Room for `count` values in each of the window's lists, known before the first is found.
 void reserveSamples(WindowSamples& samples, std::size_t count) {
   samples.time.reserve(count);
+  samples.reach.reserve(count);
   for (CurveTraces& curve : samples.curves.values) {
+    curve.middle.reserve(count);
     for (Trace* trace : {&curve.total, &curve.forced}) {
       trace->low.reserve(count);
       trace->high.reserve(count);
@@ -60,11 +89,16 @@ WindowSamples sampleWindow(const PerQuantity<TimeFunction>& functions, const Tim
   const double span = samples.span;
   if (window.envelopes()) {
     reserveSamples(samples, columns);
+    const double period = bandPeriod(functions, window);
     const double n = static_cast<double>(columns);
     for (double k = 0; k < n; ++k) {
       const double a = span * k / n, b = span * (k + 1) / n;
       samples.time.push_back((a + b) / 2);
-      for (const Quantity q : QUANTITIES) addColumn(samples.curves[q], functions[q], a, b);
+      const Stretch reach = reachOf(a, b, period, span);
+      samples.reach.push_back(reach);
+      for (const Quantity q : QUANTITIES) {
+        addColumn(samples.curves[q], functions[q], reach.from, reach.to, samples.time.back());
+      }
     }
     return samples;
   }

@@ -1,7 +1,9 @@
 // A window's curves as the graph draws them: through samples where every oscillation in the
-// window is slow enough to be drawn as a line, and as the least and greatest value within each
+// window is slow enough to be drawn as a line, and as the least and greatest value around each
 // column of the picture where one is not, so that a fast oscillation shows as the band it
-// sweeps and is never aliased.
+// sweeps and is never aliased. A band is the oscillation's envelope: each column's extremes
+// are taken over at least one period of the slowest oscillation drawn as a band, so that a
+// column narrower than a period neither traces the waveform nor misses a crest.
 #pragma once
 
 #include <cstddef>
@@ -21,12 +23,22 @@ struct Trace {
 
 struct CurveTraces {
   Trace total, forced;
+  // Envelopes: the curve's own value at each column's middle, which its band does not tell; two
+  // curves may sweep one band in opposite phases.
+  std::vector<double> middle;
+};
+
+// A stretch of time, s.
+struct Stretch {
+  double from = 0, to = 0;
 };
 
 struct WindowSamples {
   TimeWindow window;
   double span = 0;           // s
   std::vector<double> time;  // s: the samples, or the middles of the columns
+  // Envelopes: the stretch of time whose extremes each column's band shows, within the window.
+  std::vector<Stretch> reach;
   PerQuantity<CurveTraces> curves;
 
   // Whether every value is within LARGEST_SHOWN.
@@ -34,7 +46,9 @@ struct WindowSamples {
 };
 
 // Lines: samples at twice the columns' number, ends included. Envelopes: the range of each
-// curve within each of the columns, its free and forced parts together.
+// curve over each column's reach, its free and forced parts together: the column, widened
+// about its middle to the period of the slowest oscillation drawn as a band, and moved within
+// the window at its ends.
 WindowSamples sampleWindow(const PerQuantity<TimeFunction>& functions, const TimeWindow& window,
                            std::size_t columns);
 
