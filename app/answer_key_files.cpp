@@ -6,12 +6,15 @@
 
 #include "app/input_file.h"
 #include "app/key_folder.h"
+#include "app/native_files.h"
 #include "app/shown_name.h"
 #include "app/whole_file.h"
 #include "console/break_key.h"
 #include "dialogue/dialogue_flow.h"
 #include "grading/answer_key.h"
+#include "grading/check_text.h"
 #include "grading/report_file_name.h"
+#include "grading/text_encoding_guess.h"
 
 namespace toe {
 namespace {
@@ -21,6 +24,8 @@ namespace {
 constexpr std::size_t LARGEST_VARIANT_TABLE = std::size_t{64} << 20;
 
 constexpr std::string_view KEY_TABLE_NAME = "key.csv", MARKS_TABLE_NAME = "marks.csv";
+// How many of the answers' stray files the run's message names; marks.csv has them all.
+constexpr std::size_t STRAYS_LISTED = 20;
 const std::string PREFIX = "toe-transient: ";
 
 // In Russian, then in English, with Notepad's line ends.
@@ -84,6 +89,7 @@ class AnswerKeyRun {
   std::optional<Clash> inputReplaced(const VariantTable& table) const;
   bool folderTaken(std::unique_ptr<KeyFolderLock>& lock);
   bool variantWritten(const Variant& variant);
+  bool straysWritten();
   bool tablesWritten();
   void unfinished(const std::string& why);
   std::string summary() const;
@@ -92,6 +98,10 @@ class AnswerKeyRun {
   const bool marking_;
   AnswerKeyOutcome outcome_;
   std::optional<WholeFile> keyTable_, marksTable_;
+  // The variants marked so far and their marks, for the answers' files that are no one's.
+  std::vector<Variant> marked_;
+  std::vector<VariantMarks> marks_;
+  std::vector<StrayAnswerFile> strays_;
   bool interrupted_ = false;
   std::size_t variants_ = 0, runsDone_ = 0, stopped_ = 0, checked_ = 0;
 };
@@ -233,17 +243,37 @@ bool AnswerKeyRun::variantWritten(const Variant& variant) {
                " не записан: " + keyTable_->failure().value_or(""));
     return false;
   }
-  if (!marking_) return true;
+  if (!marking_) {
+    // A check of an earlier run, left beside this run's report, would read as this run's. Its
+    // name may be another variant's report when no checks are made ("Иванов.check"), so only
+    // a file that says it is this variant's check goes.
+    const std::string checkFile = keyFile(checkFileName(variant.name));
+    const std::string heading = checkFileText(variant, "", "");
+    // "Вариант «Иванов», файл ответов «", whatever the file of answers was.
+    const std::string whose =
+        heading.substr(0, heading.find("\r\n") - std::string_view("»").size());
+    std::string earlier;
+    if (readInputFile(checkFile, LARGEST_ANSWER_FILE, earlier) || !earlier.starts_with(whose)) {
+      return true;
+    }
+    if (const auto failure = removeFile(checkFile)) {
+      unfinished("файл " + inGuillemets(checkFile) + " не удалён: " + *failure);
+      return false;
+    }
+    return true;
+  }
 
   VariantMarks marks;
   marks.answerFile = reportFileName(variant.name);
   std::string answers, checkText;
-  if (const auto failure = readInputFile(inFolder(line_.answersDir, marks.answerFile),
-                                         LARGEST_ANSWER_FILE, answers)) {
-    if (breakKeyPending()) {
-      interrupted_ = true;
-      return false;
-    }
+  std::optional<std::string> failure =
+      readInputFile(inFolder(line_.answersDir, marks.answerFile), LARGEST_ANSWER_FILE, answers);
+  if (failure && breakKeyPending()) {
+    interrupted_ = true;
+    return false;
+  }
+  if (!failure) failure = notUtf8Problem(answers);
+  if (failure) {
     marks.standing = *failure == NO_SUCH_FILE ? VariantMarks::Standing::Missing
                                               : VariantMarks::Standing::NotRead;
     marks.whyNotRead = *failure;
@@ -253,19 +283,19 @@ bool AnswerKeyRun::variantWritten(const Variant& variant) {
         checkSolution(readAnswerFile(answers), run.printed, run.inputs,
                       run.status == 0 ? std::string_view() : std::string_view(run.lastWords),
                       checkSettingsOf(line_));
-    checkText = checkSectionText(check);
+    checkText = checkFileText(variant, marks.answerFile, checkSectionText(check));
     std::string answerFile = std::move(marks.answerFile);
     marks = marksOf(check, run.status);
     marks.answerFile = std::move(answerFile);
   }
   const std::string checkFile = keyFile(checkFileName(variant.name));
   // A check of an earlier run, left beside this run's report, would judge another solution.
-  const std::optional<std::string> failure =
+  const std::optional<std::string> written =
       marks.standing == VariantMarks::Standing::Checked
           ? writeWholeFile(checkFile, checkText, Durability::Later)
           : removeFile(checkFile);
-  if (failure) {
-    unfinished("файл " + inGuillemets(checkFile) + " не записан: " + *failure);
+  if (written) {
+    unfinished("файл " + inGuillemets(checkFile) + " не записан: " + *written);
     return false;
   }
   checked_ += marks.standing == VariantMarks::Standing::Checked ? 1 : 0;
@@ -273,6 +303,24 @@ bool AnswerKeyRun::variantWritten(const Variant& variant) {
     unfinished("файл " + inGuillemets(keyFile(MARKS_TABLE_NAME)) +
                " не записан: " + marksTable_->failure().value_or(""));
     return false;
+  }
+  marked_.push_back(variant);
+  marks_.push_back(std::move(marks));
+  return true;
+}
+
+// The answers' files that are no variant's, each a row of marks.csv after the variants'.
+bool AnswerKeyRun::straysWritten() {
+  // A folder that lists nothing has no stray file to name.
+  const std::vector<std::string> listed =
+      filesInFolder(line_.answersDir).value_or(std::vector<std::string>{});
+  strays_ = strayAnswerFiles(listed, marked_, marks_);
+  for (const StrayAnswerFile& stray : strays_) {
+    if (!marksTable_->write(marksTableStrayRow(stray, marked_, line_.csvLocale))) {
+      unfinished("файл " + inGuillemets(keyFile(MARKS_TABLE_NAME)) +
+                 " не записан: " + marksTable_->failure().value_or(""));
+      return false;
+    }
   }
   return true;
 }
@@ -334,6 +382,18 @@ std::string AnswerKeyRun::summary() const {
     text += "; расчёт остановлен в вариантах: " + std::to_string(stopped_) + " (их код — в " +
             std::string(KEY_TABLE_NAME) + ")";
   }
+  if (!strays_.empty()) {
+    text += "; не относятся ни к одному варианту (они и в " + std::string(MARKS_TABLE_NAME) + "):";
+    for (std::size_t i = 0; i < strays_.size() && i < STRAYS_LISTED; ++i) {
+      text += (i == 0 ? " " : ", ") + inGuillemets(strays_[i].file);
+      if (strays_[i].like) {
+        text += " (похоже на " + inGuillemets(reportFileName(marked_[*strays_[i].like].name)) + ")";
+      }
+    }
+    if (strays_.size() > STRAYS_LISTED) {
+      text += " и ещё " + std::to_string(strays_.size() - STRAYS_LISTED);
+    }
+  }
   return text;
 }
 
@@ -389,7 +449,7 @@ AnswerKeyOutcome AnswerKeyRun::run() {
     }
   }
   written = written && table.forEach([this](const Variant& v) { return variantWritten(v); }) &&
-            tablesWritten();
+            (!marking_ || straysWritten()) && tablesWritten();
   keyTable_.reset();  // a table not committed is abandoned: its temporary goes
   marksTable_.reset();
   if (interrupted_) {

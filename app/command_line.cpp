@@ -433,32 +433,43 @@ COM1.svg) — неверная командная строка.
   # мой расчёт
   D = 0,0041
   P1 = -114.92
-  I1pr = 9.17*ej31.7        (или 9.17 31.7; или 7.80+j4.82)
+  I1pr = 9.17*ej31.7        (или 9.17 31.7; 9.17*e^(j31.7°); 7.80+j4.82)
+  Ucpr = 29.2*e^(-j58.3)    (или 29.2*exp(-j*58.3), 29.2 e^-j58.3)
   A1 = -3.47                (A1, A2 отчёта: сперва индуктивности, затем ёмкости)
   i3(t) = -3.47*e^(-114.92t) + 1.31*ep2t + 8.75*sin(wt+14.3)
   toe-transient --check answers.txt < keys.txt
 Имена: D, P1, P2 (комплексный корень: P1 = -90.909+j287.48), Zab, Zvx, I1pr,
 Ucpr, Ulpr, I2pr, I3pr, i2(0), ul(0), i1(0); при действительных корнях A1L, A2L
 (индуктивность) и A1C, A2C (ёмкость); при комплексных eqL и eqC (три числа
-уравнения угла), fiL и fiC (угол fi в градусах), Afree и Bfree (A и B);
-функции времени i3(t), ul(t), Uc(t), i1(t), I2(t) — все числа строки по порядку;
-числа по дороге: XL, XC, i3pr(0), ulpr(0), ulсв(0), ucpr(0), i1pr(0), i1св(0).
-Любые значения в любом порядке; регистр не важен; десятичная запятая,
-типографский минус, 4.1e-3 и 4.1*10^-3 допустимы; «#» — комментарий.
+уравнения угла, или его строка из отчёта «52.3 = -9.09 + 28.7*ctg(fi)»), fiL и
+fiC («Угол fi»), Afree и Bfree (A и B); функции времени i3(t), ul(t), Uc(t),
+i1(t), I2(t) — все числа строки по порядку или строка с функциями: экспоненты с
+показателями (e^(-114.92t), e^(p1t)) в любом порядке, sin или cos; показатели и
+частоты тоже проверяются; числа по дороге: XL, XC, i3pr(0), ulpr(0), ulсв(0),
+ucpr(0), i1pr(0), i1св(0). Любые значения в любом порядке, несколько в строке;
+регистр не важен; десятичная запятая, типографский минус, 4.1e-3 и 4.1*10^-3
+допустимы; «#» — комментарий; файл в UTF-8. Что нельзя прочитать наверняка
+(-140j-246), названо, а не угадано.
 После отчёта идёт раздел «Проверка решения». Ваше число сравнивается с точным
 решением цепи (из шести введённых значений, без округлений отчёта; число отчёта
 тоже верно). Допуск — больше из двух: половина единицы вашей последней значащей
 цифры (нули в конце целого числа — не цифры; одна значащая цифра читается как
 две) и то, на сколько значение сдвигают его исходные величины, каждая
-округлённая на 1 % (--tolerance), и ещё 1 % на него само. Так для I1pr =
-9.172*ej31.716 верны 9.17*ej31.7 и 9.17 32, а 9.45 (на 3 % больше) — нет; для
-A1L = -3.443, разности больших чисел, верно и -3.47. Комплексное число судится
-целиком, угол — с точностью до 360°, (-A, fi+180) — то же, что (A, fi).
-Значение, неверное по точному решению, но верно вычисленное из ваших прежних
-значений, — «верно по вашим данным», не ошибка: одна ошибка, перенесённая
-дальше, считается один раз. Названы первая ошибка по ходу решения и то, из чего
-она вычислена, насколько значение отличается и промахи: знак, радианы вместо
-градусов, фаза на 180°, P1 и P2 местами.
+округлённая на 1 % (--tolerance), и ещё 1 % на него само; эти сдвиги
+складываются как независимые округления (корень из суммы квадратов). Так для
+I1pr = 9.172*ej31.716 верны 9.17*ej31.7 и 9.17 32, а 9.45 (на 3 % больше) — нет;
+для Ulpr = 27.478*ej104.284 неверно и 28.3*ej104; для A1L = -3.443, разности
+больших чисел, верно и -3.47. Шаг, верно сделанный из ваших верных значений,
+верен, сколько бы ни накопилось округлений. Комплексное число судится целиком,
+угол — с точностью до 360°, (-A, fi+180) — то же, что (A, fi), сопряжённые корни
+— в любом порядке. Значение, неверное по точному решению, но верно вычисленное
+любым обычным путём (I2pr = Ulpr/R2 или I1pr - I3pr; A2 из A1; i2(t) = ul(t)/R2)
+из ваших прежних значений, одно из которых неверно, — «верно по вашим данным»,
+не ошибка: одна ошибка, перенесённая дальше, считается один раз. Названы первая
+ошибка по ходу решения и то, из чего она вычислена, насколько значение
+отличается и промахи: знак, радианы вместо градусов, фаза на 180°, угол с
+обратным знаком, единицы (в 1000 раз), P1 и P2 местами, экспоненты строки
+местами, растущая экспонента, cos вместо sin, корни не того вида.
 
 Ключ для группы (--key). Таблица вариантов group.csv, как её сохраняет
 электронная таблица («;» и десятичная запятая или точка, либо «,» и точка;
@@ -481,9 +492,13 @@ key.csv последним и убирает key.incomplete.txt. Второй к
   toe-transient --key group.csv --key-dir key --answers answers
 проверяет файл ответов каждого варианта из answers/ с именем его отчёта
 (Иванов.txt для Иванова), как --check, пишет проверку рядом с отчётом
-(Иванов.check.txt) и marks.csv: по строке на вариант — верно, верно по своим
-данным, ошибок, первая ошибка, непрочитанных строк, код завершения, итог;
-вариант без файла ответов так и назван.
+(Иванов.check.txt, в начале — имя варианта и его цепь) и marks.csv: по строке на
+вариант — верно, верно по своим данным, ошибок, первая ошибка, непрочитанных
+строк, код завершения, итог; вариант без файла ответов так и назван. Файлы в
+answers/, не подходящие ни к одному варианту, названы в сообщении и в marks.csv,
+с вариантом, на который похоже имя (регистр, ё и е, й и и, .txt.txt), но не
+приписаны ему. Проверки и marks.csv прошлого раза, которым в этот раз нет
+ответов, удаляются.
 
 )" + exitStatusParagraph("Коды завершения:", " — ", &ExitStatusWords::russian) +
          R"(
@@ -553,7 +568,8 @@ Checking a solution (--check). A file of answers, answers.txt for instance:
   # my solution
   D = 0,0041
   P1 = -114.92
-  I1pr = 9.17*ej31.7        (or 9.17 31.7; or 7.80+j4.82)
+  I1pr = 9.17*ej31.7        (or 9.17 31.7; 9.17*e^(j31.7°); 7.80+j4.82)
+  Ucpr = 29.2*e^(-j58.3)    (or 29.2*exp(-j*58.3), 29.2 e^-j58.3)
   A1 = -3.47                (the report's A1, A2: the inductor's, then the
                              capacitor's)
   i3(t) = -3.47*e^(-114.92t) + 1.31*ep2t + 8.75*sin(wt+14.3)
@@ -561,27 +577,37 @@ Checking a solution (--check). A file of answers, answers.txt for instance:
 Names: D, P1, P2 (a complex root: P1 = -90.909+j287.48), Zab, Zvx, I1pr, Ucpr,
 Ulpr, I2pr, I3pr, i2(0), ul(0), i1(0); with real roots A1L, A2L (the inductor)
 and A1C, A2C (the capacitor); with complex roots eqL and eqC (the three numbers
-of the angle's equation), fiL and fiC (the angle fi in degrees), Afree and Bfree
-(A and B); the time functions i3(t), ul(t), Uc(t), i1(t), I2(t), all the
-numbers of the line in order; the numbers on the way: XL, XC, i3pr(0), ulpr(0),
-ulsv(0), ucpr(0), i1pr(0), i1sv(0). Any values in any order; case does not
+of the angle's equation, or the report's line of it, 52.3 = -9.09 +
+28.7*ctg(fi)), fiL and fiC ("Угол fi"), Afree and Bfree (A and B); the time
+functions i3(t), ul(t), Uc(t), i1(t), I2(t), all the numbers of the line in
+order, or the line with its functions: exponentials with their rates
+(e^(-114.92t), e^(p1t)) in any order, sin or cos; the rates and frequencies are
+checked too; the numbers on the way: XL, XC, i3pr(0), ulpr(0), ulsv(0), ucpr(0),
+i1pr(0), i1sv(0). Any values in any order, several on a line; case does not
 matter; a decimal comma, the typographic minus, 4.1e-3 and 4.1*10^-3 are
-accepted; "#" starts a comment.
-The section "Проверка решения" follows the report. Your number is compared
-with the circuit's exact solution (from the six values typed, without the
-report's roundings; the report's number is right too). The tolerance is the
-larger of half a unit of your last significant digit (the trailing zeros of a
-whole number are no digits; a single significant digit is read as two) and how
-far the value's sources move it when each is rounded by 1 % (--tolerance),
-with another 1 % for the value itself. So for I1pr = 9.172*ej31.716 both
-9.17*ej31.7 and 9.17 32 are right, 9.45 (3 % more) is not; for A1L = -3.443, a
-difference of large numbers, -3.47 is right too. A complex number is judged as
-a whole, an angle up to 360 degrees, (-A, fi+180) is (A, fi). A value wrong
-against the exact solution but worked out right from your own earlier values is
-"верно по вашим данным" (right by your data), no error: a mistake carried on
-counts once. Named are the first wrong step and what it came from, how far off
-a value is, and the slips: a sign, radians for degrees, a phase off by 180, P1
-and P2 swapped.
+accepted; "#" starts a comment; the file in UTF-8. What cannot be read with
+certainty (-140j-246) is named, never guessed.
+The section "Проверка решения" follows the report. Your number is compared with
+the circuit's exact solution (from the six values typed, without the report's
+roundings; the report's number is right too). The tolerance is the larger of
+half a unit of your last significant digit (the trailing zeros of a whole number
+are no digits; a single significant digit is read as two) and how far the
+value's sources move it when each is rounded by 1 % (--tolerance), with another
+1 % for the value itself; the moves add as independent roundings do (the root of
+the sum of their squares). So for I1pr = 9.172*ej31.716 both 9.17*ej31.7 and
+9.17 32 are right, 9.45 (3 % more) is not; for Ulpr = 27.478*ej104.284
+28.3*ej104 is wrong; for A1L = -3.443, a difference of large numbers, -3.47 is
+right too. A step done right from your own right values is right, however much
+rounding has built up before it. A complex number is judged as a whole, an angle
+up to 360 degrees, (-A, fi+180) is (A, fi), conjugate roots in either order are
+the same. A value wrong against the exact solution but worked out right by any
+of the usual routes (I2pr = Ulpr/R2 or I1pr - I3pr; A2 from A1; i2(t) =
+ul(t)/R2) from your own earlier values, one of them wrong, is "верно по вашим
+данным" (right by your data), no error: a mistake carried on counts once. Named
+are the first wrong step and what it came from, how far off a value is, and the
+slips: a sign, radians for degrees, a phase off by 180, an angle of the wrong
+sign, units (a factor of 1000), P1 and P2 swapped, a line's exponentials
+swapped, a growing exponential, cos for sin, roots of the other kind.
 
 An answer key for a group (--key). A table of variants, group.csv, as a
 spreadsheet saves it (";" and a decimal comma or point, or "," and a point; a
@@ -604,10 +630,14 @@ the same folder does not start while the first one runs (status 75).
   toe-transient --key group.csv --key-dir key --answers answers
 checks each variant's answer file in answers/, named as its report (Ivanov.txt
 for Ivanov), as --check does, writes the check beside the report
-(Ivanov.check.txt) and marks.csv: a row per variant with the values right,
-right by the student's own data and wrong, the first wrong step, the lines not
-read, the exit status and the outcome; a variant without an answer file is
-listed as such.
+(Ivanov.check.txt, headed by the variant's name and its circuit) and marks.csv:
+a row per variant with the values right, right by the student's own data and
+wrong, the first wrong step, the lines not read, the exit status and the
+outcome; a variant without an answer file is listed as such. The files in
+answers/ that fit no variant are named in the message and in marks.csv, with the
+variant their name looks like (case, ё and е, й and и, .txt.txt), and never
+taken as that student's. The checks and marks.csv of an earlier run that have no
+answers this time are removed.
 
 )" + exitStatusParagraph("Exit statuses:", " ", &ExitStatusWords::english) +
          "\n" + std::string(helpElsewhere()) + "\n" + licenceLines();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace toe {
 
@@ -24,5 +25,9 @@ std::optional<std::size_t> bytesLeft(std::FILE* file);
 // Whether `path` names a folder (true) or something else (false); nothing, with errno set,
 // when it names nothing that can be looked at.
 std::optional<bool> namesFolder(const std::string& path);
+
+// The names of the files (not folders) in the folder `path`, in no particular order; nothing,
+// with errno set, when it cannot be listed.
+std::optional<std::vector<std::string>> filesInFolder(const std::string& path);
 
 }  // namespace toe

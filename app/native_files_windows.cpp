@@ -60,4 +60,24 @@ std::optional<bool> namesFolder(const std::string& path) {
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+std::optional<std::vector<std::string>> filesInFolder(const std::string& path) {
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW(windowsPath(path + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    // A folder with nothing in it has no name for the pattern.
+    if (error == ERROR_FILE_NOT_FOUND) return std::vector<std::string>{};
+    errno = error == ERROR_ACCESS_DENIED ? EACCES : ENOENT;
+    return std::nullopt;
+  }
+  std::vector<std::string> names;
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      names.push_back(utf8Name(found.cFileName));
+    }
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
 }  // namespace toe

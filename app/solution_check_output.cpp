@@ -3,7 +3,9 @@
 #include "app/command_line.h"
 #include "app/input_file.h"
 #include "app/shown_name.h"
+#include "grading/check_text.h"
 #include "grading/solution_check.h"
+#include "grading/text_encoding_guess.h"
 
 namespace toe {
 
@@ -12,6 +14,10 @@ SolutionCheckRun::SolutionCheckRun(const std::string& path, CheckSettings settin
   std::string text;
   if (const std::optional<std::string> failure = readInputFile(path, LARGEST_ANSWER_FILE, text)) {
     failure_ = "toe-transient: ответы " + inGuillemets(path) + " не прочитаны: " + *failure;
+    return;
+  }
+  if (const std::optional<std::string> problem = notUtf8Problem(text)) {
+    failure_ = "toe-transient: ответы " + inGuillemets(path) + " не прочитаны: " + *problem;
     return;
   }
   answers_ = readAnswerFile(text);

@@ -1,12 +1,14 @@
 #include "grading/answer_key.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 
 #include "console/plain_stream_console.h"
 #include "dialogue/dialogue_flow.h"
 #include "grading/printed_values.h"
+#include "grading/report_file_name.h"
 #include "numbers/number_format.h"
 
 namespace toe {
@@ -174,10 +176,85 @@ VariantMarks marksOf(const SolutionCheck& check, int runStatus) {
   marks.counts = countsOf(check);
   if (const ValueVerdict* wrong = firstWrong(check)) marks.firstWrong = wrong->value->name;
   marks.unreadLines = check.unread.size();
+  marks.otherKindLines = check.otherKind.size();
   marks.stopped = !check.stop.empty();
   marks.nothingGiven = nothingGiven(check);
   marks.status = checkStatus(check, runStatus);
   return marks;
+}
+
+namespace {
+
+// A name as a person may have mistyped it for another: the case of its letters, ё and е, й and
+// и, and an ending typed twice are no difference.
+std::string lookalike(std::string_view fileName) {
+  std::string name = foldedFileName(fileName);
+  for (const auto& [from, to] : {std::pair{"\u0451", "\u0435"}, {"\u0439", "\u0438"}}) {
+    const std::string_view f = from, t = to;
+    for (std::size_t at = name.find(f); at != std::string::npos; at = name.find(f, at)) {
+      name.replace(at, f.size(), t);
+      at += t.size();
+    }
+  }
+  while (name.ends_with(".txt.txt")) name.resize(name.size() - 4);
+  return name;
+}
+
+}  // namespace
+
+std::vector<StrayAnswerFile> strayAnswerFiles(std::span<const std::string> files,
+                                              std::span<const Variant> variants,
+                                              std::span<const VariantMarks> marks) {
+  std::vector<std::string> sorted(files.begin(), files.end());
+  std::sort(sorted.begin(), sorted.end());
+  const auto listed = [&](const std::string& name) {
+    return std::binary_search(sorted.begin(), sorted.end(), name);
+  };
+  std::vector<StrayAnswerFile> strays;
+  for (const std::string& file : sorted) {
+    if (file.starts_with('.')) continue;
+    bool matched = false;
+    for (std::size_t i = 0; i < variants.size() && !matched; ++i) {
+      const std::string& own = marks[i].answerFile;
+      // A file found under another case of its name is the variant's, where the system
+      // ignores case and no file of the exact name stands beside it.
+      matched = file == own || (marks[i].standing != VariantMarks::Standing::Missing &&
+                                !listed(own) && foldedFileName(file) == foldedFileName(own));
+    }
+    if (matched) continue;
+    StrayAnswerFile stray{file, std::nullopt};
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+      if (marks[i].standing == VariantMarks::Standing::Missing &&
+          lookalike(file) == lookalike(marks[i].answerFile)) {
+        stray.like = i;
+        break;
+      }
+    }
+    strays.push_back(std::move(stray));
+  }
+  return strays;
+}
+
+std::string strayWords(const StrayAnswerFile& stray, std::span<const Variant> variants) {
+  std::string words = "файл не относится ни к одному варианту";
+  if (stray.like) {
+    words += ", похоже на «" + reportFileName(variants[*stray.like].name) + "» (вариант «" +
+             variants[*stray.like].name + "»), но имя должно совпадать";
+  }
+  return words;
+}
+
+std::string checkFileText(const Variant& variant, std::string_view answerFile,
+                          std::string_view check) {
+  const std::array<std::string_view, 6> names = {"L", "C", "R1", "R2", "A", "B"};
+  const std::array<std::string_view, 6> units = {" Гн", " Ф", " Ом", " Ом", " В", "°"};
+  std::string circuit;
+  for (std::size_t k = 0; k < 6; ++k) {
+    circuit += (k == 0 ? "" : ", ") + std::string(names[k]) + " = " + variant.keys[k] +
+               std::string(units[k]);
+  }
+  return "Вариант «" + variant.name + "», файл ответов «" + std::string(answerFile) + "»\r\n" +
+         circuit + "\r\n" + std::string(check);
 }
 
 std::string marksTableHeader(CsvLocale locale) {
@@ -220,10 +297,21 @@ std::string marksTableRow(const Variant& variant, const VariantMarks& mark, CsvL
     outcome = "есть ошибки";
   } else if (mark.unreadLines > 0) {
     outcome = "есть непрочитанные строки";
+  } else if (mark.otherKindLines > 0) {
+    outcome = "есть значения решения другого вида, не проверены";
   } else {
     outcome = "всё верно";
   }
   row.push_back(csvTextCell(outcome, dialect));
+  return cellsOf(row, dialect);
+}
+
+std::string marksTableStrayRow(const StrayAnswerFile& stray, std::span<const Variant> variants,
+                               CsvLocale locale) {
+  const CsvDialect dialect = csvDialectOf(locale);
+  std::vector<std::string> row = {"", csvTextCell(stray.file, dialect)};
+  row.insert(row.end(), 6, "");
+  row.push_back(csvTextCell(strayWords(stray, variants), dialect));
   return cellsOf(row, dialect);
 }
 

@@ -49,6 +49,7 @@ struct VariantMarks {
   CheckCounts counts;
   std::string firstWrong;
   std::size_t unreadLines = 0;
+  std::size_t otherKindLines = 0;  // values of the other kind of solution, not judged
   bool stopped = false;
   bool nothingGiven = false;  // the file holds no value at all
   int status = 0;             // as --check would end for it
@@ -57,10 +58,38 @@ struct VariantMarks {
 // The marks of a checked answer file, of a run that ended with `runStatus`.
 VariantMarks marksOf(const SolutionCheck& check, int runStatus);
 
+// A file in the answers' folder that is no variant's answer file; with the variant whose file
+// it would be but for the case of its letters, ё for е, й for и or a doubled ending
+// ("Иванов.txt.txt"), a likeness for a person to judge, never taken as that student's.
+struct StrayAnswerFile {
+  std::string file;
+  std::optional<std::size_t> like;  // the variant's position in the table
+};
+
+// The files of the answers' folder `files` (names, in any order) that no variant's answer file
+// is, by name, in the order of their names; `marks` says which variants' files were read, where
+// a name may differ from the file's in case on a system that ignores it. Hidden files ("."
+// first) are no student's.
+std::vector<StrayAnswerFile> strayAnswerFiles(std::span<const std::string> files,
+                                              std::span<const Variant> variants,
+                                              std::span<const VariantMarks> marks);
+
+// What a stray file is, in words: "файл не относится ни к одному варианту, похоже на
+// «Ёлкин Пётр.txt» (вариант «Ёлкин Пётр»), но имя должно совпадать".
+std::string strayWords(const StrayAnswerFile& stray, std::span<const Variant> variants);
+
+// The file of one student's check: whose answers and which circuit, then the check.
+std::string checkFileText(const Variant& variant, std::string_view answerFile,
+                          std::string_view check);
+
 // The table of marks, written a row at a time, in the dialect of `locale`, one row a variant:
 // its name, its answer file, the values right, right by the student's own data and wrong, the
 // first wrong step, the lines not read, the status, and the outcome in words.
 std::string marksTableHeader(CsvLocale locale);
 std::string marksTableRow(const Variant& variant, const VariantMarks& mark, CsvLocale locale);
+
+// The row of marks.csv for a stray file, after the variants' rows.
+std::string marksTableStrayRow(const StrayAnswerFile& stray, std::span<const Variant> variants,
+                               CsvLocale locale);
 
 }  // namespace toe

@@ -17,6 +17,7 @@
 
 #include "dialogue/dialogue_flow.h"
 #include "grading/answer_file.h"
+#include "grading/given_solution.h"
 #include "grading/printed_values.h"
 #include "grading/solution_values.h"
 
@@ -32,9 +33,9 @@ struct ValueVerdict {
   const SolutionValue* value = nullptr;
   GivenValue given;
   Verdict verdict = Verdict::Right;
-  // The exact value, each number to one digit more than the student wrote, in the student's
-  // way of writing it.
-  std::vector<std::string> exactNumbers;
+  // The student's numbers as they wrote them, and the exact value's, each number to one digit
+  // more than theirs, in their way of writing it: "9.17*ej31.7" and "9.172*ej31.72".
+  std::string studentText, exactText;
   std::vector<std::string> slips;  // in words, for a wrong value: the slips and how far off
 };
 
@@ -45,6 +46,9 @@ struct SolutionCheck {
   std::vector<UnreadLine> unread;
   // Values given that the run did not reach, because it stopped before them.
   std::vector<GivenValue> notReached;
+  // Lines of the other kind of solution than the circuit's roots give, not judged.
+  std::vector<OtherKindLine> otherKind;
+  RootKind roots = RootKind::Real;
   // The line that stopped the run ("Runtime error 200 at 0004:000C."), or empty.
   std::string stop;
   // The roots (and the constants with them) named the other way round throughout.
@@ -80,8 +84,8 @@ const ValueVerdict* firstWrong(const SolutionCheck& check);
 // The answers hold no value at all: an empty file, or one of comments alone.
 bool nothingGiven(const SolutionCheck& check);
 
-// Something was given, no given value was wrong, and every line was read: a file with nothing
-// in it is no solution that is right.
+// Something was given, no given value was wrong, every line was read, and none was of the
+// other kind of solution: a file with nothing in it is no solution that is right.
 bool everythingRight(const SolutionCheck& check);
 
 // How a run that checks a solution ends: with the run's stop when it stopped, else 0 when
@@ -90,8 +94,5 @@ int checkStatus(const SolutionCheck& check, int runStatus);
 
 // The six values a run stored, for its exact solution.
 std::optional<CircuitInputs> inputsOf(const std::optional<TypedValues>& typed);
-
-// The section "Проверка решения" that follows the report, its lines ending in CR LF.
-std::string checkSectionText(const SolutionCheck& check);
 
 }  // namespace toe

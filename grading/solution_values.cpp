@@ -497,19 +497,147 @@ constexpr SolutionValue CAPACITOR_COMPLEX_ROOTS[] = {
      }},
 };
 
+// The other ways students honestly take to a value, from their own earlier values.
+struct OtherRoute {
+  std::string_view value;
+  ShortList<std::string_view, MOST_SOURCES> sources;
+  Formula formula;
+};
+
+// i1 - i3 for a time function's free and forced terms, each term a phasor of its line.
+Numbers differenceOfLines(const Numbers& a, const Numbers& b, std::size_t firstSinusoid) {
+  Numbers result;
+  for (std::size_t k = 0; k < firstSinusoid; ++k) result.at[result.count++] = a[k] - b[k];
+  for (std::size_t k = firstSinusoid; k + 1 < a.count; k += 2) {
+    result = joined(result, polar(asPhasor(a, k) - asPhasor(b, k)));
+  }
+  return result;
+}
+
+// The constant of e^(P2*t) from the one of e^(P1*t), by either equation of the constants:
+// A2 = -xpr(0) - A1, or P2*A2 = free/E - P1*A1.
+Numbers secondFromFirstBySum(Sources s, const Circuit&) { return numbers({-s[0][0] - s[1][0]}); }
+Numbers secondFromFirstByDerivative(Sources s, Ext element) {
+  return numbers({(s[2][0] / element - s[0][0] * s[3][0]) / s[1][0]});
+}
+
+// E*d/dt of A1*e^(P1*t) + A2*e^(P2*t) term by term, from P1, A1, P2, A2, and the forced term
+// as the phasor found before (the fifth source).
+Numbers derivativeWithForcedPhasor(Sources s, Ext element) {
+  return numbers({s[0][0] * element * s[1][0], s[2][0] * element * s[3][0], s[4][0], s[4][1]});
+}
+
+// A damped amplitude from the derivative's equation at t = 0, y(0) = E*A*(Re P1*sin(fi) +
+// Im P1*cos(fi)), rather than from A*sin(fi) = -xpr(0).
+Numbers amplitudeFromDerivative(Sources s, Ext element) {
+  const Ext fi = s[0][0] * DEG_TO_RAD;
+  return numbers({s[1][0] / (element * (s[2][0] * sin(fi) + s[2][1] * cos(fi)))});
+}
+
+// On both paths: I2 = I1 - I3 by the node rule, and i1(0) = i2(0), there being no current in L.
+constexpr OtherRoute SHARED_ROUTES[] = {
+    {"I2pr",
+     {"I1pr", "I3pr"},
+     [](Sources s, const Circuit&) { return polar(asPhasor(s[0], 0) - asPhasor(s[1], 0)); }},
+    {"i1(0)", {"i2(0)"}, [](Sources s, const Circuit&) { return numbers({s[0][0]}); }},
+};
+
+constexpr OtherRoute REAL_ROUTES[] = {
+    {"A2L", {"i3pr(0)", "A1L"}, secondFromFirstBySum},
+    {"A2L",
+     {"P1", "P2", "ulсв(0)", "A1L"},
+     [](Sources s, const Circuit& c) { return secondFromFirstByDerivative(s, c.inputs.L); }},
+    // The forced voltage of a-b found before, rather than I3pr*jXL.
+    {"ul(t)",
+     {"P1", "A1L", "P2", "A2L", "Ulpr"},
+     [](Sources s, const Circuit& c) { return derivativeWithForcedPhasor(s, c.inputs.L); }},
+    {"A2C", {"ucpr(0)", "A1C"}, secondFromFirstBySum},
+    {"A2C",
+     {"P1", "P2", "i1св(0)", "A1C"},
+     [](Sources s, const Circuit& c) { return secondFromFirstByDerivative(s, c.inputs.C); }},
+    // The forced current found before, rather than Ucpr*jwC.
+    {"i1(t)",
+     {"P1", "A1C", "P2", "A2C", "I1pr"},
+     [](Sources s, const Circuit& c) { return derivativeWithForcedPhasor(s, c.inputs.C); }},
+    // i2 = ul/R2, term by term; and i1 - i3 with the forced terms of both lines.
+    {"I2(t)",
+     {"ul(t)"},
+     [](Sources s, const Circuit& c) {
+       const Ext R2 = c.inputs.R2;
+       return numbers({s[0][0] / R2, s[0][1] / R2, s[0][2] / R2, s[0][3]});
+     }},
+    {"I2(t)",
+     {"i1(t)", "i3(t)"},
+     [](Sources s, const Circuit&) { return differenceOfLines(s[0], s[1], 2); }},
+};
+
+constexpr OtherRoute COMPLEX_ROUTES[] = {
+    // The conjugate of the first root.
+    {"P2",
+     {"P1"},
+     [](Sources s, const Circuit&) {
+       return numbers({s[0][0], -s[0][1]});
+     }},
+    {"Afree",
+     {"fiL", "ulсв(0)", "P1"},
+     [](Sources s, const Circuit& c) { return amplitudeFromDerivative(s, c.inputs.L); }},
+    {"Ul(t)",
+     {"Afree", "fiL", "P1", "Ulpr"},
+     [](Sources s, const Circuit& c) {
+       return joined(derivativeOfFree(c.inputs.L, s[0][0], s[1][0], s[2]),
+                     numbers({s[3][0], s[3][1]}));
+     }},
+    {"Bfree",
+     {"fiC", "i1св(0)", "P1"},
+     [](Sources s, const Circuit& c) { return amplitudeFromDerivative(s, c.inputs.C); }},
+    {"I1(t)",
+     {"Bfree", "fiC", "P1", "I1pr"},
+     [](Sources s, const Circuit& c) {
+       return joined(derivativeOfFree(c.inputs.C, s[0][0], s[1][0], s[2]),
+                     numbers({s[3][0], s[3][1]}));
+     }},
+    {"I2(t)",
+     {"Ul(t)"},
+     [](Sources s, const Circuit& c) {
+       const Ext R2 = c.inputs.R2;
+       return numbers({s[0][0] / R2, s[0][1], s[0][2] / R2, s[0][3]});
+     }},
+    {"I2(t)",
+     {"I1(t)", "i3(t)"},
+     [](Sources s, const Circuit&) { return differenceOfLines(s[0], s[1], 0); }},
+};
+
 // A path's values in order, the sources of each found by position: each stands before the
 // value that reads it.
-std::vector<SolutionValue> path(std::initializer_list<std::span<const SolutionValue>> parts) {
+std::vector<SolutionValue> path(std::initializer_list<std::span<const SolutionValue>> parts,
+                                std::initializer_list<std::span<const OtherRoute>> otherRoutes) {
   std::vector<SolutionValue> values;
   for (const std::span<const SolutionValue> part : parts) {
     values.insert(values.end(), part.begin(), part.end());
   }
+  const auto positionOf = [&](std::string_view name) {
+    std::size_t j = 0;
+    while (j < values.size() && values[j].name != name) ++j;
+    checkInternal(j < values.size(), "a value of the solution names a value that is not there");
+    return j;
+  };
   for (std::size_t i = 0; i < values.size(); ++i) {
+    Route own{values[i].sources, values[i].formula, {}};
     for (const std::string_view source : values[i].sources) {
-      std::size_t j = 0;
-      while (j < i && values[j].name != source) ++j;
+      const std::size_t j = positionOf(source);
       checkInternal(j < i, "a value of the solution is read before it is made");
       values[i].sourceIndices.push_back(j);
+      own.sourceIndices.push_back(j);
+    }
+    values[i].routes.push_back(own);
+  }
+  for (const std::span<const OtherRoute> table : otherRoutes) {
+    for (const OtherRoute& other : table) {
+      Route route{other.sources, other.formula, {}};
+      for (const std::string_view source : other.sources) {
+        route.sourceIndices.push_back(positionOf(source));
+      }
+      values[positionOf(other.value)].routes.push_back(route);
     }
   }
   return values;
@@ -520,14 +648,16 @@ std::vector<SolutionValue> path(std::initializer_list<std::span<const SolutionVa
 const std::vector<SolutionValue>& realPath() {
   static const std::vector<SolutionValue> values =
       path({DISCRIMINANT, REAL_ROOTS, STEADY_STATE, INDUCTOR_REAL_ROOTS, CAPACITOR_START,
-            CAPACITOR_REAL_ROOTS});
+            CAPACITOR_REAL_ROOTS},
+           {SHARED_ROUTES, REAL_ROUTES});
   return values;
 }
 
 const std::vector<SolutionValue>& complexPath() {
   static const std::vector<SolutionValue> values =
       path({DISCRIMINANT, COMPLEX_ROOTS, STEADY_STATE, INDUCTOR_COMPLEX_ROOTS, CAPACITOR_START,
-            CAPACITOR_COMPLEX_ROOTS});
+            CAPACITOR_COMPLEX_ROOTS},
+           {SHARED_ROUTES, COMPLEX_ROUTES});
   return values;
 }
 
@@ -552,49 +682,50 @@ const SolutionValue* findIn(std::span<const SolutionValue> values, std::string_v
   return nullptr;
 }
 
-// The value's sources' numbers, each from `numberOf`.
+// The route's sources' numbers, each from `numberOf`, into its formula.
 template <typename NumberOf>
-std::optional<Numbers> evaluated(const SolutionValue& value, const Circuit& circuit,
-                                 NumberOf numberOf) {
+std::optional<Numbers> evaluated(const Route& route, const Circuit& circuit, NumberOf numberOf) {
   std::array<Numbers, MOST_SOURCES> sources;
-  for (std::size_t k = 0; k < value.sourceIndices.size(); ++k) {
-    const std::optional<Numbers> source = numberOf(value.sourceIndices[k]);
+  for (std::size_t k = 0; k < route.sourceIndices.size(); ++k) {
+    const std::optional<Numbers> source = numberOf(route.sourceIndices[k]);
     if (!source) return std::nullopt;
     sources[k] = *source;
   }
   try {
-    return value.formula(std::span<const Numbers>(sources.data(), value.sourceIndices.size()),
+    return route.formula(std::span<const Numbers>(sources.data(), route.sourceIndices.size()),
                          circuit);
   } catch (const RunStop&) {
     return std::nullopt;
   }
 }
 
-// Whether value `index` is `moved` or is computed from it through values the report does not
-// print.
-bool reachesThroughUnprinted(std::span<const SolutionValue> values, std::size_t index,
-                             std::size_t moved) {
+// Whether value `index` is `moved` or is computed from it through values `through` marks.
+bool reachesThrough(std::span<const SolutionValue> values, std::size_t index, std::size_t moved,
+                    const std::vector<bool>& through) {
   if (index == moved) return true;
-  if (values[index].printed) return false;
-  return std::any_of(values[index].sourceIndices.begin(), values[index].sourceIndices.end(),
-                     [&](std::size_t s) { return reachesThroughUnprinted(values, s, moved); });
+  if (!through[index]) return false;
+  return std::any_of(
+      values[index].sourceIndices.begin(), values[index].sourceIndices.end(),
+      [&](std::size_t s) { return s < index && reachesThrough(values, s, moved, through); });
 }
 
 std::optional<Numbers> recomputed(std::span<const SolutionValue> values, std::size_t index,
-                                  const SolutionNumbers& at, const Circuit& circuit,
+                                  std::size_t route, const SolutionNumbers& at,
+                                  const Circuit& circuit, const std::vector<bool>& through,
                                   std::size_t moved, std::size_t number, Ext by) {
-  return evaluated(values[index], circuit, [&](std::size_t s) -> std::optional<Numbers> {
-    if (s == moved) {
-      if (!at[s]) return std::nullopt;
-      Numbers shifted = *at[s];
-      shifted.at[number] = shifted.at[number] + by;
-      return shifted;
-    }
-    if (!values[s].printed && reachesThroughUnprinted(values, s, moved)) {
-      return recomputed(values, s, at, circuit, moved, number, by);
-    }
-    return at[s];
-  });
+  return evaluated(values[index].routes[route], circuit,
+                   [&](std::size_t s) -> std::optional<Numbers> {
+                     if (s == moved) {
+                       if (!at[s]) return std::nullopt;
+                       Numbers shifted = *at[s];
+                       shifted.at[number] = shifted.at[number] + by;
+                       return shifted;
+                     }
+                     if (through[s] && reachesThrough(values, s, moved, through)) {
+                       return recomputed(values, s, 0, at, circuit, through, moved, number, by);
+                     }
+                     return at[s];
+                   });
 }
 
 }  // namespace
@@ -640,33 +771,48 @@ SolutionNumbers solveCircuit(RootKind roots, const Circuit& circuit, const Solut
       solved[i] = (*given)[i];
       continue;
     }
-    solved[i] = evaluated(values[i], circuit, [&](std::size_t s) { return solved[s]; });
+    solved[i] = evaluated(values[i].routes[0], circuit, [&](std::size_t s) { return solved[s]; });
   }
   return solved;
 }
 
 std::optional<Numbers> valueFromSources(RootKind roots, std::size_t index,
                                         const SolutionNumbers& at, const Circuit& circuit) {
-  return evaluated(solutionValues(roots)[index], circuit, [&](std::size_t s) { return at[s]; });
+  return valueByRoute(roots, index, 0, at, circuit);
 }
 
-std::optional<Numbers> recomputedWithMoved(RootKind roots, std::size_t index,
+std::optional<Numbers> valueByRoute(RootKind roots, std::size_t index, std::size_t route,
+                                    const SolutionNumbers& at, const Circuit& circuit) {
+  return evaluated(solutionValues(roots)[index].routes[route], circuit,
+                   [&](std::size_t s) { return at[s]; });
+}
+
+std::vector<bool> valuesOnTheWay(RootKind roots) {
+  const std::span<const SolutionValue> values = solutionValues(roots);
+  std::vector<bool> onTheWay(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) onTheWay[i] = !values[i].printed;
+  return onTheWay;
+}
+
+std::optional<Numbers> recomputedWithMoved(RootKind roots, std::size_t index, std::size_t route,
                                            const SolutionNumbers& at, const Circuit& circuit,
-                                           std::size_t moved, std::size_t number, Ext by) {
-  return recomputed(solutionValues(roots), index, at, circuit, moved, number, by);
+                                           const std::vector<bool>& through, std::size_t moved,
+                                           std::size_t number, Ext by) {
+  return recomputed(solutionValues(roots), index, route, at, circuit, through, moved, number, by);
 }
 
-std::vector<std::size_t> roundingPointsOf(RootKind roots, std::size_t index) {
+std::vector<std::size_t> roundingPointsOf(RootKind roots, std::size_t index, std::size_t route,
+                                          const std::vector<bool>& through) {
   const std::span<const SolutionValue> values = solutionValues(roots);
   std::vector<bool> found(values.size(), false);
-  std::vector<std::size_t> pending(values[index].sourceIndices.begin(),
-                                   values[index].sourceIndices.end());
+  const Route& way = values[index].routes[route];
+  std::vector<std::size_t> pending(way.sourceIndices.begin(), way.sourceIndices.end());
   while (!pending.empty()) {
     const std::size_t next = pending.back();
     pending.pop_back();
     if (found[next]) continue;
     found[next] = true;
-    if (!values[next].printed) {
+    if (through[next]) {
       pending.insert(pending.end(), values[next].sourceIndices.begin(),
                      values[next].sourceIndices.end());
     }
@@ -676,6 +822,10 @@ std::vector<std::size_t> roundingPointsOf(RootKind roots, std::size_t index) {
     if (found[i]) points.push_back(i);
   }
   return points;
+}
+
+std::vector<std::size_t> roundingPointsOf(RootKind roots, std::size_t index) {
+  return roundingPointsOf(roots, index, 0, valuesOnTheWay(roots));
 }
 
 }  // namespace toe

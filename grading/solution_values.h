@@ -88,6 +88,14 @@ class ShortList {
 
 inline constexpr std::size_t MOST_SOURCES = 6;
 
+// A way of computing a value from earlier ones: its sources by name, and its formula.
+struct Route {
+  ShortList<std::string_view, MOST_SOURCES> sources;
+  Formula formula = nullptr;
+  ShortList<std::size_t, MOST_SOURCES> sourceIndices;  // `sources` as positions in the path
+};
+inline constexpr std::size_t MOST_ROUTES = 4;
+
 struct SolutionValue {
   constexpr SolutionValue(std::string_view named, std::string_view meant, ValueForm written,
                           ShortList<ValuePart, 3> made,
@@ -117,6 +125,10 @@ struct SolutionValue {
 
   // `sources` as positions in the path's table.
   ShortList<std::size_t, MOST_SOURCES> sourceIndices;
+  // The ways a student computes the value: the table's own first, then the other ways that
+  // students honestly take (I2pr as I1pr - I3pr, A2L from A1L); a source of another way may
+  // stand after the value in the table.
+  ShortList<Route, MOST_ROUTES> routes;
   std::size_t numberCount() const;
   // A line that restates its sources' numbers in their order (i3(t) holds A1L, A2L, I3pr).
   bool restatesItsSources() const;
@@ -155,17 +167,28 @@ SolutionNumbers solveCircuit(RootKind roots, const Circuit& circuit,
 std::optional<Numbers> valueFromSources(RootKind roots, std::size_t index,
                                         const SolutionNumbers& at, const Circuit& circuit);
 
-// Value `index` computed anew from `at`, with number `number` of value `moved` (one of its
-// sources or of theirs) moved by `by`; the values between them that the report does not print
-// are computed anew too, the printed ones are taken from `at`. Nothing when a formula cannot be
-// evaluated.
-std::optional<Numbers> recomputedWithMoved(RootKind roots, std::size_t index,
-                                           const SolutionNumbers& at, const Circuit& circuit,
-                                           std::size_t moved, std::size_t number, Ext by);
+// Value `index` by its route `route` from the numbers in `at`.
+std::optional<Numbers> valueByRoute(RootKind roots, std::size_t index, std::size_t route,
+                                    const SolutionNumbers& at, const Circuit& circuit);
 
-// The values whose rounding by the student moves value `index`: its sources, and for a source
-// the report does not print, that source's own, back to values the report prints; in the
-// table's order.
+// For each value of a path, whether the report leaves it unprinted: a number a student
+// writes down on the way.
+std::vector<bool> valuesOnTheWay(RootKind roots);
+
+// Value `index` computed anew by route `route` from `at`, with number `number` of value `moved`
+// (one of its sources, or of theirs) moved by `by`; a value between them that `through` marks
+// is computed anew too, any other is taken from `at`. Nothing when a formula cannot be
+// evaluated.
+std::optional<Numbers> recomputedWithMoved(RootKind roots, std::size_t index, std::size_t route,
+                                           const SolutionNumbers& at, const Circuit& circuit,
+                                           const std::vector<bool>& through, std::size_t moved,
+                                           std::size_t number, Ext by);
+
+// The values whose rounding moves value `index` on route `route`: its sources, and for a
+// source that `through` marks, that source's own, and so on; in the table's order.
+std::vector<std::size_t> roundingPointsOf(RootKind roots, std::size_t index, std::size_t route,
+                                          const std::vector<bool>& through);
+// The same for the table's own route, through the values the report does not print.
 std::vector<std::size_t> roundingPointsOf(RootKind roots, std::size_t index);
 
 }  // namespace toe

@@ -113,7 +113,7 @@ Ext writtenRounding(const WrittenNumber& number, WrittenAs as) {
 }
 
 // A line that restates earlier values holds each of them as that value is held: i3(t) has
-// A2L's room in its second number, however little a move of A2L by r would give.
+// A2L's room in its second number, and no more, since the number is A2L.
 void heldAsItsSources(RootKind roots, const SolutionValue& line, const SolutionNumbers& at,
                       const Circuit& circuit, Ext r, std::vector<Ext>& tolerances) {
   const std::span<const SolutionValue> values = solutionValues(roots);
@@ -142,6 +142,74 @@ void heldAsItsSources(RootKind roots, const SolutionValue& line, const SolutionN
     }
     first += values[source].numberCount();
   }
+}
+
+// How the effects of the sources' roundings add up with the value's own.
+enum class Combination { Independent, Summed };
+
+// Each measure's tolerance for value `index` by route `route` at `at`: its own rounding at r,
+// and the effect of moving each number of each rounding point (a source, or a source's
+// source through the values `through` marks) by `moveOf(point, k)`.
+template <typename MoveOf>
+std::vector<Ext> tolerancesFor(RootKind roots, std::size_t index, std::size_t route,
+                               const SolutionNumbers& at, const Circuit& circuit, Ext r,
+                               const std::vector<bool>& through, MoveOf moveOf,
+                               Combination combination) {
+  const std::span<const SolutionValue> values = solutionValues(roots);
+  const std::vector<Measure> measures = measuresOf(values[index]);
+  std::vector<Ext> tolerances(measures.size(), Ext(0));
+  std::optional<Numbers> base;
+  try {
+    base = valueByRoute(roots, index, route, at, circuit);
+  } catch (const RunStop&) {
+  }
+  if (!base) return tolerances;
+  std::vector<Ext> own(measures.size(), Ext(0)), effects(measures.size(), Ext(0));
+  for (std::size_t m = 0; m < measures.size(); ++m) own[m] = ownRounding(measures[m], *base, r);
+  // The change of each measure per move of number `k` of value `point`; nothing when the
+  // moved value leaves the formulas' range, which says nothing of a first-order effect.
+  const auto changes = [&](std::size_t point, std::size_t k, Ext move) {
+    std::vector<Change> result(measures.size(), Change{0, 0});
+    if (move.isZero()) return result;
+    try {
+      const std::optional<Numbers> moved =
+          recomputedWithMoved(roots, index, route, at, circuit, through, point, k, move * STEP);
+      if (!moved) return result;
+      for (std::size_t m = 0; m < measures.size(); ++m) {
+        const Change c = changeOf(measures[m], *moved, *base);
+        result[m] = {c.x * STEPS_IN_ONE, c.y * STEPS_IN_ONE};
+      }
+    } catch (const RunStop&) {
+    }
+    return result;
+  };
+  for (const std::size_t point : roundingPointsOf(roots, index, route, through)) {
+    if (!at[point]) continue;
+    std::size_t first = 0;
+    for (const ValuePart part : values[point].parts) {
+      const std::vector<Change> along = changes(point, first, moveOf(point, part, first, false));
+      std::vector<Change> across;
+      if (numbersOf(part) == 2)
+        across = changes(point, first + 1, moveOf(point, part, first, true));
+      for (std::size_t m = 0; m < measures.size(); ++m) {
+        try {
+          const Ext effect = across.empty()
+                                 ? sqrt(along[m].x * along[m].x + along[m].y * along[m].y)
+                                 : largestChange(along[m], across[m]);
+          effects[m] = combination == Combination::Independent ? effects[m] + effect * effect
+                                                               : effects[m] + effect;
+        } catch (const RunStop&) {
+          // An effect beyond the extended range: no first-order room to speak of.
+        }
+      }
+      first += numbersOf(part);
+    }
+  }
+  for (std::size_t m = 0; m < measures.size(); ++m) {
+    tolerances[m] = combination == Combination::Independent ? sqrt(own[m] * own[m] + effects[m])
+                                                            : own[m] + effects[m];
+  }
+  return tolerances;
 }
 
 }  // namespace
@@ -232,55 +300,88 @@ Ext roundingOfWritten(const Measure& m, const GivenValue& given, const Numbers& 
 
 std::vector<Ext> tolerancesOf(RootKind roots, std::size_t index, const SolutionNumbers& at,
                               const Circuit& circuit, Ext r) {
-  const std::span<const SolutionValue> values = solutionValues(roots);
-  const SolutionValue& value = values[index];
-  const std::vector<Measure> measures = measuresOf(value);
-  std::vector<Ext> tolerances(measures.size(), Ext(0));
-  if (!at[index]) return tolerances;
-  const Numbers& base = *at[index];
-  for (std::size_t m = 0; m < measures.size(); ++m) {
-    tolerances[m] = ownRounding(measures[m], base, r);
-  }
-  // The change of each measure per move of number `k` of value `point`; nothing when the
-  // moved value leaves the formulas' range, which says nothing of a first-order effect.
-  const auto changes = [&](std::size_t point, std::size_t k, Ext move) {
-    std::vector<Change> result(measures.size(), Change{0, 0});
-    if (move.isZero()) return result;
-    try {
-      const std::optional<Numbers> moved =
-          recomputedWithMoved(roots, index, at, circuit, point, k, move * STEP);
-      if (!moved) return result;
-      for (std::size_t m = 0; m < measures.size(); ++m) {
-        const Change c = changeOf(measures[m], *moved, base);
-        result[m] = {c.x * STEPS_IN_ONE, c.y * STEPS_IN_ONE};
-      }
-    } catch (const RunStop&) {
+  const SolutionValue& value = solutionValues(roots)[index];
+  if (!at[index]) return std::vector<Ext>(measuresOf(value).size(), Ext(0));
+  if (value.restatesItsSources()) {
+    std::vector<Ext> tolerances;
+    for (const Measure& measure : measuresOf(value)) {
+      tolerances.push_back(ownRounding(measure, *at[index], r));
     }
-    return result;
+    heldAsItsSources(roots, value, at, circuit, r, tolerances);
+    return tolerances;
+  }
+  const auto moveAtR = [&](std::size_t point, ValuePart part, std::size_t first, bool second) {
+    return moveOf(part, *at[point], first, second, r);
   };
-  if (value.restatesItsSources()) heldAsItsSources(roots, value, at, circuit, r, tolerances);
-  for (const std::size_t point : roundingPointsOf(roots, index)) {
-    if (!at[point]) continue;
-    const Numbers& source = *at[point];
-    std::size_t first = 0;
-    for (const ValuePart part : values[point].parts) {
-      const std::vector<Change> along =
-          changes(point, first, moveOf(part, source, first, false, r));
-      if (numbersOf(part) == 1) {
-        for (std::size_t m = 0; m < measures.size(); ++m) {
-          tolerances[m] = tolerances[m] + sqrt(along[m].x * along[m].x + along[m].y * along[m].y);
+  return tolerancesFor(roots, index, 0, at, circuit, r, valuesOnTheWay(roots), moveAtR,
+                       Combination::Independent);
+}
+
+std::vector<Ext> writtenRoundingsOf(const SolutionValue& value, const GivenValue& given,
+                                    const Numbers& numbers) {
+  std::vector<Ext> halves;
+  const auto& written = given.numbers;
+  std::size_t k = 0;
+  for (const ValuePart part : value.parts) {
+    switch (part) {
+      case ValuePart::Plain:
+        halves.push_back(writtenRounding(written[k], WrittenAs::Quantity));
+        break;
+      case ValuePart::Phase:
+        halves.push_back(writtenRounding(written[k], WrittenAs::Angle));
+        break;
+      case ValuePart::Sinusoid:
+        halves.push_back(writtenRounding(written[k], WrittenAs::Quantity));
+        halves.push_back(writtenRounding(written[k + 1], WrittenAs::Angle));
+        break;
+      case ValuePart::Phasor:
+        if (given.writing == ComplexWriting::Rectangular) {
+          // The parts' roundings move the point by their sum at most: so much of its
+          // magnitude, and that much of an arc.
+          const Ext shift = writtenRounding(written[k], WrittenAs::Quantity) +
+                            writtenRounding(written[k + 1], WrittenAs::Quantity);
+          halves.push_back(shift);
+          halves.push_back(numbers[k].isZero()
+                               ? Ext(180)
+                               : std::min(Ext(180), shift / abs(numbers[k]) * RAD_TO_DEG));
+        } else {
+          halves.push_back(writtenRounding(written[k], WrittenAs::Quantity));
+          halves.push_back(writtenRounding(written[k + 1], WrittenAs::Angle));
         }
-      } else {
-        const std::vector<Change> across =
-            changes(point, first + 1, moveOf(part, source, first, true, r));
-        for (std::size_t m = 0; m < measures.size(); ++m) {
-          tolerances[m] = tolerances[m] + largestChange(along[m], across[m]);
+        break;
+      case ValuePart::Complex:
+        if (given.writing == ComplexWriting::Polar) {
+          const Ext shift = writtenRounding(written[k], WrittenAs::Quantity) +
+                            complexDistance(numbers[k], numbers[k + 1]) *
+                                writtenRounding(written[k + 1], WrittenAs::Angle) * DEG_TO_RAD;
+          halves.push_back(shift);
+          halves.push_back(shift);
+        } else {
+          halves.push_back(writtenRounding(written[k], WrittenAs::Quantity));
+          halves.push_back(writtenRounding(written[k + 1], WrittenAs::Quantity));
         }
-      }
-      first += numbersOf(part);
+        break;
     }
+    k += numbersOf(part);
   }
-  return tolerances;
+  return halves;
+}
+
+std::vector<Ext> stepTolerancesOf(RootKind roots, std::size_t index, std::size_t route,
+                                  const SolutionNumbers& at, const Circuit& circuit, Ext r,
+                                  const WrittenRoundings& written) {
+  // A value the student wrote down is where the step starts; one they did not is worked out
+  // again from theirs.
+  std::vector<bool> through = valuesOnTheWay(roots);
+  for (std::size_t i = 0; i < through.size(); ++i) through[i] = through[i] && written[i].empty();
+  const auto moveOfWritten = [&](std::size_t point, ValuePart part, std::size_t first,
+                                 bool second) {
+    const Ext atR = moveOf(part, *at[point], first, second, r);
+    if (written[point].empty()) return atR;
+    return std::min(atR, written[point][second ? first + 1 : first]);
+  };
+  return tolerancesFor(roots, index, route, at, circuit, r, through, moveOfWritten,
+                       Combination::Summed);
 }
 
 }  // namespace toe

@@ -1,10 +1,19 @@
 // How near a written value must lie to be right. A value's numbers are judged in measures: a
 // number by its difference, an angle in degrees modulo a full turn (fi modulo a half-turn),
 // a phasor or a complex number by the distance of the two complex numbers, so that its
-// magnitude and angle are judged together. A measure's tolerance is what honest rounding of
-// the value's sources gives: each number a student writes on the way to it moved by the
-// relative step r (an angle by r radians), its effect on the value to first order, summed over
-// them, with the value's own rounding at r on top.
+// magnitude and angle are judged together.
+//
+// Against the exact solution, a measure's tolerance is what honest rounding of the value's
+// sources gives: each number a student writes on the way to it moved by the relative step r
+// (an angle by r radians), its effect on the value to first order, and the value's own
+// rounding at r. The effects are independent roundings, so they add as a root of the sum of
+// their squares: r is already twice the most that three significant digits round by, and a
+// plain sum would give a value of two sources 3 r, room for a slip of 3 % of a
+// well-conditioned value.
+//
+// Against a step from the student's own earlier values, the sources are the numbers they
+// wrote: each moved only by the rounding of its digits (at most r), the value's own rounding
+// r on top, the effects summed, since a few known roundings may all lean one way.
 #pragma once
 
 #include <vector>
@@ -48,5 +57,20 @@ Ext roundingOfWritten(const Measure& measure, const GivenValue& given, const Num
 // `r` (0.01 for 1 %).
 std::vector<Ext> tolerancesOf(RootKind roots, std::size_t index, const SolutionNumbers& at,
                               const Circuit& circuit, Ext r);
+
+// For each value of a path, the half unit of each of its numbers as the student wrote them,
+// in the value's own numbers (a phasor's magnitude and angle in degrees, however written);
+// empty for a value the student did not give.
+using WrittenRoundings = std::vector<std::vector<Ext>>;
+
+// The half units of a given value's numbers, in the value's own numbers.
+std::vector<Ext> writtenRoundingsOf(const SolutionValue& value, const GivenValue& given,
+                                    const Numbers& numbers);
+
+// Each measure's tolerance for value `index` worked out by route `route` from the student's
+// own values `at`, which hold their numbers where they gave them (`written`).
+std::vector<Ext> stepTolerancesOf(RootKind roots, std::size_t index, std::size_t route,
+                                  const SolutionNumbers& at, const Circuit& circuit, Ext r,
+                                  const WrittenRoundings& written);
 
 }  // namespace toe

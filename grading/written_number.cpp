@@ -1,5 +1,7 @@
 #include "grading/written_number.h"
 
+#include <algorithm>
+
 #include "numbers/decimal_digits.h"
 #include "numbers/number_format.h"
 #include "numbers/number_parser.h"
@@ -8,9 +10,11 @@ namespace toe {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// A power of ten has at most four digits: the extended range ends near 10^4932.
-constexpr std::size_t LONGEST_EXPONENT = 4;
+// A power of ten is read whole, however many digits it has, and held no further than this:
+// beyond it every written number is out of the extended range (about 10^±4932) anyway.
+constexpr int FARTHEST_EXPONENT = 100000;
 
 // The power of ten at `i`: "e-3", "E+12", "*10^-3", "*10^(-3)", spaces around the "*"; its
 // value into `exponent` and its end, or nothing.
@@ -19,15 +23,20 @@ std::optional<std::size_t> readPowerOfTen(std::string_view text, std::size_t i, 
     bool negative = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
     const std::size_t start = at;
-    while (at < text.size() && isDigit(text[at]) && at - start < LONGEST_EXPONENT + 1) ++at;
-    if (at == start || at - start > LONGEST_EXPONENT || (at < text.size() && isDigit(text[at]))) {
-      return std::nullopt;
+    int value = 0;
+    for (; at < text.size() && isDigit(text[at]); ++at) {
+      value = std::min(FARTHEST_EXPONENT, value * 10 + (text[at] - '0'));
     }
-    exponent = std::stoi(std::string(text.substr(start, at - start)));
-    if (negative) exponent = -exponent;
+    if (at == start) return std::nullopt;
+    exponent = negative ? -value : value;
     return at;
   };
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) return signedWhole(i + 1);
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    // "5e-115t" is 5*e^(-115t), not a power of ten followed by a word.
+    const std::optional<std::size_t> end = signedWhole(i + 1);
+    if (end && *end < text.size() && isLetter(text[*end])) return std::nullopt;
+    return end;
+  }
   std::size_t at = i;
   while (at < text.size() && text[at] == ' ') ++at;
   if (at >= text.size() || text[at] != '*') return std::nullopt;

@@ -97,8 +97,7 @@ const CheckPanel = (() => {
     function show(text) {
       const at = text.indexOf(ReportText.CHECK_HEADING);
       if (at < 0) return false;
-      const lines =
-          text.slice(at + ReportText.CHECK_HEADING.length).split(/\r?\n/).filter((line) => line);
+      const lines = ReportText.checkItems(text.slice(at + ReportText.CHECK_HEADING.length));
       verdicts.replaceChildren(...lines.map((line) => {
         const item = document.createElement('li');
         item.className = 'report-line';

@@ -166,5 +166,21 @@ const ReportText = (() => {
     }));
   }
 
-  return {PROMPTS, CHECK_HEADING, pages, plain, typedValues, stopOf, fillLine, render};
+  // The check's items: its lines, each line that the program broke to fit a console (it starts
+  // with spaces) joined again to the one it goes on, so that a value's verdict and its slips
+  // are one item, which the page wraps at its own width.
+  function checkItems(text) {
+    const items = [];
+    for (const line of text.split(/\r?\n/)) {
+      if (!line) continue;
+      if (items.length > 0 && line.startsWith(' ')) {
+        items[items.length - 1] += ` ${line.trimStart()}`;
+      } else {
+        items.push(line);
+      }
+    }
+    return items;
+  }
+
+  return {PROMPTS, CHECK_HEADING, pages, plain, typedValues, stopOf, fillLine, render, checkItems};
 })();

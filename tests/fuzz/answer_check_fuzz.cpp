@@ -2,9 +2,10 @@
 // report's two examples and of a run that stops, with a tolerance the input's first byte draws.
 //
 // The section that the check writes (to a terminal, and into the key's folder) holds no byte
-// that a terminal obeys (only the CR LF of its lines) and is UTF-8 throughout; every line of the
-// file that holds more than a comment is either judged, or not reached by a run that stopped,
-// or named as a line not read, once; and the status is the run's stop, 0 or 1.
+// that a terminal obeys (only the CR LF of its lines), is UTF-8 throughout and has no line wider
+// than a console; every line of the file that holds more than a comment, and no other, is
+// judged, or not reached by a run that stopped, or of the other kind of solution, or named as a
+// line not read; and the status is the run's stop, 0 or 1.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -14,6 +15,7 @@
 #include "console/utf8_character.h"
 #include "grading/answer_file.h"
 #include "grading/answer_key.h"
+#include "grading/check_text.h"
 #include "grading/solution_check.h"
 #include "grading/text_of_file.h"
 #include "tests/fuzz/fuzz_property.h"
@@ -27,6 +29,23 @@ const toe::VariantRun& runOf(std::uint8_t which) {
       toe::runVariant({1, "stop", {"0", "0.001", "10", "10", "100", "30"}}),
   };
   return runs[which % 3];
+}
+
+// Whether each line of the section is at most the console's width, in characters.
+bool fitsTheConsole(std::string_view text) {
+  std::size_t columns = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      columns = 0;
+      ++i;
+      continue;
+    }
+    const std::optional<toe::Utf8Character> character = toe::firstUtf8Character(text.substr(i));
+    if (!character) return false;
+    if (++columns > toe::CHECK_LINE_WIDTH) return false;
+    i += character->size;
+  }
+  return true;
 }
 
 // Whether the text is UTF-8 whose only controls are the CR LF that end its lines.
@@ -76,15 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       run.status == 0 ? std::string_view() : std::string_view(run.lastWords), settings);
   const std::string text = toe::checkSectionText(check);
   REQUIRE(shownSafely(text));
+  REQUIRE(fitsTheConsole(text));
 
+  // A line may hold several values ("A1 = -3.44, A2 = 1.28"), each judged or named.
   std::set<int> accounted;
-  for (const toe::ValueVerdict& verdict : check.verdicts) {
-    REQUIRE(accounted.insert(verdict.given.line).second);
-  }
-  for (const toe::GivenValue& given : check.notReached) {
-    REQUIRE(accounted.insert(given.line).second);
-  }
-  for (const toe::UnreadLine& line : check.unread) REQUIRE(accounted.insert(line.line).second);
+  for (const toe::ValueVerdict& verdict : check.verdicts) accounted.insert(verdict.given.line);
+  for (const toe::GivenValue& given : check.notReached) accounted.insert(given.line);
+  for (const toe::OtherKindLine& line : check.otherKind) accounted.insert(line.line);
+  for (const toe::UnreadLine& line : check.unread) accounted.insert(line.line);
   REQUIRE(accounted == linesWithText(toe::textOfFile(bytes)));
 
   const int status = toe::checkStatus(check, run.status);

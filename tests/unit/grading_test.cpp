@@ -5,18 +5,22 @@
 // and the circuit's physics, not the program's formulas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "grading/answer_file.h"
 #include "grading/answer_key.h"
+#include "grading/check_text.h"
 #include "grading/printed_values.h"
 #include "grading/report_file_name.h"
 #include "grading/solution_check.h"
+#include "grading/text_encoding_guess.h"
 #include "grading/text_of_file.h"
 #include "grading/tolerance.h"
 #include "grading/variant_table.h"
 #include "numbers/number_parser.h"
+#include "tests/support/check_lines.h"
 #include "tests/support/file_text.h"
 
 namespace toe {
@@ -111,7 +115,10 @@ TEST(AnswerFile, ReadsNamesAndNumbersAndNamesTheLinesItCannotRead) {
       "Zab = 2.996*ej72.5 + j1\n"
       "D = 1e9999\n"
       "D = 1e101\n"
-      "ul(t) = 3.957*e^(p1t) - 5.585*e^(p2*t) + 27.478*sin(wt + 104.284)\n");
+      "ul(t) = 3.957*e^(p1t) - 5.585*e^(p2*t) + 27.478*sin(wt + 104.284)\n"
+      "D = 1e99999\n"
+      "D = 4.1e-3000000\n"
+      "D = 1e4294967296\n");
   const struct {
     int line;
     const char* name;
@@ -157,12 +164,256 @@ TEST(AnswerFile, ReadsNamesAndNumbersAndNamesTheLinesItCannotRead) {
       {25, "запишите одно из двух"},        // both polar and rectangular: not guessed
       {26, "вне пределов"},
       {27, "вне пределов"},  // far beyond any report's value
+      // Exponents of any length are read whole, never cut to a number the student did not write.
+      {29, "вне пределов"},
+      {30, "вне пределов"},
+      {31, "вне пределов"},
   };
   ASSERT_EQ(file.unread.size(), unread.size());
   for (std::size_t i = 0; i < unread.size(); ++i) {
     EXPECT_EQ(file.unread[i].line, unread[i].first);
     EXPECT_NE(file.unread[i].reason.find(unread[i].second), std::string::npos)
         << file.unread[i].reason;
+  }
+}
+
+TEST(AnswerFile, ReadsAComplexNumberInEachFormItIsWrittenIn) {
+  const struct {
+    const char* reason;
+    const char* line;
+    std::vector<std::string> numbers;  // magnitude and angle, or real and imaginary part
+    ComplexWriting writing;
+  } cases[] = {
+      {"the textbook's exponential form, a negative angle",
+       "Ucpr = 29.2e^(-j58.3°)",
+       {"29.2", "-58.3"},
+       ComplexWriting::Polar},
+      {"a middle dot and a typographic minus",
+       "Ucpr = 29.2\u00B7e^(\u2212j58.3\u00B0)",
+       {"29.2", "-58.3"},
+       ComplexWriting::Polar},
+      {"no degree sign", "Ucpr = 29.2*e^(-j58.3)", {"29.2", "-58.3"}, ComplexWriting::Polar},
+      {"no brackets", "Ucpr = 29.2 e^-j58.3", {"29.2", "-58.3"}, ComplexWriting::Polar},
+      {"no caret", "Ucpr = 29.2*e-j58.3", {"29.2", "-58.3"}, ComplexWriting::Polar},
+      {"braces", "Ucpr = 29.2*e^{-j58.3}", {"29.2", "-58.3"}, ComplexWriting::Polar},
+      {"exp", "Ucpr = 29.2*exp(-j58.3)", {"29.2", "-58.3"}, ComplexWriting::Polar},
+      {"j times the angle", "Ucpr = 29.2*e^(-j*58.3)", {"29.2", "-58.3"}, ComplexWriting::Polar},
+      {"the sign after the j",
+       "Ucpr = 29.2*e^(j(-58.3))",
+       {"29.2", "-58.3"},
+       ComplexWriting::Polar},
+      {"two minuses are a plus",
+       "Ucpr = 29.2*e^(-j(-58.3))",
+       {"29.2", "58.3"},
+       ComplexWriting::Polar},
+      {"the j after the angle", "Ucpr = 29.2*e^(-58.3j)", {"29.2", "-58.3"}, ComplexWriting::Polar},
+      {"the report's own form",
+       "Ucpr = 29.211*ej-58.284",
+       {"29.211", "-58.284"},
+       ComplexWriting::Polar},
+      {"an angle sign",
+       "Ucpr = 29.2\u2220\u221258.3\u00B0",
+       {"29.2", "-58.3"},
+       ComplexWriting::Polar},
+      {"the imaginary part first, its j after it",
+       "Zab = 5.72j+1.79",
+       {"1.79", "5.72"},
+       ComplexWriting::Rectangular},
+      {"the imaginary part first, its j before it",
+       "Zab = j5.72 + 1.79",
+       {"1.79", "5.72"},
+       ComplexWriting::Rectangular},
+      {"a j after the second number",
+       "Zab = -90.9 + 287*j",
+       {"-90.9", "287"},
+       ComplexWriting::Rectangular},
+      {"a spaced minus after a j that follows its number",
+       "Zab = 287j - 90.9",
+       {"-90.9", "287"},
+       ComplexWriting::Rectangular},
+      {"a sign on either side of the j",
+       "P2 = -90.909+j -287.48",
+       {"-90.909", "-287.48"},
+       ComplexWriting::Rectangular},
+      {"a unit after a root", "P1 = \u2212115 1/\u0441", {"-115"}, ComplexWriting::Unmarked},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const AnswerFile file = readAnswerFile(c.line);
+    ASSERT_EQ(file.values.size(), 1u) << (file.unread.empty() ? "" : file.unread[0].reason);
+    std::vector<std::string> numbers;
+    for (const WrittenNumber& n : file.values[0].numbers) numbers.push_back(n.text);
+    EXPECT_EQ(numbers, c.numbers);
+    EXPECT_EQ(file.values[0].writing, c.writing);
+  }
+  // What cannot be read with certainty is named, never guessed.
+  const struct {
+    const char* line;
+    const char* reason;
+  } unread[] = {
+      {"P2 = \u2212140j\u2212246", "-140-j246 или -246-j140"},
+      {"Zab = 3 + 4j + 5j", "не ясно, какая часть"},
+      {"Zab = 3j 4", "между числами нет"},
+      {"Ucpr = 29.2*e^(-58.3)", "нет j"},
+      {"Ucpr = 29.2*e^(j58.3)*e^(j2)", "два угла"},
+      {"Ucpr = 29.2*e^(-j58.3 rad)", "в радианах"},
+      // A byte of another code page, in a file the whole-file test let through.
+      {"i3\x88\x92 = 0.00909", "не UTF-8"},
+      {"Ucpr = 29.2∠-1.017 рад", "в радианах"},
+  };
+  for (const auto& c : unread) {
+    const AnswerFile file = readAnswerFile(c.line);
+    EXPECT_TRUE(file.values.empty()) << c.line;
+    ASSERT_EQ(file.unread.size(), 1u) << c.line;
+    EXPECT_NE(file.unread[0].reason.find(c.reason), std::string::npos) << file.unread[0].reason;
+  }
+}
+
+TEST(AnswerFile, ReadsATimeFunctionTermByTerm) {
+  using TermKind = WrittenTerm::Kind;
+  struct Term {
+    TermKind kind;
+    const char* rate = "";  // as written, or "p1", "p2", "-b"
+    bool cosine = false;
+    const char* frequency = "";
+  };
+  const struct {
+    const char* reason;
+    const char* line;
+    std::vector<std::string> numbers;
+    std::vector<Term> terms;
+  } cases[] = {
+      {"the rates of the exponents, in any order, a cosine",
+       "i3(t) = \u22123.44*e^(\u2212435t) + 1.28*e^(\u2212115t) + 8.76*cos(wt+14.3\u00B0)",
+       {"-3.44", "1.28", "8.76", "14.3"},
+       {{TermKind::Exponential, "-435"},
+        {TermKind::Exponential, "-115"},
+        {TermKind::Sine, "", true}}},
+      {"the roots' names, a minus between the terms",
+       "ul(t) = 3.96*ep1t \u2212 5.57*ep2t + 27.5*sin(wt+104\u00B0)",
+       {"3.96", "-5.57", "27.5", "104"},
+       {{TermKind::Exponential, "p1"}, {TermKind::Exponential, "p2"}, {TermKind::Sine}}},
+      {"a plus before a negative coefficient",
+       "i3(t) = 4.38*e^(P1*t) + \u22126.54*e^(p2t) + 8.76*sin(wt+14.3)",
+       {"4.38", "-6.54", "8.76", "14.3"},
+       {{TermKind::Exponential, "p1"}, {TermKind::Exponential, "p2"}, {TermKind::Sine}}},
+      {"exp, a rate times t, a frequency",
+       "i3(t) = -3.443*exp(-114.92*t) + 1.284*e^-435.08t + 8.751*sin(314t + 14.284)",
+       {"-3.443", "1.284", "8.751", "14.284"},
+       {{TermKind::Exponential, "-114.92"},
+        {TermKind::Exponential, "-435.08"},
+        {TermKind::Sine, "", false, "314"}}},
+      {"a growing exponential and a coefficient glued to its e",
+       "i3(t) = 5e-115t + 2*e^(115t) + 3*sin(wt+1)",
+       {"5", "2", "3", "1"},
+       {{TermKind::Exponential, "-115"}, {TermKind::Exponential, "115"}, {TermKind::Sine}}},
+      {"a damped sinusoid with its rate and frequency",
+       "i3(t) = \u22129,31\u00B7e^(\u2212140t)\u00B7sin(246t \u2212 39\u00B0) + "
+       "6,99\u00B7sin(wt \u2212 57\u00B0)",
+       {"-9,31", "-39", "6,99", "-57"},
+       {{TermKind::DampedSine, "-140", false, "246"}, {TermKind::Sine}}},
+      {"the report's own damped line",
+       "Ul(t)= 133.864*e(-bt)*sin(wt+-47.36)+ 155.596*sin(wt+ 112.332)",
+       {"133.864", "-47.36", "155.596", "112.332"},
+       {{TermKind::DampedSine, "-b"}, {TermKind::Sine}}},
+      {"a coefficient in brackets",
+       "i3(t) = (-3.44)*e^(p1t) + 1.28*e^(p2t) + 8.76*sin(wt+14.3)",
+       {"-3.44", "1.28", "8.76", "14.3"},
+       {{TermKind::Exponential, "p1"}, {TermKind::Exponential, "p2"}, {TermKind::Sine}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const AnswerFile file = readAnswerFile(c.line);
+    ASSERT_EQ(file.values.size(), 1u) << (file.unread.empty() ? "" : file.unread[0].reason);
+    const GivenValue& value = file.values[0];
+    std::vector<std::string> numbers;
+    for (const WrittenNumber& n : value.numbers) numbers.push_back(n.text);
+    EXPECT_EQ(numbers, c.numbers);
+    ASSERT_EQ(value.terms.size(), c.terms.size());
+    for (std::size_t k = 0; k < c.terms.size(); ++k) {
+      const WrittenTerm& term = value.terms[k];
+      EXPECT_EQ(term.kind, c.terms[k].kind) << k;
+      std::string rate = term.rate ? term.rate->text : "";
+      if (term.root != 0) rate = "p" + std::to_string(term.root);
+      if (term.damping) rate = term.negatedName ? "-b" : "b";
+      EXPECT_EQ(rate, c.terms[k].rate) << k;
+      EXPECT_EQ(term.cosine, c.terms[k].cosine) << k;
+      EXPECT_EQ(term.frequency ? term.frequency->text : "", c.terms[k].frequency) << k;
+    }
+  }
+  const AnswerFile unread = readAnswerFile(
+      "i3(t) = 2*e^(-t/0.0087) + 1*e^(p2t) + 3*sin(wt)\n"
+      "i3(t) = 2*e^(p1t) + 1.28 + 3*sin(wt+1)\n"
+      "i3(t) = 2*e^(p1t)*e^(p2t) + 3*sin(wt+1)\n");
+  ASSERT_EQ(unread.unread.size(), 3u);
+  EXPECT_NE(unread.unread[0].reason.find("показатель степени не прочитан"), std::string::npos);
+  EXPECT_NE(unread.unread[1].reason.find("без функции времени"), std::string::npos);
+  EXPECT_NE(unread.unread[2].reason.find("две экспоненты"), std::string::npos);
+}
+
+TEST(AnswerFile, ReadsTheReportsLabelsAndSeveralValuesOnALine) {
+  const AnswerFile file = readAnswerFile(
+      "  52.3 = \u22129.09 + 28.7*ctg(fi)\n"
+      "\u0423\u0433\u043e\u043b fi = 24.7  A = \u22124.48\n"
+      "eqL: 53.2= -9.09+ 28.7*ctg(fi)\n"
+      "A1 = -3.44, A2 = 1.28; ul(0) = 25\n"
+      "eqC = -0.0223 = -0.00909 + 0.0287*ctg(fi)\n");
+  const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
+      {"", {"52.3", "-9.09", "28.7"}},  // the report's unnamed phase equation
+      {"\u0423\u0433\u043e\u043b fi", {"24.7"}},
+      {"A", {"-4.48"}},
+      {"eqL", {"53.2", "-9.09", "28.7"}},
+      {"A1", {"-3.44"}},
+      {"A2", {"1.28"}},
+      {"ul(0)", {"25"}},
+      {"eqC", {"-0.0223", "-0.00909", "0.0287"}},
+  };
+  ASSERT_EQ(file.values.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(file.values[i].name, expected[i].first);
+    std::vector<std::string> numbers;
+    for (const WrittenNumber& n : file.values[i].numbers) numbers.push_back(n.text);
+    EXPECT_EQ(numbers, expected[i].second) << expected[i].first;
+  }
+}
+
+TEST(AnswerFile, NamesTheCodePageOfAFileThatIsNoUtf8) {
+  // "ulсв(0) = -1.6 # решение вручную" in each code page.
+  const struct {
+    const char* reason;
+    std::string bytes;
+    const char* said;  // empty: read as it is
+  } cases[] = {
+      {"UTF-8", "ul\u0441\u0432(0) = -1.6 # \u0440\u0435\u0448\u0435\u043d\u0438\u0435\n", ""},
+      {"UTF-8 with its byte-order mark",
+       "\xEF\xBB\xBF"
+       "D = 0.004\n",
+       ""},
+      {"Windows-1251",
+       "ul\xF1\xE2(0) = -1.6 # \xF0\xE5\xF8\xE5\xED\xE8\xE5 \xE2\xF0\xF3\xF7\xED\xF3\xFE\n",
+       "файл не в UTF-8: похоже, в кодировке Windows-1251; сохраните его в UTF-8"},
+      {"KOI8-R",
+       "ul\xD3\xD7(0) = -1.6 # \xD2\xC5\xDB\xC5\xCE\xC9\xC5 \xD7\xD2\xD5\xDE\xCE\xD5\xC0\n",
+       "похоже, в кодировке KOI8-R"},
+      {"DOS", "ul\xE1\xA2(0) = -1.6 # \xE0\xA5\xE8\xA5\xAD\xA8\xA5 \xA2\xE0\xE3\xE7\xAD\xE3\xEE\n",
+       "похоже, в кодировке DOS (866)"},
+      {"Latin-1, no Russian letters to tell by", "D = 0.004 # caf\xE9\n",
+       "файл не в UTF-8; сохраните его в UTF-8"},
+      {"UTF-16, read by its byte-order mark elsewhere",
+       std::string("\xFF\xFE"
+                   "D\0 \0=\0",
+                   8),
+       ""},
+      {"a zero byte, named by the line reader", std::string("D = 0\0\xE9\n", 8), ""},
+  };
+  for (const auto& c : cases) {
+    const std::optional<std::string> problem = notUtf8Problem(c.bytes);
+    if (std::string_view(c.said).empty()) {
+      EXPECT_FALSE(problem.has_value()) << c.reason;
+    } else {
+      ASSERT_TRUE(problem.has_value()) << c.reason;
+      EXPECT_NE(problem->find(c.said), std::string::npos) << c.reason << ": " << *problem;
+    }
   }
 }
 
@@ -278,6 +529,28 @@ TEST(Tolerance, GivesADifferenceOfLargeTermsTheRoomOfItsTerms) {
   EXPECT_LT(abs(tenth * 10 - zab), zab / 1000);
 }
 
+TEST(Tolerance, HoldsAWellConditionedValueToLittleMoreThanR) {
+  // Ulpr = I1pr*Zab: its own rounding and its two sources' add as independent roundings, to
+  // the root of three at 1 % (1.73 %), not to their sum (3 %), which let a 3 % slip pass.
+  const struct {
+    Variant variant;
+    const char* name;
+    const char* size;  // the value's magnitude
+  } cases[] = {
+      {realExample(), "Ulpr", "27.478"},
+      {realExample(), "I3pr", "8.751"},
+      {{1, "negative phase", {"0.05", "0.001", "20", "20", "141", "-120"}}, "Ulpr", "61.34"},
+      {{1, "negative phase", {"0.05", "0.001", "20", "20", "141", "-120"}}, "i1pr(0)", "3.615"},
+      {complexExample(), "Ulpr", "155.596"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.variant.name) + ", " + c.name);
+    const Ext tolerance = tolerancesAt(c.variant, c.name, "1")[0];
+    EXPECT_GT(tolerance, number("0.01") * number(c.size));
+    EXPECT_LT(tolerance, number("0.025") * number(c.size));
+  }
+}
+
 TEST(Tolerance, AValueOfZeroIsHeldToTheDigitsWritten) {
   // With the source's phase zero the currents at switching are zero: no tolerance at all.
   const Variant zeroPhase{1, "zero", {"0.01", "0.001", "10", "10", "100", "0"}};
@@ -313,6 +586,7 @@ struct AnswerCase {
   const char* said = "";           // a part of the section
   std::vector<int> unreadLines = {};
   std::vector<std::string> notReached = {};
+  std::vector<int> otherKindLines = {};
 };
 
 TEST(SolutionCheck, JudgesAnswerFilesAgainstTheReportsExamples) {
@@ -388,7 +662,8 @@ TEST(SolutionCheck, JudgesAnswerFilesAgainstTheReportsExamples) {
       {"the constants swapped, the roots not",
        realExample(),
        "P1 = -114.922\nA1L = 1.284\nA2L = -3.443\n",
-       {{"P1", RIGHT}, {"A1L", WRONG, "A1L и A2L переставлены"}, {"A2L", WRONG}}},
+       // A2L is what -i3pr(0) - A1L gives from the student's own A1L: one slip, counted once.
+       {{"P1", RIGHT}, {"A1L", WRONG, "A1L и A2L переставлены"}, {"A2L", OWN}}},
       {"an angle in radians for degrees, and degrees taken for radians",
        complexExample(),
        "fiL = 0.438\nfiC = -3718.9\n",
@@ -439,12 +714,56 @@ TEST(SolutionCheck, JudgesAnswerFilesAgainstTheReportsExamples) {
        "",
        {},
        {"P1", "Zab"}},
-      {"unreadable lines are named and judge nothing else wrong",
+      {"a pair of conjugate roots in the other order is the same pair",
+       complexExample(),
+       "P1 = -90.909-j287.48\nP2 = -90.909+j287.48\n",
+       {{"P1", RIGHT}, {"P2", RIGHT}},
+       "точно: -90.9091-j287.480  верно"},
+      {"the report's own lines of the complex path, pasted with its labels",
+       complexExample(),
+       "  52.299=  -9.091+  28.748*ctg(fi)\nУгол fi= 25.09  A=   -4.4398\n"
+       "  -0.023=  -0.009+   0.029*ctg(fi)\nУгол fi=-64.91  B= -140.3978\n",
+       {{"eqL", RIGHT},
+        {"fiL", RIGHT},
+        {"Afree", RIGHT},
+        {"eqC", RIGHT},
+        {"fiC", RIGHT},
+        {"Bfree", RIGHT}},
+       "Итог: верно 6, ошибок 0."},
+      {"an unknown name, with the names that stand at its place",
+       realExample(),
+       "Zab = 2.996*ej72.568\nZz = 10.9 -1.7\nI1pr = 9.172*ej31.716\n",
+       {{"Zab", RIGHT}, {"I1pr", RIGHT}},
+       "Строка 2 не прочитана: нет значения с именем «Zz»; на этом месте решения ожидаются: XC, "
+       "Zvx",
+       {2}},
+      {"the tally names the lines unread",
+       realExample(),
+       "D = 0.004\nX = 1\n",
+       {{"D", RIGHT}},
+       "Итог: верно 1, ошибок 0, не прочитано строк: 1.",
+       {2}},
+      {"the conjugate's angle, a root in milliseconds, an angle 3 degrees off",
+       realExample(),
+       "P1 = -0.115\nZab = 2.996*ej-72.568\nI1pr = 9.172*ej34.716\n",
+       {{"P1", WRONG, "в 1000 раз меньше верного"},
+        {"Zab", WRONG, "неверный знак угла"},
+        {"I1pr", WRONG, "модуль верен, угол неверен; отличается на 3.0°"}}},
+      {"a time function term by term, its terms in another order, a cosine",
+       realExample(),
+       "i3(t) = 8.751*cos(wt - 75.716) + 1.284*e^(-435.08t) - 3.443*e^(-114.92t)\n",
+       {{"i3(t)", RIGHT}},
+       "i3(t)   ваше: 8.751  -75.716  1.284  -3.443 точно: 8.7511  -75.7161  1.2838  -3.4429"},
+      {"unreadable lines are named and judge nothing else wrong; a value of the other kind of "
+       "solution is named as such",
        realExample(),
        "D = 0.004\nD 0.004\nX1 = 5\nA1L = three\nfiL = 3\nI1pr = 9.172\nP1 = -114.922\n",
        {{"D", RIGHT}, {"P1", RIGHT}},
-       "",
-       {2, 3, 4, 5, 6}},
+       "Не проверены — это решение с комплексными корнями, а корни этой цепи действительные: "
+       "fiL (строка 5).",
+       {2, 3, 4, 6},
+       {},
+       {5}},
   };
   for (const AnswerCase& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -452,7 +771,7 @@ TEST(SolutionCheck, JudgesAnswerFilesAgainstTheReportsExamples) {
     const SolutionCheck check =
         checkSolution(readAnswerFile(c.answers), run.printed, run.inputs,
                       run.status == 0 ? "" : "Runtime error 200 at 0002:0013.", onePercent());
-    const std::string text = checkSectionText(check);
+    const std::string text = testing::joinedCheck(checkSectionText(check));
     ASSERT_EQ(check.verdicts.size(), c.verdicts.size()) << text;
     bool allRight = true;
     for (std::size_t i = 0; i < c.verdicts.size(); ++i) {
@@ -471,12 +790,54 @@ TEST(SolutionCheck, JudgesAnswerFilesAgainstTheReportsExamples) {
     std::vector<std::string> notReached;
     for (const GivenValue& given : check.notReached) notReached.push_back(given.name);
     EXPECT_EQ(notReached, c.notReached);
-    EXPECT_EQ(everythingRight(check), allRight && c.unreadLines.empty());
-    EXPECT_TRUE(text.starts_with("--------Проверка решения--------\r\n"));
+    std::vector<int> otherKind;
+    for (const OtherKindLine& line : check.otherKind) otherKind.push_back(line.line);
+    EXPECT_EQ(otherKind, c.otherKindLines);
+    EXPECT_EQ(everythingRight(check),
+              allRight && c.unreadLines.empty() && c.otherKindLines.empty());
+    EXPECT_TRUE(text.starts_with("--------Проверка решения--------\n"));
     EXPECT_NE(text.find(c.said), std::string::npos) << text;
     if (!c.notReached.empty()) {
       EXPECT_NE(text.find("не проверены"), std::string::npos) << text;
     }
+  }
+}
+
+// Whatever a student writes, each line of the check fits the console: a name or a number
+// longer than a line is broken where the line ends, not by the terminal in mid-word.
+TEST(SolutionCheck, EveryLineFitsTheConsoleWhateverTheStudentWrote) {
+  const struct {
+    const char* what;
+    std::string answers;
+    const char* kept;  // the student's text, found again with the broken lines joined
+  } cases[] = {
+      {"an unknown name longer than a line", "i2(0)" + std::string(90, '^') + " = 2.5\n",
+       "^^^^^^^^^^"},
+      {"tabs in an unknown name, which a terminal would widen", "i2(0)\t\t\t\t\t\tA0L = 2.5\n",
+       "i2(0) A0L"},
+      {"a number of ninety digits", "D = 0.0041" + std::string(80, '0') + "1\n", "0.0041000"},
+      {"a time function of long numbers",
+       "i3(t) = -3.4430000000000000000001 1.2840000000000000000001 8.7510000000000000000001 "
+       "14.280000000000000000001\n",
+       "8.7510000000000000000001"},
+  };
+  const VariantRun run = runVariant(realExample());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = checkSectionText(
+        checkSolution(readAnswerFile(c.answers), run.printed, run.inputs, "", onePercent()));
+    std::size_t start = 0;
+    while (start < text.size()) {
+      const std::size_t end = text.find("\r\n", start);
+      ASSERT_NE(end, std::string::npos);
+      const std::string line = text.substr(start, end - start);
+      const auto columns =
+          std::count_if(line.begin(), line.end(), [](char ch) { return (ch & 0xC0) != 0x80; });
+      EXPECT_LE(static_cast<std::size_t>(columns), CHECK_LINE_WIDTH) << line;
+      EXPECT_EQ(line.find('\t'), std::string::npos) << line;
+      start = end + 2;
+    }
+    EXPECT_NE(testing::joinedCheck(text).find(c.kept), std::string::npos) << text;
   }
 }
 
@@ -497,7 +858,7 @@ TEST(SolutionCheck, AFileWithNoValueIsNoRightSolution) {
       {"a byte-order mark alone", real, "\xEF\xBB\xBF", 1, "нет ни одного значения"},
       {"a run that stopped: its stop", stopped, "", 200, "нет ни одного значения"},
       {"one unread line is something given", real, "X = 1\n", 1,
-       "Итог: ни одно значение не проверено."},
+       "Итог: ни одно значение не проверено, не прочитано строк: 1."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -516,12 +877,12 @@ TEST(SolutionCheck, ShowsTheExactValueToOneDigitMoreThanWrittenAndHowFarOffAnErr
   const SolutionCheck check = checkSolution(
       readAnswerFile("I1pr = 9.45*ej31.7\nZab = 0.8975 + j2.858\nI2pr = 2.748*ej-255.72\n"),
       run.printed, run.inputs, "", onePercent());
-  const std::string text = checkSectionText(check);
+  const std::string text = testing::joinedCheck(checkSectionText(check));
   const auto lineOf = [&](std::string_view name) {
-    const std::size_t start = text.find("\r\n" + std::string(name) + " ");
+    const std::size_t start = text.find("\n" + std::string(name) + " ");
     return start == std::string::npos
                ? std::string()
-               : text.substr(start + 2, text.find("\r\n", start + 2) - start - 2);
+               : text.substr(start + 1, text.find('\n', start + 1) - start - 1);
   };
   const struct {
     const char* name;
@@ -542,7 +903,15 @@ TEST(SolutionCheck, ShowsTheExactValueToOneDigitMoreThanWrittenAndHowFarOffAnErr
       ASSERT_NE(at, std::string::npos) << piece << "\n" << text;
     }
   }
-  EXPECT_TRUE(text.ends_with("Итог: верно 2, ошибок 1.\r\n")) << text;
+  EXPECT_TRUE(text.ends_with("Итог: верно 2, ошибок 1.\n")) << text;
+
+  // The exact angle in the range of the student's, however far from theirs: the report's
+  // 188.6 is -171.4 beside a student's 171.
+  const Variant negativePhase{1, "negative phase", {"0.05", "0.001", "20", "20", "141", "-120"}};
+  const VariantRun other = runVariant(negativePhase);
+  const std::string range = checkSectionText(checkSolution(
+      readAnswerFile("I3pr = 3.907*ej171\n"), other.printed, other.inputs, "", onePercent()));
+  EXPECT_NE(range.find("точно: 3.9071*ej-171.4"), std::string::npos) << range;
 }
 
 std::vector<Variant> variantsOf(const VariantTable& table) {
@@ -790,6 +1159,45 @@ TEST(AnswerKey, WritesNumbersToSignificantDigits) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(significantDigits(number(c.value), 6, ','), c.text) << c.value;
+}
+
+TEST(AnswerKey, NamesTheFilesOfTheAnswersFolderThatAreNoVariantsAndWhatTheyAreLike) {
+  const std::vector<Variant> variants = {{1, "Иванов", {}},  {2, "Ёлкин Пётр", {}},
+                                         {3, "Смирнов", {}}, {4, "Иванов Иван", {}},
+                                         {5, "Петров", {}},  {6, "Йорк", {}}};
+  std::vector<VariantMarks> marks(variants.size());
+  for (std::size_t i = 0; i < variants.size(); ++i) {
+    marks[i].answerFile = reportFileName(variants[i].name);
+  }
+  marks[0].standing = VariantMarks::Standing::Checked;
+  // Петров's file was found as "петров.txt" by a system that ignores case.
+  marks[4].standing = VariantMarks::Standing::Checked;
+  const std::vector<std::string> files = {"Иванов.txt",          "Елкин Петр.txt", "смирнов.txt",
+                                          "Иванов Иван.txt.txt", ".DS_Store",      "notes.md",
+                                          "петров.txt",          "иорк.txt",       "иванов.txt"};
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"notes.md", ""},
+      // "иванов.txt" beside "Иванов.txt" is another file, on a system that keeps case.
+      {"Елкин Петр.txt", "Ёлкин Пётр"},
+      {"Иванов Иван.txt.txt", "Иванов Иван"},
+      {"иванов.txt", ""},
+      {"иорк.txt", "Йорк"},
+      {"смирнов.txt", "Смирнов"},
+  };
+  const std::vector<StrayAnswerFile> strays = strayAnswerFiles(files, variants, marks);
+  std::vector<std::pair<std::string, std::string>> found;
+  for (const StrayAnswerFile& stray : strays) {
+    found.emplace_back(stray.file, stray.like ? variants[*stray.like].name : "");
+  }
+  EXPECT_EQ(found, expected);
+  const auto smirnov = std::find_if(strays.begin(), strays.end(), [](const StrayAnswerFile& s) {
+    return s.file == "смирнов.txt";
+  });
+  ASSERT_NE(smirnov, strays.end());
+  const std::string row = marksTableStrayRow(*smirnov, variants, CsvLocale::Russian);
+  EXPECT_EQ(row,
+            ";смирнов.txt;;;;;;;файл не относится ни к одному варианту, похоже на «Смирнов.txt» "
+            "(вариант «Смирнов»), но имя должно совпадать\r\n");
 }
 
 TEST(AnswerKey, MarksEachStudentsAnswerFile) {

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "grading/answer_key.h"
+#include "grading/check_text.h"
 #include "grading/solution_check.h"
+#include "tests/support/check_lines.h"
 #include "tests/support/independent_student.h"
 
 namespace toe {
@@ -36,6 +38,8 @@ const TestCircuit REAL_ROOTS[] = {
     {"a source phase beyond 90 degrees", {"0.003", "4.1e-5", "470", "80", "220", "120"}},
     {"a large capacitor", {"0.001", "0.00044", "63", "220", "127", "120"}},
     {"nearly equal roots", {"0.059", "3.9e-6", "5", "7.6", "50", "-60"}},
+    {"a negative source phase past 90 degrees", {"0.05", "0.001", "20", "20", "141", "-120"}},
+    {"roots a difference of near terms", {"0.01", "0.0001", "100", "100", "100", "30"}},
 };
 const TestCircuit COMPLEX_ROOTS[] = {
     {"the book's example", {"0.1", "0.0001", "10", "100", "100", "30"}},
@@ -44,6 +48,7 @@ const TestCircuit COMPLEX_ROOTS[] = {
     {"a small inductor", {"0.05", "5e-5", "2", "100", "50", "-30"}},
     {"a large R2", {"1", "1e-6", "100", "2000", "311", "60"}},
     {"a negative source phase", {"0.3", "1e-4", "15", "80", "220", "-75"}},
+    {"a small R1", {"0.02", "0.0005", "5", "20", "50", "-45"}},
 };
 
 CircuitValues valuesOf(const TestCircuit& circuit) {
@@ -69,12 +74,10 @@ SolutionCheck checked(const TestCircuit& circuit, const std::string& answers,
 // The verdicts that are not "верно" or "верно по вашим данным", as the section shows them.
 std::string wrongLines(const SolutionCheck& check) {
   std::string lines;
-  const std::string text = checkSectionText(check);
-  for (std::size_t start = 0, end; start < text.size(); start = end + 2) {
-    end = text.find("\r\n", start);
-    const std::string line = text.substr(start, end - start);
+  for (const std::string& line : testing::joinedCheckLines(checkSectionText(check))) {
     if (line.find("ошибка") != std::string::npos ||
-        line.find("не прочитана") != std::string::npos) {
+        line.find("не прочитана") != std::string::npos ||
+        line.find("Не проверены") != std::string::npos) {
       lines += line + "\n";
     }
   }
@@ -112,6 +115,38 @@ std::vector<Style> honestStyles() {
   Handwriting typographic = carriedAt(3, 1);
   typographic.minus = "\u2212";
   styles.push_back({"a typographic minus", typographic});
+  Handwriting exponential = carriedAt(3, 1);
+  exponential.polar = Handwriting::Polar::Exponential;
+  exponential.minus = "\u2212";
+  styles.push_back({"phasors in the exponential form, in each of its spellings", exponential});
+  Handwriting angleSign = carriedAt(4, 2);
+  angleSign.polar = Handwriting::Polar::AngleSign;
+  styles.push_back({"phasors with an angle sign", angleSign});
+  Handwriting imaginaryFirst = carriedAt(3, 1);
+  imaginaryFirst.rectangularPhasors = true;
+  imaginaryFirst.imaginaryFirst = true;
+  styles.push_back({"rectangular numbers with the imaginary part first", imaginaryFirst});
+  Handwriting rates = carriedAt(3, 1);
+  rates.line = Handwriting::Line::Rates;
+  styles.push_back({"time functions term by term with their exponents' rates", rates});
+  Handwriting names = carriedAt(4, 2);
+  names.line = Handwriting::Line::RootNames;
+  names.cosines = true;
+  names.termsReordered = true;
+  styles.push_back({"the roots' names, cosines, the terms in another order", names});
+  Handwriting labels = carriedAt(3, 1);
+  labels.reportLabels = true;
+  labels.conjugateFirst = true;
+  styles.push_back({"the report's labels, the conjugate roots in the other order", labels});
+  Handwriting routes = carriedAt(3, 1);
+  routes.secondFromFirst = true;
+  routes.byNodeRule = true;
+  routes.byVoltage = true;
+  routes.forcedByElementLaws = true;
+  styles.push_back(
+      {"A2 from A1, I2pr by the node rule, i2(t) as ul(t)/R2, the forced terms by "
+       "the element laws",
+       routes});
   return styles;
 }
 
@@ -127,6 +162,8 @@ TEST(HandwrittenSolutions, EveryHonestWayOfWritingARightSolutionIsRight) {
         EXPECT_TRUE(everythingRight(check)) << wrongLines(check) << answers;
         EXPECT_GT(check.verdicts.size(), 25u);
         EXPECT_EQ(countsOf(check).wrong, 0);
+        // No earlier error is there for a value to be right only by the student's data.
+        EXPECT_EQ(countsOf(check).rightByOwnData, 0) << checkSectionText(check);
       }
     }
   }
@@ -196,6 +233,213 @@ TEST(HandwrittenSolutions, EachMistakeIsAnErrorOfTheValueItWasMadeIn) {
   }
 }
 
+// A measure of laxness: a solution carried at three digits, one value then written 3 % off
+// (not carried on). Where the value is well conditioned the slip is an error,
+// the only one, and nothing is right merely by the student's data, since their data is right.
+TEST(HandwrittenSolutions, AThreePerCentSlipOfAWellConditionedValueIsAnError) {
+  const struct {
+    const TestCircuit& circuit;
+    std::vector<const char*> values;
+  } cases[] = {
+      {REAL_ROOTS[0], {"Zab", "I1pr", "Ucpr", "Ulpr", "I3pr"}},
+      {REAL_ROOTS[6], {"Ulpr", "I3pr", "i1pr(0)", "Ucpr", "Zvx"}},
+      // I2pr is also I1pr - I3pr, two near phasors whose difference loses two digits.
+      {REAL_ROOTS[7], {"I2pr", "Ulpr", "I1pr"}},
+      {COMPLEX_ROOTS[0], {"Ulpr", "i1pr(0)", "Afree", "Bfree", "I1pr"}},
+      {COMPLEX_ROOTS[6], {"Ucpr", "Ulpr", "I1pr"}},
+  };
+  const IndependentStudent student(carriedAt(3, 1));
+  for (const auto& c : cases) {
+    for (const char* name : c.values) {
+      SCOPED_TRACE(std::string(c.circuit.why) + ", " + name);
+      std::vector<StudentValue> values = student.solve(valuesOf(c.circuit));
+      for (StudentValue& value : values) {
+        if (value.name == name) value.numbers[0] *= 1.03L;
+      }
+      const SolutionCheck check = checked(c.circuit, student.answerFile(values));
+      EXPECT_EQ(countsOf(check).wrong, 1) << wrongLines(check);
+      EXPECT_EQ(countsOf(check).rightByOwnData, 0) << checkSectionText(check);
+      ASSERT_NE(firstWrong(check), nullptr);
+      EXPECT_EQ(firstWrong(check)->value->name, name);
+    }
+  }
+}
+
+// A slip made in one value and carried on by the routes students take (A2 from A1, I2pr by the
+// node rule, i2(t) as ul(t)/R2, i1(0) as i2(0), the forced terms from the phasors found
+// before): one error, where it was made, and the values worked out from it right by the
+// student's own data.
+TEST(HandwrittenSolutions, ASlipCarriedOnByAnyRouteIsOneError) {
+  const auto slipIn = [](const char* value, Real factor, void (*route)(Handwriting&)) {
+    Handwriting hand = carriedAt(4, 2);
+    hand.slipIn = value;
+    hand.slipFactor = factor;
+    if (route != nullptr) route(hand);
+    return hand;
+  };
+  const struct {
+    const char* what;
+    const TestCircuit& circuit;
+    Handwriting hand;
+  } cases[] = {
+      {"A1L, and A2L from it by their sum", REAL_ROOTS[0],
+       slipIn("A1L", 1.1L, [](Handwriting& h) { h.secondFromFirst = true; })},
+      {"A1C, and A2C from it by their sum", REAL_ROOTS[6],
+       slipIn("A1C", 1.1L, [](Handwriting& h) { h.secondFromFirst = true; })},
+      {"I3pr, and I2pr from it by the node rule", REAL_ROOTS[0],
+       slipIn("I3pr", 1.05L, [](Handwriting& h) { h.byNodeRule = true; })},
+      {"I3pr on the complex path, and I2pr from it", COMPLEX_ROOTS[0],
+       slipIn("I3pr", 1.05L, [](Handwriting& h) { h.byNodeRule = true; })},
+      {"ul(t), and i2(t) from it as ul(t)/R2", REAL_ROOTS[0],
+       slipIn("ul(t)", 1.2L, [](Handwriting& h) { h.byVoltage = true; })},
+      {"i2(0), and i1(0) as the same current", REAL_ROOTS[3], slipIn("i2(0)", 2, nullptr)},
+      {"Ulpr, and ul(t)'s forced term from it", REAL_ROOTS[0], slipIn("Ulpr", 1.05L, nullptr)},
+      {"I1pr, and I1(t)'s forced term from it", COMPLEX_ROOTS[0], slipIn("I1pr", 1.05L, nullptr)},
+      {"Afree from the derivative's equation, and the lines from it", COMPLEX_ROOTS[2],
+       slipIn("Afree", 1.1L, [](Handwriting& h) { h.secondFromFirst = true; })},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const IndependentStudent student(c.hand);
+    const SolutionCheck check =
+        checked(c.circuit, student.answerFile(student.solve(valuesOf(c.circuit))));
+    EXPECT_EQ(countsOf(check).wrong, 1) << wrongLines(check);
+    EXPECT_GT(countsOf(check).rightByOwnData, 0);
+    ASSERT_NE(firstWrong(check), nullptr);
+    EXPECT_EQ(firstWrong(check)->value->name, c.hand.slipIn);
+  }
+}
+
+// The answer file with the line of `name` changed by `change`.
+std::string withLineChanged(const std::string& answers, const std::string& name,
+                            const std::function<void(std::string&)>& change) {
+  std::string changed;
+  std::size_t start = 0;
+  while (start < answers.size()) {
+    const std::size_t end = answers.find('\n', start);
+    std::string line = answers.substr(start, end - start);
+    if (line.starts_with(name + " = ")) change(line);
+    changed += line + "\n";
+    start = end + 1;
+  }
+  return changed;
+}
+
+// What a time function's terms say besides their numbers: the exponents' rates, the
+// frequencies, sine or cosine. Each slip of them is the line's error, and named.
+TEST(HandwrittenSolutions, EachSlipOfATimeFunctionsTermsIsNamed) {
+  const auto replaced = [](std::string from, std::string to) {
+    return [=](std::string& line) {
+      const std::size_t at = line.find(from);
+      ASSERT_NE(at, std::string::npos) << line << " has no " << from;
+      line.replace(at, from.size(), to);
+    };
+  };
+  const auto everyReplaced = [](std::string from, std::string to) {
+    return [=](std::string& line) {
+      ASSERT_NE(line.find(from), std::string::npos) << line << " has no " << from;
+      for (std::size_t at = line.find(from); at != std::string::npos;
+           at = line.find(from, at + to.size())) {
+        line.replace(at, from.size(), to);
+      }
+    };
+  };
+  const auto ratesSwapped = [](std::string& line) {
+    // "A1*e^(r1t) + A2*e^(r2t)": the coefficients kept, the rates exchanged.
+    const std::size_t first = line.find("e^("), second = line.find("e^(", first + 1);
+    const std::size_t firstEnd = line.find(')', first), secondEnd = line.find(')', second);
+    const std::string a = line.substr(first, firstEnd - first),
+                      b = line.substr(second, secondEnd - second);
+    line.replace(second, b.size(), a);
+    line.replace(first, a.size(), b);
+  };
+  const struct {
+    const char* what;
+    const TestCircuit& circuit;
+    const char* line;
+    std::function<void(std::string&)> change;
+    const char* said;
+  } cases[] = {
+      {"the exponents exchanged within the line", REAL_ROOTS[0], "ul(t)", ratesSwapped,
+       "переставлены"},
+      {"a growing exponential", REAL_ROOTS[0], "i1(t)", replaced("e^(-", "e^("),
+       "экспонента растёт"},
+      {"both exponentials growing, each with its own root's size", REAL_ROOTS[0], "i3(t)",
+       everyReplaced("exp(-", "exp("), "экспонента растёт"},
+      {"a rate that is no root", REAL_ROOTS[0], "i3(t)", replaced("exp(-114.9*t)", "exp(-120*t)"),
+       "не равен P1"},
+      {"a cosine with the sine's phase", REAL_ROOTS[0], "Uc(t)", replaced("sin(314t", "cos(314t"),
+       "cos вместо sin"},
+      {"the frequency in hertz", REAL_ROOTS[0], "I2(t)", replaced("sin(314t", "sin(50t"), "герцы"},
+      {"the free frequency taken for w", COMPLEX_ROOTS[0], "i3(t)",
+       replaced("sin(287.5t", "sin(314t"), "не равна wсв"},
+      {"a damped sinusoid's growing exponential", COMPLEX_ROOTS[0], "Uc(t)",
+       replaced("e^(-90.91t)", "e^(90.91t)"), "экспонента растёт"},
+  };
+  Handwriting hand = carriedAt(4, 2);
+  hand.line = Handwriting::Line::Rates;
+  const IndependentStudent student(hand);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string answers =
+        withLineChanged(student.answerFile(student.solve(valuesOf(c.circuit))), c.line, c.change);
+    const SolutionCheck check = checked(c.circuit, answers);
+    EXPECT_EQ(countsOf(check).wrong, 1) << wrongLines(check) << answers;
+    ASSERT_NE(firstWrong(check), nullptr);
+    EXPECT_EQ(firstWrong(check)->value->name, c.line);
+    std::string slips;
+    for (const std::string& slip : firstWrong(check)->slips) slips += slip + "; ";
+    EXPECT_NE(slips.find(c.said), std::string::npos) << slips;
+  }
+}
+
+// Roots of the other kind than the circuit's: an error of the discriminant, counted once (the
+// roots follow from it), and the values of the other kind of solution named, not judged.
+TEST(HandwrittenSolutions, ASolutionOfTheOtherKindIsOneErrorAndItsValuesAreNamed) {
+  const IndependentStudent student(carriedAt(4, 2));
+  const TestCircuit& real = REAL_ROOTS[0];
+  const CircuitValues c = valuesOf(real);
+  // A discriminant with the wrong sign, and the complex roots it gives.
+  const Real a = c.L * c.C * (c.R1 + c.R2), b = c.C * c.R1 * c.R2 + c.L, D = -0.0201L;
+  std::vector<StudentValue> values = student.solve(c);
+  for (StudentValue& value : values) {
+    if (value.name == "D") value.numbers[0] = D;
+  }
+  std::string answers = student.answerFile(values);
+  const Real re = -b / (2 * a), im = std::sqrt(-D) / (2 * a);
+  answers = withLineChanged(answers, "P1", [&](std::string& line) {
+    line = "P1 = " + student.textOf({"P1", StudentValue::Kind::Root, {re, im}});
+  });
+  answers = withLineChanged(answers, "P2", [&](std::string& line) {
+    line = "P2 = " + student.textOf({"P2", StudentValue::Kind::Root, {re, -im}});
+  });
+  answers += "eqL = 53.2 = -9.09 + 28.7*ctg(fi)\n";
+  answers = withLineChanged(answers, "i3(t)", [](std::string& line) {
+    line = "i3(t) = -4.48*e^(-275t)*sin(354t + 24.7) + 8.75*sin(wt + 14.3)";
+  });
+  const SolutionCheck check = checked(real, answers);
+  EXPECT_EQ(countsOf(check).wrong, 1) << wrongLines(check);
+  ASSERT_NE(firstWrong(check), nullptr);
+  EXPECT_EQ(firstWrong(check)->value->name, "D");
+  std::vector<std::string> otherKind;
+  for (const OtherKindLine& line : check.otherKind) otherKind.push_back(line.name);
+  EXPECT_EQ(otherKind, (std::vector<std::string>{"i3(t)", "eqL"}));
+  EXPECT_FALSE(everythingRight(check));
+  const std::string text = testing::joinedCheck(checkSectionText(check));
+  EXPECT_NE(text.find("при D < 0 корни были бы комплексными"), std::string::npos) << text;
+  EXPECT_NE(text.find("Не проверены — это решение с комплексными корнями"), std::string::npos);
+  EXPECT_NE(text.find("не проверено: 2."), std::string::npos) << text;
+
+  // A complex root given on its own where the roots are real is that root's error.
+  const SolutionCheck alone = checked(real, "P1 = -275+j354\nP2 = -435.1\n");
+  ASSERT_EQ(alone.verdicts.size(), 2u);
+  EXPECT_EQ(alone.verdicts[0].verdict, Verdict::Wrong);
+  EXPECT_NE(alone.verdicts[0].slips.front().find("корни этой цепи действительные"),
+            std::string::npos);
+  EXPECT_EQ(alone.verdicts[1].verdict, Verdict::Right);
+  EXPECT_TRUE(alone.unread.empty());
+}
+
 TEST(HandwrittenSolutions, OneEarlyMistakeCarriedThroughIsOneError) {
   for (const TestCircuit& circuit :
        {REAL_ROOTS[0], COMPLEX_ROOTS[0], REAL_ROOTS[3], COMPLEX_ROOTS[2]}) {
@@ -211,7 +455,7 @@ TEST(HandwrittenSolutions, OneEarlyMistakeCarriedThroughIsOneError) {
     EXPECT_EQ(firstWrong(check)->value->name, "Zab");
     // Everything from Zab on is the student's own data carried through.
     EXPECT_GT(counts.rightByOwnData, 15);
-    const std::string text = checkSectionText(check);
+    const std::string text = testing::joinedCheck(checkSectionText(check));
     EXPECT_NE(text.find("Первая ошибка по ходу решения: Zab"), std::string::npos);
     EXPECT_NE(text.find("ошибок 1."), std::string::npos) << text;
     EXPECT_NE(text.find("ошибкой считается только место, где она появилась"), std::string::npos);
@@ -247,7 +491,8 @@ TEST(HandwrittenSolutions, RootsNamedTheOtherWayRoundAreRightOnlyThroughout) {
   const SolutionCheck throughout = checked(circuit, swapped(true));
   EXPECT_TRUE(everythingRight(throughout)) << wrongLines(throughout);
   EXPECT_TRUE(throughout.rootsNamedTheOtherWay);
-  EXPECT_NE(checkSectionText(throughout).find("названы наоборот"), std::string::npos);
+  EXPECT_NE(testing::joinedCheck(checkSectionText(throughout)).find("названы наоборот"),
+            std::string::npos);
 
   const SolutionCheck rootsAlone = checked(circuit, swapped(false));
   EXPECT_FALSE(rootsAlone.rootsNamedTheOtherWay);
@@ -264,15 +509,15 @@ TEST(HandwrittenSolutions, TheToleranceDecidesWhatIsRightAgainstTheExactSolution
   for (const TestCircuit& circuit : {REAL_ROOTS[0], COMPLEX_ROOTS[0]}) {
     SCOPED_TRACE(circuit.why);
     const CircuitValues values = valuesOf(circuit);
-    // Three digits carried on drift from the exact values by more than 0.1 %: at that
-    // tolerance fewer values are right outright, the rest right only by the student's own
-    // numbers, each step of which was done right.
+    // Three digits carried on drift from the exact values by more than 0.1 %, but each step
+    // is done right from right values: every value is right, and none only by the student's
+    // own data, since no earlier value of theirs is wrong.
     const std::string rounded = threeDigits.answerFile(threeDigits.solve(values));
-    const SolutionCheck strict = checked(circuit, rounded, tolerance("0.1"));
-    const SolutionCheck usual = checked(circuit, rounded);
-    EXPECT_TRUE(everythingRight(strict)) << wrongLines(strict);
-    EXPECT_LT(countsOf(strict).right, countsOf(usual).right);
-    EXPECT_GT(countsOf(strict).rightByOwnData, countsOf(usual).rightByOwnData);
+    for (const char* percent : {"0.1", "1"}) {
+      const SolutionCheck carried = checked(circuit, rounded, tolerance(percent));
+      EXPECT_TRUE(everythingRight(carried)) << percent << "\n" << wrongLines(carried);
+      EXPECT_EQ(countsOf(carried).rightByOwnData, 0) << percent;
+    }
     // Ten digits are right outright, even with no tolerance but their own digits.
     for (const char* percent : {"0.1", "0"}) {
       const SolutionCheck exact =

@@ -40,11 +40,20 @@ function linuxCheck(values, answers, tolerance) {
   }
 }
 
+// The check's lines as the page lists them: a line the program broke to fit a console, which
+// goes on indented, is one item with the line before it.
 function checkLines(report) {
   const text = report.toString('utf8');
-  return text.slice(text.indexOf(CHECK_HEADING) + CHECK_HEADING.length)
-      .split('\r\n')
-      .filter((line) => line !== '');
+  const items = [];
+  for (const line of text.slice(text.indexOf(CHECK_HEADING) + CHECK_HEADING.length).split('\r\n')) {
+    if (line === '') continue;
+    if (items.length > 0 && line.startsWith(' ')) {
+      items[items.length - 1] += ` ${line.trimStart()}`;
+    } else {
+      items.push(line);
+    }
+  }
+  return items;
 }
 
 const cases = [
@@ -80,6 +89,14 @@ const cases = [
     wrong: [],
   },
   {
+    name: 'the real example, a phasor in the exponential form, a line unread in the tally',
+    values: REAL_ROOTS_VALUES,
+    answers: 'Ucpr = 29.2*e^(-j58.3°)\nUlpr = 28.3*exp(j*104)\nX = 1\n',
+    status: 1,
+    wrong: ['Ulpr'],
+    right: ['Ucpr'],
+  },
+  {
     name: 'the real example with slips: a sign, the roots swapped, a phase off by 180',
     values: REAL_ROOTS_VALUES,
     answers: '# my solution\nP1 = -435.078\nP2 = -114.922\nI2pr = 2.748 -75.716\nA1L = 3.443\n' +
@@ -88,7 +105,7 @@ const cases = [
     wrong: ['P1', 'P2', 'I2pr', 'A1L'],
   },
   {
-    name: 'the complex example, an angle in radians and a line unread',
+    name: 'the complex example, an angle in radians and a line of the other kind of roots',
     values: COMPLEX_ROOTS_VALUES,
     answers: 'D = -0.4\nP1 = -90.909+j287.48\nfiL = 0.438\nAfree = -4.4398\nA1L = 1\n',
     status: 1,

@@ -189,7 +189,7 @@ TEST(CommandLine, TheTablesStepSpanAndColumns) {
     std::optional<DecimalTime> step = {}, span = {};
     std::vector<CsvColumn> columns = {};
   } cases[] = {
-      {"the issue's table: 0.1 ms to 50 ms, three columns",
+      {"a short table: 0.1 ms to 50 ms, three columns",
        {"--csv", "t.csv", "--csv-step", "1e-4", "--csv-span=0.05", "--csv-columns", "t,i1,uc"},
        false,
        nullptr,

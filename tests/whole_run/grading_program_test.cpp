@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "grading/answer_file.h"
+#include "tests/support/check_lines.h"
 #include "tests/support/file_text.h"
 #include "tests/support/program_run.h"
 
@@ -90,13 +91,13 @@ TEST(CheckOption, LeavesTheReportAsItIsAndEndsWithTheStatusOfTheVerdict) {
        real,
        "I1pr = 9.45*ej31.716\n",
        0,
-       "допуск 5 %",
+       "Допуск 5 %:",
        {"--tolerance", "5"}},
       {"the tolerance with a decimal comma",
        real,
        "I1pr = 9.45*ej31.716\n",
        0,
-       "допуск 3,5 %",
+       "Допуск 3,5 %:",
        {"--tolerance=3,5"}},
       {"the run stops: the stop's status, and what was not judged",
        TRANSCRIPTS / "real_roots_zero_source.keys", "D = 0.004\nA1L = 0\nI2(t) = 0 0 0 0\n", 207,
@@ -114,7 +115,8 @@ TEST(CheckOption, LeavesTheReportAsItIsAndEndsWithTheStatusOfTheVerdict) {
     if (c.keys == real) {
       EXPECT_EQ(run.output.substr(0, section), report);
     }
-    EXPECT_NE(run.output.find(c.said, section), std::string::npos) << run.output.substr(section);
+    EXPECT_NE(testing::joinedCheck(run.output.substr(section)).find(c.said), std::string::npos)
+        << run.output.substr(section);
   }
   // Answers that cannot be read stop the run before its dialogue.
   const ProgramRun missing = runProgram(work, {"--check", "nowhere.txt"}, real);
@@ -123,6 +125,15 @@ TEST(CheckOption, LeavesTheReportAsItIsAndEndsWithTheStatusOfTheVerdict) {
   EXPECT_NE(missing.error.find("«nowhere.txt» не прочитаны: нет такого файла"), std::string::npos);
   const ProgramRun folder = runProgram(work, {"--check=."}, real);
   EXPECT_EQ(folder.status, 66);
+  // Saved by an old editor in Windows-1251: named so, and its bytes never echoed.
+  writeFile(work / "cp1251.txt", "ul\xF1\xE2(0) = -1.6 # \xF0\xE5\xF8\xE5\xED\xE8\xE5\n");
+  const ProgramRun codePage = runProgram(work, {"--check", "cp1251.txt"}, real);
+  EXPECT_EQ(codePage.status, 66);
+  EXPECT_EQ(codePage.output, "");
+  EXPECT_NE(codePage.error.find("«cp1251.txt» не прочитаны: файл не в UTF-8: похоже, в кодировке "
+                                "Windows-1251; сохраните его в UTF-8"),
+            std::string::npos)
+      << codePage.error;
   // Answers up to the largest file are checked, a line unread for each of its lines at the
   // most; one byte more is refused, as the page refuses it.
   std::string largest;
@@ -168,18 +179,19 @@ TEST(CheckOption, ReadsWhatStudentsSaveAndEchoesNothingATerminalObeys) {
       {"a raw CSI byte, as in a single-byte code page",
        "P1\x9B"
        "2J = 1\n",
-       1, "Строка 1 не прочитана: в строке байты не UTF-8"},
+       66, "файл не в UTF-8"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
     writeFile(work / "answers.txt", c.answers);
     const ProgramRun run = runProgram(work, {"--check", "answers.txt"}, real);
     EXPECT_EQ(run.status, c.status) << run.error;
-    EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+    // A file refused whole is named on standard error, a line on the check's.
+    EXPECT_NE((run.output + run.error).find(c.said), std::string::npos) << run.output;
     for (const std::string_view raw : {"\xC2\x9B", "\xC2\x9D", "\xC2\x9C",
                                        "\x9B"
                                        "2J"}) {
-      EXPECT_EQ(run.output.find(raw), std::string::npos) << "a control echoed";
+      EXPECT_EQ((run.output + run.error).find(raw), std::string::npos) << "a control echoed";
     }
   }
   const ProgramRun nothing = runProgram(work, {"--check", "/dev/null"}, real);
@@ -367,14 +379,24 @@ TEST(AnswersOption, ChecksEachStudentsFileBesideTheirReportAndMarksTheGroup) {
   } students[] = {
       {"Иванов", realKeys, "D = 0,004\nP1 = -114.92\nI1pr = 9.17*ej31.7\nA1 = \u22123.443\n",
        "Иванов.txt", "4;0;0;;0;0;всё верно"},
-      {"Петрова", complexKeys, "Zab = 29.958*ej75.6\nZvx = 17.68*ej-9.2\nfiL = 25.09\nA = 5\n",
-       "Петрова.txt", "1;1;1;Zab;1;1;есть ошибки"},
+      // "A" is the report's label of Afree; X names nothing.
+      {"Петрова", complexKeys,
+       "Zab = 29.958*ej75.6\nZvx = 17.68*ej-9.2\nfiL = 25.09\nA = 5\nX = 5\n", "Петрова.txt",
+       "1;1;2;Zab;1;1;есть ошибки"},
       {"Сидоров", realKeys, nullptr, "Сидоров.txt", ";;;;;;нет файла ответов"},
       {"Кузнецов", realKeys, nullptr, "Кузнецов.txt",
        ";;;;;66;файл ответов не прочитан: это папка"},
       {"7", stoppingKeys, "D = 0.01\nP1 = -3\n", "7.txt",
        "1;0;0;;0;200;расчёт остановлен (код 200)"},
+      {"Ёлкин Пётр", realKeys, nullptr, "Ёлкин Пётр.txt", ";;;;;;нет файла ответов"},
   };
+  // Files that are no variant's: one like Ёлкин's with е for ё, one like Сидоров's with its
+  // ending twice, one like nobody's; none of them is taken for a student's.
+  writeFile(work / "answers" / "Елкин Петр.txt", "D = 0.004\n");
+  writeFile(work / "answers" / "Сидоров.txt.txt", "D = 0.004\n");
+  writeFile(work / "answers" / "notes.md", "the group's notes\n");
+  // A check left by an earlier run, whose student now has no answer file.
+  writeFile(work / "key" / "Сидоров.check.txt", "Итог: верно 30, ошибок 0.\r\n");
   std::string table = "Вариант;L;C;R1;R2;A;B\r\n";
   for (const auto& student : students) {
     table += student.name;
@@ -388,15 +410,20 @@ TEST(AnswersOption, ChecksEachStudentsFileBesideTheirReportAndMarksTheGroup) {
   const ProgramRun key =
       runProgram(work, {"--key", "group.csv", "--key-dir", "key", "--answers", "answers"});
   ASSERT_EQ(key.status, 0) << key.error;
-  EXPECT_NE(key.output.find("записаны отчёты 5 вариантов, проверки 3 файлов ответов из "
-                            "«answers», key.csv и marks.csv; без проверки (нет файла ответов или "
-                            "он не прочитан): 2"),
-            std::string::npos)
+  EXPECT_NE(
+      key.output.find("записаны отчёты 6 вариантов, проверки 3 файлов ответов из "
+                      "«answers», key.csv и marks.csv; без проверки (нет файла ответов или "
+                      "он не прочитан): 3; расчёт остановлен в вариантах: 1 (их код — в "
+                      "key.csv); не относятся ни к одному варианту (они и в "
+                      "marks.csv): «notes.md», «Елкин Петр.txt» (похоже на «Ёлкин Пётр.txt»), "
+                      "«Сидоров.txt.txt» (похоже на «Сидоров.txt»)"),
+      std::string::npos)
       << key.output;
-  EXPECT_EQ(filesIn(work / "key"),
-            (std::vector<std::string>{"7.check.txt", "7.txt", "key.csv", "marks.csv",
-                                      "Иванов.check.txt", "Иванов.txt", "Кузнецов.txt",
-                                      "Петрова.check.txt", "Петрова.txt", "Сидоров.txt"}));
+  EXPECT_EQ(
+      filesIn(work / "key"),
+      (std::vector<std::string>{"7.check.txt", "7.txt", "key.csv", "marks.csv", "Ёлкин Пётр.txt",
+                                "Иванов.check.txt", "Иванов.txt", "Кузнецов.txt",
+                                "Петрова.check.txt", "Петрова.txt", "Сидоров.txt"}));
 
   // Each check is the section that --check gives the same answers after a single run.
   for (const auto& student : students) {
@@ -415,7 +442,18 @@ TEST(AnswersOption, ChecksEachStudentsFileBesideTheirReportAndMarksTheGroup) {
     const std::size_t section = single.output.find("--------Проверка решения--------");
     ASSERT_NE(section, std::string::npos);
     const std::string check = file.substr(0, file.size() - 4) + ".check.txt";
-    EXPECT_EQ(readFile(work / "key" / check), single.output.substr(section));
+    // Whose answers and which circuit, then the very section.
+    std::string circuit;
+    const char* const NAMES[] = {"L", "C", "R1", "R2", "A", "B"};
+    const char* const UNITS[] = {" Гн", " Ф", " Ом", " Ом", " В", "°"};
+    for (int k = 0; k < 6; ++k) {
+      std::string cell = student.cells[k];
+      std::replace(cell.begin(), cell.end(), ',', '.');
+      circuit += (k == 0 ? "" : ", ") + std::string(NAMES[k]) + " = " + cell + UNITS[k];
+    }
+    EXPECT_EQ(readFile(work / "key" / check), "Вариант «" + std::string(student.name) +
+                                                  "», файл ответов «" + file + "»\r\n" + circuit +
+                                                  "\r\n" + single.output.substr(section));
   }
 
   std::string marks =
@@ -424,6 +462,12 @@ TEST(AnswersOption, ChecksEachStudentsFileBesideTheirReportAndMarksTheGroup) {
   for (const auto& student : students) {
     marks += std::string(student.name) + ";" + student.file + ";" + student.mark + "\r\n";
   }
+  marks +=
+      ";notes.md;;;;;;;файл не относится ни к одному варианту\r\n"
+      ";Елкин Петр.txt;;;;;;;файл не относится ни к одному варианту, похоже на «Ёлкин Пётр.txt» "
+      "(вариант «Ёлкин Пётр»), но имя должно совпадать\r\n"
+      ";Сидоров.txt.txt;;;;;;;файл не относится ни к одному варианту, похоже на «Сидоров.txt» "
+      "(вариант «Сидоров»), но имя должно совпадать\r\n";
   EXPECT_EQ(readFile(work / "key" / "marks.csv"), marks);
 
   // The spreadsheet set up for English, and a tolerance that lets Petrova's Zab pass.
@@ -434,9 +478,38 @@ TEST(AnswersOption, ChecksEachStudentsFileBesideTheirReportAndMarksTheGroup) {
                         "--csv-locale", "en", "--tolerance", "5"});
   ASSERT_EQ(english.status, 0) << english.error;
   const std::string englishMarks = readFile(work / "key" / "marks.csv");
-  EXPECT_NE(englishMarks.find("\r\nПетрова,Петрова.txt,3,0,0,,1,1,есть непрочитанные строки\r\n"),
+  EXPECT_NE(englishMarks.find("\r\nПетрова,Петрова.txt,3,0,1,Afree,1,1,есть ошибки\r\n"),
             std::string::npos)
       << englishMarks;
+
+  // The key again without the answers: no check or marks of the run before stays beside it.
+  const ProgramRun plain = runProgram(work, {"--key", "group.csv", "--key-dir", "key"});
+  ASSERT_EQ(plain.status, 0) << plain.error;
+  for (const std::string& name : filesIn(work / "key")) {
+    EXPECT_FALSE(name.ends_with(".check.txt") || name == "marks.csv") << name;
+  }
+}
+
+// Without answers, a check of an earlier run goes from beside its student's report, but a file
+// of the check's name that is another variant's report ("Иванов.check") stays.
+TEST(KeyOption, RemovesAnEarlierCheckButNeverAReportOfItsName) {
+  const fs::path work = workFolder("key-earlier-check");
+  writeFile(work / "group.csv",
+            "Вариант;L;C;R1;R2;A;B\nИванов;0,01;0,001;10;10;100;30\n"
+            "Петров;0,01;0,001;10;10;100;30\n");
+  fs::create_directory(work / "key");
+  writeFile(work / "key" / "Петров.check.txt",
+            "Вариант «Петров», файл ответов «Петров.txt»\r\nL = 0.01 Гн\r\n");
+  ASSERT_EQ(runProgram(work, {"--key", "group.csv", "--key-dir", "key"}).status, 0);
+  EXPECT_FALSE(fs::exists(work / "key" / "Петров.check.txt"));
+
+  writeFile(work / "group.csv",
+            "Вариант;L;C;R1;R2;A;B\nИванов.check;0,01;0,001;10;10;100;30\n"
+            "Иванов;0,01;0,001;10;10;100;30\n");
+  const ProgramRun key = runProgram(work, {"--key", "group.csv", "--key-dir", "key"});
+  ASSERT_EQ(key.status, 0) << key.error;
+  EXPECT_NE(readFile(work / "key" / "Иванов.check.txt").find("Программа расчёта"),
+            std::string::npos);
 }
 
 TEST(KeyOption, RefusesBadTablesAndFoldersAndWritesNothing) {
