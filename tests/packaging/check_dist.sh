@@ -212,8 +212,8 @@ grep -q "toe-transient $version" "$scratch/$name/README.txt" || fail "README.txt
 for language in ru en; do
   manual=$(sed '1s/^\xEF\xBB\xBF//; s/\r$//' "$scratch/$name/MANUAL-$language.txt")
   heading=SYNOPSIS && [ $language = ru ] && heading=ОБЗОР
-  grep -q "^TOE-TRANSIENT(1)" <<<"$manual" && grep -q "^$heading" <<<"$manual" &&
-    grep -q -- '--key-dir' <<<"$manual" && grep -q "^toe-transient $version " <<<"$manual" ||
+  { grep -q "^TOE-TRANSIENT(1)" <<<"$manual" && grep -q "^$heading" <<<"$manual" &&
+    grep -q -- '--key-dir' <<<"$manual" && grep -q "^toe-transient $version " <<<"$manual"; } ||
     fail "MANUAL-$language.txt is not the manual page of $version"
   ! grep -q $'\b' <<<"$manual" || fail "MANUAL-$language.txt keeps a terminal's overstrikes"
 done
@@ -264,17 +264,17 @@ manifest=packaging/source-archive.sha256
 { read -r recorded && read -r recorded_time && IFS= read -r described; } \
   <"$tree/packaging/source-commit"
 head=$(git -C "$source" rev-parse HEAD)
-[ "$recorded" = "$head" ] && [ "$recorded_time" = "$(git -C "$source" log -1 --format=%ct)" ] &&
-  [ "$described" = "$(git -C "$source" describe --abbrev=12 HEAD 2>/dev/null)" ] ||
+{ [ "$recorded" = "$head" ] && [ "$recorded_time" = "$(git -C "$source" log -1 --format=%ct)" ] &&
+  [ "$described" = "$(git -C "$source" describe --abbrev=12 HEAD 2>/dev/null)" ]; } ||
   fail "the source archive records \"$recorded $recorded_time $described\", not $head, its time" \
     "and its tag's name"
 named=$(git -C "$source" describe --always --abbrev=12 HEAD)
 diff <(git -C "$source" ls-tree -r --name-only HEAD | LC_ALL=C sort) \
   <(cd "$tree" && find . -type f | sed 's|^\./||' | grep -vxF "$manifest" | LC_ALL=C sort) ||
   fail "the source archive's files (>) are not the commit's (<)"
-(cd "$tree" && sha256sum --quiet --strict -c "$manifest") &&
+{ (cd "$tree" && sha256sum --quiet --strict -c "$manifest") &&
   [ "$(awk '{ print substr($0, 67) }' "$tree/$manifest" | LC_ALL=C sort)" = \
-    "$(cd "$tree" && find . -type f | sed 's|^\./||' | grep -vxF "$manifest" | LC_ALL=C sort)" ] ||
+    "$(cd "$tree" && find . -type f | sed 's|^\./||' | grep -vxF "$manifest" | LC_ALL=C sort)" ]; } ||
   fail "$manifest does not list each file of the source archive with its checksum"
 named_commit() {  # TREE
   (cd "$scratch" && cmake -DSOURCE_DIR="$1" -DVERSION="$version" -DHEADER="$scratch/build_version.h" \
@@ -318,9 +318,11 @@ for build in linux-x86_64 linux-aarch64; do
   fi
   dsc=glibc_${from_version#*:}.dsc
   if [ -f "$scratch/$name/$dsc" ]; then
-    (cd "$scratch/$name" && dsc_files "$dsc" | sha256sum --quiet --strict -c -) &&
-      pass "$name.tar holds $dsc, the source of $build's C library ($package), whole" ||
+    if (cd "$scratch/$name" && dsc_files "$dsc" | sha256sum --quiet --strict -c -); then
+      pass "$name.tar holds $dsc, the source of $build's C library ($package), whole"
+    else
       fail "a file of $dsc in $name.tar is missing or does not match the .dsc's checksum"
+    fi
     expected="$expected"$'\n'"$dsc"$'\n'"$(dsc_files "$scratch/$name/$dsc" | awk '{ print $2 }')"
   else
     fail "$name.tar lacks $dsc, the source of $build's C library ($package from glibc $from_version)"
