@@ -173,9 +173,9 @@
         STOPPED_BY_BUTTON :
         EXIT_STATUS_WORDS.get(status) ?? 'Программа завершилась';
     const missing = status === FILES_NOT_WRITTEN ? unbuilt(notWritten) : '';
-    let text = missing === '' ? `${words} (код ${status}).` :
+    const where = stoppedAt === null ? '' : ` при чтении ${InputsForm.label(form, stoppedAt)}`;
+    let text = missing === '' ? `${words}${where} (код ${status}).` :
                                 `Расчёт завершён, но ${missing} (код ${status}).`;
-    if (stoppedAt !== null) text += ` Значение ${InputsForm.label(form, stoppedAt)}.`;
     const labels = zeros.map((name) => InputsForm.label(form, name));
     if (labels.length === 1) text += ` Значение ${labels[0]} равно нулю.`;
     if (labels.length > 1) text += ` Значения ${labels.join(' и ')} равны нулю.`;
@@ -199,7 +199,10 @@
       graph: graph && new Blob([graph], {type: 'image/svg+xml'}),
       link: ranWith === null ? null : InputsForm.linkTo(ranWith),
     };
+    // A run typed at the terminal is the circuit now: the fields follow it, so that the next
+    // «Рассчитать» does not silently run the one before.
     if (ended.fromForm === null && ranWith !== null) {
+      InputsForm.fill(form, ranWith);
       InputsForm.store(ranWith);
       keepInAddress(ranWith);
       drawSchematic(ranWith);
