@@ -27,6 +27,8 @@
   const FILES_NOT_WRITTEN = 73;
   const STOPPED_BY_BUTTON = 'Расчёт прерван кнопкой «Остановить»';
   const DECIMAL_POINT = 'Десятичный знак — точка: 0.01, 1e-3.';
+  const CHECK_NOT_RUN =
+      'Решение не проверено: прежняя проверка убрана, а новая не начата — см. «Проверить своё решение».';
   // The stops that a typed value itself brings about, before the solution begins: a text that
   // is not a number, and a number too large to store.
   const VALUE_STOPS = new Map([
@@ -388,9 +390,15 @@
     formRuns = formRuns.then(() => runFromForm(answers, tolerance))
                    .catch((failure) => console.error(failure));
   };
+  // A refused check takes the last check's verdicts away, and with them the last run's word on
+  // them, which would now speak of verdicts no longer shown.
   byId('check-solution').addEventListener('click', () => {
     const asked = checkPanel.ask();
-    if (asked !== null) queueFormRun(asked.answers, asked.tolerance);
+    if (asked !== null) {
+      queueFormRun(asked.answers, asked.tolerance);
+    } else if (current?.checking && current.run.finished) {
+      exitStatus.textContent = CHECK_NOT_RUN;
+    }
   });
   form.addEventListener('submit', (event) => {
     event.preventDefault();
