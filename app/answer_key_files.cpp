@@ -9,10 +9,12 @@
 #include "app/native_files.h"
 #include "app/shown_name.h"
 #include "app/whole_file.h"
+#include "app/write_failure.h"
 #include "console/break_key.h"
 #include "dialogue/dialogue_flow.h"
 #include "grading/answer_key.h"
 #include "grading/check_text.h"
+#include "grading/counted_noun.h"
 #include "grading/report_file_name.h"
 #include "grading/text_encoding_guess.h"
 
@@ -24,6 +26,10 @@ namespace {
 constexpr std::size_t LARGEST_VARIANT_TABLE = std::size_t{64} << 20;
 
 constexpr std::string_view KEY_TABLE_NAME = "key.csv", MARKS_TABLE_NAME = "marks.csv";
+// "отчёты 1 варианта", "проверки 3 файлов ответов", "и ещё 2 строки".
+constexpr RussianNoun OF_VARIANTS{"варианта", "вариантов", "вариантов"};
+constexpr RussianNoun OF_ANSWER_FILES{"файла ответов", "файлов ответов", "файлов ответов"};
+constexpr RussianNoun ROWS_WRONG{"строка с ошибками", "строки с ошибками", "строк с ошибками"};
 // How many of the answers' stray files the run's message names; marks.csv has them all.
 constexpr std::size_t STRAYS_LISTED = 20;
 const std::string PREFIX = "toe-transient: ";
@@ -119,9 +125,8 @@ bool AnswerKeyRun::tableRefused(const VariantTable& table) {
     outcome_.messages.push_back(PREFIX + shownName(line_.keyPath) + ", " + shownName(problem));
   }
   if (table.problemCount() > table.problems().size()) {
-    outcome_.messages.push_back(PREFIX + "и ещё " +
-                                std::to_string(table.problemCount() - table.problems().size()) +
-                                " строк с ошибками");
+    outcome_.messages.push_back(
+        PREFIX + "и ещё " + counted(table.problemCount() - table.problems().size(), ROWS_WRONG));
   }
   return refused(ExitStatus::VariantsBad, "ничего не записано: исправьте таблицу");
 }
@@ -364,9 +369,9 @@ void AnswerKeyRun::unfinished(const std::string& why) {
 
 std::string AnswerKeyRun::summary() const {
   std::string text = PREFIX + "в " + inGuillemets(line_.keyDir) + " записаны отчёты " +
-                     std::to_string(runsDone_) + " вариантов";
+                     counted(runsDone_, OF_VARIANTS);
   if (marking_) {
-    text += ", проверки " + std::to_string(checked_) + " файлов ответов из " +
+    text += ", проверки " + counted(checked_, OF_ANSWER_FILES) + " из " +
             inGuillemets(line_.answersDir) + ", " + std::string(KEY_TABLE_NAME) + " и " +
             std::string(MARKS_TABLE_NAME);
     if (checked_ < runsDone_) {
@@ -404,7 +409,7 @@ AnswerKeyOutcome AnswerKeyRun::run() {
   files.reservedNames = {std::string(UNFINISHED_KEY_NAME)};
   const VariantTable table(std::move(bytes), files);
   if (tableRefused(table) || foldersRefused()) return outcome_;
-  if (marking_ && sameFile(line_.keyDir, line_.answersDir)) {
+  if (marking_ && sameFolder(line_.keyDir, line_.answersDir)) {
     return usageRefused("«--answers» и «--key-dir» называют одну папку " +
                         inGuillemets(line_.keyDir) +
                         ": отчёты легли бы на файлы ответов с теми же именами");
@@ -452,12 +457,12 @@ AnswerKeyOutcome AnswerKeyRun::run() {
   marksTable_.reset();
   if (interrupted_) {
     outcome_.status = statusCode(ExitStatus::BreakKey);
-    outcome_.messages.push_back(PREFIX + "прервано клавишей Ctrl-C");
+    outcome_.messages.push_back(PREFIX + interruptedReason());
   }
   if (!written) {
     outcome_.messages.push_back(
         PREFIX + "ключ в " + inGuillemets(line_.keyDir) + " не закончен: записаны отчёты " +
-        std::to_string(runsDone_) + " вариантов из " + std::to_string(variants_) + ", " +
+        counted(runsDone_, OF_VARIANTS) + " из " + std::to_string(variants_) + ", " +
         std::string(KEY_TABLE_NAME) + (marking_ ? " и " + std::string(MARKS_TABLE_NAME) : "") +
         " нет, об этом говорит файл " + inGuillemets(UNFINISHED_KEY_NAME) +
         "; запустите ключ ещё раз");

@@ -14,13 +14,13 @@ namespace toe {
 // write.
 inline constexpr std::string_view STANDARD_INPUT_NAME = "-";
 
-// Why a file is not read when it is not there, and when the break key (Ctrl-C) was pressed
-// while it was waited for: a FIFO with no writer yet, a pipe that gives nothing.
+// Why a file is not read when it is not there. The break key pressed while it was waited for
+// (a pipe that gives nothing) gives interruptedReason().
 inline constexpr std::string_view NO_SUCH_FILE = "нет такого файла";
-inline constexpr std::string_view READ_INTERRUPTED = "прервано клавишей Ctrl-C";
 
 // The text of `path` ("-": standard input) in `text`; nothing on success, else why not, in
-// Russian (NO_SUCH_FILE, READ_INTERRUPTED, "это папка", "файл больше 64 МБ", "файл больше 16 КБ").
+// Russian (NO_SUCH_FILE, interruptedReason(), "это папка", "файл больше 64 МБ", "файл больше 16
+// КБ").
 std::optional<std::string> readInputFile(const std::string& path, std::size_t largest,
                                          std::string& text);
 

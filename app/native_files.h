@@ -30,4 +30,13 @@ std::optional<bool> namesFolder(const std::string& path);
 // with errno set, when it cannot be listed.
 std::optional<std::vector<std::string>> filesInFolder(const std::string& path);
 
+// Whether the two folders are one, by the system's identity of each (links followed): a link
+// to a folder, or another spelling of its path, is that folder.
+bool sameFolder(const std::string& a, const std::string& b);
+
+// Whether reading `path` reads standard input itself (/dev/stdin, /proc/self/fd/0, or the
+// name of the file or pipe that standard input comes from), which gives the dialogue its keys.
+// A device that gives no keys (/dev/null) is not counted.
+bool readsStandardInput(const std::string& path);
+
 }  // namespace toe

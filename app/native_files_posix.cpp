@@ -69,4 +69,19 @@ std::optional<std::vector<std::string>> filesInFolder(const std::string& path) {
   return names;
 }
 
+bool sameFolder(const std::string& a, const std::string& b) {
+  struct stat first {
+  }, second{};
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && S_ISDIR(first.st_mode) &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+bool readsStandardInput(const std::string& path) {
+  struct stat named {
+  }, input{};
+  if (stat(path.c_str(), &named) != 0 || fstat(STDIN_FILENO, &input) != 0) return false;
+  if (named.st_dev != input.st_dev || named.st_ino != input.st_ino) return false;
+  return !S_ISCHR(input.st_mode) || isatty(STDIN_FILENO);
+}
+
 }  // namespace toe

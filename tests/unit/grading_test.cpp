@@ -12,6 +12,7 @@
 #include "grading/answer_file.h"
 #include "grading/answer_key.h"
 #include "grading/check_text.h"
+#include "grading/counted_noun.h"
 #include "grading/printed_values.h"
 #include "grading/report_file_name.h"
 #include "grading/solution_check.h"
@@ -964,7 +965,12 @@ TEST(VariantTable, ReadsBothDialectsAndNamesBadRowsByTheirRow) {
       "a\xFF"
       "b;0,1;0,001;10;10;100;30\n"
       "Семёнов;0,1;0,001;10;10;100;30\n"
-      "Семе\xCC\x88нов;0,1;0,001;10;10;100;30\n",
+      "Семе\xCC\x88нов;0,1;0,001;10;10;100;30\n"
+      "Иванов\u202Etxt.exe;0,1;0,001;10;10;100;30\n"
+      "Петр\u200Bов;0,1;0,001;10;10;100;30\n"
+      "Сидо\uFEFFров;0,1;0,001;10;10;100;30\n"
+      "\u2066Орлов\u2069;0,1;0,001;10;10;100;30\n"
+      "Кузне\u200Dцов;0,1;0,001;10;10;100;30\n",
       {});
   const std::vector<std::string> expected = {
       "строка 2: нужно 7 полей", "строка 3: не число: C «x»",
@@ -977,12 +983,34 @@ TEST(VariantTable, ReadsBothDialectsAndNamesBadRowsByTheirRow) {
       "строка 13: в имени варианта управляющий символ",  // C1's CSI
       "строка 14: имя варианта не в UTF-8",
       // The same name typed with a combining diaeresis, which NFC composes.
-      "строка 16: вариант «Семёнов» уже есть в строке 15"};
+      "строка 16: вариант «Семёнов» уже есть в строке 15",
+      // Invisible format characters: a name read backwards, or one that looks like another.
+      "строка 17: в имени варианта невидимый символ U+202E",
+      "строка 18: в имени варианта невидимый символ U+200B",
+      "строка 19: в имени варианта невидимый символ U+FEFF",
+      "строка 20: в имени варианта невидимый символ U+2066",
+      "строка 21: в имени варианта невидимый символ U+200D"};
   ASSERT_EQ(bad.problems().size(), expected.size());
   EXPECT_EQ(bad.problemCount(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_TRUE(bad.problems()[i].starts_with(expected[i])) << bad.problems()[i];
   }
+}
+
+TEST(CountedNoun, TakesTheFormThatTheNumbersLastDigitsAsk) {
+  const RussianNoun variants{"вариант", "варианта", "вариантов"};
+  const struct {
+    std::size_t count;
+    const char* text;
+  } cases[] = {
+      {0, "0 вариантов"},      {1, "1 вариант"},       {2, "2 варианта"},
+      {4, "4 варианта"},       {5, "5 вариантов"},     {11, "11 вариантов"},
+      {12, "12 вариантов"},    {14, "14 вариантов"},   {21, "21 вариант"},
+      {22, "22 варианта"},     {25, "25 вариантов"},   {101, "101 вариант"},
+      {111, "111 вариантов"},  {112, "112 вариантов"}, {1000, "1000 вариантов"},
+      {1003, "1003 варианта"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(counted(c.count, variants), c.text) << c.count;
 }
 
 // Each of a variant's files against the folder: its name's length in bytes, the names that the

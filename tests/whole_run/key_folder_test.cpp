@@ -179,6 +179,19 @@ TEST(KeyFolder, NoFileReadIsWrittenOver) {
        {"--key", "group.csv", "--key-dir", "kd", "--answers", "kd"},
        {},
        {"«--answers» и «--key-dir» называют одну папку «kd»"}},
+      {"the answers' folder is a link to the key's",
+       [](const fs::path& work) {
+         writeFile(work / "kd" / "S1.txt", "D = 1\n");
+         fs::create_directory_symlink("kd", work / "kd-link");
+       },
+       {"--key", "group.csv", "--key-dir", "kd", "--answers", "kd-link"},
+       {},
+       {"«--answers» и «--key-dir» называют одну папку «kd»"}},
+      {"the answers' folder is the key's spelt another way",
+       [](const fs::path& work) { writeFile(work / "kd" / "S1.txt", "D = 1\n"); },
+       {"--key", "group.csv", "--key-dir", "kd", "--answers", "answers/../kd/."},
+       {},
+       {"называют одну папку"}},
       {"an answer file that is a link to another variant's report",
        [](const fs::path& work) {
          writeFile(work / "kd" / "S2.txt", "D = 1\n");
@@ -267,7 +280,14 @@ TEST(KeyFolder, TheBreakKeyAndTheSignalsEndTheWholeKey) {
     const FolderState state = stateOf(work / "kd", COUNT);
     EXPECT_FALSE(state.anyLeft) << "a temporary or the lock left";
     EXPECT_EQ(run.status, 255) << "the key went on: " << run.error;
-    EXPECT_NE(run.error.find("прервано клавишей Ctrl-C"), std::string::npos) << run.error;
+    // What ended the key is named: the key for SIGINT, the signal for the others.
+    const std::string ended = c.signal == SIGINT    ? "прервано клавишей Ctrl-C"
+                              : c.signal == SIGTERM ? "прервано сигналом SIGTERM"
+                                                    : "прервано сигналом SIGHUP";
+    EXPECT_NE(run.error.find(ended), std::string::npos) << run.error;
+    if (c.signal != SIGINT) {
+      EXPECT_EQ(run.error.find("Ctrl-C"), std::string::npos) << run.error;
+    }
     if (c.afterMilliseconds == WHILE_READ) {
       EXPECT_NE(run.error.find("таблица вариантов (стандартный ввод)"), std::string::npos)
           << run.error;
