@@ -87,6 +87,15 @@ std::optional<std::string> readInputFile(const std::string& path, std::size_t la
   }
 }
 
+std::optional<std::string> readPlainInputFile(const std::string& path, std::size_t largest,
+                                              std::string& text) {
+  bool notPlain = false;
+  const OpenFile file(openPlainFileForReading(path, notPlain));
+  if (notPlain) return std::string(NOT_PLAIN_FILE);
+  if (!file) return openFailure(errno);
+  return readAll(file.get(), largest, text);
+}
+
 std::optional<std::string> folderProblem(const std::string& path) {
   errno = 0;
   const std::optional<bool> folder = namesFolder(path);

@@ -24,6 +24,12 @@ inline constexpr std::string_view NO_SUCH_FILE = "нет такого файла
 std::optional<std::string> readInputFile(const std::string& path, std::size_t largest,
                                          std::string& text);
 
+// As readInputFile, for a file that must be a plain one (a student's answers in a folder): a
+// FIFO, a device or a folder is not waited for, and is NOT_PLAIN_FILE.
+inline constexpr std::string_view NOT_PLAIN_FILE = "это не обычный файл";
+std::optional<std::string> readPlainInputFile(const std::string& path, std::size_t largest,
+                                              std::string& text);
+
 // Whether `path` names an existing folder; nothing when it does, else why not, in Russian.
 std::optional<std::string> folderProblem(const std::string& path);
 

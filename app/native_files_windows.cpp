@@ -48,6 +48,27 @@ std::FILE* openForReading(const std::string& path) {
   return _wfopen(windowsPath(path).c_str(), L"rb");
 }
 
+std::FILE* openPlainFileForReading(const std::string& path, bool& notPlain) {
+  // A folder's name fails to open as a file; a pipe's name (\\.\pipe\x) is no plain file.
+  notPlain = path.starts_with("\\\\.\\") || path.starts_with("//./");
+  return notPlain ? nullptr : openForReading(path);
+}
+
+bool namesSpecialFile(const std::string& path) {
+  return path.starts_with("\\\\.\\") || path.starts_with("//./");
+}
+
+std::optional<std::string> fileNameBlocked(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(windowsPath(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return std::nullopt;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::string("на его месте папка");
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return std::string("нет прав на запись в этот файл");
+  }
+  return std::nullopt;
+}
+
 std::optional<bool> namesFolder(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(windowsPath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {

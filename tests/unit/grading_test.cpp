@@ -1170,6 +1170,38 @@ TEST(AnswerKey, TableHoldsTheExactValuesToSixDigitsAndTheStatusOfEachVariant) {
   EXPECT_NE(english.find("\r\nreal,0,0.00410000,-114.922,,-435.078,"), std::string::npos);
 }
 
+// A later key reads back which variants an earlier key.csv spoke of, to know their files: each
+// name as the table gave it, whatever quoting or guard its cell took, in both dialects; and a
+// file that is no key table says nothing.
+TEST(AnswerKey, ReadsTheVariantsNamesBackFromAnEarlierKeyTable) {
+  Variant variant = realExample();
+  const VariantRun run = runVariant(variant);
+  const char* names[] = {
+      "Иванов",
+      "Петров; П.",         // the Russian dialect's separator, quoted there
+      "Smith, J.",          // the English one's
+      "say \"hi\"",         // quotes doubled
+      "=HYPERLINK(\"x\")",  // guarded by ' against the spreadsheet
+      "+7",                 // a number: left as it is
+      "@home",
+      "-x",
+  };
+  for (const CsvLocale locale : {CsvLocale::Russian, CsvLocale::English}) {
+    const std::optional<char> separator =
+        keyTableSeparator(keyTableHeader(locale).substr(0, keyTableHeader(locale).find('\r')));
+    ASSERT_TRUE(separator.has_value());
+    for (const char* name : names) {
+      variant.name = name;
+      const std::string row = keyTableRow(variant, run, locale);
+      EXPECT_EQ(keyTableRowName(row.substr(0, row.find("\r\n")), *separator), name) << row;
+    }
+  }
+  EXPECT_FALSE(keyTableSeparator("Вариант;L;C;R1;R2;A;B"));  // a table of variants, no key
+  EXPECT_FALSE(keyTableSeparator("\xEF\xBB\xBFt;e;i1"));     // a --csv table
+  EXPECT_FALSE(keyTableRowName("\"never closed;0;1", ';'));
+  EXPECT_FALSE(keyTableRowName("no separator", ';'));
+}
+
 TEST(AnswerKey, WritesNumbersToSignificantDigits) {
   const struct {
     const char* value;
