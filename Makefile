@@ -113,9 +113,12 @@ WEB_CMAKE = cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/emscript
 WEB_PAGE = $(WEB_BUILD_DIR)/toe-transient.html
 
 # The pinned node packages (the widget, and the browser driver of the tests), installed when
-# missing or when the lock file has changed.
+# missing or when the lock file has changed. npm's warnings are kept back, its errors shown:
+# packages deep in the linter's tree (its cache's) ask for Node 22 in their engines field, and
+# no version of them that ESLint takes asks less, though the linter runs on Node 20 and the
+# page's build never loads them.
 node_modules/.package-lock.json: package.json package-lock.json
-	npm ci --no-audit --no-fund
+	npm ci --no-audit --no-fund --loglevel=error
 
 web: node_modules/.package-lock.json
 	@$(INSTALL) web
@@ -155,8 +158,9 @@ uninstall: program
 
 # The release files in dist/, made from the commit by tools/make-dist.sh in build-dist/. Their
 # checks: every package unpacked and its program run on the examples, lintian, a second
-# release from a fresh clone, byte for byte the same, and every program that second release
-# ran and every tool its configures found from the packages that `dist` installs.
+# release from a fresh clone, byte for byte the same, every program that second release ran
+# and every tool its configures found from the packages that `dist` installs, and a third
+# release from the unpacked source archive, without git, byte for byte the same again.
 dist:
 	@$(INSTALL) run dist
 	@$(MAKE) node_modules/.package-lock.json
@@ -165,9 +169,10 @@ dist:
 test-dist: dist
 	@$(INSTALL) test-dist
 	tests/packaging/check_dist.sh dist $$(cat build-dist/linux-x86_64/packaging/version) \
-	  $$(git describe --always --dirty --abbrev=12)
+	  $$(git describe --always --dirty --abbrev=12) build-dist
 	tools/check-reproducible.sh --trace build-dist/second-release.trace
 	tests/packaging/release_needs_only_its_group.sh build-dist/second-release.trace build-dist
+	tests/packaging/release_from_source_archive.sh dist
 
 # The sources checked as they are kept: the C++ and the scripts as clang-format lays them out
 # (.clang-format), and the scripts against ESLint's rules (eslint.config.mjs); any difference

@@ -120,7 +120,9 @@ class AnswerKeyRun {
   // A command line whose files would clash is wrong, as two options naming one file are.
   AnswerKeyOutcome usageRefused(const std::string& what) {
     outcome_.status = statusCode(ExitStatus::Usage);
-    outcome_.messages.push_back(usageErrorLine(what));
+    std::string usage = usageText();
+    usage.pop_back();  // its last line end, which the message stream adds
+    outcome_.messages.push_back(usageErrorLine(what) + "\n" + usage);
     return outcome_;
   }
   std::string keyFile(std::string_view name) const { return inFolder(line_.keyDir, name); }

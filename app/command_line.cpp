@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/help_elsewhere.h"
 #include "app/input_file.h"
 #include "app/native_files.h"
 #include "app/shown_name.h"
@@ -18,11 +19,16 @@ namespace toe {
 namespace {
 
 constexpr std::string_view PROGRAM = "toe-transient";
-constexpr std::string_view SYNOPSIS =
+// Two ways to call it, as the manual has them: the answer key stands only with options of its
+// own (the group's answers, their tolerance, the table's language), never with the dialogue's.
+constexpr std::string_view SYNOPSES[] = {
     "toe-transient [-h|--help] [-V|--version] [--plot FILE.svg] [--csv FILE.csv]"
     " [--csv-locale ru|en] [--csv-step SECONDS] [--csv-span SECONDS]"
-    " [--csv-columns t,i1,...] [--schematic FILE.svg] [--check FILE]"
-    " [--key VARIANTS.csv --key-dir DIR [--answers DIR]] [--tolerance PERCENT]";
+    " [--csv-columns t,i1,...] [--schematic FILE.svg] [--check FILE] [--tolerance PERCENT]"
+    " [--]",
+    "toe-transient --key VARIANTS.csv --key-dir DIR [--answers DIR] [--tolerance PERCENT]"
+    " [--csv-locale ru|en]",
+};
 
 // An option that names a file or a folder, given as "--plot FILE" or "--plot=FILE". A name with
 // an ending must end so, so that a picture is never written under a name that promises another
@@ -232,8 +238,7 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
 }
 
 std::string usageErrorLine(std::string_view what) {
-  return std::string(PROGRAM) + ": " + std::string(what) +
-         "; использование: " + std::string(SYNOPSIS);
+  return std::string(PROGRAM) + ": " + std::string(what);
 }
 
 CheckSettings checkSettingsOf(const CommandLine& commandLine) {
@@ -338,39 +343,48 @@ std::string exitStatusParagraph(std::string_view lead, std::string_view dash,
   return text + "\n";
 }
 
-// The synopsis after `lead`, broken before an option's brackets into lines of at most
-// HELP_WIDTH characters, for a terminal 80 columns wide; the lines after the first indented.
-std::string synopsisInLines(std::string_view lead) {
-  constexpr std::string_view INDENT = "      ";
-  std::string text(lead);
-  std::size_t lineStart = 0;
-  std::string_view rest = SYNOPSIS;
-  while (!rest.empty()) {
-    const std::size_t next = rest.find(" [", 1);
-    const std::string_view part = rest.substr(0, next);
-    rest.remove_prefix(part.size());
-    if (lineStart != text.size() &&
-        textColumns(std::string_view(text).substr(lineStart)) + textColumns(part) > HELP_WIDTH) {
-      text += "\n";
-      lineStart = text.size();
-      text += INDENT;
-      text += part.substr(1);  // the space before the bracket
-    } else {
-      text += part;
+// The synopses after `lead`, each on lines of its own under the first, broken before an
+// option's brackets into lines of at most HELP_WIDTH characters, for a terminal 80 columns
+// wide; a synopsis's further lines are indented under its options.
+std::string synopsesInLines(std::string_view lead) {
+  const std::size_t leadColumns = textColumns(lead);
+  const std::string under(leadColumns, ' ');
+  const std::string continued(leadColumns + PROGRAM.size() + 1, ' ');
+  std::string text;
+  for (const std::string_view synopsis : SYNOPSES) {
+    std::size_t lineStart = text.size();
+    text += text.empty() ? std::string(lead) : under;
+    std::string_view rest = synopsis;
+    while (!rest.empty()) {
+      const std::size_t next = rest.find(" [", 1);
+      const std::string_view part = rest.substr(0, next);
+      rest.remove_prefix(part.size());
+      if (textColumns(std::string_view(text).substr(lineStart)) + textColumns(part) > HELP_WIDTH) {
+        text += "\n";
+        lineStart = text.size();
+        text += continued;
+        text += part.substr(1);  // the space before the bracket
+      } else {
+        text += part;
+      }
     }
+    text += "\n";
   }
   return text;
 }
 
 }  // namespace
 
+std::string usageText() {
+  return synopsesInLines("Использование: ") + "Справка: " + std::string(PROGRAM) + " --help\n";
+}
+
 std::string helpText() {
   return std::string(R"(toe-transient — переходный процесс в цепи R1, C, R2 || L после включения
 источника e(t) = A*sin(wt + B), w = 314 рад/с, классическим методом, по шагам.
 
-)") + synopsisInLines("Использование: ") +
+)") + synopsesInLines("Использование: ") +
          R"(
-
   -h, --help        эта справка
   -V, --version     версия программы, её коммит и лицензия
   --plot FILE.svg   после полного отчёта записать графики токов и напряжений
@@ -498,9 +512,8 @@ toe-transient: the transient in the circuit R1, C, R2 || L after the source
 e(t) = A*sin(wt + B), w = 314 rad/s, is switched on, solved step by step by the
 classical method.
 
-)" + synopsisInLines("Usage: ") +
+)" + synopsesInLines("Usage: ") +
          R"(
-
   -h, --help        this help
   -V, --version     the program's version, its commit and its licence
   --plot FILE.svg   after a complete report, write the graphs of the currents
@@ -633,13 +646,7 @@ taken as that student's. The checks and marks.csv of an earlier run that have no
 answers this time are removed.
 
 )" + exitStatusParagraph("Exit statuses:", " ", &ExitStatusWords::english) +
-         R"(
-Руководство: man toe-transient. Как сообщить об ошибке: SUPPORT.md
-(в архиве для Windows — SUPPORT.txt).
-The manual: man toe-transient. Reporting a fault: SUPPORT.md
-(SUPPORT.txt in the Windows archive).
-
-)" + licenceLines();
+         "\n" + std::string(helpElsewhere()) + "\n" + licenceLines();
 }
 
 }  // namespace toe

@@ -48,7 +48,7 @@ CommandLine parseCommandLine(std::span<const char* const> arguments);
 // Looks at the file system.
 std::string fileClashError(const CommandLine& commandLine);
 
-// The line that refuses a command line for `what`, with the synopsis after it.
+// The line that refuses a command line for `what`; usageText's lines follow it.
 std::string usageErrorLine(std::string_view what);
 
 // What the check of a solution is judged with: the tolerance given, or the default.
@@ -56,5 +56,9 @@ CheckSettings checkSettingsOf(const CommandLine& commandLine);
 
 // The text of --help, in Russian and in English.
 std::string helpText();
+
+// The lines that follow a refusal of the command line: the ways to call the program, each
+// line within 80 columns, and where its help is.
+std::string usageText();
 
 }  // namespace toe

@@ -106,12 +106,12 @@ int main(int argc, char** argv) {
   for (const std::string& argument : arguments) argumentTexts.push_back(argument.c_str());
   const toe::CommandLine commandLine = toe::parseCommandLine(argumentTexts);
   if (!commandLine.error.empty()) {
-    tell(toe::StandardStream::Error, commandLine.error + "\n");
+    tell(toe::StandardStream::Error, commandLine.error + "\n" + toe::usageText());
     return toe::statusCode(toe::ExitStatus::Usage);
   }
   if (commandLine.action == toe::CommandLine::Action::Run) {
     if (const std::string clash = toe::fileClashError(commandLine); !clash.empty()) {
-      tell(toe::StandardStream::Error, clash + "\n");
+      tell(toe::StandardStream::Error, clash + "\n" + toe::usageText());
       return toe::statusCode(toe::ExitStatus::Usage);
     }
   }

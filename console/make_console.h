@@ -24,8 +24,8 @@ enum class TerminationSignals { EndTheRun, PressTheBreakKey };
 void listenForBreakKey(TerminationSignals termination = TerminationSignals::EndTheRun);
 
 // Whether the console's window goes away with the program: a Windows console that was opened
-// for the program alone, as a double click does. Its last screen must then wait for a key,
-// or the person never sees it.
+// for the program alone, as a double click does, or a terminal window that an applications
+// menu opened for it. Its last screen must then wait for a key, or the person never sees it.
 bool consoleWindowClosesAtExit();
 
 }  // namespace toe

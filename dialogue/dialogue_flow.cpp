@@ -27,11 +27,13 @@ constexpr std::string_view TITLE_LINES[] = {
     "  ---------------Переходные процессы в цепях переменного тока--------------",
 };
 // The maker's lines: the program with the version whose report this is, so that a report handed
-// in names the program that printed it, then where its help is.
+// in names the program that printed it, then where its help is and how to report a fault. The
+// report is the same bytes on every system, so these name only what each one has: the option,
+// and the README and SUPPORT texts that every release file carries.
 constexpr std::string_view MAKER_LINES[] = {
     "toe-transient " TOE_VERSION,
-    "Справка: toe-transient --help",
-    "Руководство: man toe-transient",
+    "Справка: toe-transient --help и README",
+    "Как сообщить об ошибке: SUPPORT",
 };
 constexpr std::size_t TITLE_WIDTH = 75;  // characters, the two leading spaces included
 constexpr std::string_view TITLE_PRESS_ANY_KEY =

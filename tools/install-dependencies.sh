@@ -53,9 +53,11 @@ dist    | g++-aarch64-linux-gnu        | aarch64-linux-gnu-g++         | the ARM
 dist    | emscripten                   | emcc                          | the web page of a release
 dist    | nodejs                       | node                          | the web page of a release
 dist    | zip                          | zip                           | the Windows archive of a release
+dist    | mandoc                       | mandoc                        | the manual as texts in the Windows archive
 dist    | dpkg-dev                     | dpkg-shlibdeps                | the Depends of the Debian packages
 dist    | npm                          | npm                           | the terminal widget of the page, as package-lock.json pins it
 dist    | git                          | git                           | the commit the release is made from, and its sources
+dist    | apt                          | apt-get                       | the source of the C library, from the Debian archive
 test-dist | lintian                    | lintian                       | checking the Debian packages
 test-dist | mandoc                     | mandoc                        | linting the manual pages
 test-dist | wine                       | wine                          | running the Windows program of a release

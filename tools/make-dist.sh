@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Makes the release files in dist/ from the checked-out commit: the Debian packages for amd64
-# and arm64, the Linux archives for x86_64 and aarch64, the Windows archive, the web page, the
-# archive of the commit's sources (which the static programs' libraries ask to be given with
-# them), and SHA256SUMS of them all. Each of the others carries the licence, the parts of others
-# and the changes.
+# Makes the release files in dist/ from the checked-out commit, or from the sources that the
+# release's source archive unpacks to: the Debian packages for amd64 and arm64, the Linux
+# archives for x86_64 and aarch64, the Windows archive, the web page, the archive of the
+# commit's sources and that of the C library's in the Linux programs (which that library's
+# licence asks to be given with them), and SHA256SUMS of them all. Each of the others carries
+# the licence, the parts of others and the changes.
 #
 # The same commit gives the same bytes on any day and in any folder: every time in the files is
 # the commit's (SOURCE_DATE_EPOCH), the builds keep the checkout's path out of the programs, and
@@ -18,19 +19,52 @@ out=dist
 started=$SECONDS
 
 say() { echo "make-dist: $*" >&2; }
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) ||
-    { say "not a git checkout: set SOURCE_DATE_EPOCH to the release's time"; exit 1; }
+# Each file of a source archive with its SHA-256, which a build from the unpacked archive
+# checks to tell whether it still holds the commit's sources.
+manifest=packaging/source-archive.sha256
+manifest_files() { awk '{ print substr($0, 67) }' "$manifest"; }  # after "HASH  "
+# Made from a git checkout of these sources, or from the sources that a release's source archive
+# unpacks to, which record their commit and its time (packaging/source-commit) and the files.
+if top=$(git rev-parse --show-toplevel 2>/dev/null) && [ "$(cd "$top" && pwd -P)" = "$(pwd -P)" ]
+then
+  from_git=1
+  : "${SOURCE_DATE_EPOCH:=$(git log -1 --format=%ct)}"
+  commit=$(git rev-parse --short=12 HEAD)
+  made_from=$commit
+  if [ -n "$(git status --porcelain)" ]; then
+    say "warning: the tree has changes that are not committed: these files are not $commit's"
+    made_from="$commit with changes"
+  fi
+else
+  from_git=0
+  { read -r recorded && read -r recorded_time; } <packaging/source-commit 2>/dev/null || true
+  if ! [[ ${recorded:-} =~ ^[0-9a-f]{40}$ && ${recorded_time:-} =~ ^[0-9]+$ ]] ||
+    [ ! -f "$manifest" ]; then
+    say "these sources are neither a git checkout nor unpacked from a release's source archive,"
+    say "so nothing tells the commit they are: make the release from a clone of the repository"
+    exit 1
+  fi
+  : "${SOURCE_DATE_EPOCH:=$recorded_time}"
+  commit=${recorded:0:12}
+  made_from=$commit
+  if ! sha256sum --quiet --strict -c "$manifest" >/dev/null 2>&1; then
+    say "warning: a file of the source archive of $commit has changed or gone: these files are"
+    say "not $commit's"
+    made_from="$commit with changes"
+  fi
+  # What else stands here, but the build's own folders, the archive did not hold.
+  added=$(comm -13 <(manifest_files | LC_ALL=C sort) <(find . \( -path ./build -o -path './build-*' \
+    -o -path ./dist -o -path ./node_modules \) -prune -o -type f -print | sed 's|^\./||' |
+    grep -vxF "$manifest" | LC_ALL=C sort))
+  if [ -n "$added" ]; then
+    say "warning: files that the source archive of $commit did not hold are left out of this"
+    say "release's sources: ${added//$'\n'/, }"
+    made_from="$commit with changes"
+  fi
 fi
 # UTC for the times that archives write in local time (zip), and one collation for sorting.
 export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C.UTF-8
 umask 022
-commit=$(git rev-parse --short=12 HEAD 2>/dev/null || echo unknown)
-made_from=$commit
-if [ -n "$(git status --porcelain 2>/dev/null)" ]; then
-  say "warning: the tree has changes that are not committed: these files are not $commit's"
-  made_from="$commit with changes"
-fi
 if [ "$(uname -m)" != x86_64 ]; then
   say "the release is made on an x86-64 machine: its Linux program is the machine's own build"
   exit 1
@@ -39,23 +73,69 @@ fi
 # The programs: each machine's build of the one target, without the tests, configured anew each
 # time (the manual pages take the commit's date then). The toolchain files hold each machine's
 # options, so these are the builds that `make test-cross`, `make windows` and `make web` make.
-build() {  # NAME TARGET CMAKE_ARGUMENT...
-  local name=$1 target=$2
-  shift 2
-  say "building $name"
+# All are configured before any is built, so that what a release needs besides (the C
+# library's source, from the network) is known to be at hand before the minutes of building.
+configure() {  # NAME CMAKE_ARGUMENT...
+  local name=$1
+  shift
+  say "configuring $name"
   cmake -S . -B "$builds/$name" -DBUILD_TESTING=OFF "$@" >"$builds/$name.configure.log" 2>&1 ||
     { cat "$builds/$name.configure.log" >&2; exit 1; }
-  cmake --build "$builds/$name" -j "$jobs" --target "$target" >"$builds/$name.build.log" 2>&1 ||
-    { cat "$builds/$name.build.log" >&2; exit 1; }
+}
+build() {  # NAME TARGET
+  say "building $1"
+  cmake --build "$builds/$1" -j "$jobs" --target "$2" >"$builds/$1.build.log" 2>&1 ||
+    { cat "$builds/$1.build.log" >&2; exit 1; }
 }
 mkdir -p "$builds"
-build linux-x86_64 toe-transient -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
-build linux-aarch64 toe-transient -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+configure linux-x86_64 -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+configure linux-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo
-build windows-x86_64 toe-transient -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+configure windows-x86_64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo
-build web toe-transient-page -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake \
-  -DCMAKE_BUILD_TYPE=MinSizeRel
+configure web -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=MinSizeRel
+
+# The Debian package that holds the library LIBRARY as the build's compiler links it.
+package_of_library() {  # BUILD LIBRARY
+  local compiler file
+  compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$1/CMakeCache.txt")
+  file=$(readlink -f "$("$compiler" -print-file-name="$2")")
+  dpkg -S "$file" | head -1 | sed 's/[:,].*//'
+}
+package_version() { dpkg-query -W -f='${Version}\n' "$1" | head -1; }
+# The source package of a binary package, "NAME VERSION".
+source_of() { dpkg-query -W -f='${source:Package} ${source:Version}\n' "$1" | head -1; }
+# The Linux programs contain the GNU C Library, whose LGPL asks for its complete source with
+# them: the source package that Debian built the library of each build from, its C library
+# package's own source, or for a cross build's library the glibc that it names under
+# Built-Using ("NAME=VERSION").
+linux_builds=(linux-x86_64 linux-aarch64)
+glibc_source_of() {  # BUILD
+  local package source
+  package=$(package_of_library "$builds/$1" libc.a)
+  source=$(source_of "$package")
+  case "$source" in
+    "glibc "*) echo "glibc=${source#glibc }" ;;
+    *) dpkg-query -W -f='${Built-Using}\n' "$package" | head -1 | tr ',' '\n' |
+      sed -n 's/^ *glibc (= \(.*\))$/glibc=\1/p' ;;
+  esac
+}
+glibc_sources=()
+for build_name in "${linux_builds[@]}"; do
+  wanted=$(glibc_source_of "$build_name")
+  [ -n "$wanted" ] || { say "the C library of $build_name names no glibc source"; exit 1; }
+  case " ${glibc_sources[*]} " in *" $wanted "*) ;; *) glibc_sources+=("$wanted") ;; esac
+done
+say "fetching the source of the C library from Debian's archive: ${glibc_sources[*]}"
+# Kept between releases: the same files, checked again each time, need no second download.
+source_cache=${XDG_CACHE_HOME:-${HOME:?}/.cache}/toe-transient/debian-sources
+tools/debian-sources.sh "$source_cache" "${glibc_sources[@]}" >"$builds/glibc-source.files" \
+  2>"$builds/glibc-source.log" || { cat "$builds/glibc-source.log" >&2; exit 1; }
+
+build linux-x86_64 toe-transient
+build linux-aarch64 toe-transient
+build windows-x86_64 toe-transient
+build web toe-transient-page
 
 version=$(cat "$builds/linux-x86_64/packaging/version")
 copyright=$(grep -m1 '^Copyright ' LICENSE)
@@ -94,14 +174,6 @@ template() {  # FILE NAME=VALUE...
   sed "${expressions[@]}" "$file"
 }
 
-# The Debian package that holds the library LIBRARY as the build's compiler links it.
-package_of_library() {  # BUILD LIBRARY
-  local compiler file
-  compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$1/CMakeCache.txt")
-  file=$(readlink -f "$("$compiler" -print-file-name="$2")")
-  dpkg -S "$file" | head -1 | sed 's/[:,].*//'
-}
-package_version() { dpkg-query -W -f='${Version}\n' "$1" | head -1; }
 # The libraries each program contains, by its build: the C library, the C++ library and GCC's
 # support library for Linux; those and mingw-w64's runtime and threads for Windows.
 libraries_of() {  # BUILD
@@ -114,6 +186,21 @@ packages_of() {  # BUILD
   local library
   for library in $(libraries_of "$1"); do package_of_library "$1" "$library"; done | sort -u
 }
+glibc_archive=toe-transient-$version-glibc-source
+# Where each Linux program's C library comes from, and where its source is, a line each.
+c_library_lines() {
+  local build package sources
+  for build in "${linux_builds[@]}"; do
+    package=$(package_of_library "$builds/$build" libc.a)
+    sources=$(source_of "$package")
+    printf '  %s: %s %s,\n    ' "$build" "$package" "$(package_version "$package")"
+    case "$sources" in
+      "glibc "*) printf 'from ' ;;
+      *) printf 'built by Debian'"'"'s %s from ' "$sources" ;;
+    esac
+    printf '%s_%s.dsc\n' glibc "$(glibc_source_of "$build" | sed 's/^glibc=//; s/^[0-9]*://')"
+  done
+}
 # THIRD-PARTY with the versions that this release contains, for the sources they ask to be had.
 third_party() {
   cat THIRD-PARTY
@@ -121,19 +208,58 @@ third_party() {
   printf '%s\n' '=========================================================================='
   local build package
   for build in linux-x86_64 linux-aarch64 windows-x86_64; do
-    printf '\nThe %s program, built from these Debian packages:\n' "$build"
+    printf '\nThe %s program, built from these Debian packages (and their sources):\n' "$build"
     for package in $(packages_of "$builds/$build"); do
-      printf '  %s %s\n' "$package" "$(package_version "$package")"
+      printf '  %s %s (%s)\n' "$package" "$(package_version "$package")" "$(source_of "$package")"
     done
   done
+  printf '\nThe C library of each Linux program; its complete source (Debian'"'"'s source\n'
+  printf 'package: the .dsc and the files it lists) is the release file\n%s.tar:\n' \
+    "$glibc_archive"
+  c_library_lines
   printf '\nThe page: emscripten %s, and from package-lock.json:\n' "$(package_version emscripten)"
   node -e 'const lock = require(process.argv[1]);
     for (const name of Object.keys(lock.packages[""].dependencies || {})) {
       const bundled = lock.packages[`node_modules/${name}`];
       console.log(`  ${name} ${bundled.version}, ${bundled.license} licence`);
     }' "$PWD/package-lock.json"
-  printf '\n%s\n%s\n' "The sources of the Debian packages are their source packages of these" \
-    "versions (apt-get source PACKAGE=VERSION, or Debian's snapshot archive)."
+  printf '\n%s\n%s\n' "The source of each other Debian package named is its source package, named in" \
+    "brackets: apt-get source NAME=VERSION, or Debian's snapshot archive."
+}
+# The complete source of the C library in the Linux programs, as Debian's source packages,
+# with a note of which build links which.
+glibc_source_archive() {
+  local dir=$stage/$glibc_archive file
+  mkdir "$dir"
+  while read -r file; do cp "$file" "$dir/"; done <"$builds/glibc-source.files"
+  {
+    printf 'The source of the GNU C Library in the Linux programs of toe-transient %s\n' "$version"
+    printf 'Исходники библиотеки GNU C в программах toe-transient %s для Linux\n\n' "$version"
+    cat <<'NOTE'
+The Linux programs of this release (the .deb packages and the -linux- .tar.gz archives) have
+the GNU C Library (glibc) linked into them, which is under the GNU Lesser General Public
+License, version 2.1 or later. This archive is its complete source, as Debian built the
+library that each program links:
+
+NOTE
+    c_library_lines
+    cat <<'NOTE'
+
+Each .dsc is a Debian source package: glibc's own source (the .orig.tar.xz) with Debian's
+changes and the scripts that build it (the .debian.tar.xz); the .dsc gives each file's
+SHA-256, and `dpkg-source -x FILE.dsc` (package dpkg-dev) unpacks it. Whoever hands on the
+Linux programs hands on this archive with them, or offers it at the same place.
+
+Программы выпуска для Linux (пакеты .deb и архивы -linux-.tar.gz) содержат библиотеку GNU C
+(glibc) по лицензии GNU LGPL 2.1 или более поздней. Этот архив — её полные исходники, из
+которых Debian собрал библиотеку каждой программы (список выше): исходный пакет Debian —
+файл .dsc и перечисленные в нём файлы; распаковка — `dpkg-source -x ФАЙЛ.dsc`. Кто передаёт
+другим программы для Linux, передаёт с ними и этот архив или даёт его там же.
+NOTE
+  } >"$dir/README"
+  normalize "$dir"
+  tar --create --format=gnu --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 \
+    --numeric-owner -C "$stage" "$glibc_archive" >"$out/$glibc_archive.tar"
 }
 # The texts of the terms of the libraries a program contains, as their Debian packages give
 # them, and of the GNU licences those refer to.
@@ -254,15 +380,25 @@ debian_changelog() {
     END { flush_item(); close_entry() }' NEWS.md
 }
 
-# The Windows archive: the program, the user's guide, the licence, the parts of others with
-# their terms, the changes, how to report a fault and the copyright, each a text as Notepad
-# opens it.
+# A manual page as plain text, as man shows it in a terminal 80 columns wide, without the
+# overstrikes that make its bold and underlined words there.
+manual_text() {  # PAGE
+  mandoc -T utf8 -O width=78 "$1" | sed 's/.\x08//g'
+}
+
+# The Windows archive: the program, the user's guide and the manual, the licence, the parts of
+# others with their terms, the changes, how to report a fault and the copyright, each a text as
+# Notepad opens it (Windows has no man to read the manual's pages).
 windows_archive() {
   local name=toe-transient-$version-windows-x86_64
   local dir=$stage/$name
   mkdir "$dir"
   cp "$builds/windows-x86_64/toe-transient.exe" "$dir/"
   windows_text packaging/windows/README.txt >"$dir/README.txt"
+  manual_text "$builds/linux-x86_64/man/ru/man1/toe-transient.1" >"$stage/MANUAL-ru"
+  windows_text "$stage/MANUAL-ru" >"$dir/MANUAL-ru.txt"
+  manual_text "$builds/linux-x86_64/man/man1/toe-transient.1" >"$stage/MANUAL-en"
+  windows_text "$stage/MANUAL-en" >"$dir/MANUAL-en.txt"
   windows_text packaging/windows/copyright.txt >"$dir/copyright.txt"
   windows_text LICENSE >"$dir/LICENSE.txt"
   windows_text NEWS.md >"$dir/NEWS.txt"
@@ -278,16 +414,32 @@ windows_archive() {
   (cd "$stage" && find "$name" | sort | zip -X -9 -q -@ "$zip")
 }
 
-# The commit's sources, as git archive makes them (with the commit written into
-# packaging/source-commit for --version), which the LGPL of the static programs' C library asks
-# to be at hand.
+# The sources of this release, which the LGPL of the Linux programs' C library asks to be at
+# hand: the commit's files as git archive gives them (packaging/source-commit filled in with the
+# commit and its time), or in a tree unpacked from such an archive the files it held, as they
+# are now; each listed with its SHA-256, for a build from them to tell whether they have changed.
 source_archive() {
   local name=toe-transient-$version
-  git archive --format=tar --prefix="$name/" HEAD | gzip -9n >"$out/$name-source.tar.gz"
+  local tree=$stage/$name file
+  mkdir "$tree"
+  if [ "$from_git" = 1 ]; then
+    git archive --format=tar HEAD | tar -x -C "$tree"
+    (cd "$tree" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | xargs -d '\n' sha256sum) \
+      >"$stage/manifest"
+    mv "$stage/manifest" "$tree/$manifest"
+  else
+    while IFS= read -r file; do
+      if [ -f "$file" ]; then cp -p --parents -- "$file" "$tree/"; fi
+    done < <(manifest_files)
+    cp "$manifest" "$tree/$manifest"
+  fi
+  normalize "$tree"
+  tar_gz "$stage" "$name" "$out/$name-source.tar.gz"
 }
 
 say "packing"
 source_archive
+glibc_source_archive
 linux_archive x86_64
 linux_archive aarch64
 debian_package x86_64 amd64

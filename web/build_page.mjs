@@ -2,10 +2,14 @@
 // sheets and scripts written into it, first the check of what the browser can do, the terminal
 // widget from node_modules, then the program (its script, and its WebAssembly compressed), then
 // the page's own scripts, each using those before it; and at its foot the program's --version
-// (the build's version.txt) with the licence, the parts of others and the changes that every
-// release file carries. Beside the page, the sentences that give its size in the README
-// (readme_figures.mjs), which the build itself never writes there.
-//   node web/build_page.mjs PROGRAM.js PROGRAM.wasm VERSION.txt OUTPUT.html
+// (the build's version.txt) with the licence, the parts of others, the changes, the user's guide
+// and how to report a fault, which every release file carries. The program's script carries the
+// notices of the compiler's runtime inside it: Emscripten's holder as Debian's copyright file of
+// the compiler gives it, and musl's notice from the compiler's own tree. Beside the page, the
+// sentences that give its size in the README (readme_figures.mjs), which the build itself never
+// writes there.
+//   node web/build_page.mjs PROGRAM.js PROGRAM.wasm VERSION.txt EMSCRIPTEN_COPYRIGHT
+//     MUSL_COPYRIGHT OUTPUT.html
 import {readFileSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {dirname, join} from 'node:path';
@@ -14,9 +18,13 @@ import {constants, gzipSync} from 'node:zlib';
 
 import {FIGURES_FILE_NAME, sentencesFor} from './readme_figures.mjs';
 
-const [programScript, programModule, versionFile, output] = process.argv.slice(2);
-if (!programScript || !programModule || !versionFile || !output) {
-  console.error('usage: node web/build_page.mjs PROGRAM.js PROGRAM.wasm VERSION.txt OUTPUT.html');
+const [programScript, programModule, versionFile, emscriptenCopyright, muslCopyright, output] =
+    process.argv.slice(2);
+if (!programScript || !programModule || !versionFile || !emscriptenCopyright || !muslCopyright ||
+    !output) {
+  console.error(
+      'usage: node web/build_page.mjs PROGRAM.js PROGRAM.wasm VERSION.txt EMSCRIPTEN_COPYRIGHT ' +
+      'MUSL_COPYRIGHT OUTPUT.html');
   process.exit(2);
 }
 
@@ -66,6 +74,36 @@ function inlineable(text, tag, from) {
 // Source-map comments would send the browser's tools looking for files that are not there.
 function withoutSourceMap(script) { return script.replace(/^\/\/# sourceMappingURL=.*$/gm, ''); }
 
+// The compiled program holds Emscripten's runtime and musl's C library, both under the MIT
+// licence, whose notice goes with every copy: Emscripten's holder from the "Files: *" stanza
+// of Debian's machine-readable copyright file, with the licence's text as LICENSE has it (the
+// MIT text, another holder), and musl's own notice, the part of its COPYRIGHT between the rules.
+function runtimeNotice() {
+  const debian = read(emscriptenCopyright);
+  const stanza = /^Files:\n \*\nCopyright:\n((?: .*\n)+)/m.exec(debian);
+  const musl = /^-{20,}\n([^]*?)\n-{20,}$/m.exec(read(muslCopyright));
+  if (!stanza || !musl) {
+    console.error('build_page: no holder in ' + (stanza ? muslCopyright : emscriptenCopyright));
+    process.exit(1);
+  }
+  const holders = stanza[1].trim().split('\n').map((line) => line.trim().replace(/\s+/, ' '));
+  const mit = read(join(sourceDir, 'LICENSE'));
+  const permission = mit.slice(mit.indexOf('Permission is hereby granted')).trim();
+  return `/*! The program below, compiled by Emscripten, contains its runtime and libraries.
+
+Emscripten (the MIT licence, or the University of Illinois/NCSA Open Source License):
+${holders.map((holder) => `Copyright (c) ${holder}`).join('\n')}
+
+${permission}
+
+musl:
+${musl[1].trim()}
+
+libc++, libc++abi and compiler-rt: the Apache License 2.0 with the LLVM Exception.
+*/
+`;
+}
+
 const styles = [
   packageFile('@xterm/xterm/css/xterm.css'),
   join(webDir, 'page.css'),
@@ -95,7 +133,7 @@ const scripts = [
   scriptElement(
       packageFile('@xterm/addon-fit/lib/addon-fit.js'),
       notice('@xterm/addon-fit', '@xterm/addon-fit/LICENSE')),
-  scriptElement(programScript),
+  scriptElement(programScript, runtimeNotice()),
   packedModuleElement(programModule),
   ...PAGE_SCRIPTS.map((name) => scriptElement(join(webDir, name))),
 ];
@@ -107,10 +145,14 @@ function escaped(text) {
 
 // The lines of --version, one a line of the paragraph.
 const version = escaped(read(versionFile).trim()).split('\n').join('<br>\n');
-const releaseTexts = ['LICENSE', 'THIRD-PARTY', 'NEWS.md'].map((name) => {
-  const text = read(join(sourceDir, name));
-  return `<h3>${name}</h3>\n<pre>${escaped(text)}</pre>`;
-});
+// The user's guide is the release's README, not the developers' at the top of the sources.
+const releaseTexts = [
+  {name: 'README', path: 'packaging/README.md'},
+  {name: 'LICENSE', path: 'LICENSE'},
+  {name: 'THIRD-PARTY', path: 'THIRD-PARTY'},
+  {name: 'NEWS.md', path: 'NEWS.md'},
+  {name: 'SUPPORT.md', path: 'SUPPORT.md'},
+].map(({name, path}) => `<h3>${name}</h3>\n<pre>${escaped(read(join(sourceDir, path)))}</pre>`);
 
 const template = read(join(webDir, 'index.html'));
 for (const marker

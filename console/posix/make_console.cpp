@@ -88,7 +88,13 @@ std::unique_ptr<Console> makeConsole(StandardStream screen) {
                                               screenIsTerminal && takesEscapes, !echoedByTerminal);
 }
 
-// A terminal outlives the program: the shell's prompt follows the report.
-bool consoleWindowClosesAtExit() { return false; }
+// A terminal outlives the program, and the shell's prompt follows the report; but a window
+// that a menu's entry opened for this run alone closes with it, which the entry says by
+// setting TOE_TRANSIENT_OWN_WINDOW=1, as nothing else tells it from a shell's terminal.
+bool consoleWindowClosesAtExit() {
+  const char* const own = std::getenv("TOE_TRANSIENT_OWN_WINDOW");
+  return own != nullptr && std::string_view(own) == "1" && isatty(STDIN_FILENO) &&
+         isatty(STDOUT_FILENO);
+}
 
 }  // namespace toe

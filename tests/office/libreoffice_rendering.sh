@@ -95,7 +95,7 @@ done
 mkdir -p formula-key formula-answers
 printf '%s\n' 'Вариант;L;C;R1;R2;A;B' '=1+2;0.01;0.001;10;10;100;30' \
   '@SUM(1);0.01;0.001;10;10;100;30' '-5;0.01;0.001;10;10;100;30' '+7+1;0.01;0.001;10;10;100;30' \
-  '"=HYPERLINK(""http://example.com"";""x"")";0.01;0.001;10;10;100;30' >formula-names.csv
+  '"=HYPERLINK(""http://localhost/"";""x"")";0.01;0.001;10;10;100;30' >formula-names.csv
 "$program" --key formula-names.csv --key-dir formula-key --answers formula-answers >/dev/null
 for table in key:0 marks:0,1; do
   file=${table%%:*}

@@ -5,13 +5,15 @@
 # folder its archive unpacks to) and its --version naming the version, the commit the release
 # was made from and the licence; the licence, the parts of others and the changes in every
 # file; lintian on the Debian packages, with no error or warning, their menu entry validated,
-# the manual pages linted, the source archive's commit, the checksums checked.
-#   check_dist.sh DIST_DIR VERSION COMMIT      (COMMIT as git describe --always --dirty names it)
+# the manual pages linted, the source archive's commit, the source of the C library that each
+# Linux build links, the checksums checked.
+#   check_dist.sh DIST_DIR VERSION COMMIT BUILD_DIR
+# (COMMIT as git describe --always --dirty names it; BUILD_DIR the release's build folders)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 tests=$(dirname "$here")
 source=$(dirname "$tests")
-dist=$(cd "$1" && pwd) version=$2 commit=$3
+dist=$(cd "$1" && pwd) version=$2 commit=$3 builds=$(cd "$4" && pwd)
 scratch=$(mktemp -d)
 # The Wine server of the scratch prefix ends before its prefix is gone.
 trap '[ -d "$scratch/wine-prefix" ] && WINEPREFIX=$scratch/wine-prefix wineserver -k
@@ -30,14 +32,20 @@ runs_examples() {  # WHAT COMMAND...
   done
   if [ "$ok" = 1 ]; then pass "$what prints both examples byte for byte"; else fail "$what"; fi
 }
+# A Linux program holds the GNU C Library, which its --version names with its holder and its
+# licence; the Windows one does not.
 same_version() {  # WHAT COMMAND...
-  local what=$1 said
+  local what=$1 said glibc=no expected
   shift
   said=$("$@" --version | tr -d '\r')
   [ "$(head -1 <<<"$said")" = "toe-transient $version (commit $commit)" ] ||
     fail "$what says \"$(head -1 <<<"$said")\", not toe-transient $version (commit $commit)"
   grep -qx "$(grep -m1 '^Copyright ' "$source/LICENSE")" <<<"$said" &&
     grep -q '^MIT licence' <<<"$said" || fail "$what names no licence: $said"
+  grep -q 'GNU C Library (glibc), Copyright (C) Free Software Foundation' <<<"$said" &&
+    grep -q 'GNU LGPL 2.1' <<<"$said" && grep -q 'THIRD-PARTY' <<<"$said" && glibc=yes
+  case "$what" in *.exe*) expected=no ;; *) expected=yes ;; esac
+  [ "$glibc" = "$expected" ] || fail "$what: names the GNU C Library: $glibc: $said"
 }
 # The licence, the parts of others with the versions of this release, and the changes with
 # this version's entry, each as the sources have it.
@@ -71,6 +79,7 @@ $(diff <(echo "$expected") <(echo "$actual"))"
 
 # The files, and their checksums.
 has_files dist/ "$dist" SHA256SUMS "toe-transient-$version.html" "toe-transient-$version-source.tar.gz" \
+  "toe-transient-$version-glibc-source.tar" \
   "toe-transient-$version-linux-x86_64.tar.gz" "toe-transient-$version-linux-aarch64.tar.gz" \
   "toe-transient-$version-windows-x86_64.zip" "toe-transient_${version}_amd64.deb" \
   "toe-transient_${version}_arm64.deb"
@@ -184,18 +193,31 @@ done
 name=toe-transient-$version-windows-x86_64
 unzip -q "$dist/$name.zip" -d "$scratch" || fail "unpacking $name.zip"
 # shellcheck disable=SC2046  # one file a word
-has_files "$name.zip" "$scratch/$name" toe-transient.exe README.txt copyright.txt LICENSE.txt \
-  THIRD-PARTY.txt NEWS.txt SUPPORT.txt $(cd "$scratch/$name" && find licences -type f | sort)
+has_files "$name.zip" "$scratch/$name" toe-transient.exe README.txt MANUAL-ru.txt MANUAL-en.txt \
+  copyright.txt LICENSE.txt THIRD-PARTY.txt NEWS.txt SUPPORT.txt \
+  $(cd "$scratch/$name" && find licences -type f | sort)
 carries_texts "$name.zip" "$scratch/$name/LICENSE.txt" "$scratch/$name/THIRD-PARTY.txt" \
   "$scratch/$name/NEWS.txt"
 grep -q 'По-русски' "$scratch/$name/copyright.txt" && grep -q 'In English' "$scratch/$name/copyright.txt" ||
   fail "the zip's copyright.txt is not in Russian and English"
-for text in README.txt copyright.txt LICENSE.txt THIRD-PARTY.txt NEWS.txt SUPPORT.txt; do
+for text in README.txt MANUAL-ru.txt MANUAL-en.txt copyright.txt LICENSE.txt THIRD-PARTY.txt \
+  NEWS.txt SUPPORT.txt; do
   [ "$(head -c 3 "$scratch/$name/$text" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
     fail "$text does not start with a byte-order mark, as Notepad wants"
   ! grep -q $'[^\r]$' "$scratch/$name/$text" || fail "$text has a line not ended by CR LF"
 done
 grep -q "toe-transient $version" "$scratch/$name/README.txt" || fail "README.txt names no version"
+# The manual in place of man: each page's text, its sections and its options as man shows them,
+# with no overstrike left of a terminal's bold.
+for language in ru en; do
+  manual=$(sed '1s/^\xEF\xBB\xBF//; s/\r$//' "$scratch/$name/MANUAL-$language.txt")
+  heading=SYNOPSIS && [ $language = ru ] && heading=ОБЗОР
+  grep -q "^TOE-TRANSIENT(1)" <<<"$manual" && grep -q "^$heading" <<<"$manual" &&
+    grep -q -- '--key-dir' <<<"$manual" && grep -q "^toe-transient $version " <<<"$manual" ||
+    fail "MANUAL-$language.txt is not the manual page of $version"
+  ! grep -q $'\b' <<<"$manual" || fail "MANUAL-$language.txt keeps a terminal's overstrikes"
+done
+
 resource=$(x86_64-w64-mingw32-windres -i "$scratch/$name/toe-transient.exe" -O rc 2>&1)
 IFS=. read -r major minor patch <<<"$version"
 for line in "FILEVERSION $major, $minor, $patch, 0" "\"ProductVersion\", \"$version\"" \
@@ -210,6 +232,17 @@ wine_run=("$tests/windows/wine.sh" "$wine" "$scratch/wine-prefix")
   cd "$scratch/$name" || exit 1
   same_version "the .exe" "${wine_run[@]}" ./toe-transient.exe
   runs_examples "the .exe, from its folder, under Wine" "${wine_run[@]}" ./toe-transient.exe
+  # Where the help sends a Windows user is in the archive, and is no manual page.
+  help=$("${wine_run[@]}" ./toe-transient.exe --help | tr -d '\r')
+  for named in README.txt MANUAL-ru.txt MANUAL-en.txt SUPPORT.txt; do
+    grep -qF "$named" <<<"$help" && [ -f "$named" ] ||
+      fail "the .exe's --help names $named, which the archive lacks, or does not name it"
+  done
+  ! grep -q 'man toe-transient' <<<"$help" || fail "the .exe's --help sends its user to man"
+  # So do SUPPORT.txt's, for help before a report of a fault.
+  for named in README.txt MANUAL-ru.txt MANUAL-en.txt; do
+    grep -qF "$named" SUPPORT.txt || fail "the archive's SUPPORT.txt does not name its $named"
+  done
   exit "$failed"
 ) || failed=1
 
@@ -221,18 +254,85 @@ grep -qF "<p id=\"program-version\">toe-transient $version (commit $commit)<br>"
 grep -q 'Permission is hereby granted' "$page" && grep -q '^Parts of others in the release' "$page" &&
   grep -q "^## $version — " "$page" || fail "the page lacks the licence, THIRD-PARTY or NEWS"
 
-# The sources of the release: the commit's tree, with the commit recorded for a build without
-# git, whose --version then names it.
+# The sources of the release: the commit's tree, with the commit and its time recorded and each
+# file listed with its SHA-256, for a build without git, whose --version then names the commit,
+# and the commit "+modified" once a file of the archive has changed or gone.
 name=toe-transient-$version
+tree=$scratch/$name
 tar -xzf "$dist/$name-source.tar.gz" -C "$scratch" || fail "unpacking $name-source.tar.gz"
-recorded=$(cat "$scratch/$name/packaging/source-commit" 2>/dev/null)
+manifest=packaging/source-archive.sha256
+{ read -r recorded && read -r recorded_time && IFS= read -r described; } \
+  <"$tree/packaging/source-commit"
 head=$(git -C "$source" rev-parse HEAD)
-[ "$recorded" = "$head" ] || fail "the source archive records \"$recorded\", not $head"
-(cd "$scratch" && cmake -DSOURCE_DIR="$scratch/$name" -DVERSION="$version" \
-  -DHEADER="$scratch/build_version.h" -DTEXT="$scratch/version.txt" \
-  -P "$scratch/$name/cmake/build_version.cmake") &&
-  [ "$(head -1 "$scratch/version.txt")" = "toe-transient $version (commit ${head:0:12})" ] ||
-  fail "a build from the source archive would not name its commit: $(head -1 "$scratch/version.txt")"
+[ "$recorded" = "$head" ] && [ "$recorded_time" = "$(git -C "$source" log -1 --format=%ct)" ] &&
+  [ "$described" = "$(git -C "$source" describe --abbrev=12 HEAD 2>/dev/null)" ] ||
+  fail "the source archive records \"$recorded $recorded_time $described\", not $head, its time" \
+    "and its tag's name"
+named=$(git -C "$source" describe --always --abbrev=12 HEAD)
+diff <(git -C "$source" ls-tree -r --name-only HEAD | LC_ALL=C sort) \
+  <(cd "$tree" && find . -type f | sed 's|^\./||' | grep -vxF "$manifest" | LC_ALL=C sort) ||
+  fail "the source archive's files (>) are not the commit's (<)"
+(cd "$tree" && sha256sum --quiet --strict -c "$manifest") &&
+  [ "$(awk '{ print substr($0, 67) }' "$tree/$manifest" | LC_ALL=C sort)" = \
+    "$(cd "$tree" && find . -type f | sed 's|^\./||' | grep -vxF "$manifest" | LC_ALL=C sort)" ] ||
+  fail "$manifest does not list each file of the source archive with its checksum"
+named_commit() {  # TREE
+  (cd "$scratch" && cmake -DSOURCE_DIR="$1" -DVERSION="$version" -DHEADER="$scratch/build_version.h" \
+    -DTEXT="$scratch/version.txt" -P "$1/cmake/build_version.cmake") &&
+    sed -n '1s/^toe-transient [^ ]* (commit \(.*\))$/\1/p' "$scratch/version.txt"
+}
+while IFS='|' read -r change how suffix; do
+  copy=$scratch/changed-sources
+  rm -rf "$copy" && cp -a "$tree" "$copy"
+  (cd "$copy" && eval "$how")
+  said=$(named_commit "$copy")
+  [ "$said" = "$named$suffix" ] ||
+    fail "built from the source archive with $change, the program names the commit \"$said\""
+done <<'CASES'
+nothing changed|:|
+a line added to a source|echo >>dialogue/dialogue_flow.cpp|+modified
+a file gone|rm NEWS.md|+modified
+the list of the files gone|rm packaging/source-archive.sha256|+modified
+a file changed and changed back|cp LICENSE x && echo >>LICENSE && mv x LICENSE|
+CASES
+rm -rf "$scratch/changed-sources"
+
+# The complete source of the GNU C Library in the Linux programs, which its LGPL asks for: for
+# each Linux build, the Debian source package that its C library's package was built from (its
+# own source, or for a cross build's library the glibc it names under Built-Using), with every
+# file that the .dsc lists, each of the SHA-256 that the .dsc gives, and nothing else.
+name=toe-transient-$version-glibc-source
+tar -xf "$dist/$name.tar" -C "$scratch" || fail "unpacking $name.tar"
+owners=$(tar -tvf "$dist/$name.tar" | awk '{ print $2 }' | sort -u)
+[ "$owners" = "0/0" ] || fail "$name.tar has files owned by $owners"
+dsc_files() { awk '/^Checksums-Sha256:/ { inside = 1; next } inside && /^ / { print $1 "  " $3; next }
+  { inside = 0 }' "$1"; }
+expected=README
+for build in linux-x86_64 linux-aarch64; do
+  compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$builds/$build/CMakeCache.txt")
+  package=$(dpkg -S "$(readlink -f "$("$compiler" -print-file-name=libc.a)")" | head -1 | cut -d: -f1)
+  read -r from from_version < <(dpkg-query -W -f='${source:Package} ${source:Version}\n' "$package" | head -1)
+  if [ "$from" != glibc ]; then
+    from_version=$(dpkg-query -W -f='${Built-Using}\n' "$package" | head -1 |
+      grep -o 'glibc (= [^)]*)' | sed 's/^glibc (= \(.*\))$/\1/')
+  fi
+  dsc=glibc_${from_version#*:}.dsc
+  if [ -f "$scratch/$name/$dsc" ]; then
+    (cd "$scratch/$name" && dsc_files "$dsc" | sha256sum --quiet --strict -c -) &&
+      pass "$name.tar holds $dsc, the source of $build's C library ($package), whole" ||
+      fail "a file of $dsc in $name.tar is missing or does not match the .dsc's checksum"
+    expected="$expected"$'\n'"$dsc"$'\n'"$(dsc_files "$scratch/$name/$dsc" | awk '{ print $2 }')"
+  else
+    fail "$name.tar lacks $dsc, the source of $build's C library ($package from glibc $from_version)"
+  fi
+  grep -qF "$dsc" "$scratch/$name/README" || fail "$name.tar's README does not name $dsc"
+done
+[ "$(sort -u <<<"$expected")" = "$(cd "$scratch/$name" && find . -type f | sed 's|^\./||' | sort)" ] ||
+  fail "$name.tar holds files that no .dsc lists: $(cd "$scratch/$name" && find . -type f | sort)"
+for arch in x86_64 aarch64; do
+  grep -qF "$name.tar" "$scratch/toe-transient-$version-linux-$arch/share/doc/toe-transient/THIRD-PARTY" ||
+    fail "the linux-$arch archive's THIRD-PARTY does not name $name.tar"
+done
 
 # No made-up address in anything a release file holds: the placeholders' domains are nobody's.
 placeholders=$( (grep -rlaE --exclude-dir=wine-prefix 'example\.(org|com)' "$scratch" "$dist"

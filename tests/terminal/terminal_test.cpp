@@ -171,6 +171,58 @@ TEST(Ending, EveryWayOutGivesTheTerminalBack) {
   }
 }
 
+// A terminal window that the applications menu opened for the run alone closes when the program
+// ends: told so (TOE_TRANSIENT_OWN_WINDOW=1), a run that did not itself end waiting for Enter
+// waits for a key before it ends, and one that did ends on that Enter, with no second wait.
+// Without the word, or at a shell's terminal, every run ends as before.
+TEST(Ending, AWindowOfItsOwnHoldsTheLastScreenOnce) {
+  const std::string HOLD = "Для выхода нажмите любую клавишу";
+  const std::string COMPLEX_VALUES = "0.1\r0.0001\r10\r100\r100\r30\r";
+  const std::string LAST_COMPLEX_LINE =
+      "I2(t)=   1.339*e(-bt)*sin(wt+-47.36)+   1.556*sin(wt+ 112.332)\r\n";
+  struct Case {
+    const char* why;
+    const char* window;  // the value of TOE_TRANSIENT_OWN_WINDOW, or none
+    std::string values, last;
+    bool holds;
+    const char* ending;
+  } cases[] = {
+      {"complex roots end at their last line: held", "1", COMPLEX_VALUES, LAST_COMPLEX_LINE, true,
+       "exit 0"},
+      {"real roots end on their closing Enter: not held again", "1", EXAMPLE_VALUES, CLOSING_LINE,
+       false, "exit 0"},
+      {"a stop ends at its message: held", "1", "1,5\r", "Runtime error 106 at 0001:0001.\r\n",
+       true, "exit 106"},
+      {"a shell's terminal: not held", nullptr, COMPLEX_VALUES, LAST_COMPLEX_LINE, false, "exit 0"},
+      {"only 1 says so", "yes", COMPLEX_VALUES, LAST_COMPLEX_LINE, false, "exit 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string> environment = {"LC_ALL=C.UTF-8"};
+    if (c.window != nullptr)
+      environment.push_back(std::string("TOE_TRANSIENT_OWN_WINDOW=") + c.window);
+    TerminalRun run(environment);
+    toPromptL(run);
+    run.type(c.values);
+    if (c.last == CLOSING_LINE || c.last == LAST_COMPLEX_LINE) {
+      run.next(PAUSE_LINE);
+      run.type("\r");
+    }
+    run.next(c.last);
+    if (c.last == CLOSING_LINE) run.type("\r");
+    if (c.holds) {
+      run.next(HOLD);
+      pause();
+      run.type("x");
+      EXPECT_EQ(run.end(), "") << "the key ends the run, unseen";
+    } else {
+      EXPECT_EQ(run.end().find(HOLD), std::string::npos);
+    }
+    EXPECT_EQ(run.ending(), c.ending);
+    expectSettingsGivenBack(run);
+  }
+}
+
 TEST(Ending, RawKeysOnlyWhileTheProgramRuns) {
   TerminalRun run;
   run.next(PRESS_ANY_KEY);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -124,7 +125,14 @@ TEST(CommandLine, ReadsTheOptionsAndRefusesTheRest) {
        CsvLocale::Russian},
       {"a locale that is not known", {"--csv-locale", "de"}, Action::Run, true},
       {"a locale missing", {"--csv-locale"}, Action::Run, true},
-      {"the locale given twice", {"--csv-locale=en", "--csv-locale", "ru"}, Action::Run, true},
+      {"the locale given twice",
+       {"--csv-locale=en", "--csv-locale", "ru"},
+       Action::Run,
+       true,
+       {},
+       {},
+       {},
+       "«--csv-locale»"},
       {"\"--\" ends the options", {"--plot", "g.svg", "--"}, Action::Run, false, "g.svg"},
       {"nothing may follow \"--\"", {"--", "keys.txt"}, Action::Run, true},
       {"not even an option", {"--", "--help"}, Action::Run, true},
@@ -340,11 +348,13 @@ TEST(CommandLine, ThroughPipes) {
   EXPECT_EQ(version.error, "");
   EXPECT_EQ(runProgram({"-V"}).output, version.output);
 
+  // What is wrong in a line of its own, then how the program is called, in lines.
   const testing::ProgramResult unknown = runProgram({"--colour"});
   EXPECT_EQ(unknown.status, 64);
   EXPECT_EQ(unknown.output, "") << "nothing of the dialogue starts";
-  EXPECT_NE(unknown.error.find("--colour"), std::string::npos) << unknown.error;
-  EXPECT_EQ(unknown.error.find('\n'), unknown.error.size() - 1) << "one line: " << unknown.error;
+  const std::string firstLine = unknown.error.substr(0, unknown.error.find('\n'));
+  EXPECT_NE(firstLine.find("--colour"), std::string::npos) << unknown.error;
+  EXPECT_EQ(unknown.error.substr(firstLine.size() + 1), usageText()) << unknown.error;
 
   // A picture is never written under a name that promises another kind of file.
   const testing::ProgramResult png = runProgram({"--plot", "x.png"});
@@ -360,6 +370,64 @@ TEST(CommandLine, ThroughPipes) {
   EXPECT_NE(same.error.find("«--plot» и «--schematic» называют один файл"), std::string::npos)
       << same.error;
   EXPECT_NE(help.output.find("--schematic FILE.svg"), std::string::npos) << help.output;
+}
+
+// The synopses after `lead` in `text`: each a line that starts with the lead or with as many
+// spaces and then the program's name, joined with the lines indented further under it.
+std::vector<std::string> synopsesIn(const std::string& text, const std::string& lead) {
+  std::vector<std::string> synopses;
+  bool inside = false;
+  std::size_t leadColumns = 0;
+  for (const char byte : lead) leadColumns += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  const std::string under(leadColumns, ' ');
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with(lead + "toe-transient ") || (inside && line.starts_with(under + "toe"))) {
+      inside = true;
+      synopses.push_back(line.substr(line.find("toe-transient")));
+    } else if (inside && line.starts_with(under + " ")) {
+      synopses.back() += " " + line.substr(line.find_first_not_of(' '));
+    } else {
+      inside = false;
+    }
+  }
+  return synopses;
+}
+
+// The answer key's options stand only with their own (the group's answers, their tolerance, the
+// table's language): a synopsis of their own, in the help of each language and after a refusal;
+// and every line of these fits 80 columns.
+TEST(CommandLine, ShowsTwoWaysToCallIt) {
+  const std::string help = helpText();
+  const struct {
+    const char* where;
+    std::string text, lead;
+  } cases[] = {
+      {"the Russian help", help, "Использование: "},
+      {"the English help", help, "Usage: "},
+      {"after a refusal", usageText(), "Использование: "},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> synopses = synopsesIn(c.text, c.lead);
+    ASSERT_EQ(synopses.size(), 2u) << c.where << ":\n" << c.text;
+    EXPECT_NE(synopses[0].find("--plot FILE.svg"), std::string::npos) << c.where;
+    EXPECT_NE(synopses[0].find("--check FILE"), std::string::npos) << c.where;
+    for (const char* keyOnly : {"--key", "--answers"}) {
+      EXPECT_EQ(synopses[0].find(keyOnly), std::string::npos) << c.where << ": " << synopses[0];
+    }
+    EXPECT_EQ(
+        synopses[1],
+        "toe-transient --key VARIANTS.csv --key-dir DIR [--answers DIR] [--tolerance PERCENT] "
+        "[--csv-locale ru|en]")
+        << c.where;
+  }
+  std::istringstream lines(usageText());
+  for (std::string line; std::getline(lines, line);) {
+    std::size_t columns = 0;
+    for (const char byte : line) columns += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    EXPECT_LE(columns, 80u) << line;
+  }
+  EXPECT_TRUE(usageText().ends_with("toe-transient --help\n")) << usageText();
 }
 
 // --version names the version that project() sets, the commit of the sources the program was
@@ -392,6 +460,23 @@ TEST(Version, NamesTheVersionTheCommitAndTheLicence) {
   ASSERT_FALSE(copyright.empty()) << "LICENSE names no holder";
   EXPECT_NE(version.output.find("\n" + copyright + "\n"), std::string::npos) << version.output;
   EXPECT_NE(version.output.find("MIT licence"), std::string::npos) << version.output;
+
+  // A program that needs no shared library has the C library inside it, whose licence asks
+  // that it be named with its holder and its terms; one that links it shared must not claim to
+  // hold it.
+  testing::ProgramCall readelf;
+  readelf.program = "readelf";
+  readelf.arguments = {"--dynamic", TOE_PROGRAM};
+  const testing::ProgramResult dynamic = testing::runProgram(readelf);
+  ASSERT_EQ(dynamic.status, 0) << dynamic.error;
+  const bool linkedStatically = dynamic.output.find("(NEEDED)") == std::string::npos;
+  for (const char* named : {"GNU C Library (glibc)", "Free Software Foundation", "LGPL 2.1",
+                            "THIRD-PARTY", "библиотека GNU C"}) {
+    EXPECT_EQ(version.output.find(named) != std::string::npos, linkedStatically)
+        << (linkedStatically ? "a static program names " : "a shared one does not name ") << named
+        << ":\n"
+        << version.output;
+  }
 }
 
 // The title screen's lines share one frame, two spaces and dashes on each side of the text, 75
@@ -421,10 +506,18 @@ TEST(TitleScreen, FramedLinesNameTheProgramItsVersionAndItsHelp) {
     EXPECT_EQ(line.find('@'), std::string::npos) << "no address that is not ours: " << line;
   }
   const std::string expected[] = {"-toe-transient " TOE_PROJECT_VERSION "-",
-                                  "-Справка: toe-transient --help-",
-                                  "-Руководство: man toe-transient-"};
+                                  "-Справка: toe-transient --help и README-",
+                                  "-Как сообщить об ошибке: SUPPORT-"};
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     EXPECT_NE(titleLines[2 + i].find(expected[i]), std::string::npos) << titleLines[2 + i];
+  }
+  // The same bytes on every system, so nothing that only one of them has: a manual page, a
+  // file's ending, a program's ending, a path.
+  for (const char* platformOnly : {"man ", ".md", ".txt", ".exe", "/", "\\"}) {
+    for (std::size_t i = 2; i < 5; ++i) {
+      EXPECT_EQ(titleLines[i].find(platformOnly), std::string::npos)
+          << "«" << platformOnly << "» is not on every system: " << titleLines[i];
+    }
   }
 }
 

@@ -225,6 +225,8 @@ TEST(KeyFolder, NoFileReadIsWrittenOver) {
     for (const std::string& said : c.said) {
       EXPECT_NE(run.error.find(said), std::string::npos) << run.error;
     }
+    // A usage error as the command line's own: the ways to call it on lines after the refusal.
+    EXPECT_NE(run.error.find("\nИспользование: toe-transient "), std::string::npos) << run.error;
     EXPECT_EQ(contentsOf(work / "kd"), before) << "nothing is written";
   }
 }
