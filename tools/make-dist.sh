@@ -249,13 +249,17 @@ NOTE
 Each .dsc is a Debian source package: glibc's own source (the .orig.tar.xz) with Debian's
 changes and the scripts that build it (the .debian.tar.xz); the .dsc gives each file's
 SHA-256, and `dpkg-source -x FILE.dsc` (package dpkg-dev) unpacks it. Whoever hands on the
-Linux programs hands on this archive with them, or offers it at the same place.
+Linux programs hands on this archive and toe-transient-VERSION-source.tar.gz (the program's
+own source, to build it again and link it with a changed glibc) with them, or offers both at
+the same place; THIRD-PARTY says the same.
 
 Программы выпуска для Linux (пакеты .deb и архивы -linux-.tar.gz) содержат библиотеку GNU C
 (glibc) по лицензии GNU LGPL 2.1 или более поздней. Этот архив — её полные исходники, из
 которых Debian собрал библиотеку каждой программы (список выше): исходный пакет Debian —
 файл .dsc и перечисленные в нём файлы; распаковка — `dpkg-source -x ФАЙЛ.dsc`. Кто передаёт
-другим программы для Linux, передаёт с ними и этот архив или даёт его там же.
+другим программы для Linux, передаёт с ними и этот архив, и toe-transient-ВЕРСИЯ-source.tar.gz
+(исходники самой программы, чтобы собрать её заново и связать с изменённой glibc) или даёт оба
+там же; то же сказано в THIRD-PARTY.
 NOTE
   } >"$dir/README"
   normalize "$dir"
