@@ -47,9 +47,10 @@ else
   : "${SOURCE_DATE_EPOCH:=$recorded_time}"
   commit=${recorded:0:12}
   made_from=$commit
-  if ! sha256sum --quiet --strict -c "$manifest" >/dev/null 2>&1; then
-    say "warning: a file of the source archive of $commit has changed or gone: these files are"
-    say "not $commit's"
+  if ! failed=$(sha256sum --quiet --strict -c "$manifest" 2>/dev/null); then
+    changed=$(sed -n 's/: FAILED.*$//p' <<<"$failed")
+    say "warning: files of the source archive of $commit have changed or gone, so these files"
+    say "are not $commit's: ${changed//$'\n'/, }"
     made_from="$commit with changes"
   fi
   # What else stands here, but the build's own folders, the archive did not hold.
@@ -204,7 +205,7 @@ c_library_lines() {
 # THIRD-PARTY with the versions that this release contains, for the sources they ask to be had.
 third_party() {
   cat THIRD-PARTY
-  printf '\n\nIn this release (toe-transient %s, made from the commit %s)\n' "$version" "$commit"
+  printf '\n\nIn this release (toe-transient %s, made from the commit %s)\n' "$version" "$made_from"
   printf '%s\n' '=========================================================================='
   local build package
   for build in linux-x86_64 linux-aarch64 windows-x86_64; do
@@ -458,5 +459,5 @@ mv "$stage/SHA256SUMS" "$out/SHA256SUMS"
 # the release's files).
 echo "$made_from" >"$builds/made-from"
 
-say "$out/ for $commit in $((SECONDS - started)) s:"
+say "$out/ for $made_from in $((SECONDS - started)) s:"
 (cd "$out" && stat -c '%s %n' -- * | awk '{ printf "  %9d  %s\n", $1, $2 }') >&2
