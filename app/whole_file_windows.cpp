@@ -147,7 +147,7 @@ std::optional<Identity> identityOf(const std::string& path) {
 }
 
 std::wstring fullPath(const std::string& path) {
-  const std::wstring name = windowsName(path);
+  const std::wstring name = wideFromUtf8(path);
   wchar_t buffer[MAX_PATH * 4];
   const DWORD length = GetFullPathNameW(name.c_str(), MAX_PATH * 4, buffer, nullptr);
   if (length == 0 || length >= MAX_PATH * 4) return name;
