@@ -24,7 +24,9 @@ void addColumn(CurveTraces& curve, Trace& own, const TimeFunction& f, const Stre
                const Stretch& reach, double middle) {
   curve.middle.push_back(f.at(middle));
   const ValueRange total = rangeOf(f, reach.from, reach.to);
-  const ValueRange inColumn = rangeOf(f, column.from, column.to);
+  // A column as wide as a period is its own reach.
+  const bool wide = reach.from == column.from && reach.to == column.to;
+  const ValueRange inColumn = wide ? total : rangeOf(f, column.from, column.to);
   const ValueRange forced = forcedRangeOf(f.forced, reach.from, reach.to);
   curve.total.low.push_back(total.low);
   curve.total.high.push_back(total.high);
@@ -37,6 +39,9 @@ void addColumn(CurveTraces& curve, Trace& own, const TimeFunction& f, const Stre
 // Sweeps of the smoothing below at most, for each column: enough to settle a stretch of a
 // period's columns many times over.
 constexpr std::size_t SMOOTHING_SWEEPS_PER_COLUMN = 2;
+// A sweep that moves no value by more than this part of the edge's whole rise and fall has
+// settled it far below a pixel.
+constexpr double SETTLED_MOVE = 1e-9;
 
 // An edge drawn as straight as it can be between `inner` (the column's own extremes, which
 // the band must hold) and `outer` (the extremes over each column's reach, beyond which it
@@ -50,15 +55,17 @@ void smoothEdge(std::vector<double>& edge, const std::vector<double>& inner,
                 const std::vector<double>& outer) {
   const std::size_t n = edge.size();
   if (n < 3) return;
+  const auto [least, most] = std::minmax_element(outer.begin(), outer.end());
+  const double settled = SETTLED_MOVE * (*most - *least);
   for (std::size_t sweep = 0; sweep < SMOOTHING_SWEEPS_PER_COLUMN * n; ++sweep) {
-    bool moved = false;
+    double largestMove = 0;
     for (std::size_t k = 1; k + 1 < n; ++k) {
       const double low = std::min(inner[k], outer[k]), high = std::max(inner[k], outer[k]);
       const double x = std::clamp(edge[k - 1] / 2 + edge[k + 1] / 2, low, high);
-      moved = moved || x != edge[k];
+      largestMove = std::max(largestMove, std::fabs(x - edge[k]));
       edge[k] = x;
     }
-    if (!moved) return;
+    if (!(largestMove > settled)) return;
   }
 }
 
