@@ -14,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
-builds=build-dist  # a build folder for each machine, and the trees the packages are made from
+builds="build-dist"  # a build folder for each machine, and the trees the packages are made from
 out=dist
 started=$SECONDS
 
@@ -218,6 +218,7 @@ third_party() {
     "$glibc_archive"
   c_library_lines
   printf '\nThe page: emscripten %s, and from package-lock.json:\n' "$(package_version emscripten)"
+  # shellcheck disable=SC2016  # JavaScript's own template strings
   node -e 'const lock = require(process.argv[1]);
     for (const name of Object.keys(lock.packages[""].dependencies || {})) {
       const bundled = lock.packages[`node_modules/${name}`];
