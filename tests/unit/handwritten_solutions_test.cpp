@@ -524,15 +524,23 @@ TEST(HandwrittenSolutions, TheToleranceDecidesWhatIsRightAgainstTheExactSolution
           checked(circuit, tenDigits.answerFile(tenDigits.solve(values)), tolerance(percent));
       EXPECT_EQ(countsOf(exact).right, static_cast<int>(exact.verdicts.size())) << percent;
     }
-    // A 3 % slip of a well-conditioned value passes only where 5 % is allowed.
+    // A 3 % slip of a well-conditioned value, judged against the exact solution, passes only
+    // where 5 % is allowed; with Zvx written beside it, the student's own digits pin I1pr
+    // down and no tolerance lets the slip pass.
     std::vector<StudentValue> slipped = tenDigits.solve(values);
     for (StudentValue& value : slipped) {
       if (value.name == "I1pr") value.numbers[0] *= 1.03L;
     }
+    const std::string pinned = tenDigits.answerFile(slipped);
+    std::erase_if(slipped, [](const StudentValue& value) { return value.name == "Zvx"; });
     const std::string answers = tenDigits.answerFile(slipped);
     EXPECT_FALSE(everythingRight(checked(circuit, answers)));
     EXPECT_FALSE(everythingRight(checked(circuit, answers, tolerance("0.1"))));
-    EXPECT_TRUE(everythingRight(checked(circuit, answers, tolerance("5"))));
+    const SolutionCheck allowed = checked(circuit, answers, tolerance("5"));
+    EXPECT_TRUE(everythingRight(allowed)) << wrongLines(allowed);
+    const SolutionCheck fromZvx = checked(circuit, pinned, tolerance("5"));
+    ASSERT_NE(firstWrong(fromZvx), nullptr);
+    EXPECT_EQ(firstWrong(fromZvx)->value->name, "I1pr");
   }
 }
 
