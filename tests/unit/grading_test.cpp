@@ -1215,7 +1215,7 @@ TEST(AnswerKey, NamesTheFilesOfTheAnswersFolderThatAreNoVariantsAndWhatTheyAreLi
   const std::string row = marksTableStrayRow(*smirnov, variants, CsvLocale::Russian);
   EXPECT_EQ(row,
             ";смирнов.txt;;;;;;;файл не относится ни к одному варианту, похоже на «Смирнов.txt» "
-            "(вариант «Смирнов»), но имя должно совпадать\r\n");
+            "(вариант «Смирнов»), но имя должно совпадать;\r\n");
 }
 
 TEST(AnswerKey, MarksEachStudentsAnswerFile) {
@@ -1251,12 +1251,13 @@ TEST(AnswerKey, MarksEachStudentsAnswerFile) {
   }
   const std::vector<std::string> rows = {
       "\xEF\xBB\xBFВариант;Файл ответов;Верно;Верно по своим данным;Ошибок;Первая ошибка;"
-      "Не прочитано строк;Код завершения;Итог\r\n",
-      "real;real.txt;1;0;2;Zab;1;1;есть ошибки\r\n",
-      "complex;complex.txt;1;0;0;;0;0;всё верно\r\n",
-      "stop;stop.txt;1;0;0;;0;200;расчёт остановлен (код 200)\r\n",
-      "Петров;Petrov.txt;;;;;;;нет файла ответов\r\n",
-      "Сидоров;Сидоров.txt;;;;;;66;файл ответов не прочитан: это папка\r\n"};
+      "Не прочитано строк;Код завершения;Итог;Проверено значений\r\n",
+      "real;real.txt;1;0;2;Zab;1;1;есть ошибки, проверено 3 из 30;3\r\n",
+      // One value given and right is no whole solution right.
+      "complex;complex.txt;1;0;0;;0;0;всё верно, проверено 1 из 32;1\r\n",
+      "stop;stop.txt;1;0;0;;0;200;расчёт остановлен (код 200);1\r\n",
+      "Петров;Petrov.txt;;;;;;;нет файла ответов;\r\n",
+      "Сидоров;Сидоров.txt;;;;;;66;файл ответов не прочитан: это папка;\r\n"};
   std::string expected;
   for (const std::string& row : rows) expected += row;
   EXPECT_EQ(table, expected);
