@@ -174,14 +174,23 @@ test-dist: dist
 	tests/packaging/release_needs_only_its_group.sh build-dist/second-release.trace build-dist
 	tests/packaging/release_from_source_archive.sh dist
 
+# An awk program that prints, NUL-ended, each file it reads that is a shell script: one named .sh,
+# or one whose first line runs a Bourne-style shell, so a script without the suffix is checked.
+PRINT_SHELL_SCRIPTS = 'FNR == 1 { \
+    if (FILENAME ~ /\.sh$$/ || /^\#! *\/(usr\/)?bin\/(env +)?(ba|da|k)?sh( |$$)/) \
+      printf "%s%c", FILENAME, 0; \
+    nextfile \
+  }'
+
 # The sources checked as they are kept: the C++ and the scripts as clang-format lays them out
-# (.clang-format), and the scripts against ESLint's rules (eslint.config.mjs); any difference
-# fails.
+# (.clang-format), the scripts against ESLint's rules (eslint.config.mjs), and the shell scripts
+# against shellcheck at its default severity; any difference or note fails.
 lint:
 	@$(INSTALL) lint
 	@$(MAKE) node_modules/.package-lock.json
 	git ls-files -z '*.cpp' '*.h' '*.js' '*.mjs' | xargs -0 clang-format --dry-run --Werror
 	npm run --silent lint
+	git ls-files -z | xargs -0 -r awk $(PRINT_SHELL_SCRIPTS) | xargs -0 -r shellcheck
 
 # The program and the tests built with clang as well, every warning an error, and the tests run
 # (CI runs this).

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "app/input_file.h"
@@ -9,10 +12,12 @@
 #include "app/native_files.h"
 #include "app/shown_name.h"
 #include "app/whole_file.h"
+#include "app/write_failure.h"
 #include "console/break_key.h"
 #include "dialogue/dialogue_flow.h"
 #include "grading/answer_key.h"
 #include "grading/check_text.h"
+#include "grading/counted_noun.h"
 #include "grading/report_file_name.h"
 #include "grading/text_encoding_guess.h"
 
@@ -24,6 +29,10 @@ namespace {
 constexpr std::size_t LARGEST_VARIANT_TABLE = std::size_t{64} << 20;
 
 constexpr std::string_view KEY_TABLE_NAME = "key.csv", MARKS_TABLE_NAME = "marks.csv";
+// "отчёты 1 варианта", "проверки 3 файлов ответов", "и ещё 2 строки".
+constexpr RussianNoun OF_VARIANTS{"варианта", "вариантов", "вариантов"};
+constexpr RussianNoun OF_ANSWER_FILES{"файла ответов", "файлов ответов", "файлов ответов"};
+constexpr RussianNoun ROWS_WRONG{"строка с ошибками", "строки с ошибками", "строк с ошибками"};
 // How many of the answers' stray files the run's message names; marks.csv has them all.
 constexpr std::size_t STRAYS_LISTED = 20;
 const std::string PREFIX = "toe-transient: ";
@@ -44,9 +53,49 @@ constexpr std::string_view UNFINISHED_KEY_TEXT =
     "are partly this run's, partly an earlier one's. Run the key again: once it ends, this\r\n"
     "file is gone.\r\n";
 
+// The marker's list of the files that keys wrote here: an earlier key's, and this run's. A key
+// that ends whole removes those it did not write itself, so that a folder holds the reports
+// that its key.csv speaks of and no others.
+constexpr std::string_view KEY_FILES_HEADING =
+    "Файлы ключей в этой папке (законченный ключ удалит те, что не запишет сам) / "
+    "the key files of this folder (a key that ends whole removes those it does not write):\r\n";
+
 std::string inFolder(const std::string& folder, std::string_view name) {
   if (folder.ends_with('/') || folder.ends_with('\\')) return folder + std::string(name);
   return folder + "/" + std::string(name);
+}
+
+// Calls `line` with each line of the plain file `path`, its line end dropped, while it says
+// true; nothing when there is no such plain file.
+void forEachLineOf(const std::string& path, const std::function<bool(std::string_view)>& line) {
+  bool notPlain = false;
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+      openPlainFileForReading(path, notPlain), std::fclose);
+  if (!file) return;
+  std::string text;
+  char buffer[1 << 12];
+  while (std::fgets(buffer, sizeof buffer, file.get()) != nullptr) {
+    text += buffer;
+    if (!text.ends_with('\n') && !std::feof(file.get())) continue;
+    while (text.ends_with('\n') || text.ends_with('\r')) text.pop_back();
+    if (!line(text)) return;
+    text.clear();
+  }
+}
+
+// Whether a name read back from a file of the folder may be one of the key's own reports or
+// checks: a bare name, never a path, a hidden file or the marker; anything else is left alone.
+bool isKeysOwnName(std::string_view name) {
+  return name.ends_with(".txt") && !name.starts_with('.') && name != UNFINISHED_KEY_NAME &&
+         std::none_of(name.begin(), name.end(), [](char c) {
+           return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+         });
+}
+
+// A file's name as the folder's lookup finds it, whatever the case of its letters on the file
+// systems that ignore case: a name the key writes matches its earlier spelling there too.
+std::uint64_t nameHash(std::string_view name) {
+  return std::hash<std::string>{}(foldedFileName(name));
 }
 
 // A file read and a file written, when writing the one would change the other: the usage
@@ -86,6 +135,12 @@ class AnswerKeyRun {
   bool tableNotRead(std::string& bytes);
   bool tableRefused(const VariantTable& table);
   bool foldersRefused();
+  bool namesBlocked(const VariantTable& table);
+  void noteWrittenNames(const VariantTable& table);
+  bool writesItself(std::string_view name) const;
+  void forEachEarlierFile(const std::function<void(const std::string&)>& file) const;
+  bool markerWritten(const VariantTable& table);
+  bool earlierFilesRemoved();
   std::optional<Clash> inputReplaced(const VariantTable& table) const;
   bool folderTaken(std::unique_ptr<KeyFolderLock>& lock);
   bool variantWritten(const Variant& variant);
@@ -102,8 +157,10 @@ class AnswerKeyRun {
   std::vector<Variant> marked_;
   std::vector<VariantMarks> marks_;
   std::vector<StrayAnswerFile> strays_;
-  bool interrupted_ = false;
-  std::size_t variants_ = 0, runsDone_ = 0, stopped_ = 0, checked_ = 0;
+  bool interrupted_ = false, takenOver_ = false;
+  std::size_t variants_ = 0, runsDone_ = 0, stopped_ = 0, checked_ = 0, removed_ = 0;
+  // The names this run writes, as sorted hashes: 8 bytes a variant, not its names.
+  std::vector<std::uint64_t> writtenNames_;
 };
 
 bool AnswerKeyRun::tableNotRead(std::string& bytes) {
@@ -121,9 +178,8 @@ bool AnswerKeyRun::tableRefused(const VariantTable& table) {
     outcome_.messages.push_back(PREFIX + shownName(line_.keyPath) + ", " + shownName(problem));
   }
   if (table.problemCount() > table.problems().size()) {
-    outcome_.messages.push_back(PREFIX + "и ещё " +
-                                std::to_string(table.problemCount() - table.problems().size()) +
-                                " строк с ошибками");
+    outcome_.messages.push_back(
+        PREFIX + "и ещё " + counted(table.problemCount() - table.problems().size(), ROWS_WRONG));
   }
   return refused(ExitStatus::VariantsBad, "ничего не записано: исправьте таблицу");
 }
@@ -199,6 +255,131 @@ std::optional<Clash> AnswerKeyRun::inputReplaced(const VariantTable& table) cons
   return std::nullopt;
 }
 
+// What stands at a name the run will write, or at an answer file it will read, found before
+// the folder is touched: a key that found it only when writing would have given up the old key
+// already, and its advice to run again would fail again.
+bool AnswerKeyRun::namesBlocked(const VariantTable& table) {
+  const auto blocked = [&](const std::string& file) {
+    const std::optional<std::string> problem = fileNameBlocked(file);
+    if (problem) {
+      refused(ExitStatus::FileNotWritten,
+              "файл " + inGuillemets(file) + " не записать: " + *problem +
+                  "; ничего не записано: уберите или переименуйте его и запустите ключ ещё раз");
+    }
+    return problem.has_value();
+  };
+  for (const std::string_view name : {KEY_TABLE_NAME, MARKS_TABLE_NAME, UNFINISHED_KEY_NAME}) {
+    if (blocked(keyFile(name))) return true;
+  }
+  bool found = false;
+  table.forEach([&](const Variant& variant) {
+    found = blocked(keyFile(reportFileName(variant.name))) ||
+            (marking_ && blocked(keyFile(checkFileName(variant.name))));
+    if (!found && marking_) {
+      const std::string answer = inFolder(line_.answersDir, reportFileName(variant.name));
+      // A folder there is marked as an answer file not read; these would hold the key.
+      if (namesSpecialFile(answer)) {
+        found = refused(ExitStatus::InputNotRead,
+                        "файл ответов " + inGuillemets(answer) +
+                            " — не обычный файл (FIFO или устройство); ничего не записано: "
+                            "уберите его из папки ответов и запустите ключ ещё раз");
+      }
+    }
+    return !found;
+  });
+  return found;
+}
+
+void AnswerKeyRun::noteWrittenNames(const VariantTable& table) {
+  writtenNames_.reserve(table.size() * (marking_ ? 2 : 1));
+  table.forEach([&](const Variant& variant) {
+    writtenNames_.push_back(nameHash(reportFileName(variant.name)));
+    if (marking_) writtenNames_.push_back(nameHash(checkFileName(variant.name)));
+    return true;
+  });
+  std::sort(writtenNames_.begin(), writtenNames_.end());
+}
+
+bool AnswerKeyRun::writesItself(std::string_view name) const {
+  return std::binary_search(writtenNames_.begin(), writtenNames_.end(), nameHash(name));
+}
+
+// The reports and checks that earlier keys wrote here: the marker's list, left by a key that
+// did not end, and the rows of the last whole key's key.csv.
+void AnswerKeyRun::forEachEarlierFile(const std::function<void(const std::string&)>& file) const {
+  bool listed = false;
+  const std::string_view heading = KEY_FILES_HEADING.substr(0, KEY_FILES_HEADING.size() - 2);
+  forEachLineOf(keyFile(UNFINISHED_KEY_NAME), [&](std::string_view line) {
+    if (listed && isKeysOwnName(line)) file(std::string(line));
+    listed = listed || line == heading;
+    return true;
+  });
+  std::optional<char> separator;
+  bool header = true;
+  forEachLineOf(keyFile(KEY_TABLE_NAME), [&](std::string_view line) {
+    if (header) {
+      header = false;
+      separator = keyTableSeparator(line);
+      return separator.has_value();  // not a key's table: nothing known of it
+    }
+    if (const std::optional<std::string> name = keyTableRowName(line, *separator)) {
+      for (const std::string& own : {reportFileName(*name), checkFileName(*name)}) {
+        if (isKeysOwnName(own)) file(own);
+      }
+    }
+    return true;
+  });
+}
+
+// The marker, with the list of every file that keys wrote here and this run will: whatever
+// ends this run, the next one knows them all.
+bool AnswerKeyRun::markerWritten(const VariantTable& table) {
+  const std::string marker = keyFile(UNFINISHED_KEY_NAME);
+  WholeFile file(marker);
+  bool written =
+      file.write(UNFINISHED_KEY_TEXT) && file.write("\r\n") && file.write(KEY_FILES_HEADING);
+  forEachEarlierFile([&](const std::string& name) {
+    // Each once: what this run writes is listed below.
+    written = written && (writesItself(name) || file.write(name + "\r\n"));
+  });
+  table.forEach([&](const Variant& variant) {
+    written = written && file.write(reportFileName(variant.name) + "\r\n") &&
+              (!marking_ || file.write(checkFileName(variant.name) + "\r\n"));
+    return written;
+  });
+  std::optional<std::string> failure = written ? file.commit() : file.failure();
+  if (!failure) return true;
+  refused(breakKeyPending() ? ExitStatus::BreakKey : ExitStatus::FileNotWritten,
+          "файл " + inGuillemets(marker) + " не записан: " + *failure + "; ничего не записано");
+  return false;
+}
+
+// The files of earlier keys that this run did not write again: gone once this run's reports
+// are all written, so that only the reports of its key.csv stay beside it.
+bool AnswerKeyRun::earlierFilesRemoved() {
+  std::optional<std::string> failed;
+  bool listed = false;
+  const std::string_view heading = KEY_FILES_HEADING.substr(0, KEY_FILES_HEADING.size() - 2);
+  forEachLineOf(keyFile(UNFINISHED_KEY_NAME), [&](std::string_view line) {
+    if (!listed) {
+      listed = line == heading;
+      return true;
+    }
+    if (!isKeysOwnName(line) || writesItself(line)) return true;
+    const std::string file = keyFile(line);
+    // A folder made there since is no file of the key's.
+    if (namesFolder(file).value_or(true)) return true;
+    if (const auto failure = removeFile(file)) {
+      failed = "файл " + inGuillemets(file) + " прежнего ключа не удалён: " + *failure;
+      return false;
+    }
+    ++removed_;
+    return true;
+  });
+  if (failed) unfinished(*failed);
+  return !failed;
+}
+
 bool AnswerKeyRun::folderTaken(std::unique_ptr<KeyFolderLock>& lock) {
   KeyFolderLockOutcome taken = lockKeyFolder(line_.keyDir);
   if (taken.busy) {
@@ -215,6 +396,7 @@ bool AnswerKeyRun::folderTaken(std::unique_ptr<KeyFolderLock>& lock) {
                         "; ничего не записано");
   }
   lock = std::move(taken.lock);
+  takenOver_ = taken.takenOver;
   return true;
 }
 
@@ -253,21 +435,23 @@ bool AnswerKeyRun::variantWritten(const Variant& variant) {
     const std::string whose =
         heading.substr(0, heading.find("\r\n") - std::string_view("»").size());
     std::string earlier;
-    if (readInputFile(checkFile, LARGEST_ANSWER_FILE, earlier) || !earlier.starts_with(whose)) {
+    if (readPlainInputFile(checkFile, LARGEST_ANSWER_FILE, earlier) ||
+        !earlier.starts_with(whose)) {
       return true;
     }
     if (const auto failure = removeFile(checkFile)) {
       unfinished("файл " + inGuillemets(checkFile) + " не удалён: " + *failure);
       return false;
     }
+    ++removed_;
     return true;
   }
 
   VariantMarks marks;
   marks.answerFile = reportFileName(variant.name);
   std::string answers, checkText;
-  std::optional<std::string> failure =
-      readInputFile(inFolder(line_.answersDir, marks.answerFile), LARGEST_ANSWER_FILE, answers);
+  std::optional<std::string> failure = readPlainInputFile(
+      inFolder(line_.answersDir, marks.answerFile), LARGEST_ANSWER_FILE, answers);
   if (failure && breakKeyPending()) {
     interrupted_ = true;
     return false;
@@ -332,6 +516,7 @@ bool AnswerKeyRun::tablesWritten() {
     unfinished("отчёты в " + inGuillemets(line_.keyDir) + " не записаны на диск: " + *failure);
     return false;
   }
+  if (!earlierFilesRemoved()) return false;
   for (auto [file, name] :
        {std::pair{&marksTable_, MARKS_TABLE_NAME}, {&keyTable_, KEY_TABLE_NAME}}) {
     if (!*file) continue;
@@ -366,9 +551,9 @@ void AnswerKeyRun::unfinished(const std::string& why) {
 
 std::string AnswerKeyRun::summary() const {
   std::string text = PREFIX + "в " + inGuillemets(line_.keyDir) + " записаны отчёты " +
-                     std::to_string(runsDone_) + " вариантов";
+                     counted(runsDone_, OF_VARIANTS);
   if (marking_) {
-    text += ", проверки " + std::to_string(checked_) + " файлов ответов из " +
+    text += ", проверки " + counted(checked_, OF_ANSWER_FILES) + " из " +
             inGuillemets(line_.answersDir) + ", " + std::string(KEY_TABLE_NAME) + " и " +
             std::string(MARKS_TABLE_NAME);
     if (checked_ < runsDone_) {
@@ -381,6 +566,9 @@ std::string AnswerKeyRun::summary() const {
   if (stopped_ > 0) {
     text += "; расчёт остановлен в вариантах: " + std::to_string(stopped_) + " (их код — в " +
             std::string(KEY_TABLE_NAME) + ")";
+  }
+  if (removed_ > 0) {
+    text += "; удалены файлы прежнего ключа, которых этот не пишет: " + std::to_string(removed_);
   }
   if (!strays_.empty()) {
     text += "; не относятся ни к одному варианту (они и в " + std::string(MARKS_TABLE_NAME) + "):";
@@ -406,7 +594,7 @@ AnswerKeyOutcome AnswerKeyRun::run() {
   files.reservedNames = {std::string(UNFINISHED_KEY_NAME)};
   const VariantTable table(std::move(bytes), files);
   if (tableRefused(table) || foldersRefused()) return outcome_;
-  if (marking_ && sameFile(line_.keyDir, line_.answersDir)) {
+  if (marking_ && sameFolder(line_.keyDir, line_.answersDir)) {
     return usageRefused("«--answers» и «--key-dir» называют одну папку " +
                         inGuillemets(line_.keyDir) +
                         ": отчёты легли бы на файлы ответов с теми же именами");
@@ -416,16 +604,20 @@ AnswerKeyOutcome AnswerKeyRun::run() {
                         " — один файл: ключ записал бы на его место свой");
   }
 
+  if (namesBlocked(table)) return outcome_;
+  noteWrittenNames(table);
+
   std::unique_ptr<KeyFolderLock> lock;
   if (!folderTaken(lock)) return outcome_;
-  removeLeftTemporaries(line_.keyDir);
-  // From here on the folder says that it is unfinished, until the key ends whole.
-  const std::string marker = keyFile(UNFINISHED_KEY_NAME);
-  if (const auto failure = writeWholeFile(marker, UNFINISHED_KEY_TEXT)) {
-    refused(breakKeyPending() ? ExitStatus::BreakKey : ExitStatus::FileNotWritten,
-            "файл " + inGuillemets(marker) + " не записан: " + *failure + "; ничего не записано");
-    return outcome_;
+  if (takenOver_) {
+    // Only the key's own names: a temporary of another name is another program's, alive.
+    removeLeftTemporaries(line_.keyDir, [this](std::string_view name) {
+      return name == KEY_TABLE_NAME || name == MARKS_TABLE_NAME || name == UNFINISHED_KEY_NAME ||
+             (isKeysOwnName(name) && writesItself(name));
+    });
   }
+  // From here on the folder says that it is unfinished, until the key ends whole.
+  if (!markerWritten(table)) return outcome_;
   bool written = true;
   for (const std::string_view name : {KEY_TABLE_NAME, MARKS_TABLE_NAME}) {
     if (const auto failure = removeFile(keyFile(name))) {
@@ -454,12 +646,12 @@ AnswerKeyOutcome AnswerKeyRun::run() {
   marksTable_.reset();
   if (interrupted_) {
     outcome_.status = statusCode(ExitStatus::BreakKey);
-    outcome_.messages.push_back(PREFIX + "прервано клавишей Ctrl-C");
+    outcome_.messages.push_back(PREFIX + interruptedReason());
   }
   if (!written) {
     outcome_.messages.push_back(
         PREFIX + "ключ в " + inGuillemets(line_.keyDir) + " не закончен: записаны отчёты " +
-        std::to_string(runsDone_) + " вариантов из " + std::to_string(variants_) + ", " +
+        counted(runsDone_, OF_VARIANTS) + " из " + std::to_string(variants_) + ", " +
         std::string(KEY_TABLE_NAME) + (marking_ ? " и " + std::string(MARKS_TABLE_NAME) : "") +
         " нет, об этом говорит файл " + inGuillemets(UNFINISHED_KEY_NAME) +
         "; запустите ключ ещё раз");

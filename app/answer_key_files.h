@@ -3,10 +3,13 @@
 // found there under their report's name, written beside the report, and the table marks.csv.
 //
 // Nothing is written while anything can still refuse the run: a bad table, a name too long for
-// the folder, a missing folder, a file read that a file written would replace, another key run
-// holding the folder. Then the folder says first that it is incomplete (key.incomplete.txt) and
-// loses its old key.csv and marks.csv, and only a run that ends whole writes them again, last,
-// and removes that file: a folder never holds a key.csv beside reports of another run. Each
+// the folder, a missing folder, a file read that a file written would replace, a name that a
+// folder, a FIFO or a file not writable blocks, a FIFO among the answers, another key run
+// holding the folder. Then the folder says first that it is incomplete (key.incomplete.txt,
+// which lists every file that keys wrote there) and loses its old key.csv and marks.csv, and
+// only a run that ends whole removes the listed files it did not write again, writes them
+// again, last, and removes that file: a folder never holds a key.csv beside reports of another
+// run, nor reports that its key.csv does not name. Each
 // variant is run, and its files written and dropped, one at a time, so that the key's memory
 // does not grow with the number of its variants. Ctrl-C, SIGTERM and SIGHUP end the whole key
 // where it stands (status 255), with nothing more written.

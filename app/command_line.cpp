@@ -7,6 +7,7 @@
 
 #include "app/help_elsewhere.h"
 #include "app/input_file.h"
+#include "app/native_files.h"
 #include "app/shown_name.h"
 #include "app/table_options.h"
 #include "app/version_text.h"
@@ -246,6 +247,11 @@ CheckSettings checkSettingsOf(const CommandLine& commandLine) {
 }
 
 std::string fileClashError(const CommandLine& commandLine) {
+  // Standard input by another of its names is standard input still.
+  if (!commandLine.checkPath.empty() && readsStandardInput(commandLine.checkPath)) {
+    return usageErrorLine("ответы для «--check» " + inGuillemets(commandLine.checkPath) +
+                          " — это стандартный ввод, а он даёт клавиши диалога");
+  }
   // One would overwrite another without a word.
   for (std::size_t i = 0; i < std::size(PATH_OPTIONS); ++i) {
     const PathOption& first = PATH_OPTIONS[i];

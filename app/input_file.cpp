@@ -8,6 +8,7 @@
 #include "app/native_files.h"
 #include "app/system_error_text.h"
 #include "app/whole_file.h"
+#include "app/write_failure.h"
 #include "console/break_key.h"
 
 namespace toe {
@@ -61,7 +62,7 @@ std::optional<std::string> readAll(std::FILE* file, std::size_t largest, std::st
     if (count < 0) {
       // The break key cuts a wait short; a folder opens on POSIX systems and fails at its
       // first read, with EISDIR.
-      if (breakKeyPending()) return std::string(READ_INTERRUPTED);
+      if (breakKeyPending()) return interruptedReason();
       return openFailure(errno);
     }
     text.append(buffer, static_cast<std::size_t>(count));
@@ -76,14 +77,23 @@ std::optional<std::string> readInputFile(const std::string& path, std::size_t la
   if (path == STANDARD_INPUT_NAME) return readAll(stdin, largest, text);
   // Opening a FIFO waits for its writer, but not past the break key.
   for (;;) {
-    if (breakKeyPending()) return std::string(READ_INTERRUPTED);
+    if (breakKeyPending()) return interruptedReason();
     errno = 0;
     const OpenFile file = openFile(path);
-    if (!file && breakKeyPending()) return std::string(READ_INTERRUPTED);
+    if (!file && breakKeyPending()) return interruptedReason();
     if (!file && errno == EINTR) continue;
     if (!file) return openFailure(errno);
     return readAll(file.get(), largest, text);
   }
+}
+
+std::optional<std::string> readPlainInputFile(const std::string& path, std::size_t largest,
+                                              std::string& text) {
+  bool notPlain = false;
+  const OpenFile file(openPlainFileForReading(path, notPlain));
+  if (notPlain) return std::string(NOT_PLAIN_FILE);
+  if (!file) return openFailure(errno);
+  return readAll(file.get(), largest, text);
 }
 
 std::optional<std::string> folderProblem(const std::string& path) {

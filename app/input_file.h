@@ -14,15 +14,21 @@ namespace toe {
 // write.
 inline constexpr std::string_view STANDARD_INPUT_NAME = "-";
 
-// Why a file is not read when it is not there, and when the break key (Ctrl-C) was pressed
-// while it was waited for: a FIFO with no writer yet, a pipe that gives nothing.
+// Why a file is not read when it is not there. The break key pressed while it was waited for
+// (a pipe that gives nothing) gives interruptedReason().
 inline constexpr std::string_view NO_SUCH_FILE = "нет такого файла";
-inline constexpr std::string_view READ_INTERRUPTED = "прервано клавишей Ctrl-C";
 
 // The text of `path` ("-": standard input) in `text`; nothing on success, else why not, in
-// Russian (NO_SUCH_FILE, READ_INTERRUPTED, "это папка", "файл больше 64 МБ", "файл больше 16 КБ").
+// Russian (NO_SUCH_FILE, interruptedReason(), "это папка", "файл больше 64 МБ", "файл больше 16
+// КБ").
 std::optional<std::string> readInputFile(const std::string& path, std::size_t largest,
                                          std::string& text);
+
+// As readInputFile, for a file that must be a plain one (a student's answers in a folder): a
+// FIFO, a device or a folder is not waited for, and is NOT_PLAIN_FILE.
+inline constexpr std::string_view NOT_PLAIN_FILE = "это не обычный файл";
+std::optional<std::string> readPlainInputFile(const std::string& path, std::size_t largest,
+                                              std::string& text);
 
 // Whether `path` names an existing folder; nothing when it does, else why not, in Russian.
 std::optional<std::string> folderProblem(const std::string& path);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,9 +35,12 @@ class KeyFolderLock {
 
 struct KeyFolderLockOutcome {
   std::unique_ptr<KeyFolderLock> lock;  // when this run holds the folder now
-  bool busy = false;                    // another living run holds it
-  long holder = 0;                      // that run's pid, when its lock file tells it
-  std::string failure;                  // why no lock could be made, in Russian
+  // The lock file was there, left by a run that the system ended (SIGKILL) before it could
+  // remove it: only then may temporaries be that run's, and never a living one's.
+  bool takenOver = false;
+  bool busy = false;    // another living run holds it
+  long holder = 0;      // that run's pid, when its lock file tells it
+  std::string failure;  // why no lock could be made, in Russian
 };
 
 KeyFolderLockOutcome lockKeyFolder(const std::string& folder);
@@ -47,9 +51,12 @@ KeyFolderLockOutcome lockKeyFolder(const std::string& folder);
 std::size_t longestFileName(const std::string& folder);
 
 // Removes from `folder` the temporary files of the whole-file writer (".NAME.RANDOM.tmp") that
-// a run ended by SIGKILL could not remove: for a run that holds the folder alone, so that none
-// of them is another's in the making. Nothing to do on Windows, whose system deletes them.
-void removeLeftTemporaries(const std::string& folder);
+// a key ended by SIGKILL could not remove, those whose NAME is a file of the key's own
+// (`keysOwn`): for a run that took the folder over from that key, so that none of them is
+// another's in the making (a --csv run's into the same folder, a word processor's). Nothing to
+// do on Windows, whose system deletes them.
+void removeLeftTemporaries(const std::string& folder,
+                           const std::function<bool(std::string_view name)>& keysOwn);
 
 // Removes the file `path`; nothing when it is gone, or was never there, else why not.
 std::optional<std::string> removeFile(const std::string& path);

@@ -33,16 +33,20 @@ long holderOf(int fd) {
   return 0;
 }
 
-// The whole-file writer's temporary: "." NAME "." 12 letters or digits ".tmp".
-bool isLeftTemporary(std::string_view name) {
+// The NAME of the whole-file writer's temporary "." NAME "." 12 letters or digits ".tmp", or
+// nothing for a file of another name.
+std::optional<std::string_view> temporaryOf(std::string_view name) {
   constexpr std::size_t RANDOM = 12;
   constexpr std::string_view ENDING = ".tmp";
-  if (!name.starts_with('.') || !name.ends_with(ENDING)) return false;
+  if (!name.starts_with('.') || !name.ends_with(ENDING)) return std::nullopt;
   name.remove_suffix(ENDING.size());
-  if (name.size() < 2 + RANDOM || name[name.size() - RANDOM - 1] != '.') return false;
+  if (name.size() < 2 + RANDOM || name[name.size() - RANDOM - 1] != '.') return std::nullopt;
   const std::string_view random = name.substr(name.size() - RANDOM);
-  return std::all_of(random.begin(), random.end(),
-                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+  if (!std::all_of(random.begin(), random.end(),
+                   [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); })) {
+    return std::nullopt;
+  }
+  return name.substr(1, name.size() - RANDOM - 2);
 }
 
 }  // namespace
@@ -66,6 +70,8 @@ KeyFolderLockOutcome lockKeyFolder(const std::string& folder) {
   auto taken = std::make_unique<KeyFolderLock::Taken>();
   taken->path = inFolder(folder, KEY_LOCK_NAME);
   for (int attempt = 0; attempt < 100; ++attempt) {
+    struct stat before;
+    const bool wasThere = lstat(taken->path.c_str(), &before) == 0;
     const int fd =
         open(taken->path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (fd < 0) {
@@ -99,6 +105,7 @@ KeyFolderLockOutcome lockKeyFolder(const std::string& folder) {
       return outcome;
     }
     taken->fd = fd;
+    outcome.takenOver = wasThere;
     outcome.lock = std::make_unique<KeyFolderLock>(std::move(taken));
     return outcome;
   }
@@ -111,11 +118,13 @@ std::size_t longestFileName(const std::string& folder) {
   return limit > 0 ? std::min<std::size_t>(static_cast<std::size_t>(limit), 255) : 255;
 }
 
-void removeLeftTemporaries(const std::string& folder) {
+void removeLeftTemporaries(const std::string& folder,
+                           const std::function<bool(std::string_view name)>& keysOwn) {
   DIR* listing = opendir(folder.c_str());
   if (listing == nullptr) return;
   while (const dirent* entry = readdir(listing)) {
-    if (!isLeftTemporary(entry->d_name)) continue;
+    const std::optional<std::string_view> of = temporaryOf(entry->d_name);
+    if (!of || !keysOwn(*of)) continue;
     const std::string path = inFolder(folder, entry->d_name);
     struct stat found;
     if (lstat(path.c_str(), &found) == 0 && S_ISREG(found.st_mode)) unlink(path.c_str());

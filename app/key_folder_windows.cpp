@@ -88,7 +88,7 @@ KeyFolderLockOutcome lockKeyFolder(const std::string& folder) {
 
 std::size_t longestFileName(const std::string&) { return 255; }
 
-void removeLeftTemporaries(const std::string&) {}
+void removeLeftTemporaries(const std::string&, const std::function<bool(std::string_view)>&) {}
 
 std::optional<std::string> removeFile(const std::string& path) {
   if (DeleteFileW(windowsPath(path).c_str())) return std::nullopt;

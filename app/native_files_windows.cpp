@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <utility>
 
 #include "app/native_files.h"
 #include "app/windows_name.h"
@@ -46,6 +48,27 @@ std::FILE* openForReading(const std::string& path) {
   return _wfopen(windowsPath(path).c_str(), L"rb");
 }
 
+std::FILE* openPlainFileForReading(const std::string& path, bool& notPlain) {
+  // A folder's name fails to open as a file; a pipe's name (\\.\pipe\x) is no plain file.
+  notPlain = path.starts_with("\\\\.\\") || path.starts_with("//./");
+  return notPlain ? nullptr : openForReading(path);
+}
+
+bool namesSpecialFile(const std::string& path) {
+  return path.starts_with("\\\\.\\") || path.starts_with("//./");
+}
+
+std::optional<std::string> fileNameBlocked(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(windowsPath(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return std::nullopt;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::string("на его месте папка");
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return std::string("нет прав на запись в этот файл");
+  }
+  return std::nullopt;
+}
+
 std::optional<bool> namesFolder(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(windowsPath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -78,6 +101,42 @@ std::optional<std::vector<std::string>> filesInFolder(const std::string& path) {
   } while (FindNextFileW(search, &found));
   FindClose(search);
   return names;
+}
+
+namespace {
+
+// The volume and the index of what `handle` is open on; nothing for a console or a pipe.
+std::optional<std::pair<DWORD, std::uint64_t>> identityOf(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION information;
+  if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(handle, &information))
+    return std::nullopt;
+  return std::pair{information.dwVolumeSerialNumber,
+                   (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+}
+
+std::optional<std::pair<DWORD, std::uint64_t>> identityOf(const std::string& path) {
+  // Backup semantics open a folder as well as a file.
+  const HANDLE handle = CreateFileW(windowsPath(path).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  const auto identity = identityOf(handle);
+  CloseHandle(handle);
+  return identity;
+}
+
+}  // namespace
+
+bool sameFolder(const std::string& a, const std::string& b) {
+  const auto first = identityOf(a);
+  return first && namesFolder(a).value_or(false) && first == identityOf(b);
+}
+
+bool readsStandardInput(const std::string& path) {
+  if (path == "CONIN$") return true;
+  const auto input = identityOf(GetStdHandle(STD_INPUT_HANDLE));
+  return input && input == identityOf(path);
 }
 
 }  // namespace toe

@@ -4,6 +4,7 @@
 
 #include "console/line_buffer.h"
 #include "console/text_encoding.h"
+#include "console/utf8_character.h"
 
 namespace toe {
 namespace {
@@ -61,6 +62,9 @@ std::string shownName(std::string_view name) {
     appendEscaped(name.substr(unshown, begin - unshown), shown);
     if (isControlCharacter(*character)) {
       appendEscaped(*character, shown);
+    } else if (const std::optional<Utf8Character> code = firstUtf8Character(*character);
+               code && isInvisibleFormatCharacter(code->code)) {
+      shown += "\\u" + codePointName(code->code).substr(2);
     } else {
       shown += *character;
     }

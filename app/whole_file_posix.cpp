@@ -116,7 +116,7 @@ void syncFolder(const std::string& folder) {
 }
 
 std::string reasonFor(int error) {
-  if (error == EINTR && breakKeyPending()) return std::string(INTERRUPTED);
+  if (error == EINTR && breakKeyPending()) return interruptedReason();
   return writeFailureReason(error);
 }
 
@@ -273,7 +273,7 @@ bool WholeFile::write(std::string_view piece) {
     if (const std::optional<int> error = startInPlace(target)) return fail(reasonFor(*error));
   }
   while (!piece.empty()) {
-    if (breakKeyPending()) return fail(std::string(INTERRUPTED));
+    if (breakKeyPending()) return fail(interruptedReason());
     const ssize_t written =
         target.way == Target::Way::InPlace
             ? pwrite(target.descriptor, piece.data(), piece.size(), *target.oldSize + target.added)
@@ -296,7 +296,7 @@ std::optional<std::string> WholeFile::commit() {
   if (target.way == Target::Way::InPlace) {
     if (!target.oldSize && !write({})) return failure_;
     if (breakKeyPending()) {
-      fail(std::string(INTERRUPTED));
+      fail(interruptedReason());
       return failure_;
     }
     const SuddenEndWaits waits;
@@ -329,7 +329,7 @@ std::optional<std::string> WholeFile::commit() {
   }
   if (target.way != Target::Way::Replace) return std::nullopt;
   if (breakKeyPending()) {
-    fail(std::string(INTERRUPTED));
+    fail(interruptedReason());
     return failure_;
   }
   {

@@ -78,7 +78,7 @@ int errnoOf(DWORD error) {
 
 std::string reasonFor(DWORD error) {
   const int code = errnoOf(error);
-  if (code == EINTR) return std::string(INTERRUPTED);
+  if (code == EINTR) return interruptedReason();
   return writeFailureReason(code);
 }
 
@@ -280,7 +280,7 @@ bool WholeFile::write(std::string_view piece) {
     if (const std::optional<DWORD> error = startInPlace(target)) return fail(reasonFor(*error));
   }
   while (!piece.empty()) {
-    if (breakKeyPending()) return fail(std::string(INTERRUPTED));
+    if (breakKeyPending()) return fail(interruptedReason());
     const auto chunk = static_cast<DWORD>(std::min<std::size_t>(piece.size(), 1 << 30));
     DWORD written = 0;
     OVERLAPPED position =
@@ -302,7 +302,7 @@ std::optional<std::string> WholeFile::commit() {
   if (target.way == Target::Way::InPlace) {
     if (!target.oldSize && !write({})) return failure_;
     if (breakKeyPending()) {
-      fail(std::string(INTERRUPTED));
+      fail(interruptedReason());
       return failure_;
     }
     const std::optional<DWORD> error = moveToStart(target);
@@ -328,7 +328,7 @@ std::optional<std::string> WholeFile::commit() {
   }
   if (target.way != Target::Way::Replace) return std::nullopt;
   if (breakKeyPending()) {
-    fail(std::string(INTERRUPTED));
+    fail(interruptedReason());
     return failure_;
   }
   // Rename refuses to replace a file on Windows; this replaces it, and returns only once the

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "app/system_error_text.h"
+#include "console/break_key.h"
 
 namespace toe {
 
@@ -17,6 +18,12 @@ std::string writeFailureReason(int error) {
     default:
       return systemErrorText(error);
   }
+}
+
+std::string interruptedReason() {
+  const char* signal = breakKeySignal();
+  return signal == nullptr ? "прервано клавишей Ctrl-C"
+                           : std::string("прервано сигналом ") + signal;
 }
 
 }  // namespace toe

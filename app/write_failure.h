@@ -10,8 +10,11 @@ namespace toe {
 
 std::string writeFailureReason(int error);
 
+// What ended the run when the break key is pressed: "прервано клавишей Ctrl-C", or, when a
+// signal from outside stood for it, "прервано сигналом SIGTERM".
+std::string interruptedReason();
+
 inline constexpr std::string_view NO_TEMPORARY_NAME = "не нашлось имени для временного файла";
-inline constexpr std::string_view INTERRUPTED = "прервано клавишей Ctrl-C";
 inline constexpr std::string_view STANDARD_INPUT = "это стандартный ввод программы";
 
 }  // namespace toe

@@ -72,6 +72,7 @@ export -f run_one
 mkdir "$work/before" "$work/after"
 for side in before after; do
   program_of_side=$([ "$side" = before ] && echo "$before" || echo "$program")
+  # shellcheck disable=SC2016  # expanded by the shell that xargs starts
   find "$work/keys" -name '*.keys' -print0 |
     xargs -0 -P "$jobs" -I{} bash -c 'run_one "$1" "$2" "$3" "$4"' _ "$program_of_side" \
       "$work/$side" {} "$work/answers.txt"

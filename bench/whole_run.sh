@@ -36,6 +36,7 @@ run_environment=()
 count() {  # count KEYS COMMAND...: the instructions of COMMAND, the keys through a pipe
   local keys=$1
   shift
+  # shellcheck disable=SC2002  # a pipe, as measured: standard input from a file is another case
   cat "$keys" | env "${run_environment[@]}" valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
     sed -n 's/.*Collected : *//p'
 }
@@ -47,6 +48,7 @@ count() {  # count KEYS COMMAND...: the instructions of COMMAND, the keys throug
 # holds the C library's code too.
 own_count() {  # own_count KEYS PROGRAM
   local profile="$work/profile"
+  # shellcheck disable=SC2002  # a pipe, as measured: standard input from a file is another case
   cat "$1" | env "${run_environment[@]}" valgrind --tool=callgrind \
     --callgrind-out-file="$profile" "$2" >/dev/null 2>&1
   awk -v program="$(readlink -f "$2")" '
@@ -95,6 +97,7 @@ if [ -d "$work/ru_RU.IBM866" ]; then
 else
   echo "  (no code page 866 run: localedef, of the locales package, could not make the locale)"
 fi
+# shellcheck disable=SC2002  # a pipe, as measured: standard input from a file is another case
 printf '  %-30s %12s\n' "/bin/true, no environment" \
   "$(cat "$work/real-root run.keys" | env -i valgrind --tool=callgrind \
     --callgrind-out-file=/dev/null /bin/true 2>&1 | sed -n 's/.*Collected : *//p')"
@@ -122,6 +125,7 @@ echo "  slow circuit, $samples samples, instructions per sample beyond the run w
 echo "    both files $both (goal at most 2,000: $(verdict "$both" 2000))," \
   "--csv alone $(per_sample "$(count slow.keys "$program" --csv slow.csv)")," \
   "--plot alone $(per_sample "$(count slow.keys "$program" --plot slow.svg)")"
+# shellcheck disable=SC2002  # a pipe, as measured: standard input from a file is another case
 peak=$(cat slow.keys | /usr/bin/time -f %M "$program" --plot slow.svg --csv slow.csv 2>&1 \
   >/dev/null | tail -n 1)
 echo "  peak resident set, slow circuit with both files: $((peak / 1024)) MB" \

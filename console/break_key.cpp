@@ -10,10 +10,18 @@ namespace {
 // Lock-free, so a signal handler may set it.
 static_assert(std::atomic<bool>::is_always_lock_free);
 std::atomic<bool> breakPressed{false};
+static_assert(std::atomic<const char*>::is_always_lock_free);
+std::atomic<const char*> pressingSignal{nullptr};
 
 }  // namespace
 
-void pressBreakKey() { breakPressed.store(true); }
+void pressBreakKey(const char* signalName) {
+  // The first press is what ended the run; a later one only repeats the end.
+  if (!breakPressed.load()) pressingSignal.store(signalName);
+  breakPressed.store(true);
+}
+
+const char* breakKeySignal() { return pressingSignal.load(); }
 
 bool breakKeyPending() { return breakPressed.load(); }
 

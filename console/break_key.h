@@ -5,8 +5,12 @@
 
 namespace toe {
 
-// Marks the break key as pressed; safe in a signal handler and from any thread.
-void pressBreakKey();
+// Marks the break key as pressed; safe in a signal handler and from any thread. A signal from
+// outside that stands for the key (SIGTERM, SIGHUP) gives its name, so that the run's message
+// says what ended it: a name that lives as long as the program.
+void pressBreakKey(const char* signalName = nullptr);
+// The name of the signal that pressed the key, or nullptr for the key itself (Ctrl-C, SIGINT).
+const char* breakKeySignal();
 // Whether a press waits to be acted on.
 bool breakKeyPending();
 // Throws BreakKeyPressed, once, if the break key has been pressed.

@@ -43,4 +43,17 @@ void appendUtf8(char32_t code, std::string& text) {
   }
 }
 
+bool isInvisibleFormatCharacter(char32_t code) {
+  return code == 0x061C || (code >= 0x200B && code <= 0x200F) ||
+         (code >= 0x202A && code <= 0x202E) || (code >= 0x2060 && code <= 0x2064) ||
+         (code >= 0x2066 && code <= 0x2069) || code == 0xFEFF;
+}
+
+std::string codePointName(char32_t code) {
+  constexpr std::string_view HEX = "0123456789ABCDEF";
+  std::string digits;
+  for (; code != 0 || digits.size() < 4; code >>= 4) digits.insert(digits.begin(), HEX[code & 0xF]);
+  return "U+" + digits;
+}
+
 }  // namespace toe

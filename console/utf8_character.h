@@ -25,6 +25,15 @@ enum class Surrogates { Refused, Allowed };
 std::optional<Utf8Character> firstUtf8Character(std::string_view text,
                                                 Surrogates surrogates = Surrogates::Refused);
 
+// Whether `code` is an invisible format character that makes one name look like another or
+// turns a line's letters around on the screen: the bidirectional controls (U+061C, U+200E,
+// U+200F, U+202A to U+202E, U+2066 to U+2069) and the zero-width ones (U+200B to U+200D,
+// U+2060 to U+2064, U+FEFF, which only a file's first bytes may hold as its byte order mark).
+bool isInvisibleFormatCharacter(char32_t code);
+
+// The code point as the standard names it, in four hex digits or more: "U+202E".
+std::string codePointName(char32_t code);
+
 // The bytes of `code` (at most U+10FFFF; a surrogate as its three bytes) after `text`.
 void appendUtf8(char32_t code, std::string& text);
 

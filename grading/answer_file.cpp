@@ -589,13 +589,17 @@ std::vector<Assignment> assignmentsOf(std::string_view line, Tokens tokens) {
 
 // Why a line cannot be read for what it holds besides its words, or nothing. Echoed in the
 // check, a control character (C0, DEL or C1) would be obeyed by the terminal, and so would a
-// byte that is not UTF-8 by one set to a single-byte code page.
-std::optional<std::string_view> unreadableCharacters(std::string_view line) {
+// byte that is not UTF-8 by one set to a single-byte code page; an invisible format character
+// would turn the echoed line around or make a name look like another.
+std::optional<std::string> unreadableCharacters(std::string_view line) {
   for (std::string_view rest = line; !rest.empty();) {
     const std::optional<Utf8Character> character = firstUtf8Character(rest);
     if (!character) return "в строке байты не UTF-8: сохраните файл в UTF-8";
     const std::string_view bytes = rest.substr(0, character->size);
     if (bytes != "\t" && isControlCharacter(bytes)) return "в строке управляющий символ";
+    if (isInvisibleFormatCharacter(character->code)) {
+      return "в строке невидимый символ " + codePointName(character->code);
+    }
     rest.remove_prefix(character->size);
   }
   return std::nullopt;
@@ -615,8 +619,8 @@ AnswerFile readAnswerFile(std::string_view bytes) {
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     rawLine = trimmed(rawLine.substr(0, rawLine.find('#')));
     if (rawLine.empty()) continue;
-    if (const std::optional<std::string_view> problem = unreadableCharacters(rawLine)) {
-      file.unread.push_back({lineNumber, std::string(*problem)});
+    if (const std::optional<std::string> problem = unreadableCharacters(rawLine)) {
+      file.unread.push_back({lineNumber, *problem});
       continue;
     }
     const std::string line = withAsciiSigns(rawLine);

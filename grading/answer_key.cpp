@@ -141,6 +141,49 @@ std::string keyTableHeader(CsvLocale locale) {
   return table + std::string(CSV_LINE_END);
 }
 
+std::optional<char> keyTableSeparator(std::string_view header) {
+  if (!header.starts_with(CSV_BYTE_ORDER_MARK)) return std::nullopt;
+  header.remove_prefix(CSV_BYTE_ORDER_MARK.size());
+  for (const CsvLocale locale : {CsvLocale::Russian, CsvLocale::English}) {
+    const CsvDialect dialect = csvDialectOf(locale);
+    if (header.starts_with(csvCell("Вариант", dialect, dialect.quotedHeader) + dialect.separator +
+                           csvCell("Код завершения", dialect, dialect.quotedHeader))) {
+      return dialect.separator;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> keyTableRowName(std::string_view row, char separator) {
+  std::string name;
+  if (row.starts_with('"')) {
+    std::size_t i = 1;
+    for (;; ++i) {
+      if (i >= row.size()) return std::nullopt;  // a quote never closed
+      if (row[i] != '"') {
+        name += row[i];
+      } else if (i + 1 < row.size() && row[i + 1] == '"') {
+        name += '"';
+        ++i;
+      } else {
+        break;
+      }
+    }
+    if (i + 1 >= row.size() || row[i + 1] != separator) return std::nullopt;
+  } else {
+    const std::size_t end = row.find(separator);
+    if (end == std::string_view::npos) return std::nullopt;
+    name = row.substr(0, end);
+  }
+  // The guard csvTextCell puts before a text that a spreadsheet would take for a formula.
+  if (name.size() >= 2 && name[0] == '\'' &&
+      std::string_view("=+-@\t\r").find(name[1]) != std::string_view::npos) {
+    name.erase(0, 1);
+  }
+  if (name.empty()) return std::nullopt;
+  return name;
+}
+
 std::string keyTableRow(const Variant& variant, const VariantRun& run, CsvLocale locale) {
   const CsvDialect dialect = csvDialectOf(locale);
   const PrintedValues reached = readPrintedValues(run.printed);

@@ -39,6 +39,13 @@ VariantRun runVariant(const Variant& variant);
 std::string keyTableHeader(CsvLocale locale);
 std::string keyTableRow(const Variant& variant, const VariantRun& run, CsvLocale locale);
 
+// What an earlier key.csv says of the variants it speaks of, read back a line at a time: the
+// separator of its dialect, from its header (nothing when the line is no key table's header),
+// then each row's variant name, its quotes and the spreadsheet's guard "'" undone (nothing for
+// a line that is no row of the dialect).
+std::optional<char> keyTableSeparator(std::string_view header);
+std::optional<std::string> keyTableRowName(std::string_view row, char separator);
+
 // What became of one student's answer file.
 struct VariantMarks {
   std::string answerFile;  // its name in the answers' folder

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "grading/counted_noun.h"
+
 namespace toe {
 namespace {
 
@@ -76,8 +78,7 @@ bool namesTheOtherPath(RootKind roots, const GivenValue& given) {
 
 std::string numberCount(std::size_t count) {
   if (count == 1) return "одно число";
-  if (count >= 2 && count <= 4) return std::to_string(count) + " числа";
-  return std::to_string(count) + " чисел";
+  return counted(count, {"число", "числа", "чисел"});
 }
 
 std::size_t countOf(const GivenValue& given, TermKind kind) {

@@ -90,6 +90,11 @@ std::optional<std::string> nameProblem(std::string_view name) {
     if (isControlCharacter(rest.substr(0, character->size))) {
       return "в имени варианта управляющий символ";
     }
+    // Shown as nothing, such a character makes two names look alike or one read backwards.
+    if (isInvisibleFormatCharacter(character->code)) {
+      return "в имени варианта невидимый символ " + codePointName(character->code) +
+             ": наберите имя заново";
+    }
     rest.remove_prefix(character->size);
   }
   return std::nullopt;

@@ -44,6 +44,7 @@ fuzz    | libclang-rt-dev              | pkg                           | libFuzz
 lint    | clang-format                 | clang-format                  | checking the layout of the sources
 lint    | nodejs                       | node                          | running ESLint over the scripts
 lint    | npm                          | npm                           | ESLint, as package-lock.json pins it
+lint    | shellcheck                   | shellcheck                    | checking the shell scripts
 clang   | clang                        | clang++                       | the clang build
 bench   | valgrind                     | valgrind                      | counting instructions
 bench   | locales                      | localedef                     | a code page 866 locale, for a run under it

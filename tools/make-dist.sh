@@ -14,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
-builds=build-dist  # a build folder for each machine, and the trees the packages are made from
+builds="build-dist"  # a build folder for each machine, and the trees the packages are made from
 out=dist
 started=$SECONDS
 
@@ -47,9 +47,10 @@ else
   : "${SOURCE_DATE_EPOCH:=$recorded_time}"
   commit=${recorded:0:12}
   made_from=$commit
-  if ! sha256sum --quiet --strict -c "$manifest" >/dev/null 2>&1; then
-    say "warning: a file of the source archive of $commit has changed or gone: these files are"
-    say "not $commit's"
+  if ! failed=$(sha256sum --quiet --strict -c "$manifest" 2>/dev/null); then
+    changed=$(sed -n 's/: FAILED.*$//p' <<<"$failed")
+    say "warning: files of the source archive of $commit have changed or gone, so these files"
+    say "are not $commit's: ${changed//$'\n'/, }"
     made_from="$commit with changes"
   fi
   # What else stands here, but the build's own folders, the archive did not hold.
@@ -204,7 +205,7 @@ c_library_lines() {
 # THIRD-PARTY with the versions that this release contains, for the sources they ask to be had.
 third_party() {
   cat THIRD-PARTY
-  printf '\n\nIn this release (toe-transient %s, made from the commit %s)\n' "$version" "$commit"
+  printf '\n\nIn this release (toe-transient %s, made from the commit %s)\n' "$version" "$made_from"
   printf '%s\n' '=========================================================================='
   local build package
   for build in linux-x86_64 linux-aarch64 windows-x86_64; do
@@ -218,6 +219,7 @@ third_party() {
     "$glibc_archive"
   c_library_lines
   printf '\nThe page: emscripten %s, and from package-lock.json:\n' "$(package_version emscripten)"
+  # shellcheck disable=SC2016  # JavaScript's own template strings
   node -e 'const lock = require(process.argv[1]);
     for (const name of Object.keys(lock.packages[""].dependencies || {})) {
       const bundled = lock.packages[`node_modules/${name}`];
@@ -248,13 +250,17 @@ NOTE
 Each .dsc is a Debian source package: glibc's own source (the .orig.tar.xz) with Debian's
 changes and the scripts that build it (the .debian.tar.xz); the .dsc gives each file's
 SHA-256, and `dpkg-source -x FILE.dsc` (package dpkg-dev) unpacks it. Whoever hands on the
-Linux programs hands on this archive with them, or offers it at the same place.
+Linux programs hands on this archive and toe-transient-VERSION-source.tar.gz (the program's
+own source, to build it again and link it with a changed glibc) with them, or offers both at
+the same place; THIRD-PARTY says the same.
 
 Программы выпуска для Linux (пакеты .deb и архивы -linux-.tar.gz) содержат библиотеку GNU C
 (glibc) по лицензии GNU LGPL 2.1 или более поздней. Этот архив — её полные исходники, из
 которых Debian собрал библиотеку каждой программы (список выше): исходный пакет Debian —
 файл .dsc и перечисленные в нём файлы; распаковка — `dpkg-source -x ФАЙЛ.dsc`. Кто передаёт
-другим программы для Linux, передаёт с ними и этот архив или даёт его там же.
+другим программы для Linux, передаёт с ними и этот архив, и toe-transient-ВЕРСИЯ-source.tar.gz
+(исходники самой программы, чтобы собрать её заново и связать с изменённой glibc) или даёт оба
+там же; то же сказано в THIRD-PARTY.
 NOTE
   } >"$dir/README"
   normalize "$dir"
@@ -453,5 +459,5 @@ mv "$stage/SHA256SUMS" "$out/SHA256SUMS"
 # the release's files).
 echo "$made_from" >"$builds/made-from"
 
-say "$out/ for $commit in $((SECONDS - started)) s:"
+say "$out/ for $made_from in $((SECONDS - started)) s:"
 (cd "$out" && stat -c '%s %n' -- * | awk '{ printf "  %9d  %s\n", $1, $2 }') >&2

@@ -16,6 +16,10 @@ const CheckPanel = (() => {
   // per cent after it as people write it.
   const TOLERANCE = /^(\d*[.,]?\d+)\s*%?$/;
 
+  // A count of bytes exactly, its thousands apart as Russian writes them ("16 385"): a size
+  // in whole kilobytes would round one byte over the limit to a kilobyte over it.
+  const grouped = (count) => String(count).replace(/\B(?=(\d{3})+$)/g, '\u00a0');
+
   // The browser may keep nothing (a private window, storage turned off): then nothing is
   // remembered and nothing fails.
   function stored() {
@@ -81,8 +85,9 @@ const CheckPanel = (() => {
       const size = new TextEncoder().encode(answers.value).length;
       if (size > LARGEST_ANSWERS) {
         return refuse(
-            `Слишком длинно: ${Math.ceil(size / 1024)} КБ, а проверяются ответы до ` +
-                `${LARGEST_ANSWERS / 1024} КБ — это сотни строк значений.`,
+            `Слишком длинно: ${grouped(size)} байт, а проверяются ответы до ` +
+                `${grouped(LARGEST_ANSWERS)} байт (${LARGEST_ANSWERS / 1024} КБ) — это сотни ` +
+                'строк значений.',
             answers);
       }
       const percent = TOLERANCE.exec(tolerance.value.trim() || '1');

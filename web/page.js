@@ -27,6 +27,8 @@
   const FILES_NOT_WRITTEN = 73;
   const STOPPED_BY_BUTTON = 'Расчёт прерван кнопкой «Остановить»';
   const DECIMAL_POINT = 'Десятичный знак — точка: 0.01, 1e-3.';
+  const CHECK_NOT_RUN =
+      'Решение не проверено: прежняя проверка убрана, а новая не начата — см. «Проверить своё решение».';
   // The stops that a typed value itself brings about, before the solution begins: a text that
   // is not a number, and a number too large to store.
   const VALUE_STOPS = new Map([
@@ -173,9 +175,9 @@
         STOPPED_BY_BUTTON :
         EXIT_STATUS_WORDS.get(status) ?? 'Программа завершилась';
     const missing = status === FILES_NOT_WRITTEN ? unbuilt(notWritten) : '';
-    let text = missing === '' ? `${words} (код ${status}).` :
+    const where = stoppedAt === null ? '' : ` при чтении ${InputsForm.label(form, stoppedAt)}`;
+    let text = missing === '' ? `${words}${where} (код ${status}).` :
                                 `Расчёт завершён, но ${missing} (код ${status}).`;
-    if (stoppedAt !== null) text += ` Значение ${InputsForm.label(form, stoppedAt)}.`;
     const labels = zeros.map((name) => InputsForm.label(form, name));
     if (labels.length === 1) text += ` Значение ${labels[0]} равно нулю.`;
     if (labels.length > 1) text += ` Значения ${labels.join(' и ')} равны нулю.`;
@@ -199,7 +201,10 @@
       graph: graph && new Blob([graph], {type: 'image/svg+xml'}),
       link: ranWith === null ? null : InputsForm.linkTo(ranWith),
     };
+    // A run typed at the terminal is the circuit now: the fields follow it, so that the next
+    // «Рассчитать» does not silently run the one before.
     if (ended.fromForm === null && ranWith !== null) {
+      InputsForm.fill(form, ranWith);
       InputsForm.store(ranWith);
       keepInAddress(ranWith);
       drawSchematic(ranWith);
@@ -385,9 +390,15 @@
     formRuns = formRuns.then(() => runFromForm(answers, tolerance))
                    .catch((failure) => console.error(failure));
   };
+  // A refused check takes the last check's verdicts away, and with them the last run's word on
+  // them, which would now speak of verdicts no longer shown.
   byId('check-solution').addEventListener('click', () => {
     const asked = checkPanel.ask();
-    if (asked !== null) queueFormRun(asked.answers, asked.tolerance);
+    if (asked !== null) {
+      queueFormRun(asked.answers, asked.tolerance);
+    } else if (current?.checking && current.run.finished) {
+      exitStatus.textContent = CHECK_NOT_RUN;
+    }
   });
   form.addEventListener('submit', (event) => {
     event.preventDefault();

@@ -11,26 +11,37 @@
 //          "4k7", "4к7" -> "4700" and "2R2" -> "2.2" (the resistor code), "4n7" -> "0.0000000047";
 //          "100 Вольт", "100 B" (a Latin B) -> "100" (A); "−30", "–30" -> "-30";
 //          "30°", "30º", "30 град", "30 градусов", "30 гр." -> "30" (B);
-//          "1e-40" -> "0.0…01" (42 characters); "1.5e4931" -> "1.5e4931" (too long written out:
-//          the program's token holds 64).
+//          "1e-40" -> "0.0…01" (42 characters); "1.5e-4931" -> "1.5e-4931" (too long written
+//          out: the program's token holds 64).
 // Refused: "" (empty), "x", "." (no digits), "1e" (an exponent without digits), "0.01 0.001"
 //          and "10 00" (two numbers), "100 мГн" for C and "10 омов" for A (another field's
-//          unit), "5 abc", "30 м" for B (a prefix on degrees), "0,5 рад" (radians), "1e5000"
-//          (beyond the program's numbers), a text longer than the field holds.
+//          unit), "5 abc", "30 м" for B (a prefix on degrees), "0,5 рад" (radians), "1e39",
+//          "1e400" (beyond the largest value stored, 1.7·10^38), a text longer than the field
+//          holds.
 // Told:    "1e-400" holds 0 in the program (below its least number); "10,000" reads as 10 by
-//          the decimal comma, with the question whether 10 000 was meant.
+//          the decimal comma, with the question whether 10 000 was meant; "10 МГН", "10 MH",
+//          "10 МОМ" read as mega, with the question whether milli was meant (Caps Lock), and
+//          "100 MF", "100 МФ" with the word that microfarads are written мкФ.
 'use strict';
 
 const ValueReading = (() => {
   // The longest text a field takes, which is also the longest token the program reads.
   const MOST_CHARACTERS = 64;
-  // The decimal exponents that the program's own syntax and its extended numbers can hold.
-  const LARGEST_EXPONENT = 4931;
+  // The least decimal exponent that the program's own syntax and its extended numbers hold.
+  const LEAST_EXPONENT = -4931;
   // The program reads a number rounded to its 64-bit significands and stores a magnitude below
   // 2^-128, its least, as 0: so every number below the midpoint between 2^-128 and the extended
   // number just under it, 2^-128 - 2^-193 = (2^65 - 1) * 2^-193, is held as 0 (the midpoint
   // itself rounds to the even 2^-128).
   const ZERO_BELOW = {numerator: 2n ** 65n - 1n, binaryExponent: 193n};
+  // A value is stored in 40 bits of significand below 2^127: the largest is (2^40 - 1) * 2^87,
+  // and storing rounds up (to 2^127, beyond) from the half step above it, (2^41 - 1) * 2^86.
+  // The number read first is rounded to 64 bits, so every number from the midpoint between
+  // that and the extended number under it, (2^41 - 1) * 2^86 - 2^62, on stops the program
+  // (the midpoint rounds to the even (2^41 - 1) * 2^86).
+  const OVERFLOW_FROM = 2n ** 62n * ((2n ** 41n - 1n) * 2n ** 24n - 1n);
+  const OVERFLOW_DIGITS = OVERFLOW_FROM.toString().length;
+  const TOO_LARGE = 'Число слишком велико: программа хранит значения до 1,7·10³⁸.';
 
   const SPACES = '[ \\u00a0\\u2009\\u202f]';
   const SIGN = '[+\\-\\u2212\\u2013]';
@@ -119,8 +130,9 @@ const ValueReading = (() => {
     return unit.spellings.some((spelling) => folded(spelling) === folded(word));
   }
 
-  // {unit, power}: the unit that `rest` names, with an optional prefix before it, and the
-  // prefix's power of ten; or a prefix alone (unit null); null when `rest` is neither.
+  // {unit, power, prefix, written}: the unit that `rest` names, with an optional prefix before
+  // it, the prefix's power of ten, and both as written; or a prefix alone (unit null); null
+  // when `rest` is neither.
   function prefixAndUnit(rest) {
     for (let end = 0; end <= rest.length; ++end) {
       const prefix = rest.slice(0, end);
@@ -128,26 +140,42 @@ const ValueReading = (() => {
       if (prefix !== '' && !PREFIXES.has(prefix)) continue;
       const power = prefix === '' ? 0 : PREFIXES.get(prefix);
       if (written === '') {
-        if (prefix !== '') return {unit: null, power};
+        if (prefix !== '') return {unit: null, power, prefix, written};
         continue;
       }
       // A prefix stands close to its unit: "мк Ф" is neither.
       if (prefix !== '' && written.length !== rest.length - end) continue;
       const unit = Object.values(UNITS).find((candidate) => spells(written, candidate));
-      if (unit) return {unit, power};
+      if (unit) return {unit, power, prefix, written};
     }
     return null;
   }
 
-  // The prefix's power of ten that `rest` (the text after the number, its spaces trimmed)
-  // gives in `quantity`'s field, or the reason it is refused.
-  function powerOf(rest, quantity) {
+  // The question that a mega prefix raises where its case may be no choice: a henry or an ohm
+  // written all in capitals ("10 МГН", "10 MH", Caps Lock) hides whether "м" (milli) was
+  // meant, and "MF" is the old way of writing microfarads (no circuit has megafarads).
+  function capitalsQuestion(text, {unit, prefix, written}) {
+    if (prefix !== 'М' && prefix !== 'M') return null;
+    if (unit === UNITS.farad) return `${text}: мега- или микро-? Микрофарады пишутся мкФ.`;
+    const inCapitals =
+        (unit === UNITS.henry || unit === UNITS.ohm) && !/\p{Ll}/u.test(written) && written !== 'Ω';
+    return inCapitals ? `${text}: мега- или милли-? Пишите М${unit.shown} или м${unit.shown}.` :
+                        null;
+  }
+
+  // {power, question}: the prefix's power of ten that `rest` (the text after the number, its
+  // spaces trimmed) gives in `quantity`'s field, with the question it raises in `text` (the
+  // whole value) or null; or the reason it is refused.
+  function powerOf(rest, quantity, text) {
     const read = prefixAndUnit(rest);
     if (read !== null && (read.unit === null || read.unit === quantity.unit)) {
       if (read.power !== 0 && quantity.noPrefix) {
         return refused(`Фаза пишется в градусах, без приставки: ${quantity.example}.`);
       }
-      return {power: read.power};
+      return {
+        power: read.power,
+        question: read.unit === null ? null : capitalsQuestion(text, read)
+      };
     }
     if (/^[.,]/.test(rest)) return refused('Второй десятичный знак: в числе он один.');
     if (STARTS_A_NUMBER.test(rest)) {
@@ -166,6 +194,15 @@ const ValueReading = (() => {
         `«${rest}» — не приставка и не единица ${quantity.what}; можно так: ${quantity.example}.`);
   }
 
+  // Whether digits × 10^exponent is a magnitude too large for the program to store.
+  function beyondLargest(digits, exponent) {
+    const leading = exponent + digits.length;  // the number of digits before the point
+    if (leading !== OVERFLOW_DIGITS) return leading > OVERFLOW_DIGITS;
+    const value = BigInt(digits);
+    return exponent >= 0 ? value * 10n ** BigInt(exponent) >= OVERFLOW_FROM :
+                           value >= OVERFLOW_FROM * 10n ** BigInt(-exponent);
+  }
+
   // Whether digits × 10^exponent is a magnitude that the program holds as 0.
   function heldAsZero(digits, exponent) {
     if (exponent >= 0) return false;
@@ -179,6 +216,7 @@ const ValueReading = (() => {
     const significant = digits.replace(/0+$/, '');
     const power = exponent + digits.length - significant.length;
     const sign = negative ? '-' : '';
+    if (beyondLargest(significant, power)) return refused(TOO_LARGE);
     const zero = heldAsZero(significant, power);
     let plain;
     if (power >= 0) {
@@ -190,8 +228,7 @@ const ValueReading = (() => {
     }
     if (sign.length + plain.length <= MOST_CHARACTERS) return {plain: sign + plain, zero};
     const leading = power + significant.length - 1;  // of the first digit
-    if (leading > LARGEST_EXPONENT) return refused('Число слишком велико для программы.');
-    if (leading < -LARGEST_EXPONENT) return refused('Число слишком мало для программы.');
+    if (leading < LEAST_EXPONENT) return refused('Число слишком мало для программы.');
     const mantissa =
         significant.length > 1 ? `${significant[0]}.${significant.slice(1)}` : significant;
     const written = `${sign}${mantissa}e${leading}`;
@@ -269,23 +306,27 @@ const ValueReading = (() => {
 
     const rest = trimmed.slice(whole.length).replace(SURROUNDING_SPACES, '');
     let power = 0;
+    let unitQuestion = null;
     if (rest !== '') {
-      const unit = powerOf(rest, quantity);
+      const unit = powerOf(rest, quantity, trimmed);
       if (unit.plain === null) return unit;
-      power = unit.power;
+      ({power, question: unitQuestion} = unit);
     }
     const significant = digits.replace(/^0+/, '');
     if (significant === '') return {plain: '0', zero: true};
     const total = exponent + power - fraction.length;
     if (!Number.isFinite(total)) {
-      return refused(
-          exponent > 0 ? 'Число слишком велико для программы.' :
-                         'Число слишком мало для программы.');
+      return refused(exponent > 0 ? TOO_LARGE : 'Число слишком мало для программы.');
     }
     const number = programNumber(MINUSES.has(sign), significant, total);
-    const question = thousandsQuestion(
-        MINUSES.has(sign) ? '−' : '', integer, point, fraction, e ?? powerDigits ?? raisedDigits);
-    return question === null || number.plain === null ? number : {...number, question};
+    const questions = [
+      thousandsQuestion(
+          MINUSES.has(sign) ? '−' : '', integer, point, fraction, e ?? powerDigits ?? raisedDigits),
+      unitQuestion,
+    ].filter(Boolean);
+    return questions.length === 0 || number.plain === null ?
+        number :
+        {...number, question: questions.join(' ')};
   }
 
   // A plain number with its field's unit, as the form shows it: "0.0001 Ф", "-30°".

@@ -8,7 +8,9 @@
 namespace toe {
 namespace {
 
-extern "C" void onInterrupt(int) { pressBreakKey(); }
+extern "C" void onInterrupt(int signal) {
+  pressBreakKey(signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : nullptr);
+}
 
 struct sigaction breakKeyAction() {
   struct sigaction action {};

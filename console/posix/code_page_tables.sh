@@ -26,7 +26,7 @@ output=$1
     code=0
     while [ "$code" -lt 256 ]; do
       # A byte the set lacks makes iconv fail: then the entry stays empty.
-      hex=$(printf "\\$(printf %03o "$code")" | iconv -f "$set" -t UTF-8 2>/dev/null |
+      hex=$(printf '%b' "\\0$(printf %03o "$code")" | iconv -f "$set" -t UTF-8 2>/dev/null |
         od -An -v -tx1 | tr -d ' \n')
       escaped=$(echo "$hex" | sed 's/\(..\)/\\x\1/g')
       echo "    {\"$escaped\", $((${#hex} / 2))},"

@@ -20,10 +20,9 @@ fast_circuit      | 1e-6  | 1e-9 | 0.1  | 10000 | 100 | 30
 capacitance_2e-5  | 0.01  | 2e-5 | 10   | 100   | 100 | 30
 '
 names=()
-while IFS='|' read -r name L C R1 R2 A B; do
-  name=$(echo $name)
+while IFS=' |' read -r name L C R1 R2 A B; do
   [ -n "$name" ] || continue
-  printf '\n%s\n%s\n%s\n%s\n%s\n%s\n\n\n' $L $C $R1 $R2 $A $B >"$name.keys"
+  printf '\n%s\n%s\n%s\n%s\n%s\n%s\n\n\n' "$L" "$C" "$R1" "$R2" "$A" "$B" >"$name.keys"
   "$program" --plot "$name.svg" <"$name.keys" >/dev/null
   # The document: an A4 page with 2 cm margins, the picture 17 cm wide, as high as its shape.
   height=$(sed -n 's/.*viewBox="0 0 \([0-9.]*\) \([0-9.]*\)".*/\2 \1/p' "$name.svg" |
@@ -101,8 +100,9 @@ for table in key:0 marks:0,1; do
   file=${table%%:*}
   "${office[@]}" --infilter="CSV:59,34,76,1,,1049,false,false,false,false,false,-1,true" \
     --convert-to html "formula-key/$file.csv" --outdir formula-key >>"convert-html.log" 2>&1
+  IFS=, read -r -a columns <<<"${table#*:}"
   python3 "$here/check_calc_names.py" "formula-key/$file.csv" "formula-key/$file.html" ";" \
-    $(echo "${table#*:}" | tr , " ") || failures=$((failures + 1))
+    "${columns[@]}" || failures=$((failures + 1))
 done
 
 rm -rf profile

@@ -40,8 +40,8 @@ same_version() {  # WHAT COMMAND...
   said=$("$@" --version | tr -d '\r')
   [ "$(head -1 <<<"$said")" = "toe-transient $version (commit $commit)" ] ||
     fail "$what says \"$(head -1 <<<"$said")\", not toe-transient $version (commit $commit)"
-  grep -qx "$(grep -m1 '^Copyright ' "$source/LICENSE")" <<<"$said" &&
-    grep -q '^MIT licence' <<<"$said" || fail "$what names no licence: $said"
+  { grep -qx "$(grep -m1 '^Copyright ' "$source/LICENSE")" <<<"$said" &&
+    grep -q '^MIT licence' <<<"$said"; } || fail "$what names no licence: $said"
   grep -q 'GNU C Library (glibc), Copyright (C) Free Software Foundation' <<<"$said" &&
     grep -q 'GNU LGPL 2.1' <<<"$said" && grep -q 'THIRD-PARTY' <<<"$said" && glibc=yes
   case "$what" in *.exe*) expected=no ;; *) expected=yes ;; esac
@@ -52,11 +52,11 @@ same_version() {  # WHAT COMMAND...
 carries_texts() {  # WHAT LICENSE THIRD-PARTY NEWS
   local what=$1
   text_of() { case "$1" in *.gz) zcat "$1" ;; *) cat "$1" ;; esac | sed 's/\r$//; 1s/^\xEF\xBB\xBF//'; }
-  [ -n "$2" ] && { text_of "$2" | grep -q 'Permission is hereby granted'; } ||
+  { [ -n "$2" ] && text_of "$2" | grep -q 'Permission is hereby granted'; } ||
     fail "$what carries no MIT licence"
-  [ -n "$3" ] && { text_of "$3" | grep -q "^In this release (toe-transient $version"; } ||
+  { [ -n "$3" ] && text_of "$3" | grep -q "^In this release (toe-transient $version"; } ||
     fail "$what carries no THIRD-PARTY of this release"
-  [ -n "$4" ] && { text_of "$4" | grep -q "^## $version — "; } ||
+  { [ -n "$4" ] && text_of "$4" | grep -q "^## $version — "; } ||
     fail "$what carries no NEWS of $version"
 }
 lints() {  # PAGE...
@@ -198,7 +198,7 @@ has_files "$name.zip" "$scratch/$name" toe-transient.exe README.txt MANUAL-ru.tx
   $(cd "$scratch/$name" && find licences -type f | sort)
 carries_texts "$name.zip" "$scratch/$name/LICENSE.txt" "$scratch/$name/THIRD-PARTY.txt" \
   "$scratch/$name/NEWS.txt"
-grep -q 'По-русски' "$scratch/$name/copyright.txt" && grep -q 'In English' "$scratch/$name/copyright.txt" ||
+{ grep -q 'По-русски' "$scratch/$name/copyright.txt" && grep -q 'In English' "$scratch/$name/copyright.txt"; } ||
   fail "the zip's copyright.txt is not in Russian and English"
 for text in README.txt MANUAL-ru.txt MANUAL-en.txt copyright.txt LICENSE.txt THIRD-PARTY.txt \
   NEWS.txt SUPPORT.txt; do
@@ -212,8 +212,8 @@ grep -q "toe-transient $version" "$scratch/$name/README.txt" || fail "README.txt
 for language in ru en; do
   manual=$(sed '1s/^\xEF\xBB\xBF//; s/\r$//' "$scratch/$name/MANUAL-$language.txt")
   heading=SYNOPSIS && [ $language = ru ] && heading=ОБЗОР
-  grep -q "^TOE-TRANSIENT(1)" <<<"$manual" && grep -q "^$heading" <<<"$manual" &&
-    grep -q -- '--key-dir' <<<"$manual" && grep -q "^toe-transient $version " <<<"$manual" ||
+  { grep -q "^TOE-TRANSIENT(1)" <<<"$manual" && grep -q "^$heading" <<<"$manual" &&
+    grep -q -- '--key-dir' <<<"$manual" && grep -q "^toe-transient $version " <<<"$manual"; } ||
     fail "MANUAL-$language.txt is not the manual page of $version"
   ! grep -q $'\b' <<<"$manual" || fail "MANUAL-$language.txt keeps a terminal's overstrikes"
 done
@@ -251,8 +251,8 @@ page=$dist/toe-transient-$version.html
 head -c 15 "$page" | grep -qi '^<!doctype html>' || fail "toe-transient-$version.html is not an HTML page"
 grep -qF "<p id=\"program-version\">toe-transient $version (commit $commit)<br>" "$page" ||
   fail "the page's foot does not name version $version and the commit $commit"
-grep -q 'Permission is hereby granted' "$page" && grep -q '^Parts of others in the release' "$page" &&
-  grep -q "^## $version — " "$page" || fail "the page lacks the licence, THIRD-PARTY or NEWS"
+{ grep -q 'Permission is hereby granted' "$page" && grep -q '^Parts of others in the release' "$page" &&
+  grep -q "^## $version — " "$page"; } || fail "the page lacks the licence, THIRD-PARTY or NEWS"
 
 # The sources of the release: the commit's tree, with the commit and its time recorded and each
 # file listed with its SHA-256, for a build without git, whose --version then names the commit,
@@ -264,17 +264,17 @@ manifest=packaging/source-archive.sha256
 { read -r recorded && read -r recorded_time && IFS= read -r described; } \
   <"$tree/packaging/source-commit"
 head=$(git -C "$source" rev-parse HEAD)
-[ "$recorded" = "$head" ] && [ "$recorded_time" = "$(git -C "$source" log -1 --format=%ct)" ] &&
-  [ "$described" = "$(git -C "$source" describe --abbrev=12 HEAD 2>/dev/null)" ] ||
+{ [ "$recorded" = "$head" ] && [ "$recorded_time" = "$(git -C "$source" log -1 --format=%ct)" ] &&
+  [ "$described" = "$(git -C "$source" describe --abbrev=12 HEAD 2>/dev/null)" ]; } ||
   fail "the source archive records \"$recorded $recorded_time $described\", not $head, its time" \
     "and its tag's name"
 named=$(git -C "$source" describe --always --abbrev=12 HEAD)
 diff <(git -C "$source" ls-tree -r --name-only HEAD | LC_ALL=C sort) \
   <(cd "$tree" && find . -type f | sed 's|^\./||' | grep -vxF "$manifest" | LC_ALL=C sort) ||
   fail "the source archive's files (>) are not the commit's (<)"
-(cd "$tree" && sha256sum --quiet --strict -c "$manifest") &&
+{ (cd "$tree" && sha256sum --quiet --strict -c "$manifest") &&
   [ "$(awk '{ print substr($0, 67) }' "$tree/$manifest" | LC_ALL=C sort)" = \
-    "$(cd "$tree" && find . -type f | sed 's|^\./||' | grep -vxF "$manifest" | LC_ALL=C sort)" ] ||
+    "$(cd "$tree" && find . -type f | sed 's|^\./||' | grep -vxF "$manifest" | LC_ALL=C sort)" ]; } ||
   fail "$manifest does not list each file of the source archive with its checksum"
 named_commit() {  # TREE
   (cd "$scratch" && cmake -DSOURCE_DIR="$1" -DVERSION="$version" -DHEADER="$scratch/build_version.h" \
@@ -318,9 +318,11 @@ for build in linux-x86_64 linux-aarch64; do
   fi
   dsc=glibc_${from_version#*:}.dsc
   if [ -f "$scratch/$name/$dsc" ]; then
-    (cd "$scratch/$name" && dsc_files "$dsc" | sha256sum --quiet --strict -c -) &&
-      pass "$name.tar holds $dsc, the source of $build's C library ($package), whole" ||
+    if (cd "$scratch/$name" && dsc_files "$dsc" | sha256sum --quiet --strict -c -); then
+      pass "$name.tar holds $dsc, the source of $build's C library ($package), whole"
+    else
       fail "a file of $dsc in $name.tar is missing or does not match the .dsc's checksum"
+    fi
     expected="$expected"$'\n'"$dsc"$'\n'"$(dsc_files "$scratch/$name/$dsc" | awk '{ print $2 }')"
   else
     fail "$name.tar lacks $dsc, the source of $build's C library ($package from glibc $from_version)"

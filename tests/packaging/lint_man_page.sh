@@ -23,6 +23,7 @@ check "groff -ww" groff -k -ww -z -Tutf8 -man "$page"
 # Warnings and errors; mandoc's style notes count a Cyrillic letter as its \[uXXXX] escape, so
 # its 80-byte line rule would reject any Russian sentence.
 check "mandoc -T lint" mandoc -T lint -W warning "$page"
+# shellcheck disable=SC2317  # called by check
 man_warnings() { man --warnings -E UTF-8 -l -Tutf8 -Z "$1" >/dev/null; }
 check "man -l" man_warnings "$page"
 exit "$failed"

@@ -14,12 +14,12 @@ first=$(head -1 <<<"$headings" | awk '{ print $2 }')
   fail "the newest entry is \"$first\", not the version $version that CMakeLists.txt sets"
 while read -r _ number dash date rest; do
   [[ "$number" =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "\"## $number\" is not a version"
-  [ "$dash" = "—" ] && [[ "$date" =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}$ ]] && [ -z "$rest" ] ||
+  { [ "$dash" = "—" ] && [[ "$date" =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}$ ]] && [ -z "$rest" ]; } ||
     fail "the entry of $number is not headed \"## $number — YYYY-MM-DD\""
 done <<<"$headings"
 versions=$(awk '{ print $2 }' <<<"$headings")
 [ "$versions" = "$(sort -t. -k1,1nr -k2,2nr -k3,3nr -u <<<"$versions")" ] ||
-  fail "the versions are not each once, newest first: $(echo $versions)"
+  fail "the versions are not each once, newest first: ${versions//$'\n'/ }"
 dates=$(awk '{ print $4 }' <<<"$headings")
 [ "$dates" = "$(sort -r <<<"$dates")" ] || fail "a newer version has an older date"
 # Each entry: Russian items first, then "In English:" and the same in English.

@@ -12,6 +12,7 @@
 #include "grading/answer_file.h"
 #include "grading/answer_key.h"
 #include "grading/check_text.h"
+#include "grading/counted_noun.h"
 #include "grading/printed_values.h"
 #include "grading/report_file_name.h"
 #include "grading/solution_check.h"
@@ -440,6 +441,10 @@ TEST(AnswerFile, RefusesLinesWithControlCharactersOrBytesThatAreNotUtf8) {
        "не UTF-8"},
       {"a code page's Cyrillic saved as such", "ul\xF1\xE2(0) = 5", "не UTF-8"},
       {"a lone surrogate's bytes", "D\xED\xA0\x80 = 5", "не UTF-8"},
+      {"a right-to-left override in a name", "D\u202E = 5", "невидимый символ U+202E"},
+      {"a zero-width space that makes one name look like another", "P\u200B1 = 5",
+       "невидимый символ U+200B"},
+      {"a byte order mark inside the file", "D\uFEFF = 5", "невидимый символ U+FEFF"},
       {"a tab is a space", "D\t= 5", ""},
       {"no-break spaces and Cyrillic are text", "ul\xD1\x81\xD0\xB2(0)\xC2\xA0= 5", ""},
       {"what follows # is never shown", "D = 5 # \x1b]0;title\a\xC2\x9B", ""},
@@ -982,7 +987,12 @@ TEST(VariantTable, ReadsBothDialectsAndNamesBadRowsByTheirRow) {
       "a\xFF"
       "b;0,1;0,001;10;10;100;30\n"
       "Семёнов;0,1;0,001;10;10;100;30\n"
-      "Семе\xCC\x88нов;0,1;0,001;10;10;100;30\n",
+      "Семе\xCC\x88нов;0,1;0,001;10;10;100;30\n"
+      "Иванов\u202Etxt.exe;0,1;0,001;10;10;100;30\n"
+      "Петр\u200Bов;0,1;0,001;10;10;100;30\n"
+      "Сидо\uFEFFров;0,1;0,001;10;10;100;30\n"
+      "\u2066Орлов\u2069;0,1;0,001;10;10;100;30\n"
+      "Кузне\u200Dцов;0,1;0,001;10;10;100;30\n",
       {});
   const std::vector<std::string> expected = {
       "строка 2: нужно 7 полей", "строка 3: не число: C «x»",
@@ -995,12 +1005,34 @@ TEST(VariantTable, ReadsBothDialectsAndNamesBadRowsByTheirRow) {
       "строка 13: в имени варианта управляющий символ",  // C1's CSI
       "строка 14: имя варианта не в UTF-8",
       // The same name typed with a combining diaeresis, which NFC composes.
-      "строка 16: вариант «Семёнов» уже есть в строке 15"};
+      "строка 16: вариант «Семёнов» уже есть в строке 15",
+      // Invisible format characters: a name read backwards, or one that looks like another.
+      "строка 17: в имени варианта невидимый символ U+202E",
+      "строка 18: в имени варианта невидимый символ U+200B",
+      "строка 19: в имени варианта невидимый символ U+FEFF",
+      "строка 20: в имени варианта невидимый символ U+2066",
+      "строка 21: в имени варианта невидимый символ U+200D"};
   ASSERT_EQ(bad.problems().size(), expected.size());
   EXPECT_EQ(bad.problemCount(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_TRUE(bad.problems()[i].starts_with(expected[i])) << bad.problems()[i];
   }
+}
+
+TEST(CountedNoun, TakesTheFormThatTheNumbersLastDigitsAsk) {
+  const RussianNoun variants{"вариант", "варианта", "вариантов"};
+  const struct {
+    std::size_t count;
+    const char* text;
+  } cases[] = {
+      {0, "0 вариантов"},      {1, "1 вариант"},       {2, "2 варианта"},
+      {4, "4 варианта"},       {5, "5 вариантов"},     {11, "11 вариантов"},
+      {12, "12 вариантов"},    {14, "14 вариантов"},   {21, "21 вариант"},
+      {22, "22 варианта"},     {25, "25 вариантов"},   {101, "101 вариант"},
+      {111, "111 вариантов"},  {112, "112 вариантов"}, {1000, "1000 вариантов"},
+      {1003, "1003 варианта"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(counted(c.count, variants), c.text) << c.count;
 }
 
 // Each of a variant's files against the folder: its name's length in bytes, the names that the
@@ -1158,6 +1190,38 @@ TEST(AnswerKey, TableHoldsTheExactValuesToSixDigitsAndTheStatusOfEachVariant) {
   EXPECT_NE(table.find("\r\nstop;200;0,0100000;;;"), std::string::npos) << table;
   const std::string english = keyTable(CsvLocale::English);
   EXPECT_NE(english.find("\r\nreal,0,0.00410000,-114.922,,-435.078,"), std::string::npos);
+}
+
+// A later key reads back which variants an earlier key.csv spoke of, to know their files: each
+// name as the table gave it, whatever quoting or guard its cell took, in both dialects; and a
+// file that is no key table says nothing.
+TEST(AnswerKey, ReadsTheVariantsNamesBackFromAnEarlierKeyTable) {
+  Variant variant = realExample();
+  const VariantRun run = runVariant(variant);
+  const char* names[] = {
+      "Иванов",
+      "Петров; П.",         // the Russian dialect's separator, quoted there
+      "Smith, J.",          // the English one's
+      "say \"hi\"",         // quotes doubled
+      "=HYPERLINK(\"x\")",  // guarded by ' against the spreadsheet
+      "+7",                 // a number: left as it is
+      "@home",
+      "-x",
+  };
+  for (const CsvLocale locale : {CsvLocale::Russian, CsvLocale::English}) {
+    const std::optional<char> separator =
+        keyTableSeparator(keyTableHeader(locale).substr(0, keyTableHeader(locale).find('\r')));
+    ASSERT_TRUE(separator.has_value());
+    for (const char* name : names) {
+      variant.name = name;
+      const std::string row = keyTableRow(variant, run, locale);
+      EXPECT_EQ(keyTableRowName(row.substr(0, row.find("\r\n")), *separator), name) << row;
+    }
+  }
+  EXPECT_FALSE(keyTableSeparator("Вариант;L;C;R1;R2;A;B"));  // a table of variants, no key
+  EXPECT_FALSE(keyTableSeparator("\xEF\xBB\xBFt;e;i1"));     // a --csv table
+  EXPECT_FALSE(keyTableRowName("\"never closed;0;1", ';'));
+  EXPECT_FALSE(keyTableRowName("no separator", ';'));
 }
 
 TEST(AnswerKey, WritesNumbersToSignificantDigits) {

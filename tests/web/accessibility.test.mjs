@@ -79,9 +79,9 @@ describe('the page for a screen reader and a keyboard', {concurrency: 4}, () => 
        await session.calculate({...REAL_ROOTS_VALUES, C: '100 мкФ', R2: '5 abc'});
        assert.deepEqual(await session.markedFields(), ['R2']);
        assert.deepEqual(await axeViolations(session), [], 'with a value refused');
-       await session.calculate({...REAL_ROOTS_VALUES, R1: '1e39'});
+       await session.calculate({...REAL_ROOTS_VALUES, L: '1e-400'});
        await session.waitForRunEnd();
-       assert.deepEqual(await session.markedFields(), ['R1']);
+       assert.deepEqual(await session.markedFields(), ['L']);
        assert.deepEqual(await axeViolations(session), [], 'with a stop at a field');
        await session.calculate(REAL_ROOTS_VALUES);
        await session.waitForRunEnd();

@@ -259,30 +259,51 @@ describe('the check panel against the Linux build', {concurrency: 3}, () => {
        await session.page.click('#check-solution');
        assert.match(
            await problemShown(session),
-           /^Слишком длинно: 17 КБ, а проверяются ответы до 16 КБ/);
+           /^Слишком длинно: 16\u00a0385 байт, а проверяются ответы до 16\u00a0384 байт \(16 КБ\)/);
        assert.equal(await session.runHasEnded(), false, 'a run started');
      }));
 
-  // A check asked again and refused leaves no verdicts of the last one to be taken for its own.
-  it('takes the last check\'s verdicts away when the next one is refused',
-     () => onPage({}, async (session) => {
-       const c = cases[1];
-       await fill(session, c.values, c.answers, '1');
-       await session.page.click('#check-solution');
-       await session.waitForRunEnd();
-       await session.page.$eval('#check-tolerance', (field) => {
-         field.value = 'abc';
-       });
-       await session.page.click('#check-solution');
-       assert.match(await problemShown(session), /Допуск/);
-       const left = await session.page.evaluate(
-           () => ({
-             heading: !document.getElementById('check-verdicts-heading').hidden,
-             verdicts: document.querySelectorAll('#check-result li').length,
-             tally: document.getElementById('check-summary').textContent,
-           }));
-       assert.deepEqual(left, {heading: false, verdicts: 0, tally: ''});
-     }));
+  // A check asked again and refused leaves no verdicts of the last one to be taken for its own,
+  // nor the run's word on them.
+  describe('takes the last check\'s verdicts away when the next one is refused', () => {
+    const REFUSALS = [
+      ['a tolerance that is no number', {tolerance: 'abc'}, /Допуск/],
+      ['no answers', {answers: ' \n'}, /Впишите свои значения/],
+    ];
+    for (const [why, spoilt, problem] of REFUSALS) {
+      it(why, () => onPage({}, async (session) => {
+                const c = cases[1];
+                await fill(session, c.values, c.answers, '1');
+                await session.page.click('#check-solution');
+                const {words} = await session.waitForRunEnd();
+                assert.match(
+                    words, /в решении есть ошибки/, 'the first check\'s word');
+                await session.page.evaluate(({answers, tolerance}) => {
+                  if (answers !== undefined)
+                    document.getElementById('check-answers').value = answers;
+                  if (tolerance !== undefined) {
+                    document.getElementById('check-tolerance').value = tolerance;
+                  }
+                }, spoilt);
+                await session.page.click('#check-solution');
+                assert.match(await problemShown(session), problem);
+                const left = await session.page.evaluate(
+                    () => ({
+                      heading: !document.getElementById('check-verdicts-heading').hidden,
+                      verdicts: document.querySelectorAll('#check-result li').length,
+                      tally: document.getElementById('check-summary').textContent,
+                      status: document.getElementById('exit-status').textContent,
+                    }));
+                assert.deepEqual(left, {
+                  heading: false,
+                  verdicts: 0,
+                  tally: '',
+                  status: 'Решение не проверено: прежняя проверка убрана, а новая не начата — ' +
+                      'см. «Проверить своё решение».',
+                });
+              }));
+    }
+  });
 
   // A reload (a phone reloading a tab it put away), or Back and Forward, keeps what was typed.
   it('keeps the answers and the tolerance across a reload and Back and Forward',

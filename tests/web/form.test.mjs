@@ -58,12 +58,12 @@ function expectedReadings(values) {
   }));
   const programTexts = Object.fromEntries(circuits.VALUE_NAMES.map(
       (name) => [name, readings[name].accepted ? readings[name].programText : '0']));
-  // Only a number beyond the program's numbers stops it with 106 where it is read; the values
-  // after it are judged afresh without it.
+  // A number beyond the program's numbers (106) or too large to store (205) stops it where it is
+  // read, and the form refuses it; the values after it are judged afresh without it.
   for (;;) {
     const run = runWithKeys(circuits.keysOfForm(programTexts));
     const stop = fieldOfStop(run);
-    if (run.status !== 106 || stop === null || !readings[stop].accepted) break;
+    if (!STOPS_AT_A_VALUE.has(run.status) || stop === null || !readings[stop].accepted) break;
     readings[stop] = {accepted: false};
     programTexts[stop] = '0';
   }
@@ -265,7 +265,7 @@ describe('the form against the Linux build', () => {
     const stoppedAt = fieldOfStop(linux);
     const zeros = zerosOfStop(programTexts, linux);
     assert.deepEqual(page.marked, stoppedAt === null ? zeros : [stoppedAt], 'the fields marked');
-    if (stoppedAt !== null) assert.match(page.words, new RegExp(`Значение ${stoppedAt},`));
+    if (stoppedAt !== null) assert.match(page.words, new RegExp(` при чтении ${stoppedAt},`));
     for (const name of zeros) assert.match(page.words, new RegExp(` ${name},[^.]* нулю\\.`));
   }
 
@@ -317,28 +317,70 @@ describe('the form and its fields', {concurrency: 3}, () => {
                firstDifference(linux.report.toString('utf8'), report.toString('utf8')));
      }));
 
-  // A number too large to store is still a number: the program's own stop says so, at its
-  // field.
-  it('says at a stop of 205 which value it was, and marks its field',
+  // A number too large to store is refused at its field before any run, as the program's own
+  // stop would end it there, with the largest value it holds.
+  it('refuses a number too large to store at its field, and types nothing',
      () => onPage({}, async (session) => {
        await session.waitForTitleScreen();
-       const values = {...circuits.REAL_ROOTS_VALUES, R2: '1e39'};
-       const {words, status, marked} = await runFromForm(session, values);
-       assert.equal(status, 205);
-       assert.equal(words, 'Расчёт остановлен: переполнение (код 205). Значение R2, Ом.');
+       const {marked, reasons, unchanged} =
+           await refusedByForm(session, {...circuits.REAL_ROOTS_VALUES, R2: '1e39'});
        assert.deepEqual(marked, ['R2']);
+       assert.ok(unchanged, 'a run started');
        const note = await session.page.$eval(
            '#value-R2-error',
            (element) => ({
-             text: element.textContent,
              shown: !element.hidden,
              describes: document.getElementById('value-R2').getAttribute('aria-describedby'),
            }));
-       assert.deepEqual(note, {
-         text: 'Здесь расчёт остановился: число слишком велико.',
+       assert.deepEqual({reason: reasons.R2, ...note}, {
+         reason: 'Число слишком велико: программа хранит значения до 1,7·10³⁸.',
          shown: true,
-         describes: 'value-R2-error value-R2-meaning decimal-hint',
+         describes: 'value-R2-error decimal-hint',
        });
+     }));
+
+  // A value typed at the terminal can still stop the run where it is read: the run's end says
+  // at which value, in a whole sentence.
+  describe('says at which value a run typed at the terminal stopped', () => {
+    const STOPS = [
+      ['R2', '1e39', 'Расчёт остановлен: переполнение при чтении R2, Ом (код 205).'],
+      [
+        'C', 'abc',
+        'Расчёт остановлен: введено не число или ввод закончился при чтении C, Ф (код 106). ' +
+            'Десятичный знак — точка: 0.01, 1e-3.'
+      ],
+    ];
+    for (const [name, typed, expected] of STOPS) {
+      it(`${name} = ${typed}`,
+         () => onPage({}, async (session) => {
+           await session.waitForTitleScreen();
+           const lines = circuits.keysOfForm({...circuits.REAL_ROOTS_VALUES, [name]: typed});
+           await session.typeKeys(lines);
+           const {words} = await session.waitForRunEnd();
+           assert.equal(words, expected);
+         }));
+    }
+  });
+
+  // A run typed at the terminal is the circuit that the page then shows: the fields follow it,
+  // and «Рассчитать» with them untouched runs that circuit again, not the form's last one.
+  it('puts the values of a run typed at the terminal into the fields',
+     () => onPage({}, async (session) => {
+       await session.waitForTitleScreen();
+       await runFromForm(session, circuits.REAL_ROOTS_VALUES);
+       await session.startNewRun();
+       await session.waitForTitleScreen();
+       const typed = {L: '1e-1', C: '100e-6', R1: '10', R2: '100.0', A: '100', B: '30'};
+       await session.typeKeys(circuits.keysOfForm(typed));
+       await session.waitForRunEnd();
+       assert.deepEqual(await session.formValues(), circuits.COMPLEX_ROOTS_VALUES);
+       assert.deepEqual(
+           await session.fieldMeanings(),
+           Object.fromEntries(circuits.VALUE_NAMES.map((name) => [name, null])));
+       const {status, report} = await runFromForm(session, {});
+       const linux = runWithFiles(circuits.keysOfForm(circuits.COMPLEX_ROOTS_VALUES));
+       assert.equal(status, linux.status);
+       assert.ok(report.equals(linux.report), 'the next run is not the terminal\'s circuit');
      }));
 
   // A phone's keyboard sends text, not key presses; the fields ask for the keyboard that has a
@@ -377,6 +419,41 @@ describe('the form and its fields', {concurrency: 3}, () => {
        assert.equal(status, linux.status);
        assert.ok(report.equals(linux.report), 'the run is not R1 = 10');
      }));
+
+  // A mega prefix before a unit written all in capitals may be Caps Lock on a milli one, and
+  // MF the old microfarad: the field reads the letter as written and asks. Where the case is
+  // plain (МГн, МΩ) or the prefix is another (МКФ, КОМ) nothing is asked.
+  describe('asks whether a capital М in a unit in capitals means mega', {concurrency: 2}, () => {
+    const CAPITALS = [
+      ['L', '10 МГН', '= 10000000\u00a0Гн', '10 МГН: мега- или милли-? Пишите МГн или мГн.'],
+      ['L', '10 MH', '= 10000000\u00a0Гн', '10 MH: мега- или милли-? Пишите МГн или мГн.'],
+      ['R1', '10 МОМ', '= 10000000\u00a0Ом', '10 МОМ: мега- или милли-? Пишите МОм или мОм.'],
+      ['R2', '1 MOHM', '= 1000000\u00a0Ом', '1 MOHM: мега- или милли-? Пишите МОм или мОм.'],
+      ['C', '100 MF', '= 100000000\u00a0Ф', '100 MF: мега- или микро-? Микрофарады пишутся мкФ.'],
+      ['C', '100 МФ', '= 100000000\u00a0Ф', '100 МФ: мега- или микро-? Микрофарады пишутся мкФ.'],
+      ['L', '10 МГн', '= 10000000\u00a0Гн', null],
+      ['R1', '10 МΩ', '= 10000000\u00a0Ом', null],
+      ['C', '100 МКФ', '= 0.0001\u00a0Ф', null],
+      ['R1', '1 КОМ', '= 1000\u00a0Ом', null],
+      ['L', '10 мгн', '= 0.01\u00a0Гн', null],
+    ];
+    const pages = idlePagesForSuite(2);
+    for (const [name, typed, reads, asks] of CAPITALS) {
+      it(`${name} = ${typed}`, () => pages.use(async (session) => {
+        await session.page.$eval(`#value-${name}`, (input) => {
+          input.value = '';
+        });
+        await session.page.type(`#value-${name}`, typed);
+        const note = await session.page.$eval(
+            `#value-${name}-meaning`,
+            (meaning) => ({
+              reads: meaning.firstChild?.textContent,
+              asks: meaning.querySelector('.field-question')?.textContent ?? null,
+            }));
+        assert.deepEqual(note, {reads, asks});
+      }));
+    }
+  });
 
   // The program holds a number below its least (2^-128) as 0: the field says so, and the stop
   // that the 0 brings about points at it.
@@ -567,6 +644,25 @@ const TYPED_VALUES = [
   ['B', '30 м', /без приставки/, 'a prefix on degrees'],
   ['C', '1 мк Ф', /не приставка и не единица/, 'a space inside the unit'],
   ['L', '1e5000', /слишком велико/, 'beyond the program\'s numbers'],
+  [
+    'L', '1e400',
+    /^Число слишком велико: программа хранит значения до 1,7·10³⁸\.$/,
+    'beyond 1.7e38'
+  ],
+  ['R1', '1e4000', /слишком велико/, 'beyond 1.7e38 by far'],
+  ['C', '1e39', /слишком велико/, 'just beyond 1.7e38'],
+  ['A', '-1e39', /слишком велико/, 'a negative number too large'],
+  ['B', '1e400°', /слишком велико/, 'too many degrees to store'],
+  ['L', '1e35 МГн', /слишком велико/, 'too large by its prefix'],
+  [
+    'R2', '170141183460391860474620281430275522560', /слишком велико/,
+    'the least number that stops the program as it stores it'
+  ],
+  [
+    'R2', '170141183460391860474620281430275522559', '170141183460391860474620281430275522559',
+    'the largest number that is stored'
+  ],
+  ['A', '-1.7e38', '-170000000000000000000000000000000000000', 'a large negative number'],
   [
     'L', '0.01'.padEnd(65, '0'), /Слишком длинно: 65 знаков/,
     'longer than the field holds'

@@ -238,7 +238,7 @@ describe('links and memory', {concurrency: 4}, () => {
   it('offers no link for a run that stopped before all six values',
      () => onPage({}, async (session) => {
        await session.waitForTitleScreen();
-       await session.calculate({...REAL_ROOTS_VALUES, C: '1e39'});
+       await session.typeKeys(keysOfForm({...REAL_ROOTS_VALUES, C: '1e39'}));
        const {status} = await session.waitForRunEnd();
        assert.equal(status, 205);
        assert.equal(await session.page.$eval('#share-link', (button) => button.hidden), true);

@@ -280,6 +280,10 @@ TEST(ShownName, EscapesWhatATerminalWouldObey) {
        "\xD0"
        "b\xD0\xB1",
        "\\xD0bб"},
+      {"a right-to-left override that turns gpj.exe around", "a\u202Egpj.exe", "a\\u202Egpj.exe"},
+      {"zero-width characters that make one name look like another", "Пе\u200Bтр\u2060\uFEFF",
+       "Пе\\u200Bтр\\u2060\\uFEFF"},
+      {"an isolate of the bidirectional algorithm", "\u2067x\u2069", "\\u2067x\\u2069"},
   };
   for (const auto& c : cases) EXPECT_EQ(shownName(c.name), c.shown) << c.reason;
 }

@@ -194,6 +194,15 @@ TEST(CheckOption, ReadsWhatStudentsSaveAndEchoesNothingATerminalObeys) {
       EXPECT_EQ((run.output + run.error).find(raw), std::string::npos) << "a control echoed";
     }
   }
+  // Standard input by another of its names gives the dialogue's keys, as "-" does.
+  fs::copy_file(real, work / "keys.txt", fs::copy_options::overwrite_existing);
+  for (const char* name : {"/dev/stdin", "/proc/self/fd/0", "keys.txt"}) {
+    const ProgramRun run = runProgram(work, {"--check", name}, work / "keys.txt");
+    EXPECT_EQ(run.status, 64) << name << ": " << run.error;
+    EXPECT_NE(run.error.find("это стандартный ввод, а он даёт клавиши диалога"), std::string::npos)
+        << run.error;
+    EXPECT_EQ(run.output, "") << name << ": no dialogue";
+  }
   const ProgramRun nothing = runProgram(work, {"--check", "/dev/null"}, real);
   EXPECT_EQ(nothing.status, 1);
   EXPECT_NE(nothing.output.find("нет ни одного значения"), std::string::npos);

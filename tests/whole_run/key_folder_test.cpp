@@ -21,6 +21,7 @@
 #include "tests/support/address_sanitizer.h"
 #include "tests/support/file_text.h"
 #include "tests/support/program_run.h"
+#include "tests/support/unprivileged_place.h"
 
 namespace fs = std::filesystem;
 
@@ -179,6 +180,19 @@ TEST(KeyFolder, NoFileReadIsWrittenOver) {
        {"--key", "group.csv", "--key-dir", "kd", "--answers", "kd"},
        {},
        {"«--answers» и «--key-dir» называют одну папку «kd»"}},
+      {"the answers' folder is a link to the key's",
+       [](const fs::path& work) {
+         writeFile(work / "kd" / "S1.txt", "D = 1\n");
+         fs::create_directory_symlink("kd", work / "kd-link");
+       },
+       {"--key", "group.csv", "--key-dir", "kd", "--answers", "kd-link"},
+       {},
+       {"«--answers» и «--key-dir» называют одну папку «kd»"}},
+      {"the answers' folder is the key's spelt another way",
+       [](const fs::path& work) { writeFile(work / "kd" / "S1.txt", "D = 1\n"); },
+       {"--key", "group.csv", "--key-dir", "kd", "--answers", "answers/../kd/."},
+       {},
+       {"называют одну папку"}},
       {"an answer file that is a link to another variant's report",
        [](const fs::path& work) {
          writeFile(work / "kd" / "S2.txt", "D = 1\n");
@@ -269,7 +283,14 @@ TEST(KeyFolder, TheBreakKeyAndTheSignalsEndTheWholeKey) {
     const FolderState state = stateOf(work / "kd", COUNT);
     EXPECT_FALSE(state.anyLeft) << "a temporary or the lock left";
     EXPECT_EQ(run.status, 255) << "the key went on: " << run.error;
-    EXPECT_NE(run.error.find("прервано клавишей Ctrl-C"), std::string::npos) << run.error;
+    // What ended the key is named: the key for SIGINT, the signal for the others.
+    const std::string ended = c.signal == SIGINT    ? "прервано клавишей Ctrl-C"
+                              : c.signal == SIGTERM ? "прервано сигналом SIGTERM"
+                                                    : "прервано сигналом SIGHUP";
+    EXPECT_NE(run.error.find(ended), std::string::npos) << run.error;
+    if (c.signal != SIGINT) {
+      EXPECT_EQ(run.error.find("Ctrl-C"), std::string::npos) << run.error;
+    }
     if (c.afterMilliseconds == WHILE_READ) {
       EXPECT_NE(run.error.find("таблица вариантов (стандартный ввод)"), std::string::npos)
           << run.error;
@@ -364,6 +385,206 @@ TEST(KeyFolder, KeyRunsAtOnceAreRefusedNotMixed) {
   const testing::ProgramResult after = runKey(work, {"--key", "group0.csv", "--key-dir", "kd"});
   EXPECT_EQ(after.status, 0) << after.error;
   EXPECT_FALSE(fs::exists(work / "kd" / ".key.lock"));
+}
+
+// What a folder holds, read without waiting on a FIFO: each name with its file's text, or what
+// it is when it is no plain file.
+std::map<std::string, std::string> snapshotOf(const fs::path& folder) {
+  std::map<std::string, std::string> snapshot;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const fs::file_status status = entry.symlink_status();
+    const std::string name = entry.path().filename().string();
+    snapshot[name] = fs::is_regular_file(status) ? readFile(entry.path())
+                     : fs::is_directory(status)  ? "<folder>"
+                                                 : "<special>";
+  }
+  return snapshot;
+}
+
+// A finished key folder, then a re-run that a name of its own would stop halfway (a folder or
+// a FIFO where a report goes, key.csv a folder, a FIFO among the answers, another user's
+// file): the run is refused before it touches the folder, naming the file and what to do, and
+// within the time limit (a FIFO is never waited for).
+TEST(KeyFolder, WhatBlocksANameIsFoundBeforeTheFolderIsTouched) {
+  const auto fifo = [](const fs::path& path) {
+    fs::remove(path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path;
+  };
+  const struct {
+    const char* reason;
+    std::function<void(const fs::path&)> prepare;
+    bool withAnswers;
+    int status;
+    std::string said;
+  } cases[] = {
+      {"a folder where a report goes",
+       [](const fs::path& work) {
+         fs::remove(work / "kd" / "S2.txt");
+         fs::create_directory(work / "kd" / "S2.txt");
+       },
+       false, 73, "файл «kd/S2.txt» не записать: на его месте папка"},
+      {"a FIFO where a report goes", [&](const fs::path& work) { fifo(work / "kd" / "S3.txt"); },
+       false, 73, "файл «kd/S3.txt» не записать: на его месте FIFO"},
+      {"key.csv a folder",
+       [](const fs::path& work) {
+         fs::remove(work / "kd" / "key.csv");
+         fs::create_directory(work / "kd" / "key.csv");
+       },
+       false, 73, "файл «kd/key.csv» не записать: на его месте папка"},
+      {"a FIFO where a check goes",
+       [&](const fs::path& work) { fifo(work / "kd" / "S1.check.txt"); }, true, 73,
+       "«kd/S1.check.txt» не записать: на его месте FIFO"},
+      {"a FIFO among the answers", [&](const fs::path& work) { fifo(work / "answers" / "S2.txt"); },
+       true, 66, "файл ответов «answers/S2.txt» — не обычный файл"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const fs::path work = workFolder("blocked");
+    fs::create_directories(work / "kd");
+    fs::create_directories(work / "answers");
+    writeFile(work / "group.csv", tableOf(3));
+    writeFile(work / "answers" / "S1.txt", "D = 1\n");
+    ASSERT_EQ(runKey(work, {"--key", "group.csv", "--key-dir", "kd"}).status, 0);
+    c.prepare(work);
+    const std::map<std::string, std::string> before = snapshotOf(work / "kd");
+    std::vector<std::string> arguments = {"--key", "group.csv", "--key-dir", "kd"};
+    if (c.withAnswers) arguments.insert(arguments.end(), {"--answers", "answers"});
+    testing::ProgramCall call = keyCall(work, arguments);
+    call.timeLimit = std::chrono::seconds(10);
+    const testing::ProgramResult run = testing::runProgram(call);
+    ASSERT_FALSE(run.timedOut) << "the key waited";
+    EXPECT_EQ(run.status, c.status) << run.error;
+    EXPECT_NE(run.error.find(c.said), std::string::npos) << run.error;
+    EXPECT_NE(run.error.find("ничего не записано"), std::string::npos) << run.error;
+    EXPECT_EQ(snapshotOf(work / "kd"), before) << "the folder was touched";
+  }
+
+  // Another user's file where a report goes, which the writer may not replace.
+  std::string whyNot;
+  const auto place = testing::UnprivilegedPlace::make(TOE_PROGRAM, whyNot);
+  if (!place) GTEST_SKIP() << whyNot;
+  const fs::path work = place->folder("blocked");
+  const fs::path kd = place->folder("blocked/kd");
+  writeFile(work / "group.csv", tableOf(3));
+  testing::ProgramCall call = keyCall(work, {"--key", "group.csv", "--key-dir", "kd"});
+  call.program = place->program();
+  call.asNobody = true;
+  ASSERT_EQ(testing::runProgram(call).status, 0);
+  fs::remove(kd / "S2.txt");
+  writeFile(kd / "S2.txt", "root's");  // made by the test, as root
+  const std::map<std::string, std::string> before = snapshotOf(kd);
+  const testing::ProgramResult run = testing::runProgram(call);
+  EXPECT_EQ(run.status, 73) << run.error;
+  EXPECT_NE(run.error.find("«kd/S2.txt» не записать: нет прав на запись"), std::string::npos)
+      << run.error;
+  EXPECT_EQ(snapshotOf(kd), before) << "the folder was touched";
+}
+
+// A key that ends whole leaves beside its key.csv only the files it wrote: of an earlier key's,
+// the reports and checks of variants gone from the table, and its checks when this one makes
+// none, go; files not the key's stay. So does a key after one that was interrupted, whose
+// reports key.csv never named.
+TEST(KeyFolder, AKeyEndedWholeLeavesOnlyItsOwnFiles) {
+  const fs::path work = workFolder("own-files");
+  fs::create_directories(work / "kd");
+  fs::create_directories(work / "answers");
+  const std::string header = "Variant;L;C;R1;R2;A;B\r\n";
+  writeFile(work / "group.csv", header + "Ivanov;0,01;0,001;10;10;100;30\r\n" +
+                                    "Petrova;0,1;0,0001;10;100;100;30\r\n" +
+                                    "=7;0,02;0,0005;5;20;50;-45\r\n");
+  writeFile(work / "group2.csv",
+            header + "Ivanov;0,02;0,001;10;10;100;30\r\n" + "=7;0,02;0,0005;5;20;50;-45\r\n");
+  for (const char* student : {"Ivanov", "Petrova", "=7"}) {
+    writeFile(work / "answers" / (std::string(student) + ".txt"), "D = 1\n");
+  }
+  // The teacher's own files, whatever their names look like.
+  writeFile(work / "kd" / "notes.txt", "mine");
+  writeFile(work / "kd" / "Petrova.txt.bak", "mine");
+  fs::create_directory(work / "kd" / "Sidorov.txt");
+  const testing::ProgramResult first =
+      runKey(work, {"--key", "group.csv", "--key-dir", "kd", "--answers", "answers"});
+  ASSERT_EQ(first.status, 0) << first.error;
+  ASSERT_TRUE(fs::exists(work / "kd" / "Petrova.check.txt"));
+
+  const testing::ProgramResult second = runKey(work, {"--key", "group2.csv", "--key-dir", "kd"});
+  ASSERT_EQ(second.status, 0) << second.error;
+  EXPECT_EQ(namesIn(work / "kd"),
+            (std::vector<std::string>{"=7.txt", "Ivanov.txt", "Petrova.txt.bak", "Sidorov.txt",
+                                      "key.csv", "notes.txt"}));
+  // Petrova's report and check, Ivanov's and =7's checks.
+  EXPECT_NE(second.output.find("удалены файлы прежнего ключа, которых этот не пишет: 4"),
+            std::string::npos)
+      << second.output;
+
+  // Interrupted while it writes a longer table, then run whole with a short one: the reports
+  // of the interrupted run go too, though no key.csv named them.
+  writeFile(work / "long.csv", tableOf(3000));
+  testing::RunningProgram program(keyCall(work, {"--key", "long.csv", "--key-dir", "kd"}));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!fs::exists(work / "kd" / "S20.txt") && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  program.signal(SIGINT);
+  ASSERT_EQ(program.finish().status, 255);
+  ASSERT_TRUE(fs::exists(work / "kd" / "S20.txt"));
+  writeFile(work / "short.csv", tableOf(2));
+  const testing::ProgramResult again = runKey(work, {"--key", "short.csv", "--key-dir", "kd"});
+  ASSERT_EQ(again.status, 0) << again.error;
+  EXPECT_EQ(namesIn(work / "kd"),
+            (std::vector<std::string>{"Petrova.txt.bak", "S1.txt", "S2.txt", "Sidorov.txt",
+                                      "key.csv", "notes.txt"}));
+}
+
+// The temporaries that a key killed by SIGKILL left are its own names' alone: a word
+// processor's and a running --csv's in the same folder are another's, alive, and stay; and
+// without a lock left by a killed key none is touched.
+TEST(KeyFolder, OnlyAKilledKeysOwnTemporariesAreRemoved) {
+  const fs::path work = workFolder("temporaries");
+  fs::create_directories(work / "kd");
+  writeFile(work / "group.csv", tableOf(3));
+  const std::vector<std::string> others = {".notes.txt.abcdefghijkl.tmp",
+                                           ".thesis.docx.abcdefghijkl.tmp"};
+  const std::vector<std::string> keys = {".S1.txt.abcdefghijkl.tmp", ".key.csv.0123456789ab.tmp"};
+  for (const std::string& name : others) writeFile(work / "kd" / name, "another's");
+  for (const std::string& name : keys) writeFile(work / "kd" / name, "a killed key's");
+  // No lock left: the temporaries may be a living key's, and all stay.
+  ASSERT_EQ(runKey(work, {"--key", "group.csv", "--key-dir", "kd"}).status, 0);
+  for (const auto& name : others) EXPECT_TRUE(fs::exists(work / "kd" / name)) << name;
+  for (const auto& name : keys) EXPECT_TRUE(fs::exists(work / "kd" / name)) << name;
+  // A lock of a killed key, taken over: its own names' temporaries go, the others' stay.
+  writeFile(work / "kd" / ".key.lock", "999999\n");
+  ASSERT_EQ(runKey(work, {"--key", "group.csv", "--key-dir", "kd"}).status, 0);
+  for (const auto& name : others) EXPECT_TRUE(fs::exists(work / "kd" / name)) << name;
+  for (const auto& name : keys) EXPECT_FALSE(fs::exists(work / "kd" / name)) << name;
+
+  // A --csv run into the folder, held still while its temporary is there (SIGSTOP), meets a
+  // key that takes over a killed key's lock, then goes on and ends as it would alone.
+  testing::ProgramCall csv;
+  csv.program = TOE_PROGRAM;
+  csv.arguments = {"--csv", "kd/t.csv", "--csv-step", "5e-7"};
+  csv.input = testing::Stream::file(fs::path(TOE_TRANSCRIPTS) / "real_roots_example.keys");
+  csv.folder = work;
+  bool met = false;
+  for (int attempt = 0; attempt < 50 && !met; ++attempt) {
+    fs::remove(work / "kd" / "t.csv");
+    writeFile(work / "kd" / ".key.lock", "999999\n");
+    testing::RunningProgram table(csv);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!met && std::chrono::steady_clock::now() < deadline &&
+           !fs::exists(work / "kd" / "t.csv")) {
+      for (const std::string& name : namesIn(work / "kd")) met = met || name.starts_with(".t.csv.");
+    }
+    if (met) {
+      table.signal(SIGSTOP);
+      const testing::ProgramResult key = runKey(work, {"--key", "group.csv", "--key-dir", "kd"});
+      EXPECT_EQ(key.status, 0) << key.error;
+      table.signal(SIGCONT);
+    }
+    const testing::ProgramResult written = table.finish();
+    EXPECT_EQ(written.status, 0) << written.error;
+  }
+  ASSERT_TRUE(met) << "the table was never caught while it was written";
+  EXPECT_GT(fs::file_size(work / "kd" / "t.csv"), 1000000u);
 }
 
 TEST(KeyFolder, NamesAreCheckedWholeBeforeAnythingIsWritten) {

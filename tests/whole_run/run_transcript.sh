@@ -15,7 +15,7 @@ status=$?
 ok=1
 if ! cmp -s "$dir/$name.screen" "$actual"; then
   ok=0
-  echo "screen text differs for $name (< expected, > actual; CR shown as \\r, form feed as \\f):"
+  printf '%s\n' "screen text differs for $name (< expected, > actual; CR shown as \\r, form feed as \\f):"
   diff <(sed -e 's/\r/\\r/g' -e 's/\f/\\f/g' "$dir/$name.screen") \
        <(sed -e 's/\r/\\r/g' -e 's/\f/\\f/g' "$actual")
 fi

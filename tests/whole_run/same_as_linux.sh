@@ -65,11 +65,13 @@ compare() {
 export -f compare
 export linux with_files
 
-results=$(ls "$work"/*.keys | xargs -P "${JOBS:-$(nproc)}" -I{} bash -c 'compare "$0" "${@:1}"' \
-            {} "$@")
+all_keys=("$work"/*.keys)
+# shellcheck disable=SC2016  # expanded by the shell that xargs starts
+results=$(printf '%s\0' "${all_keys[@]}" |
+            xargs -0 -P "${JOBS:-$(nproc)}" -I{} bash -c 'compare "$0" "${@:1}"' {} "$@")
 # The first few differences are enough to see what went wrong.
-ls "$work"/*.difference 2>/dev/null | head -5 | xargs -r cat
-cases=$(ls "$work"/*.keys | wc -l)
+find "$work" -maxdepth 1 -name '*.difference' -print0 | sort -z | head -z -n 5 | xargs -0 -r cat
+cases=${#all_keys[@]}
 same=$(grep -c '^same ' <<<"$results")
 what="the same"
 [ "$with_files" = no ] || what="the same, the graph and the table too,"

@@ -77,8 +77,8 @@ for locale in en_US.UTF-8 ru_RU.UTF-8; do
     echo old >таблица.csv
     "$@" --csv таблица.csv <../клавиши.txt >/dev/null 2>ошибки.txt || echo "replacing: $(cat ошибки.txt)"
     cmp -s таблица.csv ../linux/таблица.csv || echo "the table was not replaced"
-    left=$(ls -A | grep -v -x -e график.svg -e таблица.csv -e отчёт.txt -e проверка.txt \
-      -e итог.txt -e ошибки.txt -e ключ)
+    left=$(find . -mindepth 1 -maxdepth 1 ! -name график.svg ! -name таблица.csv ! -name отчёт.txt \
+      ! -name проверка.txt ! -name итог.txt ! -name ошибки.txt ! -name ключ -printf '%f\n')
     [ -z "$left" ] || echo "files left behind: $left"
   ) >"$work/failures"
   while read -r line; do fail "$locale: $line"; done <"$work/failures"

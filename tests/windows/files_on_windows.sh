@@ -31,13 +31,13 @@ cp group.csv kd/key.csv
 touch out.txt err.txt
 while IFS='|' read -r reason arguments said; do
   IFS=';' read -r -a words <<<"$arguments"
-  before=$(ls -R | md5sum)
+  before=$(find . | sort | md5sum)
   "$@" "${words[@]}" <keys.txt >out.txt 2>err.txt
   status=$?
   [ "$status" = 64 ] || fail "$reason: status $status, not 64: $(cat err.txt)"
   grep -qF -- "$said" err.txt || fail "$reason: the message does not say \"$said\": $(cat err.txt)"
   [ ! -s out.txt ] || fail "$reason: a dialogue before the refusal"
-  [ "$(ls -R | md5sum)" = "$before" ] || fail "$reason: something was made or removed"
+  [ "$(find . | sort | md5sum)" = "$before" ] || fail "$reason: something was made or removed"
 done <<'EOF'
 the table under a device's name|--csv;aux.csv|имя устройства Windows
 a serial port's, in any case|--csv;COM1.CSV|имя устройства Windows
@@ -55,7 +55,7 @@ cmp -s group.csv kd/key.csv || fail "the key's table was written over"
 
 # The null device itself, named as Windows names it, still takes the table.
 "$@" --csv NUL <keys.txt >/dev/null 2>err.txt || fail "--csv NUL: status $?: $(cat err.txt)"
-[ ! -e NUL ] && [ ! -e nul ] || fail "--csv NUL made a file"
+{ [ ! -e NUL ] && [ ! -e nul ]; } || fail "--csv NUL made a file"
 
 # A key's folder deep in a tree: its full path, with each report's name, past 260 characters.
 deep=$work/$(printf 'папка-%02d/' $(seq 30))
@@ -85,8 +85,8 @@ status=$?
 grep -q 'сейчас пишет другой расчёт ключа (процесс [0-9]' second-errors.txt ||
   fail "the second key does not name the first: $(cat second-errors.txt)"
 wait "$first" || fail "the first key: status $?: $(cat first-errors.txt)"
-[ -e held/key.csv ] && [ ! -e held/key.incomplete.txt ] && [ ! -e held/.key.lock ] ||
-  fail "the first key left: $(ls -A held | grep -v '^S[0-9]*\.txt$' | tr '\n' ' ')"
+{ [ -e held/key.csv ] && [ ! -e held/key.incomplete.txt ] && [ ! -e held/.key.lock ]; } ||
+  fail "the first key left: $(find held -mindepth 1 -maxdepth 1 ! -regex '.*/S[0-9]*\.txt' -printf '%f ')"
 
 # Answers saved by Notepad as "Unicode": UTF-16 little-endian with its mark, CR LF; checked as
 # their UTF-8 text is.

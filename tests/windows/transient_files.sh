@@ -11,7 +11,7 @@ shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cd "$work"
+cd "$work" || exit 1
 failures=0
 fail() { echo "$*"; failures=$((failures + 1)); }
 
@@ -29,7 +29,8 @@ for example in real_roots_example complex_roots_example; do
   grep -q '</svg>' g.svg || fail "$example: the picture is not whole"
   cmp linux.csv t.csv || fail "$example: the table differs from the Linux build's"
   cmp linux.svg g.svg || fail "$example: the graph differs from the Linux build's"
-  leftovers=$(ls | grep -v -x -e g.svg -e t.csv -e linux.csv -e linux.svg -e screen -e errors)
+  leftovers=$(find . -mindepth 1 -maxdepth 1 ! -name g.svg ! -name t.csv ! -name linux.csv \
+    ! -name linux.svg ! -name screen ! -name errors -printf '%f\n')
   [ -z "$leftovers" ] || fail "$example: files left behind: $leftovers"
   rm -f g.svg t.csv
 done
@@ -66,7 +67,8 @@ mkdir names
 (
   cd names || exit 1
   "$@" --csv NUL <"$keys" >screen 2>errors || echo "NUL: status $?: $(cat errors)"
-  [ -z "$(ls -A | grep -v -x -e screen -e errors)" ] || echo "NUL: a file was made: $(ls -A)"
+  [ -z "$(find . -mindepth 1 -maxdepth 1 ! -name screen ! -name errors)" ] ||
+    echo "NUL: a file was made: $(ls -A)"
   "$@" --csv - <"$keys" >table 2>report || echo "-: status $?"
   cmp -s table ../linux.csv || echo "-: standard output is not the table alone"
   cmp -s report "$transcripts/real_roots_example.screen" || echo "-: the report is not on the error stream"
@@ -137,7 +139,7 @@ while [ "$killed_writing" -lt 6 ] && [ "$runs" -lt 40 ]; do
   # Wine's server closes a killed process's handles, and so deletes its temporary, a moment
   # after the process is gone: a second is given to it.
   for _ in $(seq 100); do compgen -G 'killed/.*.tmp' >/dev/null || break; sleep 0.01; done
-  leftovers=$(ls -A killed | grep -v -x t.csv)
+  leftovers=$(find killed -mindepth 1 -maxdepth 1 ! -name t.csv -printf '%f\n')
   if [ -n "$leftovers" ]; then
     echo "killed, run $runs: left behind: $leftovers"
     case "$leftovers" in .t.csv.*.tmp) left_behind=$((left_behind + 1)) ;; *) fail "killed, run $runs: files left behind: $leftovers" ;; esac

@@ -7,7 +7,8 @@
 #   window_of_its_own.sh WINE PREFIX PROGRAM
 set -u
 wine=$1 program=$3
-export WINEPREFIX=$(realpath -m "$2") WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+WINEPREFIX=$(realpath -m "$2")
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
 work=$(mktemp -d)
 trap 'exec 4>&- 2>/dev/null; rm -rf "$work"' EXIT
