@@ -304,8 +304,10 @@ TEST(GraphWindows, EveryBandHoldsItsColumnWithinItsCurvesValuesOverItsReach) {
 // reach's falls a period's decay within half a period; the extremes over a sliding period
 // would hold each crest and then drop the whole of it in one column.
 TEST(GraphWindows, BandEdgesMoveWithTheEnvelopeWithoutStairs) {
-  for (const auto& [circuit, window, fine] : bandWindows()) {
+  for (const auto& [circuit, window, fineLook] : bandWindows()) {
     const Circuit& c = *circuit;
+    // A named reference, as clang 14's lambdas cannot capture a structured binding.
+    const auto& fine = fineLook;
     const std::size_t n = fine.total.size();
     const double column = window.span.seconds() / static_cast<double>(n);
     for (const Quantity q : QUANTITIES) {
