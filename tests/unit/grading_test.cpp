@@ -1037,6 +1037,30 @@ TEST(CountedNoun, TakesTheFormThatTheNumbersLastDigitsAsk) {
 
 // Each of a variant's files against the folder: its name's length in bytes, the names that the
 // key itself writes, and with the checks, a check against another variant's report.
+// Every character a text shows as nothing, or as a break where the file has none, makes a name
+// that looks like another: refused by its row, named by its code point.
+TEST(VariantTable, RefusesNamesWithCharactersThatShowAsNothing) {
+  const struct {
+    const char* name;
+    const char* codePoint;
+  } cases[] = {
+      {"Ива\u00ADнов", "U+00AD"},       // a soft hyphen
+      {"Иванов\u3164", "U+3164"},       // a filler
+      {"Ив\u2028анов", "U+2028"},       // a line separator
+      {"Иванов\U000E0001", "U+E0001"},  // a tag
+      {"Иван\uFE0Fов", "U+FE0F"},       // a variation selector
+      {"Ив\u034Fанов", "U+034F"},       // a grapheme joiner
+  };
+  for (const auto& c : cases) {
+    const VariantTable table(
+        std::string("Иванов;0,1;0,001;10;10;100;30\n") + c.name + ";0,1;0,001;10;10;100;30\n", {});
+    ASSERT_EQ(table.problems().size(), 1u) << c.codePoint;
+    EXPECT_TRUE(table.problems()[0].starts_with(
+        std::string("строка 2: в имени варианта невидимый символ ") + c.codePoint))
+        << table.problems()[0];
+  }
+}
+
 TEST(VariantTable, ChecksEachRowsFilesAgainstTheFolderBeforeAnythingIsWritten) {
   std::string shch, longest;
   for (int i = 0; i < 80; ++i) shch += "Щ";      // 160 bytes: a name the usual folders take
