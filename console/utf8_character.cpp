@@ -44,9 +44,22 @@ void appendUtf8(char32_t code, std::string& text) {
 }
 
 bool isInvisibleFormatCharacter(char32_t code) {
-  return code == 0x061C || (code >= 0x200B && code <= 0x200F) ||
-         (code >= 0x202A && code <= 0x202E) || (code >= 0x2060 && code <= 0x2064) ||
-         (code >= 0x2066 && code <= 0x2069) || code == 0xFEFF;
+  // Unicode's default-ignorable code points, which a text shows as nothing, and the line and
+  // paragraph separators, which break a line where none is seen in the file.
+  struct Range {
+    char32_t first, last;
+  };
+  constexpr Range INVISIBLE[] = {
+      {0x00AD, 0x00AD},   {0x034F, 0x034F}, {0x061C, 0x061C},   {0x115F, 0x1160},
+      {0x17B4, 0x17B5},   {0x180B, 0x180F}, {0x200B, 0x200F},   {0x2028, 0x202E},
+      {0x2060, 0x206F},   {0x3164, 0x3164}, {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},
+      {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
+      {0xE0000, 0xE0FFF},
+  };
+  for (const Range& range : INVISIBLE) {
+    if (code >= range.first && code <= range.last) return true;
+  }
+  return false;
 }
 
 std::string codePointName(char32_t code) {

@@ -38,10 +38,11 @@ enum class Surrogates { Refused, Allowed };
 std::optional<Utf8Character> firstUtf8Character(std::string_view text,
                                                 Surrogates surrogates = Surrogates::Refused);
 
-// Whether `code` is an invisible format character that makes one name look like another or
-// turns a line's letters around on the screen: the bidirectional controls (U+061C, U+200E,
-// U+200F, U+202A to U+202E, U+2066 to U+2069) and the zero-width ones (U+200B to U+200D,
-// U+2060 to U+2064, U+FEFF, which only a file's first bytes may hold as its byte order mark).
+// Whether `code` is an invisible character that makes one name look like another or turns a
+// line's letters around on the screen: the default-ignorable code points (the bidirectional
+// controls, the zero-width ones, the soft hyphen, the fillers, the variation selectors, the
+// tags; U+FEFF, which only a file's first bytes may hold as its byte order mark) and the line
+// and paragraph separators U+2028 and U+2029.
 bool isInvisibleFormatCharacter(char32_t code);
 
 // The code point as the standard names it, in four hex digits or more: "U+202E".

@@ -101,6 +101,30 @@ bool isUnit(Tokens tokens, std::size_t i) {
   return i + 2 < tokens.size() && is(tokens[i + 1], Kind::Slash) && is(tokens[i + 2], Kind::Word);
 }
 
+// The tokens without a unit of a rate written after the value, "с^-1", "c-1", "s^(-1)", "сек⁻¹":
+// a root is so many per second, and the unit's -1 is no number of it.
+Tokens withoutRateUnit(Tokens tokens) {
+  std::size_t end = tokens.size();
+  if (end > 0 && is(tokens[end - 1], Kind::Close)) --end;
+  if (end < 3 || !is(tokens[end - 1], Kind::Number) || tokens[end - 1].number.text != "1" ||
+      !isMinus(tokens[end - 2])) {
+    return tokens;
+  }
+  std::size_t unit = end - 3;
+  const bool closed = end < tokens.size();
+  if (closed) {
+    if (!is(tokens[unit], Kind::Open)) return tokens;
+    if (unit-- == 0) return tokens;
+  }
+  if (is(tokens[unit], Kind::Caret)) {
+    if (unit-- == 0) return tokens;
+  } else if (closed) {
+    return tokens;
+  }
+  if (unit == 0 || !isWord(tokens[unit], {"с", "c", "s", "сек", "sec"})) return tokens;
+  return tokens.first(unit);
+}
+
 struct Reading {
   std::vector<WrittenNumber> numbers;
   ComplexWriting writing = ComplexWriting::Unmarked;
@@ -252,6 +276,16 @@ Reading numbersReading(Tokens tokens) {
   if (imaginary) return rectangularReading(tokens);
   Reading reading;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
+    // A word with digits in it or a power after it holds a number the reading does not know
+    // what to make of: guessed past, "15.3 - k24.8" would be 15.3 and 0.8, "-435 x^-1" two
+    // numbers. A unit ("25 В") and the words of an equation ("ctg(fi)") hold none.
+    const bool holdsANumber =
+        is(tokens[i], Kind::Word) && (std::any_of(tokens[i].word.begin(), tokens[i].word.end(),
+                                                  [](char c) { return c >= '0' && c <= '9'; }) ||
+                                      (i + 1 < tokens.size() && is(tokens[i + 1], Kind::Caret)));
+    if (holdsANumber) {
+      return unreadable("не ясно, что значит «" + tokens[i].word + "» в значении");
+    }
     if (!is(tokens[i], Kind::Number) || isUnit(tokens, i)) continue;
     reading.numbers.push_back(withSign(tokens[i].number, negativeBefore(tokens, i)));
   }
@@ -451,6 +485,7 @@ Reading timeFunctionReading(Tokens tokens) {
 }
 
 Reading valueReading(Tokens tokens) {
+  tokens = withoutRateUnit(tokens);
   Reading reading = holdsTime(tokens) ? timeFunctionReading(tokens) : numbersReading(tokens);
   if (!reading.problem.empty()) return reading;
   if (reading.numbers.empty()) return unreadable("нет ни одного числа");

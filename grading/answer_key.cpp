@@ -223,6 +223,8 @@ VariantMarks marksOf(const SolutionCheck& check, int runStatus) {
   marks.stopped = !check.stop.empty();
   marks.nothingGiven = nothingGiven(check);
   marks.status = checkStatus(check, runStatus);
+  marks.answered = check.verdicts.size();
+  marks.values = solutionValues(check.roots).size();
   return marks;
 }
 
@@ -303,8 +305,9 @@ std::string checkFileText(const Variant& variant, std::string_view answerFile,
 std::string marksTableHeader(CsvLocale locale) {
   const CsvDialect dialect = csvDialectOf(locale);
   std::vector<std::string> header;
-  for (const char* title : {"Вариант", "Файл ответов", "Верно", "Верно по своим данным", "Ошибок",
-                            "Первая ошибка", "Не прочитано строк", "Код завершения", "Итог"}) {
+  for (const char* title :
+       {"Вариант", "Файл ответов", "Верно", "Верно по своим данным", "Ошибок", "Первая ошибка",
+        "Не прочитано строк", "Код завершения", "Итог", "Проверено значений"}) {
     header.push_back(csvCell(title, dialect, dialect.quotedHeader));
   }
   return std::string(CSV_BYTE_ORDER_MARK) + cellsOf(header, dialect);
@@ -323,6 +326,7 @@ std::string marksTableRow(const Variant& variant, const VariantMarks& mark, CsvL
                                   ? "нет файла ответов"
                                   : "файл ответов не прочитан: " + mark.whyNotRead,
                               dialect));
+    row.emplace_back();
     return cellsOf(row, dialect);
   }
   row.push_back(std::to_string(mark.counts.right));
@@ -345,7 +349,13 @@ std::string marksTableRow(const Variant& variant, const VariantMarks& mark, CsvL
   } else {
     outcome = "всё верно";
   }
+  // "всё верно" of one value written is no mark of a whole solution.
+  if (!mark.stopped && !mark.nothingGiven && mark.answered < mark.values) {
+    outcome +=
+        ", проверено " + std::to_string(mark.answered) + " из " + std::to_string(mark.values);
+  }
   row.push_back(csvTextCell(outcome, dialect));
+  row.push_back(std::to_string(mark.answered));
   return cellsOf(row, dialect);
 }
 
@@ -355,6 +365,7 @@ std::string marksTableStrayRow(const StrayAnswerFile& stray, std::span<const Var
   std::vector<std::string> row = {"", csvTextCell(stray.file, dialect)};
   row.insert(row.end(), 6, "");
   row.push_back(csvTextCell(strayWords(stray, variants), dialect));
+  row.emplace_back();
   return cellsOf(row, dialect);
 }
 

@@ -60,6 +60,8 @@ struct VariantMarks {
   bool stopped = false;
   bool nothingGiven = false;  // the file holds no value at all
   int status = 0;             // as --check would end for it
+  // How many of the circuit's values the file answered and were judged, of how many.
+  std::size_t answered = 0, values = 0;
 };
 
 // The marks of a checked answer file, of a run that ended with `runStatus`.

@@ -33,6 +33,23 @@ constexpr std::array<Substitute, 13> SUBSTITUTES = {{
     {"\xCF\x89", 'w'},      // omega, the angular frequency
 }};
 
+// Superscript digits and signs, a power as a word processor or a phone writes it: "10⁻³" is
+// read as "10^-3", "с⁻¹" as "с^-1".
+constexpr std::array<Substitute, 12> SUPERSCRIPTS = {{
+    {"\xE2\x81\xB0", '0'},
+    {"\xC2\xB9", '1'},
+    {"\xC2\xB2", '2'},
+    {"\xC2\xB3", '3'},
+    {"\xE2\x81\xB4", '4'},
+    {"\xE2\x81\xB5", '5'},
+    {"\xE2\x81\xB6", '6'},
+    {"\xE2\x81\xB7", '7'},
+    {"\xE2\x81\xB8", '8'},
+    {"\xE2\x81\xB9", '9'},
+    {"\xE2\x81\xBB", '-'},
+    {"\xE2\x81\xBA", '+'},
+}};
+
 constexpr std::string_view DEGREE_SIGNS[] = {"\xC2\xB0", "\xC2\xBA"};  // degree, and º for it
 constexpr std::string_view ANGLE_SIGN = "\xE2\x88\xA0";
 
@@ -41,6 +58,15 @@ constexpr std::string_view ANGLE_SIGN = "\xE2\x88\xA0";
 bool endsBeforeDigits(std::string_view word) {
   constexpr std::string_view ENDING[] = {"e", "E", "j", "J", "ej", "Ej", "eJ", "EJ", "exp"};
   return std::find(std::begin(ENDING), std::end(ENDING), word) != std::end(ENDING);
+}
+
+// Whether a word "i" ends before the digits that follow it: after a sign or a "*" it is the
+// imaginary unit as a mathematician writes it, "15.3 - i24.8"; elsewhere it starts a name,
+// "i3(t)", "i1св(0)".
+bool imaginaryBeforeDigits(std::string_view word, const std::vector<AnswerToken>& before) {
+  return (word == "i" || word == "I") && !before.empty() &&
+         (before.back().kind == AnswerToken::Kind::Sign ||
+          before.back().kind == AnswerToken::Kind::Star);
 }
 
 AnswerToken::Kind kindOf(char c) {
@@ -80,7 +106,19 @@ AnswerToken::Kind kindOf(char c) {
 std::string withAsciiSigns(std::string_view text) {
   std::string result;
   result.reserve(text.size());
+  bool inPower = false;
   for (std::size_t i = 0; i < text.size();) {
+    const auto superscript =
+        std::find_if(SUPERSCRIPTS.begin(), SUPERSCRIPTS.end(),
+                     [&](const auto& s) { return text.substr(i, s.typed.size()) == s.typed; });
+    if (superscript != SUPERSCRIPTS.end()) {
+      if (!inPower) result += '^';
+      inPower = true;
+      result += superscript->read;
+      i += superscript->typed.size();
+      continue;
+    }
+    inPower = false;
     const auto found = std::find_if(SUBSTITUTES.begin(), SUBSTITUTES.end(), [&](const auto& s) {
       return text.substr(i, s.typed.size()) == s.typed;
     });
@@ -140,7 +178,8 @@ std::vector<AnswerToken> answerTokens(std::string_view line) {
                           [&](std::string_view s) { return line.substr(i).starts_with(s); })) {
             break;
           }
-        } else if (!isDigit(next) || endsBeforeDigits(token.word)) {
+        } else if (!isDigit(next) || endsBeforeDigits(token.word) ||
+                   imaginaryBeforeDigits(token.word, tokens)) {
           break;
         }
         token.word += next;
@@ -158,7 +197,8 @@ std::vector<AnswerToken> answerTokens(std::string_view line) {
 }
 
 bool isImaginaryUnit(const AnswerToken& token) {
-  return token.kind == AnswerToken::Kind::Word && (token.word == "j" || token.word == "J");
+  return token.kind == AnswerToken::Kind::Word &&
+         (token.word == "j" || token.word == "J" || token.word == "i" || token.word == "I");
 }
 
 bool isExponentialWord(const AnswerToken& token) {

@@ -39,13 +39,13 @@ struct AnswerToken {
 
 // The line with what a word processor, a PDF or a phone types for ASCII signs read as them:
 // the minus sign and the dashes as "-", the dots of multiplication as "*", tabs and no-break
-// spaces as spaces, "ω" as "w".
+// spaces as spaces, "ω" as "w", a superscript power as "^" and its digits.
 std::string withAsciiSigns(std::string_view line);
 
 // The pieces of `line`, which withAsciiSigns has made.
 std::vector<AnswerToken> answerTokens(std::string_view line);
 
-// Whether a word is the letter of the imaginary unit.
+// Whether a word is the letter of the imaginary unit: "j", or "i" as mathematicians write it.
 bool isImaginaryUnit(const AnswerToken& token);
 
 // Whether a word opens an exponential: "e", "exp"; "ej" opens one with the imaginary unit in it.

@@ -51,8 +51,21 @@ const SolutionValue* labelled(RootKind roots, const GivenValue& given, Labels& u
   if (given.name.empty()) return inTurn(used.equation, "eqL", "eqC");
   if (isPhaseLabel(given.name)) return inTurn(used.phase, "fiL", "fiC");
   if (label == "a") return findSolutionValue(roots, "Afree");
-  if (label == "b") return findSolutionValue(roots, "Bfree");
+  // The report's amplitude is a capital B; a small b is its damping, in e(-bt).
+  if (given.name == "B") return findSolutionValue(roots, "Bfree");
   return nullptr;
+}
+
+// Whether the name is one of the parts of a complex root the report writes in its time
+// functions: the damping b of e(-bt) (δ, α in some books) and the free frequency.
+bool namesAPartOfTheRoot(const GivenValue& given) {
+  constexpr std::string_view DAMPING[] = {"b", "\u03b4", "\u03b1"};
+  if (std::find(std::begin(DAMPING), std::end(DAMPING), given.name) != std::end(DAMPING)) {
+    return true;
+  }
+  const std::string label = comparable(given.name);
+  constexpr std::string_view FREQUENCY[] = {"wсв", "wsv", "wfree", "w0", "wc"};
+  return std::find(std::begin(FREQUENCY), std::end(FREQUENCY), label) != std::end(FREQUENCY);
 }
 
 // Whether the name is one of the other path's, or a label the report prints only there.
@@ -179,6 +192,13 @@ GivenSolution givenSolution(const AnswerFile& answers, RootKind roots, bool path
     }
     const SolutionValue* value = findSolutionValue(roots, given.name);
     if (value == nullptr) value = labelled(roots, given, labels);
+    if (value == nullptr && roots == RootKind::Complex && namesAPartOfTheRoot(given)) {
+      solution.unread.push_back(
+          {given.line, "«" + given.name +
+                           "» — часть корня P1 = -b + j·wсв, отдельно не проверяется: "
+                           "запишите корень, P1 = -b+jwсв"});
+      continue;
+    }
     if (value == nullptr) {
       if (namesTheOtherPath(roots, given)) {
         solution.otherKind.push_back({given.line, given.name});

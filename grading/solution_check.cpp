@@ -132,6 +132,12 @@ std::vector<Ext> largerOf(const std::vector<Ext>& a, const std::vector<Ext>& b) 
   return result;
 }
 
+std::vector<Ext> smallerOf(const std::vector<Ext>& a, const std::vector<Ext>& b) {
+  std::vector<Ext> result;
+  for (std::size_t m = 0; m < a.size(); ++m) result.push_back(std::min(a[m], b[m]));
+  return result;
+}
+
 // The report's printed values as a solution, for the paired amplitudes' angle.
 SolutionNumbers printedSolution(const Judging& j) {
   SolutionNumbers numbers(solutionValues(j.roots).size());
@@ -651,6 +657,104 @@ void judgeRates(const Judging& j, std::size_t index, ValueVerdict& verdict) {
   }
 }
 
+// A step's numbers as the report writes them, to four significant digits.
+std::string stepText(const SolutionValue& value, const Numbers& step) {
+  std::vector<std::string> numbers;
+  for (std::size_t k = 0; k < step.count; ++k) {
+    numbers.push_back(significantDigits(step[k], 4, '.'));
+  }
+  const ComplexWriting writing =
+      value.form == ValueForm::Phasor ? ComplexWriting::Polar : ComplexWriting::Rectangular;
+  return asWritten(value.form, writing, numbers);
+}
+
+// The verdict of a value that a route from sources the student all wrote pins down, where
+// only their digits are uncertain: right when it follows from right ones, whatever the exact
+// value's tolerance says; right by their data when it follows from wrong ones; wrong when it
+// follows from none and no other way is open to it, however near the exact value it lies (an
+// arithmetic slip). Nothing when no such route settles it.
+struct Pinned {
+  Verdict verdict;
+  // For a step that does not follow: what the student's right sources give, and their names.
+  std::optional<Numbers> fromRight;
+  std::string sources;
+};
+
+std::optional<Pinned> pinnedByWrittenSources(const Judging& j, std::size_t index,
+                                             const Known& known, const std::vector<Ext>& digits,
+                                             const std::vector<Ext>& exactLimits) {
+  const SolutionValue& value = solutionValues(j.roots)[index];
+  const Numbers& student = *j.given[index];
+  // A wider tolerance allows more rounding; it makes no number more likely the one the
+  // student went on with than the default's room for three digits carried.
+  const Ext pinning = std::min(j.settings.relativeTolerance,
+                               checkSettings(DEFAULT_TOLERANCE_PERCENT)->relativeTolerance);
+  bool followsFromRight = false, followsFromWrong = false, open = false;
+  Pinned slip{Verdict::Wrong, std::nullopt, {}};
+  for (std::size_t route = 0; route < value.routes.size(); ++route) {
+    const auto& sources = value.routes[route].sourceIndices;
+    // A value from the circuit's inputs alone is no step from the student's numbers.
+    if (sources.begin() == sources.end()) continue;
+    // A route through a number the student did not write, or wrote and then did not take
+    // (a slip they went on from the right number they had), may be the one they went.
+    const bool written = std::all_of(sources.begin(), sources.end(), [&](std::size_t s) {
+      return j.given[s] && known[s] && j.exact[s] && *known[s] == Verdict::Right;
+    });
+    const bool wrongSource = std::any_of(sources.begin(), sources.end(), [&](std::size_t s) {
+      return j.given[s] && known[s] && *known[s] != Verdict::Right;
+    });
+    if (!written && !wrongSource) {
+      open = true;
+      continue;
+    }
+    const std::optional<Numbers> step = valueByRoute(j.roots, index, route, j.ownData, j.circuit);
+    if (!step) continue;
+    const PairSign sign = pairSign(j, value, j.ownData);
+    // A source that may not be the number the student went on with pins nothing; the step
+    // is still theirs where all its digits allow it, and one done right from values judged
+    // right is right (I2(t) as ul(t)/R2 from an ul(t) right by its wide tolerance).
+    if (!std::all_of(sources.begin(), sources.end(), [&](std::size_t s) {
+          return j.given[s] && known[s] && j.exact[s] &&
+                 pinsItsSteps(solutionValues(j.roots)[s], *j.given[s], *j.exact[s], pinning);
+        })) {
+      const std::vector<Ext> allowed =
+          writtenStepTolerancesOf(j.roots, index, route, j.ownData, j.circuit,
+                                  j.settings.relativeTolerance, j.halves, digits, false);
+      const bool within = allOf(measuresWithin(value, student, *step, sign, allowed));
+      followsFromRight = followsFromRight || (within && written);
+      open = open || wrongSource || within;
+      continue;
+    }
+    const bool right = std::all_of(sources.begin(), sources.end(),
+                                   [&](std::size_t s) { return *known[s] == Verdict::Right; });
+    const std::vector<Ext> limits =
+        writtenStepTolerancesOf(j.roots, index, route, j.ownData, j.circuit,
+                                j.settings.relativeTolerance, j.halves, digits, true);
+    const bool within = allOf(measuresWithin(value, student, *step, sign, limits));
+    // From right values the step is held to the exact value's room too before it makes the
+    // value right: I2pr as I1pr - I3pr of two near phasors loses digits, which must not let
+    // a slip of I2pr pass. Within the step's own room it is no slip either.
+    const bool follows =
+        within && (!right || allOf(measuresWithin(value, student, *step, sign,
+                                                  smallerOf(limits, exactLimits))));
+    open = open || (within && !follows);
+    if (right && !slip.fromRight) {
+      slip.fromRight = step;
+      for (const std::string_view name : value.routes[route].sources) {
+        slip.sources += (slip.sources.empty() ? "" : ", ") + std::string(name);
+      }
+    }
+    open = open || (!right && !follows);
+    followsFromRight = followsFromRight || (follows && right);
+    followsFromWrong = followsFromWrong || (follows && !right);
+  }
+  if (followsFromRight) return Pinned{Verdict::Right, std::nullopt, {}};
+  // A2L from a wrong A1L by their sum does not follow from the right P1, P2, ... too.
+  if (followsFromWrong) return Pinned{Verdict::RightByOwnData, std::nullopt, {}};
+  if (slip.fromRight && !open) return slip;
+  return std::nullopt;
+}
+
 // A value's verdict: right against the exact solution or the report's printed value; or right
 // as a step done right from the student's own right values; or right by their data as a step
 // by any of its routes from their values, one of which is wrong; or wrong.
@@ -702,7 +806,13 @@ ValueVerdict judged(const Judging& j, std::size_t index, const Known& known) {
   verdict.verdict = worst == Standing::Right     ? Verdict::Right
                     : worst == Standing::OwnData ? Verdict::RightByOwnData
                                                  : Verdict::Wrong;
+  const std::optional<Pinned> pinned = pinnedByWrittenSources(j, index, known, digits, limits);
+  if (pinned) verdict.verdict = pinned->verdict;
   if (verdict.verdict == Verdict::Wrong) verdict.slips = slipsOf(j, index, student, limits);
+  if (pinned && pinned->fromRight) {
+    verdict.slips.push_back("не следует из ваших верных " + pinned->sources + ": из них " +
+                            stepText(value, *pinned->fromRight));
+  }
   judgeRates(j, index, verdict);
   return verdict;
 }

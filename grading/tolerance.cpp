@@ -154,7 +154,8 @@ template <typename MoveOf>
 std::vector<Ext> tolerancesFor(RootKind roots, std::size_t index, std::size_t route,
                                const SolutionNumbers& at, const Circuit& circuit, Ext r,
                                const std::vector<bool>& through, MoveOf moveOf,
-                               Combination combination) {
+                               Combination combination,
+                               const std::vector<Ext>* ownDigits = nullptr) {
   const std::span<const SolutionValue> values = solutionValues(roots);
   const std::vector<Measure> measures = measuresOf(values[index]);
   std::vector<Ext> tolerances(measures.size(), Ext(0));
@@ -165,7 +166,9 @@ std::vector<Ext> tolerancesFor(RootKind roots, std::size_t index, std::size_t ro
   }
   if (!base) return tolerances;
   std::vector<Ext> own(measures.size(), Ext(0)), effects(measures.size(), Ext(0));
-  for (std::size_t m = 0; m < measures.size(); ++m) own[m] = ownRounding(measures[m], *base, r);
+  for (std::size_t m = 0; m < measures.size(); ++m) {
+    own[m] = ownDigits != nullptr ? (*ownDigits)[m] : ownRounding(measures[m], *base, r);
+  }
   // The change of each measure per move of number `k` of value `point`; nothing when the
   // moved value leaves the formulas' range, which says nothing of a first-order effect.
   const auto changes = [&](std::size_t point, std::size_t k, Ext move) {
@@ -367,9 +370,12 @@ std::vector<Ext> writtenRoundingsOf(const SolutionValue& value, const GivenValue
   return halves;
 }
 
-std::vector<Ext> stepTolerancesOf(RootKind roots, std::size_t index, std::size_t route,
-                                  const SolutionNumbers& at, const Circuit& circuit, Ext r,
-                                  const WrittenRoundings& written) {
+namespace {
+
+std::vector<Ext> fromWrittenSources(RootKind roots, std::size_t index, std::size_t route,
+                                    const SolutionNumbers& at, const Circuit& circuit, Ext r,
+                                    const WrittenRoundings& written,
+                                    const std::vector<Ext>* ownDigits, bool atMostR) {
   // A value the student wrote down is where the step starts; one they did not is worked out
   // again from theirs.
   std::vector<bool> through = valuesOnTheWay(roots);
@@ -378,10 +384,66 @@ std::vector<Ext> stepTolerancesOf(RootKind roots, std::size_t index, std::size_t
                                  bool second) {
     const Ext atR = moveOf(part, *at[point], first, second, r);
     if (written[point].empty()) return atR;
-    return std::min(atR, written[point][second ? first + 1 : first]);
+    const Ext half = written[point][second ? first + 1 : first];
+    return atMostR ? std::min(atR, half) : half;
   };
   return tolerancesFor(roots, index, route, at, circuit, r, through, moveOfWritten,
-                       Combination::Summed);
+                       Combination::Summed, ownDigits);
+}
+
+}  // namespace
+
+std::vector<Ext> stepTolerancesOf(RootKind roots, std::size_t index, std::size_t route,
+                                  const SolutionNumbers& at, const Circuit& circuit, Ext r,
+                                  const WrittenRoundings& written) {
+  return fromWrittenSources(roots, index, route, at, circuit, r, written, nullptr, true);
+}
+
+std::vector<Ext> writtenStepTolerancesOf(RootKind roots, std::size_t index, std::size_t route,
+                                         const SolutionNumbers& at, const Circuit& circuit, Ext r,
+                                         const WrittenRoundings& written,
+                                         const std::vector<Ext>& ownDigits, bool atMostR) {
+  return fromWrittenSources(roots, index, route, at, circuit, r, written, &ownDigits, atMostR);
+}
+
+bool pinsItsSteps(const SolutionValue& value, const Numbers& given, const Numbers& exact, Ext r) {
+  const Ext angleAtR = r * RAD_TO_DEG;
+  // An amplitude is held as a size, (-A, fi + 180) being (A, fi).
+  const bool paired = !value.phase.empty();
+  const auto quantity = [&](std::size_t k, bool size) {
+    const Ext apart = size ? abs(given[k]) - abs(exact[k]) : given[k] - exact[k];
+    return abs(apart) <= r * abs(exact[k]);
+  };
+  const auto angle = [&](Ext apart, int period) {
+    return angleDistance(apart, period) <= angleAtR;
+  };
+  std::size_t k = 0;
+  for (const ValuePart part : value.parts) {
+    bool held = true;
+    switch (part) {
+      case ValuePart::Plain:
+        held = quantity(k, paired);
+        break;
+      case ValuePart::Phase:
+        held = angle(given[k] - exact[k], 180);
+        break;
+      case ValuePart::Phasor:
+        held = quantity(k, false) && angle(given[k + 1] - exact[k + 1], 360);
+        break;
+      case ValuePart::Sinusoid:
+        held = quantity(k, true) &&
+               angle(phaseOfPositive(given, k + 1) - phaseOfPositive(exact, k + 1), 360);
+        break;
+      case ValuePart::Complex: {
+        const Ext size = complexDistance(exact[k], exact[k + 1]);
+        held = complexDistance(given[k] - exact[k], given[k + 1] - exact[k + 1]) <= r * size;
+        break;
+      }
+    }
+    if (!held) return false;
+    k += numbersOf(part);
+  }
+  return true;
 }
 
 }  // namespace toe

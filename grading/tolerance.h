@@ -73,4 +73,18 @@ std::vector<Ext> stepTolerancesOf(RootKind roots, std::size_t index, std::size_t
                                   const SolutionNumbers& at, const Circuit& circuit, Ext r,
                                   const WrittenRoundings& written);
 
+// The same for a route whose sources the student all wrote, where nothing but their digits
+// is uncertain: each source moved by the half unit of its last digit (at most r when
+// `atMostR`), and the value's own digits' rounding `ownDigits` in place of r of it.
+std::vector<Ext> writtenStepTolerancesOf(RootKind roots, std::size_t index, std::size_t route,
+                                         const SolutionNumbers& at, const Circuit& circuit, Ext r,
+                                         const WrittenRoundings& written,
+                                         const std::vector<Ext>& ownDigits, bool atMostR);
+
+// Whether a value the student wrote pins down the steps taken from it: each of its numbers
+// within r of the exact value (an angle within r radians). One further off, though right by
+// the tolerance, may be a rounding the student wrote and then did not go on from ("D = 0.004"
+// for 0.00413; "Ul(t) = 13" for 12.77), so the steps from it may have used other digits.
+bool pinsItsSteps(const SolutionValue& value, const Numbers& given, const Numbers& exact, Ext r);
+
 }  // namespace toe

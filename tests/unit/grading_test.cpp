@@ -742,6 +742,24 @@ TEST(SolutionCheck, JudgesAnswerFilesAgainstTheReportsExamples) {
        "Строка 2 не прочитана: нет значения с именем «Zz»; на этом месте решения ожидаются: XC, "
        "Zvx",
        {2}},
+      {"i for the imaginary unit, a unit of 1/s after a root, superscript powers of ten",
+       realExample(),
+       "D = 4.1\u00B710\u207B\u00B3\nP1 = -115 \u0441^-1\nP2 = -4.35\u00B710\u00B2 s-1\n"
+       "Ucpr = 15.36 - i24.85\nI1pr = 7.80 + 4.82i\n",
+       {{"D", RIGHT}, {"P1", RIGHT}, {"P2", RIGHT}, {"I1pr", RIGHT}, {"Ucpr", RIGHT}},
+       "Итог: верно 5, ошибок 0."},
+      {"a word that holds a number is no number of the value: the line is unread",
+       realExample(),
+       "P2 = -435 x^2\nUcpr = 15.36 - k24.85\n",
+       {},
+       "не ясно, что значит «x»",
+       {1, 2}},
+      {"a small b is the damping of e(-bt), not the amplitude B; the free frequency likewise",
+       complexExample(),
+       "b = 90.9\nw\u0441\u0432 = 287.5\nB = -140.4\n",
+       {{"Bfree", RIGHT}},
+       "«b» — часть корня P1",
+       {1, 2}},
       {"the tally names the lines unread",
        realExample(),
        "D = 0.004\nX = 1\n",
@@ -1019,6 +1037,30 @@ TEST(CountedNoun, TakesTheFormThatTheNumbersLastDigitsAsk) {
 
 // Each of a variant's files against the folder: its name's length in bytes, the names that the
 // key itself writes, and with the checks, a check against another variant's report.
+// Every character a text shows as nothing, or as a break where the file has none, makes a name
+// that looks like another: refused by its row, named by its code point.
+TEST(VariantTable, RefusesNamesWithCharactersThatShowAsNothing) {
+  const struct {
+    const char* name;
+    const char* codePoint;
+  } cases[] = {
+      {"Ива\u00ADнов", "U+00AD"},       // a soft hyphen
+      {"Иванов\u3164", "U+3164"},       // a filler
+      {"Ив\u2028анов", "U+2028"},       // a line separator
+      {"Иванов\U000E0001", "U+E0001"},  // a tag
+      {"Иван\uFE0Fов", "U+FE0F"},       // a variation selector
+      {"Ив\u034Fанов", "U+034F"},       // a grapheme joiner
+  };
+  for (const auto& c : cases) {
+    const VariantTable table(
+        std::string("Иванов;0,1;0,001;10;10;100;30\n") + c.name + ";0,1;0,001;10;10;100;30\n", {});
+    ASSERT_EQ(table.problems().size(), 1u) << c.codePoint;
+    EXPECT_TRUE(table.problems()[0].starts_with(
+        std::string("строка 2: в имени варианта невидимый символ ") + c.codePoint))
+        << table.problems()[0];
+  }
+}
+
 TEST(VariantTable, ChecksEachRowsFilesAgainstTheFolderBeforeAnythingIsWritten) {
   std::string shch, longest;
   for (int i = 0; i < 80; ++i) shch += "Щ";      // 160 bytes: a name the usual folders take
@@ -1261,7 +1303,7 @@ TEST(AnswerKey, NamesTheFilesOfTheAnswersFolderThatAreNoVariantsAndWhatTheyAreLi
   const std::string row = marksTableStrayRow(*smirnov, variants, CsvLocale::Russian);
   EXPECT_EQ(row,
             ";смирнов.txt;;;;;;;файл не относится ни к одному варианту, похоже на «Смирнов.txt» "
-            "(вариант «Смирнов»), но имя должно совпадать\r\n");
+            "(вариант «Смирнов»), но имя должно совпадать;\r\n");
 }
 
 TEST(AnswerKey, MarksEachStudentsAnswerFile) {
@@ -1297,12 +1339,13 @@ TEST(AnswerKey, MarksEachStudentsAnswerFile) {
   }
   const std::vector<std::string> rows = {
       "\xEF\xBB\xBFВариант;Файл ответов;Верно;Верно по своим данным;Ошибок;Первая ошибка;"
-      "Не прочитано строк;Код завершения;Итог\r\n",
-      "real;real.txt;1;0;2;Zab;1;1;есть ошибки\r\n",
-      "complex;complex.txt;1;0;0;;0;0;всё верно\r\n",
-      "stop;stop.txt;1;0;0;;0;200;расчёт остановлен (код 200)\r\n",
-      "Петров;Petrov.txt;;;;;;;нет файла ответов\r\n",
-      "Сидоров;Сидоров.txt;;;;;;66;файл ответов не прочитан: это папка\r\n"};
+      "Не прочитано строк;Код завершения;Итог;Проверено значений\r\n",
+      "real;real.txt;1;0;2;Zab;1;1;есть ошибки, проверено 3 из 30;3\r\n",
+      // One value given and right is no whole solution right.
+      "complex;complex.txt;1;0;0;;0;0;всё верно, проверено 1 из 32;1\r\n",
+      "stop;stop.txt;1;0;0;;0;200;расчёт остановлен (код 200);1\r\n",
+      "Петров;Petrov.txt;;;;;;;нет файла ответов;\r\n",
+      "Сидоров;Сидоров.txt;;;;;;66;файл ответов не прочитан: это папка;\r\n"};
   std::string expected;
   for (const std::string& row : rows) expected += row;
   EXPECT_EQ(table, expected);

@@ -180,6 +180,8 @@ struct FineWindow {
   std::vector<Stretch> pieces;
   std::vector<PerQuantity<FineRange>> total, forced;
   std::vector<PerQuantity<long double>> pixel;
+  // Bands: each quantity's fine range over the column alone.
+  std::vector<PerQuantity<FineRange>> column;
 };
 
 std::vector<Stretch> bandReaches(const Solved& s, const TimeWindow& window, std::size_t columns) {
@@ -227,35 +229,113 @@ FineWindow fineWindow(const Solved& s, const TimeWindow& window) {
       fine.total[k][q] = fineRange(f, fine.pieces[k].from, fine.pieces[k].to, accuracy);
       fine.forced[k][q] = fineRange(forced, fine.pieces[k].from, fine.pieces[k].to, accuracy);
     }
+    if (!window.envelopes()) continue;
+    fine.column.resize(pieces);
+    const double n = static_cast<double>(pieces);
+    for (std::size_t k = 0; k < pieces; ++k) {
+      const long double accuracy = std::max(fine.pixel[k][q], 1e-15L * std::fabs(rest.high)) / 40;
+      const double a = span * static_cast<double>(k) / n, b = span * static_cast<double>(k + 1) / n;
+      fine.column[k][q] = fineRange(f, a, b, accuracy);
+    }
   }
   return fine;
 }
 
-TEST(GraphWindows, EveryBandIsItsCurvesLeastAndGreatestValueOverItsReach) {
-  for (const Circuit& c : CIRCUITS) {
-    Solved s;
-    ASSERT_TRUE(solve(c, s)) << c.name;
-    for (const TimeWindow& window : s.windows) {
-      if (!window.envelopes()) continue;
-      const FineWindow fine = fineWindow(s, window);
-      for (const Quantity q : QUANTITIES) {
-        const Trace& trace = fine.samples.curves[q].total;
-        int failures = 0;
-        for (std::size_t k = 0; k < fine.total.size() && failures < 3; ++k) {
-          const FineRange& curve = fine.total[k][q];
-          // A quarter of a pixel, and the rounding of the doubles for a curve all but flat.
-          const long double tolerance =
-              fine.pixel[k][q] / 4 + 1e-12L * std::max(std::fabs(curve.low), std::fabs(curve.high));
-          if (std::fabs(trace.high[k] - curve.high) > tolerance ||
-              std::fabs(trace.low[k] - curve.low) > tolerance) {
-            ++failures;
-            ADD_FAILURE() << c.name << ", " << nameOf(q) << ", window of " << window.span.seconds()
-                          << " s, column " << k << " (" << fine.pieces[k].from << " to "
-                          << fine.pieces[k].to << " s): the band " << trace.low[k] << " to "
-                          << trace.high[k] << ", the curve " << static_cast<double>(curve.low)
-                          << " to " << static_cast<double>(curve.high) << " (a pixel at least "
-                          << static_cast<double>(fine.pixel[k][q]) << ")";
-          }
+// Every window of the circuits above that draws bands, with its fine ranges: found once, as
+// two tests look at them.
+struct BandWindow {
+  const Circuit* circuit;
+  TimeWindow window;
+  FineWindow fine;
+};
+
+const std::vector<BandWindow>& bandWindows() {
+  static const std::vector<BandWindow> windows = [] {
+    std::vector<BandWindow> found;
+    for (const Circuit& c : CIRCUITS) {
+      Solved s;
+      if (!solve(c, s)) ADD_FAILURE() << c.name << ": the report stops";
+      for (const TimeWindow& window : s.windows) {
+        if (window.envelopes()) found.push_back({&c, window, fineWindow(s, window)});
+      }
+    }
+    return found;
+  }();
+  return windows;
+}
+
+// A band's edges hold every value of their column and show none beyond the curve's over the
+// column's reach.
+TEST(GraphWindows, EveryBandHoldsItsColumnWithinItsCurvesValuesOverItsReach) {
+  for (const auto& [circuit, window, fine] : bandWindows()) {
+    const Circuit& c = *circuit;
+    for (const Quantity q : QUANTITIES) {
+      const Trace& trace = fine.samples.curves[q].total;
+      int failures = 0;
+      for (std::size_t k = 0; k < fine.total.size() && failures < 3; ++k) {
+        const FineRange& reach = fine.total[k][q];
+        const FineRange& column = fine.column[k][q];
+        // A quarter of a pixel, and the rounding of the doubles for a curve all but flat.
+        const long double tolerance =
+            fine.pixel[k][q] / 4 + 1e-12L * std::max(std::fabs(reach.low), std::fabs(reach.high));
+        const long double high = trace.high[k], low = trace.low[k];
+        if (high < column.high - tolerance || high > reach.high + tolerance ||
+            low > column.low + tolerance || low < reach.low - tolerance) {
+          ++failures;
+          ADD_FAILURE() << c.name << ", " << nameOf(q) << ", window of " << window.span.seconds()
+                        << " s, column " << k << " (reach " << fine.pieces[k].from << " to "
+                        << fine.pieces[k].to << " s): the band " << trace.low[k] << " to "
+                        << trace.high[k] << ", the curve over the reach "
+                        << static_cast<double>(reach.low) << " to "
+                        << static_cast<double>(reach.high) << ", over the column "
+                        << static_cast<double>(column.low) << " to "
+                        << static_cast<double>(column.high) << " (a pixel at least "
+                        << static_cast<double>(fine.pixel[k][q]) << ")";
+        }
+      }
+    }
+  }
+}
+
+// A band's edges follow the envelope of a decaying oscillation without stairs: from one
+// column to the next an edge moves no further than a pixel beyond twice the envelope's own
+// move, the change of the curve's extremes over a reach before or after the two columns,
+// shared among the columns it spans. The straightest edge between the column's values and the
+// reach's falls a period's decay within half a period; the extremes over a sliding period
+// would hold each crest and then drop the whole of it in one column.
+TEST(GraphWindows, BandEdgesMoveWithTheEnvelopeWithoutStairs) {
+  for (const auto& [circuit, window, fineLook] : bandWindows()) {
+    const Circuit& c = *circuit;
+    // A named reference, as clang 14's lambdas cannot capture a structured binding.
+    const auto& fine = fineLook;
+    const std::size_t n = fine.total.size();
+    const double column = window.span.seconds() / static_cast<double>(n);
+    for (const Quantity q : QUANTITIES) {
+      const Trace& trace = fine.samples.curves[q].total;
+      int failures = 0;
+      for (std::size_t k = 0; k + 1 < n && failures < 3; ++k) {
+        const Stretch& reach = fine.pieces[k];
+        const auto m = static_cast<std::size_t>(std::ceil((reach.to - reach.from) / column));
+        const auto envelopeMove = [&](auto edge) {
+          const auto over = [&](std::size_t from, std::size_t to) {
+            return std::fabs(edge(fine.total[to][q]) - edge(fine.total[from][q])) /
+                   static_cast<long double>(to - from);
+          };
+          return 2 * std::max(over(k >= m ? k - m : 0, k + 1), over(k, std::min(n - 1, k + 1 + m)));
+        };
+        const long double highMove = envelopeMove([](const FineRange& r) { return r.high; });
+        const long double lowMove = envelopeMove([](const FineRange& r) { return r.low; });
+        const long double pixel = fine.pixel[k][q];
+        const long double rise = std::fabs(trace.high[k + 1] - trace.high[k]);
+        const long double fall = std::fabs(trace.low[k + 1] - trace.low[k]);
+        if (rise > highMove + pixel || fall > lowMove + pixel) {
+          ++failures;
+          ADD_FAILURE() << c.name << ", " << nameOf(q) << ", window of " << window.span.seconds()
+                        << " s, columns " << k << " and " << k + 1 << ": the top moves by "
+                        << static_cast<double>(rise) << " and the bottom by "
+                        << static_cast<double>(fall) << ", the envelope by "
+                        << static_cast<double>(highMove) << " and " << static_cast<double>(lowMove)
+                        << " (a pixel at least " << static_cast<double>(pixel) << ")";
         }
       }
     }

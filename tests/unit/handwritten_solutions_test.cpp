@@ -325,6 +325,74 @@ std::string withLineChanged(const std::string& answers, const std::string& name,
   return changed;
 }
 
+// An arithmetic slip in a step whose sources the student wrote, each right: the value lies
+// within the exact value's room (a difference of large terms has much), but not within what
+// the student's own digits give, so it is the one error; the values after it, worked out
+// from the right numbers the student had, stay right.
+TEST(HandwrittenSolutions, ASlipInAStepFromTheStudentsOwnRightNumbersIsAnError) {
+  const struct {
+    const char* what;
+    const TestCircuit& circuit;
+    const char* value;
+    Real shift;  // added to the student's number, in the value's own units
+    // The values after it stay right: a slip of A2L not carried on leaves ul(t) without the
+    // A2L it was worked out from, and ul(t) is a difference of near terms.
+    bool alone = true;
+  } cases[] = {
+      {"ulsv(0) = ul(0) - ulpr(0), 25 - 26.6 written as -1.2", REAL_ROOTS[0], "ulsv(0)", 0.4L},
+      {"A2L = -i3pr(0) - A1L, 1.31 written as 1.44", REAL_ROOTS[0], "A2L", 0.13L, false},
+      {"i1sv(0) = i1(0) - i1pr(0) off by a tenth of it", REAL_ROOTS[0], "i1sv(0)", 0.23L},
+  };
+  const IndependentStudent student(carriedAt(3, 1));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<StudentValue> values = student.solve(valuesOf(c.circuit));
+    for (StudentValue& value : values) {
+      if (value.name == c.value) value.numbers[0] += c.shift;
+    }
+    const SolutionCheck check = checked(c.circuit, student.answerFile(values));
+    if (c.alone) {
+      EXPECT_EQ(countsOf(check).wrong, 1) << wrongLines(check);
+    }
+    ASSERT_NE(firstWrong(check), nullptr);
+    EXPECT_EQ(firstWrong(check)->value->name, std::string(c.value) == "ulsv(0)"   ? "ulсв(0)"
+                                              : std::string(c.value) == "i1sv(0)" ? "i1св(0)"
+                                                                                  : c.value);
+    std::string slips;
+    for (const std::string& slip : firstWrong(check)->slips) slips += slip + "; ";
+    EXPECT_NE(slips.find("не следует из ваших верных"), std::string::npos) << slips;
+  }
+}
+
+// A line worked out exactly from a line judged right, by a route students take, is right
+// too, whatever the exact value's tolerance of the later line would say: ul(t) whose second
+// coefficient is a difference of near terms, and I2(t) as ul(t)/R2 from it.
+TEST(HandwrittenSolutions, AStepDoneExactlyFromRightValuesIsNeverAnError) {
+  const TestCircuit circuit{"slow roots, R2 of 20", {"0.1", "0.0005", "220", "20", "50", "-120"}};
+  const std::string answers =
+      "XL = 31.4\nXC = 6.37\nD = 4.33\nP1 = -9.13\nP2 = -183\nZab = 16.9*ej32.5\n"
+      "Zvx = 234*ej0.7\nI1pr = 0.22*ej-121\nUcpr = 1.4*ej149\nUlpr = 3.72*ej-88.2\n"
+      "I2pr = 0.186*ej-88.2\nI3pr = 0.118*ej-178\ni2(0) = -0.18\nul(0) = -3.6\n"
+      "i1(0) = -0.18\ni3pr(0) = -0.00371\nulpr(0) = -3.72\nulsv(0) = 0.12\n"
+      "A1L = 0.0108\nA2L = -0.00709\nucpr(0) = 0.715\ni1pr(0) = -0.189\ni1sv(0) = 0.009\n"
+      "A1C = -0.649\nA2C = -0.066\n"
+      "i3(t) = 0.0108*e^(P1t) - 0.00709*e^(P2t) + 0.118*sin(wt-178)\n"
+      "ul(t) = -0.00986*e^(P1t) + 0.13*e^(P2t) + 3.72*sin(wt-88.2)\n"
+      "Uc(t) = -0.649*e^(P1t) - 0.066*e^(P2t) + 1.4*sin(wt+149)\n"
+      "i1(t) = 0.00296*e^(P1t) + 0.00604*e^(P2t) + 0.22*sin(wt-121)\n"
+      "I2(t) = -0.000493*e^(P1t) + 0.00649*e^(P2t) + 0.186*sin(wt-88.2)\n";
+  const SolutionCheck check = checked(circuit, answers);
+  const auto verdictOf = [&](std::string_view name) {
+    for (const ValueVerdict& v : check.verdicts) {
+      if (v.value->name == name) return v.verdict;
+    }
+    ADD_FAILURE() << name << " not judged";
+    return Verdict::Wrong;
+  };
+  ASSERT_EQ(verdictOf("ul(t)"), Verdict::Right) << wrongLines(check);
+  EXPECT_EQ(verdictOf("I2(t)"), Verdict::Right) << wrongLines(check);
+}
+
 // What a time function's terms say besides their numbers: the exponents' rates, the
 // frequencies, sine or cosine. Each slip of them is the line's error, and named.
 TEST(HandwrittenSolutions, EachSlipOfATimeFunctionsTermsIsNamed) {
@@ -524,15 +592,23 @@ TEST(HandwrittenSolutions, TheToleranceDecidesWhatIsRightAgainstTheExactSolution
           checked(circuit, tenDigits.answerFile(tenDigits.solve(values)), tolerance(percent));
       EXPECT_EQ(countsOf(exact).right, static_cast<int>(exact.verdicts.size())) << percent;
     }
-    // A 3 % slip of a well-conditioned value passes only where 5 % is allowed.
+    // A 3 % slip of a well-conditioned value, judged against the exact solution, passes only
+    // where 5 % is allowed; with Zvx written beside it, the student's own digits pin I1pr
+    // down and no tolerance lets the slip pass.
     std::vector<StudentValue> slipped = tenDigits.solve(values);
     for (StudentValue& value : slipped) {
       if (value.name == "I1pr") value.numbers[0] *= 1.03L;
     }
+    const std::string pinned = tenDigits.answerFile(slipped);
+    std::erase_if(slipped, [](const StudentValue& value) { return value.name == "Zvx"; });
     const std::string answers = tenDigits.answerFile(slipped);
     EXPECT_FALSE(everythingRight(checked(circuit, answers)));
     EXPECT_FALSE(everythingRight(checked(circuit, answers, tolerance("0.1"))));
-    EXPECT_TRUE(everythingRight(checked(circuit, answers, tolerance("5"))));
+    const SolutionCheck allowed = checked(circuit, answers, tolerance("5"));
+    EXPECT_TRUE(everythingRight(allowed)) << wrongLines(allowed);
+    const SolutionCheck fromZvx = checked(circuit, pinned, tolerance("5"));
+    ASSERT_NE(firstWrong(fromZvx), nullptr);
+    EXPECT_EQ(firstWrong(fromZvx)->value->name, "I1pr");
   }
 }
 

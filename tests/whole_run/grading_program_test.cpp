@@ -387,17 +387,17 @@ TEST(AnswersOption, ChecksEachStudentsFileBesideTheirReportAndMarksTheGroup) {
     const char* mark;     // the row of marks.csv after the name and the file
   } students[] = {
       {"Иванов", realKeys, "D = 0,004\nP1 = -114.92\nI1pr = 9.17*ej31.7\nA1 = \u22123.443\n",
-       "Иванов.txt", "4;0;0;;0;0;всё верно"},
+       "Иванов.txt", "4;0;0;;0;0;всё верно, проверено 4 из 30;4"},
       // "A" is the report's label of Afree; X names nothing.
       {"Петрова", complexKeys,
        "Zab = 29.958*ej75.6\nZvx = 17.68*ej-9.2\nfiL = 25.09\nA = 5\nX = 5\n", "Петрова.txt",
-       "1;1;2;Zab;1;1;есть ошибки"},
-      {"Сидоров", realKeys, nullptr, "Сидоров.txt", ";;;;;;нет файла ответов"},
+       "1;1;2;Zab;1;1;есть ошибки, проверено 4 из 32;4"},
+      {"Сидоров", realKeys, nullptr, "Сидоров.txt", ";;;;;;нет файла ответов;"},
       {"Кузнецов", realKeys, nullptr, "Кузнецов.txt",
-       ";;;;;66;файл ответов не прочитан: это папка"},
+       ";;;;;66;файл ответов не прочитан: это папка;"},
       {"7", stoppingKeys, "D = 0.01\nP1 = -3\n", "7.txt",
-       "1;0;0;;0;200;расчёт остановлен (код 200)"},
-      {"Ёлкин Пётр", realKeys, nullptr, "Ёлкин Пётр.txt", ";;;;;;нет файла ответов"},
+       "1;0;0;;0;200;расчёт остановлен (код 200);1"},
+      {"Ёлкин Пётр", realKeys, nullptr, "Ёлкин Пётр.txt", ";;;;;;нет файла ответов;"},
   };
   // Files that are no variant's: one like Ёлкин's with е for ё, one like Сидоров's with its
   // ending twice, one like nobody's; none of them is taken for a student's.
@@ -467,16 +467,16 @@ TEST(AnswersOption, ChecksEachStudentsFileBesideTheirReportAndMarksTheGroup) {
 
   std::string marks =
       "\xEF\xBB\xBFВариант;Файл ответов;Верно;Верно по своим данным;Ошибок;"
-      "Первая ошибка;Не прочитано строк;Код завершения;Итог\r\n";
+      "Первая ошибка;Не прочитано строк;Код завершения;Итог;Проверено значений\r\n";
   for (const auto& student : students) {
     marks += std::string(student.name) + ";" + student.file + ";" + student.mark + "\r\n";
   }
   marks +=
-      ";notes.md;;;;;;;файл не относится ни к одному варианту\r\n"
+      ";notes.md;;;;;;;файл не относится ни к одному варианту;\r\n"
       ";Елкин Петр.txt;;;;;;;файл не относится ни к одному варианту, похоже на «Ёлкин Пётр.txt» "
-      "(вариант «Ёлкин Пётр»), но имя должно совпадать\r\n"
+      "(вариант «Ёлкин Пётр»), но имя должно совпадать;\r\n"
       ";Сидоров.txt.txt;;;;;;;файл не относится ни к одному варианту, похоже на «Сидоров.txt» "
-      "(вариант «Сидоров»), но имя должно совпадать\r\n";
+      "(вариант «Сидоров»), но имя должно совпадать;\r\n";
   EXPECT_EQ(readFile(work / "key" / "marks.csv"), marks);
 
   // The spreadsheet set up for English, and a tolerance that lets Petrova's Zab pass.
@@ -487,7 +487,8 @@ TEST(AnswersOption, ChecksEachStudentsFileBesideTheirReportAndMarksTheGroup) {
                         "--csv-locale", "en", "--tolerance", "5"});
   ASSERT_EQ(english.status, 0) << english.error;
   const std::string englishMarks = readFile(work / "key" / "marks.csv");
-  EXPECT_NE(englishMarks.find("\r\nПетрова,Петрова.txt,3,0,1,Afree,1,1,есть ошибки\r\n"),
+  EXPECT_NE(englishMarks.find(
+                "\r\nПетрова,Петрова.txt,3,0,1,Afree,1,1,\"есть ошибки, проверено 4 из 32\",4\r\n"),
             std::string::npos)
       << englishMarks;
 

@@ -681,7 +681,7 @@ TEST(KeyFolder, TablesAreSafeToOpenAndAnEmptyAnswerFileIsMarked) {
   EXPECT_NE(key.find("\r\n'@SUM(1);0;"), std::string::npos) << key;
   EXPECT_NE(key.find("\r\n-5;0;"), std::string::npos) << "a number stays a number";
   const std::string marks = readFile(work / "kd" / "marks.csv");
-  EXPECT_NE(marks.find("\r\n'@SUM(1);'@SUM(1).txt;0;0;0;;0;1;нет ни одного значения\r\n"),
+  EXPECT_NE(marks.find("\r\n'@SUM(1);'@SUM(1).txt;0;0;0;;0;1;нет ни одного значения;0\r\n"),
             std::string::npos)
       << marks;
   EXPECT_NE(readFile(work / "kd" / "@SUM(1).check.txt").find("нет ни одного значения"),

@@ -19,15 +19,54 @@ void addSample(CurveTraces& curve, double total, double forced) {
 
 // A column where some oscillations are too fast to be drawn: the least and greatest value of
 // the whole curve over its reach [a, b], and of its forced part; the curve at the column's
-// middle.
-void addColumn(CurveTraces& curve, const TimeFunction& f, double a, double b, double middle) {
+// middle. `own` gets the whole curve's range over the column alone, which its band must hold.
+void addColumn(CurveTraces& curve, Trace& own, const TimeFunction& f, const Stretch& column,
+               const Stretch& reach, double middle) {
   curve.middle.push_back(f.at(middle));
-  const ValueRange total = rangeOf(f, a, b);
-  const ValueRange forced = forcedRangeOf(f.forced, a, b);
+  const ValueRange total = rangeOf(f, reach.from, reach.to);
+  // A column as wide as a period is its own reach.
+  const bool wide = reach.from == column.from && reach.to == column.to;
+  const ValueRange inColumn = wide ? total : rangeOf(f, column.from, column.to);
+  const ValueRange forced = forcedRangeOf(f.forced, reach.from, reach.to);
   curve.total.low.push_back(total.low);
   curve.total.high.push_back(total.high);
+  own.low.push_back(inColumn.low);
+  own.high.push_back(inColumn.high);
   curve.forced.low.push_back(forced.low);
   curve.forced.high.push_back(forced.high);
+}
+
+// Sweeps of the smoothing below at most, for each column: enough to settle a stretch of a
+// period's columns many times over.
+constexpr std::size_t SMOOTHING_SWEEPS_PER_COLUMN = 2;
+// A sweep that moves no value by more than this part of the edge's whole rise and fall has
+// settled it far below a pixel.
+constexpr double SETTLED_MOVE = 1e-9;
+
+// An edge drawn as straight as it can be between `inner` (the column's own extremes, which
+// the band must hold) and `outer` (the extremes over each column's reach, beyond which it
+// shows values the curve does not take nearby), edge[k] starting at outer[k]. The extremes
+// over a sliding period make stairs of a decaying oscillation: each crest's value is held
+// until the crest leaves the period, then drops to the next one's. Each sweep moves every
+// value to the middle of its neighbours, kept between its bounds, which leads to the edge of
+// the least differences between columns there is between them (the taut string): it falls
+// from crest to crest with no step, and every value stays one the curve takes nearby.
+void smoothEdge(std::vector<double>& edge, const std::vector<double>& inner,
+                const std::vector<double>& outer) {
+  const std::size_t n = edge.size();
+  if (n < 3) return;
+  const auto [least, most] = std::minmax_element(outer.begin(), outer.end());
+  const double settled = SETTLED_MOVE * (*most - *least);
+  for (std::size_t sweep = 0; sweep < SMOOTHING_SWEEPS_PER_COLUMN * n; ++sweep) {
+    double largestMove = 0;
+    for (std::size_t k = 1; k + 1 < n; ++k) {
+      const double low = std::min(inner[k], outer[k]), high = std::max(inner[k], outer[k]);
+      const double x = std::clamp(edge[k - 1] / 2 + edge[k + 1] / 2, low, high);
+      largestMove = std::max(largestMove, std::fabs(x - edge[k]));
+      edge[k] = x;
+    }
+    if (!(largestMove > settled)) return;
+  }
 }
 
 // The period of the slowest oscillation that the window draws as a band.
@@ -91,14 +130,20 @@ WindowSamples sampleWindow(const PerQuantity<TimeFunction>& functions, const Tim
     reserveSamples(samples, columns);
     const double period = bandPeriod(functions, window);
     const double n = static_cast<double>(columns);
+    PerQuantity<Trace> own;
     for (double k = 0; k < n; ++k) {
       const double a = span * k / n, b = span * (k + 1) / n;
       samples.time.push_back((a + b) / 2);
       const Stretch reach = reachOf(a, b, period, span);
       samples.reach.push_back(reach);
       for (const Quantity q : QUANTITIES) {
-        addColumn(samples.curves[q], functions[q], reach.from, reach.to, samples.time.back());
+        addColumn(samples.curves[q], own[q], functions[q], {a, b}, reach, samples.time.back());
       }
+    }
+    for (const Quantity q : QUANTITIES) {
+      Trace& total = samples.curves[q].total;
+      smoothEdge(total.high, own[q].high, std::vector<double>(total.high));
+      smoothEdge(total.low, own[q].low, std::vector<double>(total.low));
     }
     return samples;
   }

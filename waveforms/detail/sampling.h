@@ -1,9 +1,11 @@
 // A window's curves as the graph draws them: through samples where every oscillation in the
 // window is slow enough to be drawn as a line, and as the least and greatest value around each
 // column of the picture where one is not, so that a fast oscillation shows as the band it
-// sweeps and is never aliased. A band is the oscillation's envelope: each column's extremes
-// are taken over at least one period of the slowest oscillation drawn as a band, so that a
-// column narrower than a period neither traces the waveform nor misses a crest.
+// sweeps and is never aliased. A band is the oscillation's envelope: each column's edges lie
+// between the curve's extremes over the column itself and those over at least one period of
+// the slowest oscillation drawn as a band around it, so that a column narrower than a period
+// neither traces the waveform nor misses a crest; within those bounds the edges are drawn as
+// straight as they can be, so that a decaying oscillation's band narrows without stairs.
 #pragma once
 
 #include <cstddef>
@@ -37,7 +39,8 @@ struct WindowSamples {
   TimeWindow window;
   double span = 0;           // s
   std::vector<double> time;  // s: the samples, or the middles of the columns
-  // Envelopes: the stretch of time whose extremes each column's band shows, within the window.
+  // Envelopes: the stretch of time beyond whose extremes each column's band never goes, within
+  // the window.
   std::vector<Stretch> reach;
   PerQuantity<CurveTraces> curves;
 
@@ -45,10 +48,11 @@ struct WindowSamples {
   bool allShown() const;
 };
 
-// Lines: samples at twice the columns' number, ends included. Envelopes: the range of each
-// curve over each column's reach, its free and forced parts together: the column, widened
-// about its middle to the period of the slowest oscillation drawn as a band, and moved within
-// the window at its ends.
+// Lines: samples at twice the columns' number, ends included. Envelopes: each curve's edges,
+// its free and forced parts together, between its range over the column and its range over the
+// column's reach: the column, widened about its middle to the period of the slowest
+// oscillation drawn as a band, and moved within the window at its ends. The forced parts'
+// bands are their ranges over the reach.
 WindowSamples sampleWindow(const PerQuantity<TimeFunction>& functions, const TimeWindow& window,
                            std::size_t columns);
 
