@@ -127,6 +127,7 @@ web: node_modules/.package-lock.json
 WEB_TEST_ENV = TOE_PAGE=$(WEB_PAGE) TOE_LINUX_PROGRAM=$(BUILD_DIR)/toe-transient \
   TOE_SCREENSHOTS=$(WEB_BUILD_DIR)/screenshots
 test-web: program web
+	node --test tests/web/pure/*.test.mjs
 	$(WEB_TEST_ENV) node --test --test-concurrency=2 tests/web/*.test.mjs
 
 # The README's figures of the page (its size), written into the README from the page's build;
