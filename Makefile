@@ -74,7 +74,7 @@ bench: program
 # that needs no DLL. Its tests run under Wine, the transcripts byte for byte, and the report is
 # compared with the Linux build's on generated circuits.
 WINDOWS_BUILD_DIR ?= build-windows
-WINDOWS_CMAKE = cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+WINDOWS_CMAKE = tools/configure.sh windows-x86_64 $(WINDOWS_BUILD_DIR)
 windows:
 	@$(INSTALL) run windows
 	$(WINDOWS_CMAKE) -DBUILD_TESTING=OFF -DTOE_WERROR=OFF
@@ -96,7 +96,7 @@ test-cross: program
 	@$(INSTALL) cross
 	@set -e; for machine in $(CROSS_MACHINES); do \
 	  echo "== $$machine, under qemu-$$machine"; \
-	  cmake -S . -B build-$$machine -DCMAKE_TOOLCHAIN_FILE=cmake/$$machine-linux-gnu.cmake \
+	  tools/configure.sh linux-$$machine build-$$machine \
 	    -DTOE_WERROR=ON -DTOE_LINUX_PROGRAM=$(abspath $(BUILD_DIR))/toe-transient; \
 	  cmake --build build-$$machine -j $(JOBS); \
 	  JOBS=$(JOBS) ctest --test-dir build-$$machine --output-on-failure --no-tests=error -j $(JOBS); \
@@ -108,8 +108,7 @@ test-cross: program
 # Built for size: the page is downloaded whole before it runs, while a run's time goes to the
 # terminal's drawing rather than to the arithmetic (make bench-web: no slower than at -O3).
 WEB_BUILD_DIR ?= build-web
-WEB_CMAKE = cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake \
-  -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF
+WEB_CMAKE = tools/configure.sh web $(WEB_BUILD_DIR) -DBUILD_TESTING=OFF
 WEB_PAGE = $(WEB_BUILD_DIR)/toe-transient.html
 
 # The pinned node packages (the widget, and the browser driver of the tests), installed when
@@ -128,6 +127,7 @@ web: node_modules/.package-lock.json
 WEB_TEST_ENV = TOE_PAGE=$(WEB_PAGE) TOE_LINUX_PROGRAM=$(BUILD_DIR)/toe-transient \
   TOE_SCREENSHOTS=$(WEB_BUILD_DIR)/screenshots
 test-web: program web
+	node --test tests/web/pure/*.test.mjs
 	$(WEB_TEST_ENV) node --test --test-concurrency=2 tests/web/*.test.mjs
 
 # The README's figures of the page (its size), written into the README from the page's build;

@@ -12,6 +12,7 @@
 #include "app/table_options.h"
 #include "app/version_text.h"
 #include "app/whole_file.h"
+#include "console/utf8_character.h"
 #include "dialogue/exit_status.h"
 #include "grading/report_file_name.h"
 
@@ -302,13 +303,6 @@ namespace {
 // --help's lines fit a terminal of 80 columns.
 constexpr std::size_t HELP_WIDTH = 80;
 
-// The columns a UTF-8 text takes: its characters, each byte but the continuation bytes 10xxxxxx.
-std::size_t textColumns(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-  }));
-}
-
 // The table of exit statuses as a paragraph of --help: "lead N — words; N — words; ...",
 // broken between words into lines of at most HELP_WIDTH characters.
 std::string exitStatusParagraph(std::string_view lead, std::string_view dash,
@@ -327,9 +321,9 @@ std::string exitStatusParagraph(std::string_view lead, std::string_view dash,
       std::size_t end = item.find(' ', start);
       if (end == std::string::npos) end = item.size();
       const std::string_view word = std::string_view(item).substr(start, end - start);
-      const bool lineFull =
-          textColumns(std::string_view(text).substr(lineStart)) + 1 + textColumns(word) >
-          HELP_WIDTH;
+      const bool lineFull = utf8CharacterCount(std::string_view(text).substr(lineStart)) + 1 +
+                                utf8CharacterCount(word) >
+                            HELP_WIDTH;
       if (lineFull) {
         text += '\n';
         lineStart = text.size();
@@ -347,7 +341,7 @@ std::string exitStatusParagraph(std::string_view lead, std::string_view dash,
 // option's brackets into lines of at most HELP_WIDTH characters, for a terminal 80 columns
 // wide; a synopsis's further lines are indented under its options.
 std::string synopsesInLines(std::string_view lead) {
-  const std::size_t leadColumns = textColumns(lead);
+  const std::size_t leadColumns = utf8CharacterCount(lead);
   const std::string under(leadColumns, ' ');
   const std::string continued(leadColumns + PROGRAM.size() + 1, ' ');
   std::string text;
@@ -359,7 +353,8 @@ std::string synopsesInLines(std::string_view lead) {
       const std::size_t next = rest.find(" [", 1);
       const std::string_view part = rest.substr(0, next);
       rest.remove_prefix(part.size());
-      if (textColumns(std::string_view(text).substr(lineStart)) + textColumns(part) > HELP_WIDTH) {
+      if (utf8CharacterCount(std::string_view(text).substr(lineStart)) + utf8CharacterCount(part) >
+          HELP_WIDTH) {
         text += "\n";
         lineStart = text.size();
         text += continued;

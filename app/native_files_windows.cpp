@@ -13,7 +13,7 @@
 namespace toe {
 
 std::wstring windowsPath(std::string_view utf8) {
-  const std::wstring name = windowsName(utf8);
+  const std::wstring name = wideFromUtf8(utf8);
   if (name.starts_with(L"\\\\?\\") || name.starts_with(L"\\\\.\\")) return name;
   // The limit counts the terminating zero, and a folder's own limit is 12 less, room for a
   // short name of 8.3 in it.
@@ -96,7 +96,7 @@ std::optional<std::vector<std::string>> filesInFolder(const std::string& path) {
   std::vector<std::string> names;
   do {
     if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-      names.push_back(utf8Name(found.cFileName));
+      names.push_back(utf8FromWide(found.cFileName));
     }
   } while (FindNextFileW(search, &found));
   FindClose(search);

@@ -13,7 +13,7 @@ std::vector<std::string> programArguments(int argc, char** argv) {
   // Without memory for the split, the narrow arguments are still better than none.
   if (wide == nullptr) return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
   std::vector<std::string> arguments;
-  for (int i = 1; i < count; ++i) arguments.push_back(utf8Name(wide[i]));
+  for (int i = 1; i < count; ++i) arguments.push_back(utf8FromWide(wide[i]));
   LocalFree(wide);
   return arguments;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console/utf8_character.h"
+
 namespace toe {
 
 std::string temporaryName(std::string_view folder, std::string_view name,
@@ -12,8 +14,7 @@ std::string temporaryName(std::string_view folder, std::string_view name,
   constexpr std::size_t ADDED = 1 + 1 + TEMPORARY_RANDOM_BYTES + 4;  // ".", ".", letters, ".tmp"
   std::size_t kept = std::min(name.size(), limit > ADDED ? limit - ADDED : 0);
   // Cut at a character's start, so that the name stays UTF-8 if the file's is.
-  while (kept > 0 && kept < name.size() && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80)
-    --kept;
+  while (kept > 0 && kept < name.size() && isUtf8Continuation(name[kept])) --kept;
   std::string temporary = std::string(folder) + "." + std::string(name.substr(0, kept)) + ".";
   for (const unsigned char byte : random) temporary += LETTERS[byte % LETTERS.size()];
   return temporary + ".tmp";

@@ -8,39 +8,51 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <optional>
-#include <vector>
 
 #include "app/temporary_name.h"
 #include "app/whole_file.h"
+#include "app/whole_file_target.h"
 #include "app/write_failure.h"
 #include "console/break_key.h"
 #include "console/sudden_end.h"
 
 namespace toe {
 
-struct WholeFile::Target {
-  enum class Way {
-    Replace,  // into `temporary`, renamed over the name at commit
-    InPlace,  // a plain file whose folder takes no new file: see the header
-    Direct,   // a device, a FIFO, standard output or error
-  };
-  Way way = Way::Direct;
-  Durability durability = Durability::Synced;
+namespace {
+
+// A plain file's temporary (Replace), the file itself (InPlace), or a device, a FIFO, standard
+// output or error (Direct), by its descriptor.
+struct PosixTarget final : WholeFile::Target {
   int descriptor = -1;
-  bool ownsDescriptor = true;  // false for standard output and error
-  std::string path, temporary;
+  bool ownsDescriptor = true;                 // false for standard output and error
   std::optional<RemovedAtSuddenEnd> removal;  // while `temporary` exists
   // Replace, a plain file: the permissions and the owner of the file replaced, which the
   // temporary, private until then, takes at commit. A new file is made as `>` makes it.
   std::optional<mode_t> mode;
   std::optional<std::pair<uid_t, gid_t>> owner;
-  // InPlace, once the first piece came: the old text's size, after which the new one goes,
-  // and how much of it has come; the file is cut back to the old size on every way out.
-  std::optional<off_t> oldSize;
-  off_t added = 0;
+  // InPlace: the file cut back to its old size at a sudden end while the old text is held.
   std::optional<CutBackAtSuddenEnd> cutBack;
+
+  bool open() const override { return descriptor >= 0; }
+  std::string closedReason() const override;
+  std::optional<std::string> startInPlace() override;
+  Taken writeSome(std::string_view piece) override;
+  Taken readAt(char* buffer, std::size_t size, long long offset) override;
+  std::optional<std::string> writeAt(const char* bytes, std::size_t size,
+                                     long long offset) override;
+  std::optional<std::string> cutTo(long long size) override;
+  void giveUpOldText() override { cutBack.reset(); }
+  void syncInPlace() override { fsync(descriptor); }
+  std::optional<std::string> finishTemporary() override;
+  std::optional<std::string> close() override;
+  void closeQuietly() override;
+  std::optional<std::string> replaceName() override;
+  void removeTemporary() override;
 };
+
+}  // namespace
 
 namespace {
 
@@ -122,36 +134,39 @@ std::string reasonFor(int error) {
 
 }  // namespace
 
-WholeFile::WholeFile(const std::string& path, Durability durability)
-    : target_(std::make_unique<Target>()) {
-  Target& target = *target_;
+std::string PosixTarget::closedReason() const { return reasonFor(EBADF); }
+
+std::unique_ptr<WholeFile::Target> openTarget(const std::string& path, Durability durability,
+                                              std::optional<std::string>& failure) {
+  auto made = std::make_unique<PosixTarget>();
+  PosixTarget& target = *made;
   target.path = path;
   target.durability = durability;
   if (path == STANDARD_OUTPUT_NAME) {
     target.descriptor = STDOUT_FILENO;
     target.ownsDescriptor = false;
-    return;
+    return made;
   }
   const Looked looked = look(path);
   if (looked.error != 0 && looked.error != ENOENT) {
-    fail(reasonFor(looked.error));
-    return;
+    failure = reasonFor(looked.error);
+    return made;
   }
   const bool missing = looked.error == ENOENT;
   if (!missing && S_ISDIR(looked.self.st_mode)) {
-    fail(reasonFor(EISDIR));
-    return;
+    failure = reasonFor(EISDIR);
+    return made;
   }
   // A link to one of the program's own streams (/dev/stdout) is written through the stream.
   if (!missing && S_ISLNK(looked.self.st_mode) && looked.leadsTo) {
     if (const std::optional<int> stream = standardStreamOf(*looked.leadsTo)) {
       if (*stream == STDIN_FILENO) {
-        fail(std::string(STANDARD_INPUT));
-        return;
+        failure = std::string(STANDARD_INPUT);
+        return made;
       }
       target.descriptor = *stream;
       target.ownsDescriptor = false;
-      return;
+      return made;
     }
   }
   int writable = -1;  // a plain file opened as `>` would open it, without truncating it yet
@@ -160,15 +175,15 @@ WholeFile::WholeFile(const std::string& path, Durability durability)
   } else if (S_ISREG(looked.self.st_mode)) {
     writable = openForWriting(path, O_NOFOLLOW | O_NONBLOCK);
     if (writable < 0) {
-      fail(reasonFor(errno));
-      return;
+      failure = reasonFor(errno);
+      return made;
     }
     target.mode = looked.self.st_mode & 0777;
     target.owner = {looked.self.st_uid, looked.self.st_gid};
   } else {
     target.descriptor = openForWriting(path, O_NOFOLLOW);
-    if (target.descriptor < 0) fail(reasonFor(errno));
-    return;
+    if (target.descriptor < 0) failure = reasonFor(errno);
+    return made;
   }
 
   // The temporary, created exclusively and private until it is whole; registered in the same
@@ -176,7 +191,7 @@ WholeFile::WholeFile(const std::string& path, Durability durability)
   target.way = Target::Way::Replace;
   const Split split = splitPath(path);
   int error = 0;
-  const Attempt made = makeUnderFreshName(
+  const Attempt attempt = makeUnderFreshName(
       [&] {
         std::optional<std::string> name = randomTemporaryName(split);
         if (!name) error = errno;
@@ -186,8 +201,9 @@ WholeFile::WholeFile(const std::string& path, Durability durability)
         const SuddenEndWaits waits;
         // A new file as `>` makes it: everyone may read and write, less the umask.
         const mode_t permissions = target.mode ? 0600 : 0666;
-        target.descriptor = open(target.temporary.c_str(),
-                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
+        target.descriptor =
+            ::open(target.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                   permissions);
         if (target.descriptor < 0) {
           error = errno;
           return error == EEXIST ? Attempt::NameTaken : Attempt::Failed;
@@ -197,169 +213,122 @@ WholeFile::WholeFile(const std::string& path, Durability durability)
         return Attempt::Made;
       },
       target.temporary);
-  if (made == Attempt::Made && !target.removal->registered()) error = EMFILE;
+  if (attempt == Attempt::Made && !target.removal->registered()) error = EMFILE;
   if (error != 0) {
     // A plain file in a folder that takes no new file: written in place, as `>` writes it,
     // and read back too, to move its new text to its start.
     if (writable >= 0 && (error == EACCES || error == EPERM)) {
-      close(writable);
+      ::close(writable);
       target.way = Target::Way::InPlace;
       target.temporary.clear();
       target.descriptor = openForWriting(path, O_NOFOLLOW | O_NONBLOCK | O_RDWR);
       if (target.descriptor < 0) {
-        fail(errno == EACCES ? std::string("нет прав на чтение файла, который пишется на месте")
-                             : reasonFor(errno));
+        failure = errno == EACCES
+                      ? std::string("нет прав на чтение файла, который пишется на месте")
+                      : reasonFor(errno);
       }
-      return;
+      return made;
     }
-    if (writable >= 0) close(writable);
-    fail(error == EEXIST ? std::string(NO_TEMPORARY_NAME) : reasonFor(error));
-    return;
+    if (writable >= 0) ::close(writable);
+    failure = error == EEXIST ? std::string(NO_TEMPORARY_NAME) : reasonFor(error);
+    return made;
   }
-  if (writable >= 0) close(writable);
+  if (writable >= 0) ::close(writable);
+  return made;
 }
-
-WholeFile::~WholeFile() { abandon(); }
-
-namespace {
 
 // The file written in place is this run's alone while it is written: another run writing it
 // at the same moment waits, rather than mixing its rows into this one's. Then its old size is
 // where the new text goes.
-std::optional<int> startInPlace(Target& target) {
-  while (flock(target.descriptor, LOCK_EX) != 0) {
-    if (errno != EINTR || breakKeyPending()) return errno;
+std::optional<std::string> PosixTarget::startInPlace() {
+  while (flock(descriptor, LOCK_EX) != 0) {
+    if (errno != EINTR || breakKeyPending()) return reasonFor(errno);
   }
   struct stat found;
-  if (fstat(target.descriptor, &found) != 0) return errno;
+  if (fstat(descriptor, &found) != 0) return reasonFor(errno);
   const SuddenEndWaits waits;
-  target.oldSize = found.st_size;
-  target.cutBack.emplace(target.descriptor, static_cast<long long>(found.st_size));
+  oldSize = found.st_size;
+  cutBack.emplace(descriptor, static_cast<long long>(found.st_size));
   return std::nullopt;
 }
 
-// The new text, whole after the old one, moved to the file's start, and the file cut to it:
-// from here on the old text is given up. The move reads ahead of where it writes, so each
-// piece is read before anything overwrites it.
-std::optional<int> moveToStart(Target& target) {
-  const off_t from = *target.oldSize, size = target.added;
-  std::vector<char> buffer(from == 0 ? 0 : 1 << 16);
-  for (off_t done = 0; from > 0 && done < size;) {
-    const ssize_t got =
-        pread(target.descriptor, buffer.data(),
-              static_cast<std::size_t>(std::min<off_t>(size - done, 1 << 16)), from + done);
+PosixTarget::Taken PosixTarget::writeSome(std::string_view piece) {
+  const ssize_t written = way == Way::InPlace
+                              ? pwrite(descriptor, piece.data(), piece.size(), *oldSize + added)
+                              : ::write(descriptor, piece.data(), piece.size());
+  if (written < 0 && errno == EINTR) return {};
+  if (written <= 0) return {.failure = reasonFor(written < 0 ? errno : ENOSPC)};
+  return {.bytes = static_cast<std::size_t>(written), .failure = {}};
+}
+
+PosixTarget::Taken PosixTarget::readAt(char* buffer, std::size_t size, long long offset) {
+  for (;;) {
+    const ssize_t got = pread(descriptor, buffer, size, offset);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return got < 0 ? errno : EIO;
-    for (ssize_t put = 0; put < got;) {
-      const ssize_t written = pwrite(target.descriptor, buffer.data() + put,
-                                     static_cast<std::size_t>(got - put), done + put);
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) return written < 0 ? errno : EIO;
-      put += written;
-    }
-    done += got;
+    if (got <= 0) return {.failure = reasonFor(got < 0 ? errno : EIO)};
+    return {.bytes = static_cast<std::size_t>(got), .failure = {}};
   }
-  if (ftruncate(target.descriptor, size) != 0) return errno;
+}
+
+std::optional<std::string> PosixTarget::writeAt(const char* bytes, std::size_t size,
+                                                long long offset) {
+  for (std::size_t put = 0; put < size;) {
+    const ssize_t written =
+        pwrite(descriptor, bytes + put, size - put, offset + static_cast<long long>(put));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return reasonFor(written < 0 ? errno : EIO);
+    put += static_cast<std::size_t>(written);
+  }
   return std::nullopt;
 }
 
-}  // namespace
-
-bool WholeFile::write(std::string_view piece) {
-  if (failure_) return false;
-  Target& target = *target_;
-  if (target.descriptor < 0) return fail(reasonFor(EBADF));
-  if (target.way == Target::Way::InPlace && !target.oldSize) {
-    if (const std::optional<int> error = startInPlace(target)) return fail(reasonFor(*error));
-  }
-  while (!piece.empty()) {
-    if (breakKeyPending()) return fail(interruptedReason());
-    const ssize_t written =
-        target.way == Target::Way::InPlace
-            ? pwrite(target.descriptor, piece.data(), piece.size(), *target.oldSize + target.added)
-            : ::write(target.descriptor, piece.data(), piece.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return fail(reasonFor(written < 0 ? errno : ENOSPC));
-    piece.remove_prefix(static_cast<std::size_t>(written));
-    if (target.way == Target::Way::InPlace) target.added += written;
-  }
-  return true;
+std::optional<std::string> PosixTarget::cutTo(long long size) {
+  if (ftruncate(descriptor, size) != 0) return reasonFor(errno);
+  return std::nullopt;
 }
 
-std::optional<std::string> WholeFile::commit() {
-  if (failure_) return failure_;
-  Target& target = *target_;
-  if (target.descriptor < 0) {
-    fail(reasonFor(EBADF));
-    return failure_;
+std::optional<std::string> PosixTarget::finishTemporary() {
+  // The owner first, as far as the process may give it (root may; a member of the group may
+  // give the group): a change of owner may clear permission bits.
+  if (owner && (owner->first != geteuid() || owner->second != getegid())) {
+    const auto [user, group] = *owner;
+    [[maybe_unused]] const bool kept =
+        fchown(descriptor, user, group) == 0 || fchown(descriptor, NO_CHANGE, group) == 0;
   }
-  if (target.way == Target::Way::InPlace) {
-    if (!target.oldSize && !write({})) return failure_;
-    if (breakKeyPending()) {
-      fail(interruptedReason());
-      return failure_;
-    }
-    const SuddenEndWaits waits;
-    target.cutBack.reset();
-    if (const std::optional<int> error = moveToStart(target)) {
-      fail(reasonFor(*error) + "; старый текст файла уже потерян");
-      return failure_;
-    }
-    if (target.durability == Durability::Synced) fsync(target.descriptor);
+  if ((mode && fchmod(descriptor, *mode) != 0) ||
+      (durability == Durability::Synced && fsync(descriptor) != 0)) {
+    return reasonFor(errno);
   }
-  if (target.way == Target::Way::Replace) {
-    // The owner first, as far as the process may give it (root may; a member of the group may
-    // give the group): a change of owner may clear permission bits.
-    if (target.owner && (target.owner->first != geteuid() || target.owner->second != getegid())) {
-      const auto [user, group] = *target.owner;
-      [[maybe_unused]] const bool kept = fchown(target.descriptor, user, group) == 0 ||
-                                         fchown(target.descriptor, NO_CHANGE, group) == 0;
-    }
-    if ((target.mode && fchmod(target.descriptor, *target.mode) != 0) ||
-        (target.durability == Durability::Synced && fsync(target.descriptor) != 0)) {
-      fail(reasonFor(errno));
-      return failure_;
-    }
-  }
-  const int descriptor = target.descriptor;
-  target.descriptor = -1;
-  if (target.ownsDescriptor && close(descriptor) != 0) {
-    fail(reasonFor(errno));
-    return failure_;
-  }
-  if (target.way != Target::Way::Replace) return std::nullopt;
-  if (breakKeyPending()) {
-    fail(interruptedReason());
-    return failure_;
-  }
+  return std::nullopt;
+}
+
+std::optional<std::string> PosixTarget::close() {
+  const int closing = descriptor;
+  descriptor = -1;
+  if (ownsDescriptor && ::close(closing) != 0) return reasonFor(errno);
+  return std::nullopt;
+}
+
+void PosixTarget::closeQuietly() {
+  if (descriptor >= 0 && ownsDescriptor) ::close(descriptor);
+  descriptor = -1;
+}
+
+std::optional<std::string> PosixTarget::replaceName() {
   {
     const SuddenEndWaits waits;
-    if (std::rename(target.temporary.c_str(), target.path.c_str()) != 0) {
-      const int error = errno;
-      fail(reasonFor(error));
-      return failure_;
-    }
-    target.removal.reset();
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) return reasonFor(errno);
+    removal.reset();
   }
-  if (target.durability == Durability::Synced) syncFolder(splitPath(target.path).folder);
+  if (durability == Durability::Synced) syncFolder(splitPath(path).folder);
   return std::nullopt;
 }
 
-void WholeFile::abandon() {
-  Target& target = *target_;
-  if (target.cutBack) {
-    const SuddenEndWaits waits;
-    // Cut to the old text again, whatever came after it: the file is as it was before.
-    [[maybe_unused]] const int cut = ftruncate(target.descriptor, *target.oldSize);
-    target.cutBack.reset();
-  }
-  if (target.descriptor >= 0 && target.ownsDescriptor) close(target.descriptor);
-  target.descriptor = -1;
-  if (target.removal) {
-    const SuddenEndWaits waits;
-    unlink(target.temporary.c_str());
-    target.removal.reset();
-  }
+void PosixTarget::removeTemporary() {
+  if (!removal) return;
+  const SuddenEndWaits waits;
+  unlink(temporary.c_str());
+  removal.reset();
 }
 
 bool writtenDirectly(const std::string& path) {

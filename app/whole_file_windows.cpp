@@ -8,34 +8,46 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <optional>
-#include <vector>
 
 #include "app/temporary_name.h"
 #include "app/whole_file.h"
+#include "app/whole_file_target.h"
 #include "app/windows_name.h"
 #include "app/write_failure.h"
 #include "console/break_key.h"
 
 namespace toe {
 
-struct WholeFile::Target {
-  enum class Way {
-    Replace,  // into `temporary`, moved over the name at commit
-    InPlace,  // a plain file whose folder takes no new file: see the header
-    Direct,   // a device (NUL, CON), a pipe, or standard output
-  };
-  Way way = Way::Direct;
-  Durability durability = Durability::Synced;
+namespace {
+
+// A plain file's temporary (Replace), the file itself (InPlace), or a device (NUL, CON), a pipe
+// or standard output (Direct), by its handle.
+struct WindowsTarget final : WholeFile::Target {
   HANDLE handle = INVALID_HANDLE_VALUE;
-  bool ownsHandle = true;  // false for standard output
-  std::string path, temporary;
+  bool ownsHandle = true;       // false for standard output
   bool deletedAtClose = false;  // Replace: the system deletes the temporary when it closes
-  // InPlace, once the first piece came: the old text's size, after which the new one goes,
-  // and how much of it has come.
-  std::optional<LONGLONG> oldSize;
-  LONGLONG added = 0;
+
+  bool open() const override { return handle != INVALID_HANDLE_VALUE && handle != nullptr; }
+  std::string closedReason() const override;
+  std::optional<std::string> startInPlace() override;
+  Taken writeSome(std::string_view piece) override;
+  Taken readAt(char* buffer, std::size_t size, long long offset) override;
+  std::optional<std::string> writeAt(const char* bytes, std::size_t size,
+                                     long long offset) override;
+  std::optional<std::string> cutTo(long long size) override;
+  void giveUpOldText() override {}
+  // The in-place text goes to the disk as the system writes it back.
+  void syncInPlace() override {}
+  std::optional<std::string> finishTemporary() override;
+  std::optional<std::string> close() override;
+  void closeQuietly() override;
+  std::optional<std::string> replaceName() override;
+  void removeTemporary() override;
 };
+
+}  // namespace
 
 namespace {
 
@@ -135,7 +147,7 @@ std::optional<Identity> identityOf(const std::string& path) {
 }
 
 std::wstring fullPath(const std::string& path) {
-  const std::wstring name = windowsName(path);
+  const std::wstring name = wideFromUtf8(path);
   wchar_t buffer[MAX_PATH * 4];
   const DWORD length = GetFullPathNameW(name.c_str(), MAX_PATH * 4, buffer, nullptr);
   if (length == 0 || length >= MAX_PATH * 4) return name;
@@ -144,15 +156,18 @@ std::wstring fullPath(const std::string& path) {
 
 }  // namespace
 
-WholeFile::WholeFile(const std::string& path, Durability durability)
-    : target_(std::make_unique<Target>()) {
-  Target& target = *target_;
+std::string WindowsTarget::closedReason() const { return reasonFor(ERROR_INVALID_HANDLE); }
+
+std::unique_ptr<WholeFile::Target> openTarget(const std::string& path, Durability durability,
+                                              std::optional<std::string>& failure) {
+  auto made = std::make_unique<WindowsTarget>();
+  WindowsTarget& target = *made;
   target.path = path;
   target.durability = durability;
   if (path == STANDARD_OUTPUT_NAME) {
     target.handle = standardOutput();
     target.ownsHandle = false;
-    return;
+    return made;
   }
   // The file as `>` would open it, without emptying it yet: a device or a pipe is written as
   // it is, a plain file replaced whole.
@@ -164,16 +179,16 @@ WholeFile::WholeFile(const std::string& path, Durability durability)
     const DWORD error = GetLastError();
     const DWORD attributes = GetFileAttributesW(wideName.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-      fail(writeFailureReason(EISDIR));
-      return;
+      failure = writeFailureReason(EISDIR);
+      return made;
     }
     if (error != ERROR_FILE_NOT_FOUND) {
-      fail(reasonFor(error));
-      return;
+      failure = reasonFor(error);
+      return made;
     }
   } else if (GetFileType(writable) != FILE_TYPE_DISK) {
     target.handle = writable;
-    return;
+    return made;
   }
 
   target.way = Target::Way::Replace;
@@ -203,33 +218,21 @@ WholeFile::WholeFile(const std::string& path, Durability durability)
       target.way = Target::Way::InPlace;
       target.handle = writable;
       target.temporary.clear();
-      return;
+      return made;
     }
     if (writable != INVALID_HANDLE_VALUE) CloseHandle(writable);
-    fail(error == ERROR_FILE_EXISTS ? std::string(NO_TEMPORARY_NAME) : reasonFor(error));
-    return;
+    failure = error == ERROR_FILE_EXISTS ? std::string(NO_TEMPORARY_NAME) : reasonFor(error);
+    return made;
   }
   if (writable != INVALID_HANDLE_VALUE) CloseHandle(writable);
+  return made;
 }
-
-WholeFile::~WholeFile() { abandon(); }
 
 namespace {
 
 // A byte far beyond any file's end, locked as the sign that a run writes the file in place:
 // another run waits for it, and nothing else is kept from the file's text meanwhile.
 constexpr DWORD IN_PLACE_LOCK_HIGH = 0x7FFFFFFF, IN_PLACE_LOCK_LOW = 0xFFFFFFFE;
-
-std::optional<DWORD> startInPlace(Target& target) {
-  OVERLAPPED at{};
-  at.Offset = IN_PLACE_LOCK_LOW;
-  at.OffsetHigh = IN_PLACE_LOCK_HIGH;
-  if (!LockFileEx(target.handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at)) return GetLastError();
-  LARGE_INTEGER size;
-  if (!GetFileSizeEx(target.handle, &size)) return GetLastError();
-  target.oldSize = size.QuadPart;
-  return std::nullopt;
-}
 
 OVERLAPPED at(LONGLONG offset) {
   OVERLAPPED position{};
@@ -238,123 +241,98 @@ OVERLAPPED at(LONGLONG offset) {
   return position;
 }
 
-bool cutTo(HANDLE handle, LONGLONG size) {
-  LARGE_INTEGER position;
-  position.QuadPart = size;
-  return SetFilePointerEx(handle, position, nullptr, FILE_BEGIN) && SetEndOfFile(handle);
-}
-
-// As on POSIX: the new text, whole after the old, moved to the start, reading ahead of where
-// it writes.
-std::optional<DWORD> moveToStart(Target& target) {
-  const LONGLONG from = *target.oldSize, size = target.added;
-  std::vector<char> buffer(from == 0 ? 0 : 1 << 16);
-  for (LONGLONG done = 0; from > 0 && done < size;) {
-    DWORD got = 0;
-    OVERLAPPED source = at(from + done);
-    if (!ReadFile(target.handle, buffer.data(),
-                  static_cast<DWORD>(std::min<LONGLONG>(size - done, 1 << 16)), &got, &source)) {
-      return GetLastError();
-    }
-    if (got == 0) return ERROR_HANDLE_EOF;
-    DWORD put = 0;
-    OVERLAPPED destination = at(done);
-    if (!WriteFile(target.handle, buffer.data(), got, &put, &destination) || put != got) {
-      return GetLastError();
-    }
-    done += got;
-  }
-  if (!cutTo(target.handle, size)) return GetLastError();
-  return std::nullopt;
-}
-
 }  // namespace
 
-bool WholeFile::write(std::string_view piece) {
-  if (failure_) return false;
-  Target& target = *target_;
-  if (target.handle == INVALID_HANDLE_VALUE || target.handle == nullptr) {
-    return fail(reasonFor(ERROR_INVALID_HANDLE));
-  }
-  if (target.way == Target::Way::InPlace && !target.oldSize) {
-    if (const std::optional<DWORD> error = startInPlace(target)) return fail(reasonFor(*error));
-  }
-  while (!piece.empty()) {
-    if (breakKeyPending()) return fail(interruptedReason());
-    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(piece.size(), 1 << 30));
-    DWORD written = 0;
-    OVERLAPPED position =
-        at(target.way == Target::Way::InPlace ? *target.oldSize + target.added : 0);
-    if (!WriteFile(target.handle, piece.data(), chunk, &written,
-                   target.way == Target::Way::InPlace ? &position : nullptr)) {
-      return fail(reasonFor(GetLastError()));
-    }
-    if (written == 0) return fail(writeFailureReason(ENOSPC));
-    piece.remove_prefix(written);
-    if (target.way == Target::Way::InPlace) target.added += written;
-  }
-  return true;
-}
-
-std::optional<std::string> WholeFile::commit() {
-  if (failure_) return failure_;
-  Target& target = *target_;
-  if (target.way == Target::Way::InPlace) {
-    if (!target.oldSize && !write({})) return failure_;
-    if (breakKeyPending()) {
-      fail(interruptedReason());
-      return failure_;
-    }
-    const std::optional<DWORD> error = moveToStart(target);
-    target.oldSize.reset();  // given up: nothing is cut back now
-    if (error) {
-      fail(reasonFor(*error) + "; старый текст файла уже потерян");
-      return failure_;
-    }
-  }
-  if (target.way == Target::Way::Replace) {
-    if ((target.durability == Durability::Synced && !FlushFileBuffers(target.handle)) ||
-        (target.deletedAtClose && !setDeletedAtClose(target.handle, false))) {
-      fail(reasonFor(GetLastError()));
-      return failure_;
-    }
-    target.deletedAtClose = false;
-  }
-  const HANDLE handle = target.handle;
-  target.handle = INVALID_HANDLE_VALUE;
-  if (target.ownsHandle && !CloseHandle(handle)) {
-    fail(reasonFor(GetLastError()));
-    return failure_;
-  }
-  if (target.way != Target::Way::Replace) return std::nullopt;
-  if (breakKeyPending()) {
-    fail(interruptedReason());
-    return failure_;
-  }
-  // Rename refuses to replace a file on Windows; this replaces it, and returns only once the
-  // move is on the disk.
-  const DWORD writeThrough = target.durability == Durability::Synced ? MOVEFILE_WRITE_THROUGH : 0;
-  if (!MoveFileExW(windowsPath(target.temporary).c_str(), windowsPath(target.path).c_str(),
-                   MOVEFILE_REPLACE_EXISTING | writeThrough)) {
-    fail(reasonFor(GetLastError()));
-    return failure_;
-  }
-  target.temporary.clear();
+std::optional<std::string> WindowsTarget::startInPlace() {
+  OVERLAPPED lock{};
+  lock.Offset = IN_PLACE_LOCK_LOW;
+  lock.OffsetHigh = IN_PLACE_LOCK_HIGH;
+  if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &lock))
+    return reasonFor(GetLastError());
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(handle, &size)) return reasonFor(GetLastError());
+  oldSize = size.QuadPart;
   return std::nullopt;
 }
 
-void WholeFile::abandon() {
-  Target& target = *target_;
-  // Cut to the old text again, whatever came after it: the file is as it was before.
-  if (target.oldSize && target.handle != INVALID_HANDLE_VALUE)
-    cutTo(target.handle, *target.oldSize);
-  target.oldSize.reset();
-  if (target.handle != INVALID_HANDLE_VALUE && target.ownsHandle) CloseHandle(target.handle);
-  target.handle = INVALID_HANDLE_VALUE;
-  if (target.way == Target::Way::Replace && !target.temporary.empty()) {
-    if (!target.deletedAtClose) DeleteFileW(windowsPath(target.temporary).c_str());
-    target.temporary.clear();
+WindowsTarget::Taken WindowsTarget::writeSome(std::string_view piece) {
+  const auto chunk = static_cast<DWORD>(std::min<std::size_t>(piece.size(), 1 << 30));
+  DWORD written = 0;
+  OVERLAPPED position = at(way == Way::InPlace ? *oldSize + added : 0);
+  if (!WriteFile(handle, piece.data(), chunk, &written,
+                 way == Way::InPlace ? &position : nullptr)) {
+    return {.failure = reasonFor(GetLastError())};
   }
+  if (written == 0) return {.failure = writeFailureReason(ENOSPC)};
+  return {.bytes = written, .failure = {}};
+}
+
+WindowsTarget::Taken WindowsTarget::readAt(char* buffer, std::size_t size, long long offset) {
+  DWORD got = 0;
+  OVERLAPPED source = at(offset);
+  if (!ReadFile(handle, buffer, static_cast<DWORD>(size), &got, &source)) {
+    return {.failure = reasonFor(GetLastError())};
+  }
+  if (got == 0) return {.failure = reasonFor(ERROR_HANDLE_EOF)};
+  return {.bytes = got, .failure = {}};
+}
+
+std::optional<std::string> WindowsTarget::writeAt(const char* bytes, std::size_t size,
+                                                  long long offset) {
+  DWORD put = 0;
+  OVERLAPPED destination = at(offset);
+  if (!WriteFile(handle, bytes, static_cast<DWORD>(size), &put, &destination) || put != size) {
+    return reasonFor(GetLastError());
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> WindowsTarget::cutTo(long long size) {
+  LARGE_INTEGER position;
+  position.QuadPart = size;
+  if (!SetFilePointerEx(handle, position, nullptr, FILE_BEGIN) || !SetEndOfFile(handle)) {
+    return reasonFor(GetLastError());
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> WindowsTarget::finishTemporary() {
+  if ((durability == Durability::Synced && !FlushFileBuffers(handle)) ||
+      (deletedAtClose && !setDeletedAtClose(handle, false))) {
+    return reasonFor(GetLastError());
+  }
+  deletedAtClose = false;
+  return std::nullopt;
+}
+
+std::optional<std::string> WindowsTarget::close() {
+  const HANDLE closing = handle;
+  handle = INVALID_HANDLE_VALUE;
+  if (ownsHandle && !CloseHandle(closing)) return reasonFor(GetLastError());
+  return std::nullopt;
+}
+
+void WindowsTarget::closeQuietly() {
+  if (handle != INVALID_HANDLE_VALUE && ownsHandle) CloseHandle(handle);
+  handle = INVALID_HANDLE_VALUE;
+}
+
+std::optional<std::string> WindowsTarget::replaceName() {
+  // Rename refuses to replace a file on Windows; this replaces it, and returns only once the
+  // move is on the disk.
+  const DWORD writeThrough = durability == Durability::Synced ? MOVEFILE_WRITE_THROUGH : 0;
+  if (!MoveFileExW(windowsPath(temporary).c_str(), windowsPath(path).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | writeThrough)) {
+    return reasonFor(GetLastError());
+  }
+  temporary.clear();
+  return std::nullopt;
+}
+
+void WindowsTarget::removeTemporary() {
+  if (way != Way::Replace || temporary.empty()) return;
+  if (!deletedAtClose) DeleteFileW(windowsPath(temporary).c_str());
+  temporary.clear();
 }
 
 bool writtenDirectly(const std::string& path) {

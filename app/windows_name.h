@@ -2,7 +2,6 @@
 // (CreateFileW, MoveFileExW, _wfopen), which take it in UTF-16 whatever the code page.
 #pragma once
 
-#include <cwchar>
 #include <string>
 #include <string_view>
 
@@ -10,16 +9,7 @@
 
 namespace toe {
 
-inline std::wstring windowsName(std::string_view utf8) {
-  const std::u16string utf16 = utf16FromUtf8(utf8);
-  return std::wstring(utf16.begin(), utf16.end());
-}
-
-inline std::string utf8Name(std::wstring_view wide) {
-  return utf8FromUtf16(std::u16string(wide.begin(), wide.end()));
-}
-
-// A path for the wide calls that open, move and delete files: windowsName's, but a path whose
+// A path for the wide calls that open, move and delete files: wideFromUtf8's, but a path whose
 // full form would pass the calls' old limit (MAX_PATH, 260 characters) given as that full form
 // with the extended-length prefix \\?\, which lifts the limit, so that a key's folder deep in
 // a tree takes its reports. A name already prefixed, and a device's, stay as they are.

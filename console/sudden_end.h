@@ -1,9 +1,9 @@
 // A run can be ended at any moment from outside (on POSIX by SIGTERM, SIGHUP or SIGQUIT) or by
 // a crash. A file that is only half made then must not stay behind: while it is registered
 // here, the platform removes it at such an end, or cuts a file back to what it held. The POSIX
-// folder and the browser's supply these (there a signal's handler removes the file, here nothing
-// can end the run halfway); the Windows writer needs none, as the system deletes its temporary file
-// when the process ends.
+// folder supplies these with a signal's handler that removes the file; in the browser nothing can
+// end the run halfway, and on Windows the system deletes the writer's temporary file when the
+// process ends, so there they register nothing.
 #pragma once
 
 namespace toe {

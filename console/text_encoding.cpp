@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "console/utf8_character.h"
+
 namespace toe {
 namespace {
-
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // The code of a packed character of one or two bytes, below U+0800.
 std::optional<char32_t> shortCode(std::uint64_t key) {
@@ -82,8 +82,7 @@ std::string TextEncoding::encode(std::string_view utf8) const {
   char* end = out.data();
   for (std::size_t i = 0; i < utf8.size();) {
     std::size_t length = 1;
-    while (i + length < utf8.size() && isContinuation(static_cast<unsigned char>(utf8[i + length])))
-      ++length;
+    while (i + length < utf8.size() && isUtf8Continuation(utf8[i + length])) ++length;
     *end++ = encodeCharacter(utf8.substr(i, length));
     i += length;
   }
@@ -150,9 +149,7 @@ std::optional<std::string> CharacterDecoder::feed(unsigned char byte) {
 
 std::size_t lastCharacterLength(std::string_view utf8) {
   std::size_t length = 1;
-  while (length < utf8.size() &&
-         isContinuation(static_cast<unsigned char>(utf8[utf8.size() - length])))
-    ++length;
+  while (length < utf8.size() && isUtf8Continuation(utf8[utf8.size() - length])) ++length;
   return length;
 }
 

@@ -15,4 +15,14 @@ std::u16string utf16FromUtf8(std::string_view utf8);
 
 std::string utf8FromUtf16(std::u16string_view utf16);
 
+// The same for the wide strings that Windows' calls take and give (names, the console's
+// cells and keys), whose wchar_t is one UTF-16 unit there.
+inline std::wstring wideFromUtf8(std::string_view utf8) {
+  const std::u16string utf16 = utf16FromUtf8(utf8);
+  return std::wstring(utf16.begin(), utf16.end());
+}
+inline std::string utf8FromWide(std::wstring_view wide) {
+  return utf8FromUtf16(std::u16string(wide.begin(), wide.end()));
+}
+
 }  // namespace toe

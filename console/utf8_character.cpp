@@ -19,7 +19,7 @@ std::optional<Utf8Character> firstUtf8Character(std::string_view text, Surrogate
   }
   if (text.size() < size) return std::nullopt;
   for (std::size_t i = 1; i < size; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
+    if (!isUtf8Continuation(text[i])) return std::nullopt;
     code = (code << 6) | (byte(i) & 0x3Fu);
   }
   const bool surrogate = code >= 0xD800 && code <= 0xDFFF;

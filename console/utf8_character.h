@@ -3,6 +3,7 @@
 // and write UTF-8 by these.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -14,6 +15,18 @@ struct Utf8Character {
   char32_t code;
   std::size_t size;  // in bytes
 };
+
+// Whether `byte` continues a character (10xxxxxx) rather than starting one.
+constexpr bool isUtf8Continuation(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// The characters of UTF-8 text, which are its columns on a terminal for the letters this
+// program prints: each byte but the continuations counts one.
+inline std::size_t utf8CharacterCount(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char byte) { return !isUtf8Continuation(byte); }));
+}
 
 // Whether the three bytes of a surrogate (U+D800 to U+DFFF) count as a character: they do in
 // the generalized form that carries Windows' names (WTF-8), not in UTF-8 itself.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "circuit/circuit_state.h"
+#include "console/utf8_character.h"
 #include "numbers/run_stop.h"
 #include "report/number_input.h"
 #include "report/run_context.h"
@@ -63,10 +64,8 @@ void readInput(RunContext& run, std::string_view prompt, Real48& field, NumberIn
 // A title line in the frame of the others: two spaces, dashes, the text, dashes, the text a
 // little left of the middle as the fixed lines have it.
 std::string framedTitleLine(std::string_view text) {
-  // Characters, not bytes: a UTF-8 character is one byte that is not a continuation 10xxxxxx.
-  std::size_t characters = 0;
-  for (const char byte : text) characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-  const std::size_t dashes = TITLE_WIDTH - 2 - characters;
+  // Characters, not bytes: the title is Cyrillic.
+  const std::size_t dashes = TITLE_WIDTH - 2 - utf8CharacterCount(text);
   const std::size_t left = dashes / 2;
   return "  " + std::string(left, '-') + std::string(text) + std::string(dashes - left, '-');
 }

@@ -80,8 +80,8 @@ configure() {  # NAME CMAKE_ARGUMENT...
   local name=$1
   shift
   say "configuring $name"
-  cmake -S . -B "$builds/$name" -DBUILD_TESTING=OFF "$@" >"$builds/$name.configure.log" 2>&1 ||
-    { cat "$builds/$name.configure.log" >&2; exit 1; }
+  tools/configure.sh "$name" "$builds/$name" -DBUILD_TESTING=OFF "$@" \
+    >"$builds/$name.configure.log" 2>&1 || { cat "$builds/$name.configure.log" >&2; exit 1; }
 }
 build() {  # NAME TARGET
   say "building $1"
@@ -89,12 +89,12 @@ build() {  # NAME TARGET
     { cat "$builds/$1.build.log" >&2; exit 1; }
 }
 mkdir -p "$builds"
-configure linux-x86_64 -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
-configure linux-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo
-configure windows-x86_64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo
-configure web -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=MinSizeRel
+# The programs of the three machines with their debugging information kept apart; the page's
+# build type is the machine's own.
+for machine in linux-x86_64 linux-aarch64 windows-x86_64; do
+  configure "$machine" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+done
+configure web
 
 # The Debian package that holds the library LIBRARY as the build's compiler links it.
 package_of_library() {  # BUILD LIBRARY

@@ -4,6 +4,7 @@
 #include "console/escape_sequences.h"
 #include "console/line_buffer.h"
 #include "console/terminal/terminal_line_editor.h"
+#include "console/utf8_character.h"
 
 namespace toe {
 namespace {
@@ -12,8 +13,6 @@ namespace {
 // sends a key's bytes in one write, so they come together even over a slow remote line;
 // the cost of the wait is only that a lone Esc acts this much later.
 constexpr int SEQUENCE_GAP_MILLISECONDS = 100;
-
-bool startsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
 
 }  // namespace
 
@@ -78,7 +77,7 @@ void TerminalConsole::show(std::string_view text) {
       row_.clear();
     } else {
       row_ += byte;
-      if (startsCharacter(byte) && !isControlCharacter(std::string_view(&byte, 1))) ++column_;
+      if (!isUtf8Continuation(byte) && !isControlCharacter(std::string_view(&byte, 1))) ++column_;
     }
   }
 }

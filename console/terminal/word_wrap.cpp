@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/escape_sequences.h"
+#include "console/utf8_character.h"
 
 namespace toe {
 namespace {
@@ -10,11 +11,7 @@ namespace {
 // A frame's dashes: no number has more than one in a row (its sign, or its exponent's).
 constexpr std::size_t SHORTEST_RULER = 4;
 
-bool startsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
-
-int characters(std::string_view text) {
-  return static_cast<int>(std::count_if(text.begin(), text.end(), startsCharacter));
-}
+int characters(std::string_view text) { return static_cast<int>(utf8CharacterCount(text)); }
 
 // The length of the run of dashes at the start of `text`.
 std::size_t dashesAtStart(std::string_view text) {
@@ -111,7 +108,7 @@ void WordWrap::placeSolid(std::string_view piece, int count, int width, std::str
 void WordWrap::placeBreakable(std::string_view piece, int width, std::string& shown) {
   for (std::size_t at = 0; at < piece.size();) {
     std::size_t end = at + 1;
-    while (end < piece.size() && !startsCharacter(piece[end])) ++end;
+    while (end < piece.size() && isUtf8Continuation(piece[end])) ++end;
     if (width > 0 && column_ == width) breakRow(0, shown);
     shown += piece.substr(at, end - at);
     ++column_;

@@ -4,20 +4,12 @@
 #include <string>
 
 #include "console/break_key.h"
+#include "console/utf16_text.h"
 #include "console/windows/break_key.h"
 #include "console/windows/handles.h"
 
 namespace toe {
 namespace {
-
-std::wstring toUtf16(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  const int size = static_cast<int>(utf8.size());
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
-  return wide;
-}
 
 // Older consoles refuse one call of more than about 64 KiB; a flush is far smaller, but a
 // huge one goes in pieces that never split a surrogate pair.
@@ -111,7 +103,8 @@ long HandleSource::read(unsigned char* buffer, std::size_t size, int timeoutMill
 HandleSink::HandleSink(int fd) : handle_(handleOf(fd)) {}
 
 bool HandleSink::write(std::string_view bytes) {
-  return isConsole(handle_) ? writeConsole(handle_, toUtf16(bytes)) : writeFile(handle_, bytes);
+  return isConsole(handle_) ? writeConsole(handle_, wideFromUtf8(bytes))
+                            : writeFile(handle_, bytes);
 }
 
 }  // namespace toe

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "console/utf16_text.h"
+
 namespace toe {
 namespace {
 
@@ -29,10 +31,7 @@ std::string decodeWithCodePage(UINT codePage, char byte) {
   wchar_t wide[2];
   const int length = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, &byte, 1, wide, 2);
   if (length <= 0) return {};
-  char utf8[8];
-  const int size =
-      WideCharToMultiByte(CP_UTF8, 0, wide, length, utf8, sizeof utf8, nullptr, nullptr);
-  return std::string(utf8, static_cast<std::size_t>(size > 0 ? size : 0));
+  return utf8FromWide(std::wstring_view(wide, static_cast<std::size_t>(length)));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "console/windows/windows_console.h"
 
 #include "console/break_key.h"
+#include "console/utf16_text.h"
 #include "console/windows/break_key.h"
 #include "console/windows/handles.h"
 
@@ -25,13 +26,6 @@ bool isModifierOnly(WORD virtualKey) {
     default:
       return false;
   }
-}
-
-std::string toUtf8(const wchar_t* text, int length) {
-  char utf8[8];
-  const int size =
-      WideCharToMultiByte(CP_UTF8, 0, text, length, utf8, sizeof utf8, nullptr, nullptr);
-  return std::string(utf8, static_cast<std::size_t>(size > 0 ? size : 0));
 }
 
 }  // namespace
@@ -126,9 +120,9 @@ std::optional<Key> WindowsConsole::lineKeyOf(const KeyEvent& event) {
   if (IS_LOW_SURROGATE(event.character)) {
     if (highSurrogate_ == 0) return std::nullopt;
     const wchar_t pair[2] = {highSurrogate_, event.character};
-    character = toUtf8(pair, 2);
+    character = utf8FromWide(std::wstring_view(pair, 2));
   } else {
-    character = toUtf8(&event.character, 1);
+    character = utf8FromWide(std::wstring_view(&event.character, 1));
   }
   highSurrogate_ = 0;
   return Key{Key::Kind::Character, std::move(character)};

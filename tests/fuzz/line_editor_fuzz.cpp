@@ -14,6 +14,7 @@
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_line_editor.h"
 #include "console/text_encoding.h"
+#include "console/utf8_character.h"
 
 namespace {
 
@@ -53,9 +54,7 @@ class ModelTerminal {
         std::abort();  // no other control code may reach the screen
       } else {
         std::size_t length = 1;
-        while (i + length < bytes.size() &&
-               (static_cast<unsigned char>(bytes[i + length]) & 0xC0) == 0x80)
-          ++length;
+        while (i + length < bytes.size() && toe::isUtf8Continuation(bytes[i + length])) ++length;
         print(bytes.substr(i, length));
         i += length;
       }
@@ -109,9 +108,7 @@ class ModelTerminal {
 
 // The number of characters in well-formed UTF-8 text: its bytes that are not continuations.
 int countCharacters(const std::string& utf8) {
-  int count = 0;
-  for (char byte : utf8) count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-  return count;
+  return static_cast<int>(toe::utf8CharacterCount(utf8));
 }
 
 }  // namespace
@@ -149,8 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   screen.play(echo);
   while (!rest.empty()) {
     std::size_t characterLength = 1;
-    while (characterLength < rest.size() &&
-           (static_cast<unsigned char>(rest[characterLength]) & 0xC0) == 0x80)
+    while (characterLength < rest.size() && toe::isUtf8Continuation(rest[characterLength]))
       ++characterLength;
     const std::string character = rest.substr(0, characterLength);
     if (toe::isControlCharacter(character)) std::abort();

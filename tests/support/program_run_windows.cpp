@@ -5,6 +5,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include "console/utf16_text.h"
 #include "tests/support/file_text.h"
 #include "tests/support/program_run.h"
 
@@ -12,14 +13,6 @@ namespace toe::testing {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::wstring wide(const std::string& utf8) {
-  std::wstring text(utf8.size(), L'\0');
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                         text.data(), static_cast<int>(text.size()));
-  text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
-  return text;
-}
 
 // One argument of a command line as the C runtime splits it back: quoted when it holds a
 // space, a tab or a quote, each quote and the backslashes before it escaped.
@@ -123,11 +116,12 @@ ProgramResult runProgram(const ProgramCall& call) {
   startup.hStdOutput = handleFor(call.output, STD_OUTPUT_HANDLE, false, output, opened[1]);
   startup.hStdError = handleFor(call.error, STD_ERROR_HANDLE, false, error, opened[2]);
 
-  std::wstring commandLine = quoted(wide(call.program.string()));
-  for (const std::string& argument : call.arguments) commandLine += L" " + quoted(wide(argument));
+  std::wstring commandLine = quoted(wideFromUtf8(call.program.string()));
+  for (const std::string& argument : call.arguments)
+    commandLine += L" " + quoted(wideFromUtf8(argument));
   std::wstring environment;  // "NAME=value" entries, each ended by a NUL, then one more NUL
   if (call.environment) {
-    for (const std::string& entry : *call.environment) environment += wide(entry) + L'\0';
+    for (const std::string& entry : *call.environment) environment += wideFromUtf8(entry) + L'\0';
     environment += L'\0';
   }
   const std::wstring folder = call.folder.wstring();

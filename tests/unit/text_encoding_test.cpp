@@ -9,6 +9,7 @@
 #include "console/line_buffer.h"
 #include "console/nfc.h"
 #include "console/utf16_text.h"
+#include "console/utf8_character.h"
 
 namespace toe {
 namespace {
@@ -100,6 +101,27 @@ TEST(LineBuffer, StoresAtMost126CharactersAndNoControls) {
 
 // File names between UTF-8 inside and Windows' UTF-16: every name Windows gives comes back to
 // it unchanged, a lone surrogate included; what is no UTF-8 becomes the replacement character.
+TEST(Utf8Character, CountsCharactersByTheBytesThatStartThem) {
+  struct Case {
+    const char* reason;
+    std::string text;
+    std::size_t characters;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", "", 0},
+      {"ASCII, a byte each", "i2(0)", 5},
+      {"Cyrillic, two bytes each", "Решение", 7},
+      {"three and four bytes", "\xE2\x80\x94\xF0\x9F\x98\x80", 2},
+      {"the last and the first byte of a two-byte form", "\xDF\xBF\xC2\x80", 2},
+      {"a stray continuation starts nothing", "\x80\xBF", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(utf8CharacterCount(c.text), c.characters) << c.reason;
+  // The continuations are exactly 0x80 to 0xBF.
+  for (int byte = 0; byte < 256; ++byte) {
+    EXPECT_EQ(isUtf8Continuation(static_cast<char>(byte)), byte >= 0x80 && byte <= 0xBF) << byte;
+  }
+}
+
 TEST(Utf16Text, NamesRoundTripAndBrokenBytesAreReplaced) {
   const struct {
     const char* reason;

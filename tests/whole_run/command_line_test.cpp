@@ -16,6 +16,7 @@
 
 #include "app/shown_name.h"
 #include "app/temporary_name.h"
+#include "console/utf8_character.h"
 #include "tests/support/program_run.h"
 
 namespace toe {
@@ -334,9 +335,7 @@ TEST(CommandLine, ThroughPipes) {
   for (std::size_t start = 0; start < help.output.size(); ++lineNumber) {
     const std::size_t end = std::min(help.output.find('\n', start), help.output.size());
     const std::string line = help.output.substr(start, end - start);
-    std::size_t columns = 0;
-    for (const char byte : line) columns += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-    EXPECT_LE(columns, 80u) << "line " << lineNumber + 1 << ": " << line;
+    EXPECT_LE(toe::utf8CharacterCount(line), 80u) << "line " << lineNumber + 1 << ": " << line;
     start = end + 1;
   }
   // Its last lines name the licence, and the letters give the same texts as the names.
@@ -377,9 +376,7 @@ TEST(CommandLine, ThroughPipes) {
 std::vector<std::string> synopsesIn(const std::string& text, const std::string& lead) {
   std::vector<std::string> synopses;
   bool inside = false;
-  std::size_t leadColumns = 0;
-  for (const char byte : lead) leadColumns += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-  const std::string under(leadColumns, ' ');
+  const std::string under(toe::utf8CharacterCount(lead), ' ');
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
     if (line.starts_with(lead + "toe-transient ") || (inside && line.starts_with(under + "toe"))) {
@@ -423,9 +420,7 @@ TEST(CommandLine, ShowsTwoWaysToCallIt) {
   }
   std::istringstream lines(usageText());
   for (std::string line; std::getline(lines, line);) {
-    std::size_t columns = 0;
-    for (const char byte : line) columns += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-    EXPECT_LE(columns, 80u) << line;
+    EXPECT_LE(toe::utf8CharacterCount(line), 80u) << line;
   }
   EXPECT_TRUE(usageText().ends_with("toe-transient --help\n")) << usageText();
 }
@@ -498,9 +493,7 @@ TEST(TitleScreen, FramedLinesNameTheProgramItsVersionAndItsHelp) {
   }
   ASSERT_EQ(titleLines.size(), 6u) << result.output;
   for (const std::string& line : titleLines) {
-    std::size_t characters = 0;
-    for (const char byte : line) characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-    EXPECT_EQ(characters, 75u) << line;
+    EXPECT_EQ(toe::utf8CharacterCount(line), 75u) << line;
     EXPECT_TRUE(line.ends_with("-")) << line;
     EXPECT_EQ(line.find("example."), std::string::npos) << line;
     EXPECT_EQ(line.find('@'), std::string::npos) << "no address that is not ours: " << line;

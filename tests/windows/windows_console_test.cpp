@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "console/plain_stream_console.h"
+#include "console/utf16_text.h"
 #include "console/windows/break_key.h"
 #include "console/windows/byte_io.h"
 #include "tests/support/program_run.h"
@@ -111,13 +112,7 @@ std::string screenRow(SHORT row) {
   ReadConsoleOutputCharacterW(testConsole().output, cells.data(), static_cast<DWORD>(width),
                               COORD{0, row}, &read);
   cells.resize(cells.find_last_not_of(L' ') + 1);
-  if (cells.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, cells.data(), static_cast<int>(cells.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, cells.data(), static_cast<int>(cells.size()), utf8.data(), size,
-                      nullptr, nullptr);
-  return utf8;
+  return utf8FromWide(cells);
 }
 
 std::pair<int, int> cursor() {
@@ -339,14 +334,6 @@ std::string readFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-std::wstring toUtf16(const std::string& utf8) {
-  std::wstring wide(utf8.size(), L'\0');
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                         wide.data(), static_cast<int>(wide.size()));
-  wide.resize(static_cast<std::size_t>(length));
-  return wide;
-}
-
 // The transcript's last page (after its last clear), as the screen's rows.
 std::vector<std::string> lastPage(const std::string& screen) {
   std::vector<std::string> rows;
@@ -362,7 +349,7 @@ std::vector<std::string> lastPage(const std::string& screen) {
 TEST(ProgramOnTheConsole, ShowsTheTranscriptsReport) {
   for (const char* name : {"real_roots_example", "complex_roots_example"}) {
     const std::string base = std::string(TOE_TRANSCRIPTS) + "/" + name;
-    const ProgramRun run = runProgram(typed(toUtf16(readFile(base + ".keys"))));
+    const ProgramRun run = runProgram(typed(wideFromUtf8(readFile(base + ".keys"))));
     EXPECT_EQ(run.status, static_cast<DWORD>(std::stoi(readFile(base + ".status")))) << name;
     EXPECT_EQ(run.rows, lastPage(readFile(base + ".screen"))) << name;
     EXPECT_TRUE(run.modesGivenBack) << name;

@@ -1,6 +1,8 @@
-// A page's program has no signal that could end it halfway: it runs between the page's events
-// and stops only where it waits for a key, and its files live in the page's memory. Nothing is
-// to be removed, and nothing waits.
+// Where nothing needs registering for a sudden end: a page's program has no signal that could
+// end it halfway (it runs between the page's events, stops only where it waits for a key, and
+// its files live in the page's memory), and on Windows the system itself deletes the writer's
+// temporary when the process ends, as the file is marked so from its creation. Nothing is
+// removed here, and nothing waits.
 #include "console/sudden_end.h"
 
 namespace toe {
