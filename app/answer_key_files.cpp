@@ -33,8 +33,12 @@ constexpr std::string_view KEY_TABLE_NAME = "key.csv", MARKS_TABLE_NAME = "marks
 constexpr RussianNoun OF_VARIANTS{"варианта", "вариантов", "вариантов"};
 constexpr RussianNoun OF_ANSWER_FILES{"файла ответов", "файлов ответов", "файлов ответов"};
 constexpr RussianNoun ROWS_WRONG{"строка с ошибками", "строки с ошибками", "строк с ошибками"};
-// How many of the answers' stray files the run's message names; marks.csv has them all.
+// How many of the answers' stray files the run's message names; marks.csv has them all. As
+// many of the files kept at names the key would remove.
 constexpr std::size_t STRAYS_LISTED = 20;
+// A report opens with the cleared screen, three empty lines and the program's two title lines,
+// the same in every report of every version: the maker's line after them names the version.
+constexpr std::size_t REPORT_OPENING_LINES = 5;
 const std::string PREFIX = "toe-transient: ";
 
 // In Russian, then in English, with Notepad's line ends.
@@ -81,6 +85,64 @@ void forEachLineOf(const std::string& path, const std::function<bool(std::string
     if (!line(text)) return;
     text.clear();
   }
+}
+
+// The first `count` lines of `text`, each without its line end, as forEachLineOf reads them.
+std::vector<std::string> firstLinesOf(std::string_view text, std::size_t count) {
+  std::vector<std::string> lines;
+  while (lines.size() < count && !text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string line(text.substr(0, end));
+    while (line.ends_with('\r')) line.pop_back();
+    lines.push_back(std::move(line));
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return lines;
+}
+
+// Whether the plain file `path` opens with the lines `opening`, line ends aside.
+bool opensWith(const std::string& path, const std::vector<std::string>& opening) {
+  std::size_t matched = 0;
+  forEachLineOf(path, [&](std::string_view line) {
+    if (matched == opening.size() || line != opening[matched]) return false;
+    return ++matched < opening.size();
+  });
+  return !opening.empty() && matched == opening.size();
+}
+
+// The first line of the plain file `path`, or nothing.
+std::optional<std::string> firstLineOf(const std::string& path) {
+  std::optional<std::string> first;
+  forEachLineOf(path, [&](std::string_view line) {
+    first = std::string(line);
+    return false;
+  });
+  return first;
+}
+
+// Whether `line` heads a check that a key wrote under the name `fileName`: "Вариант «NAME»,
+// файл ответов «...»" for a NAME whose check has that name. The student's name may itself hold
+// the words between, so each place of them is tried.
+bool headsCheckNamed(std::string_view line, std::string_view fileName) {
+  constexpr std::string_view OPENING = "Вариант «", BETWEEN = "», файл ответов «", CLOSING = "»";
+  if (!line.starts_with(OPENING) || !line.ends_with(CLOSING)) return false;
+  const std::string wanted = foldedFileName(fileName);
+  for (std::size_t at = line.find(BETWEEN, OPENING.size()); at != std::string_view::npos;
+       at = line.find(BETWEEN, at + 1)) {
+    const std::string_view name = line.substr(OPENING.size(), at - OPENING.size());
+    if (foldedFileName(checkFileName(name)) == wanted) return true;
+  }
+  return false;
+}
+
+// Whether the plain file `path` opens with the header row of a marks table, of either dialect.
+bool isMarksTable(const std::string& path) {
+  const std::optional<std::string> first = firstLineOf(path);
+  if (!first) return false;
+  for (const CsvLocale locale : {CsvLocale::Russian, CsvLocale::English}) {
+    if (firstLinesOf(marksTableHeader(locale), 1) == std::vector<std::string>{*first}) return true;
+  }
+  return false;
 }
 
 // Whether a name read back from a file of the folder may be one of the key's own reports or
@@ -145,6 +207,9 @@ class AnswerKeyRun {
   bool folderTaken(std::unique_ptr<KeyFolderLock>& lock);
   bool variantWritten(const Variant& variant);
   bool straysWritten();
+  std::optional<std::string> earlierCheckRemoved(const Variant& variant);
+  bool isReport(const std::string& path) const { return opensWith(path, reportOpening_); }
+  std::optional<std::string> removedIfOwn(std::string_view name, bool own);
   bool tablesWritten();
   void unfinished(const std::string& why);
   std::string summary() const;
@@ -161,7 +226,30 @@ class AnswerKeyRun {
   std::size_t variants_ = 0, runsDone_ = 0, stopped_ = 0, checked_ = 0, removed_ = 0;
   // The names this run writes, as sorted hashes: 8 bytes a variant, not its names.
   std::vector<std::uint64_t> writtenNames_;
+  // How this run's reports open, for a file to be known as a key's report by its content.
+  std::vector<std::string> reportOpening_;
+  // The files at names the key would remove that are not its own, and stay: the first few by
+  // name, for a forged key.csv may name a million.
+  std::vector<std::string> kept_;
+  std::size_t keptCount_ = 0;
 };
+
+// The file `name` of the key's folder, removed when it is there and `own` (its content shows it
+// a key's file of the kind its name says), else kept and named in the run's message: a name is
+// no proof, for anyone may write a file under it, or a key.csv that names it. Nothing when
+// removed or kept, else why it was not removed.
+std::optional<std::string> AnswerKeyRun::removedIfOwn(std::string_view name, bool own) {
+  const std::string file = keyFile(name);
+  // Nothing there, or a folder made since: no file of the key's.
+  if (namesFolder(file).value_or(true)) return std::nullopt;
+  if (!own) {
+    if (++keptCount_ <= STRAYS_LISTED) kept_.emplace_back(name);
+    return std::nullopt;
+  }
+  if (auto failure = removeFile(file)) return failure;
+  ++removed_;
+  return std::nullopt;
+}
 
 bool AnswerKeyRun::tableNotRead(std::string& bytes) {
   const std::optional<std::string> failure =
@@ -367,13 +455,13 @@ bool AnswerKeyRun::earlierFilesRemoved() {
     }
     if (!isKeysOwnName(line) || writesItself(line)) return true;
     const std::string file = keyFile(line);
-    // A folder made there since is no file of the key's.
-    if (namesFolder(file).value_or(true)) return true;
-    if (const auto failure = removeFile(file)) {
+    // "Иванов.check.txt" is the check of "Иванов" or the report of "Иванов.check".
+    const bool own = isReport(file) || (line.ends_with(".check.txt") &&
+                                        headsCheckNamed(firstLineOf(file).value_or(""), line));
+    if (const auto failure = removedIfOwn(line, own)) {
       failed = "файл " + inGuillemets(file) + " прежнего ключа не удалён: " + *failure;
       return false;
     }
-    ++removed_;
     return true;
   });
   if (failed) unfinished(*failed);
@@ -400,6 +488,23 @@ bool AnswerKeyRun::folderTaken(std::unique_ptr<KeyFolderLock>& lock) {
   return true;
 }
 
+// The check of `variant` that an earlier key left, which this run does not write: removed when
+// its header names that variant. Nothing when it is gone or kept, else why not.
+std::optional<std::string> AnswerKeyRun::earlierCheckRemoved(const Variant& variant) {
+  const std::string name = checkFileName(variant.name);
+  // Without checks, the name may be the report of another variant of this run ("Иванов.check"),
+  // which is written, not removed.
+  if (!marking_ && writesItself(name)) return std::nullopt;
+  const std::string heading = checkFileText(variant, "", "");
+  // "Вариант «Иванов», файл ответов «", whatever the file of answers was.
+  const std::string whose = heading.substr(0, heading.find("\r\n") - std::string_view("»").size());
+  const bool own = firstLineOf(keyFile(name)).value_or("").starts_with(whose);
+  if (const auto failure = removedIfOwn(name, own)) {
+    return "файл " + inGuillemets(keyFile(name)) + " не удалён: " + *failure;
+  }
+  return std::nullopt;
+}
+
 // The report of one variant, then its check and its rows of the tables. Reports are left to
 // the system's writing (Durability::Later) and put on the disk all at once before key.csv.
 bool AnswerKeyRun::variantWritten(const Variant& variant) {
@@ -419,6 +524,7 @@ bool AnswerKeyRun::variantWritten(const Variant& variant) {
     return false;
   }
   ++runsDone_;
+  if (reportOpening_.empty()) reportOpening_ = firstLinesOf(run.report, REPORT_OPENING_LINES);
   stopped_ += run.status != 0 ? 1 : 0;
   if (!keyTable_->write(keyTableRow(variant, run, line_.csvLocale))) {
     unfinished("файл " + inGuillemets(keyFile(KEY_TABLE_NAME)) +
@@ -429,21 +535,10 @@ bool AnswerKeyRun::variantWritten(const Variant& variant) {
     // A check of an earlier run, left beside this run's report, would read as this run's. Its
     // name may be another variant's report when no checks are made ("Иванов.check"), so only
     // a file that says it is this variant's check goes.
-    const std::string checkFile = keyFile(checkFileName(variant.name));
-    const std::string heading = checkFileText(variant, "", "");
-    // "Вариант «Иванов», файл ответов «", whatever the file of answers was.
-    const std::string whose =
-        heading.substr(0, heading.find("\r\n") - std::string_view("»").size());
-    std::string earlier;
-    if (readPlainInputFile(checkFile, LARGEST_ANSWER_FILE, earlier) ||
-        !earlier.starts_with(whose)) {
-      return true;
-    }
-    if (const auto failure = removeFile(checkFile)) {
-      unfinished("файл " + inGuillemets(checkFile) + " не удалён: " + *failure);
+    if (const auto failure = earlierCheckRemoved(variant)) {
+      unfinished(*failure);
       return false;
     }
-    ++removed_;
     return true;
   }
 
@@ -474,12 +569,13 @@ bool AnswerKeyRun::variantWritten(const Variant& variant) {
   }
   const std::string checkFile = keyFile(checkFileName(variant.name));
   // A check of an earlier run, left beside this run's report, would judge another solution.
-  const std::optional<std::string> written =
-      marks.standing == VariantMarks::Standing::Checked
-          ? writeWholeFile(checkFile, checkText, Durability::Later)
-          : removeFile(checkFile);
-  if (written) {
-    unfinished("файл " + inGuillemets(checkFile) + " не записан: " + *written);
+  if (marks.standing == VariantMarks::Standing::Checked) {
+    if (const auto notWritten = writeWholeFile(checkFile, checkText, Durability::Later)) {
+      unfinished("файл " + inGuillemets(checkFile) + " не записан: " + *notWritten);
+      return false;
+    }
+  } else if (const auto notRemoved = earlierCheckRemoved(variant)) {
+    unfinished(*notRemoved);
     return false;
   }
   checked_ += marks.standing == VariantMarks::Standing::Checked ? 1 : 0;
@@ -570,6 +666,13 @@ std::string AnswerKeyRun::summary() const {
   if (removed_ > 0) {
     text += "; удалены файлы прежнего ключа, которых этот не пишет: " + std::to_string(removed_);
   }
+  for (const std::string& name : kept_) {
+    text += "; оставлен: " + inGuillemets(name) + " — его писал не ключ";
+  }
+  if (keptCount_ > kept_.size()) {
+    text += "; оставлены ещё файлы, которых не писал ключ: " +
+            std::to_string(keptCount_ - kept_.size());
+  }
   if (!strays_.empty()) {
     text += "; не относятся ни к одному варианту (они и в " + std::string(MARKS_TABLE_NAME) + "):";
     for (std::size_t i = 0; i < strays_.size() && i < STRAYS_LISTED; ++i) {
@@ -619,8 +722,13 @@ AnswerKeyOutcome AnswerKeyRun::run() {
   // From here on the folder says that it is unfinished, until the key ends whole.
   if (!markerWritten(table)) return outcome_;
   bool written = true;
+  // What this run writes again goes at once, so that no table of another run stays beside
+  // its reports; a marks table that it does not write goes only when it is one.
   for (const std::string_view name : {KEY_TABLE_NAME, MARKS_TABLE_NAME}) {
-    if (const auto failure = removeFile(keyFile(name))) {
+    const std::optional<std::string> failure =
+        name == KEY_TABLE_NAME || marking_ ? removeFile(keyFile(name))
+                                           : removedIfOwn(name, isMarksTable(keyFile(name)));
+    if (failure) {
       unfinished("файл " + inGuillemets(keyFile(name)) + " не удалён: " + *failure);
       written = false;
       break;

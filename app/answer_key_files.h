@@ -9,7 +9,9 @@
 // which lists every file that keys wrote there) and loses its old key.csv and marks.csv, and
 // only a run that ends whole removes the listed files it did not write again, writes them
 // again, last, and removes that file: a folder never holds a key.csv beside reports of another
-// run, nor reports that its key.csv does not name. Each
+// run, nor reports that its key.csv does not name. A file goes only when its content shows it
+// the key's own: a report by the program's title, a check by its header naming its variant,
+// marks.csv by its header row; any other file at such a name stays, and the run says so. Each
 // variant is run, and its files written and dropped, one at a time, so that the key's memory
 // does not grow with the number of its variants. Ctrl-C, SIGTERM and SIGHUP end the whole key
 // where it stands (status 255), with nothing more written.

@@ -404,8 +404,9 @@ TEST(AnswersOption, ChecksEachStudentsFileBesideTheirReportAndMarksTheGroup) {
   writeFile(work / "answers" / "Елкин Петр.txt", "D = 0.004\n");
   writeFile(work / "answers" / "Сидоров.txt.txt", "D = 0.004\n");
   writeFile(work / "answers" / "notes.md", "the group's notes\n");
-  // A check left by an earlier run, whose student now has no answer file.
-  writeFile(work / "key" / "Сидоров.check.txt", "Итог: верно 30, ошибок 0.\r\n");
+  // A check left by an earlier run, whose student now has no answer file: its header names him.
+  writeFile(work / "key" / "Сидоров.check.txt",
+            "Вариант «Сидоров», файл ответов «Сидоров.txt»\r\nИтог: верно 30, ошибок 0.\r\n");
   std::string table = "Вариант;L;C;R1;R2;A;B\r\n";
   for (const auto& student : students) {
     table += student.name;
@@ -423,7 +424,8 @@ TEST(AnswersOption, ChecksEachStudentsFileBesideTheirReportAndMarksTheGroup) {
       key.output.find("записаны отчёты 6 вариантов, проверки 3 файлов ответов из "
                       "«answers», key.csv и marks.csv; без проверки (нет файла ответов или "
                       "он не прочитан): 3; расчёт остановлен в вариантах: 1 (их код — в "
-                      "key.csv); не относятся ни к одному варианту (они и в "
+                      "key.csv); удалены файлы прежнего ключа, которых этот не пишет: 1; "
+                      "не относятся ни к одному варианту (они и в "
                       "marks.csv): «notes.md», «Елкин Петр.txt» (похоже на «Ёлкин Пётр.txt»), "
                       "«Сидоров.txt.txt» (похоже на «Сидоров.txt»)"),
       std::string::npos)

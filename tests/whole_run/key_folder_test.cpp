@@ -511,8 +511,8 @@ TEST(KeyFolder, AKeyEndedWholeLeavesOnlyItsOwnFiles) {
   EXPECT_EQ(namesIn(work / "kd"),
             (std::vector<std::string>{"=7.txt", "Ivanov.txt", "Petrova.txt.bak", "Sidorov.txt",
                                       "key.csv", "notes.txt"}));
-  // Petrova's report and check, Ivanov's and =7's checks.
-  EXPECT_NE(second.output.find("удалены файлы прежнего ключа, которых этот не пишет: 4"),
+  // Petrova's report and check, Ivanov's and =7's checks, and marks.csv.
+  EXPECT_NE(second.output.find("удалены файлы прежнего ключа, которых этот не пишет: 5"),
             std::string::npos)
       << second.output;
 
@@ -533,6 +533,124 @@ TEST(KeyFolder, AKeyEndedWholeLeavesOnlyItsOwnFiles) {
   EXPECT_EQ(namesIn(work / "kd"),
             (std::vector<std::string>{"Petrova.txt.bak", "S1.txt", "S2.txt", "Sidorov.txt",
                                       "key.csv", "notes.txt"}));
+}
+
+// A file goes only when its content shows it a key's own of the kind its name says: a report
+// by the program's title, a check by its header naming the variant, marks.csv by its header
+// row. A teacher's file at such a name, or one that a forged key.csv names, stays, and the
+// message says so; every file removed is counted.
+TEST(KeyFolder, OnlyWhatIsRecognisablyTheKeysOwnIsRemoved) {
+  const std::string header = "Variant;L;C;R1;R2;A;B\r\n";
+  const std::string ivanov = "Ivanov;0,01;0,001;10;10;100;30\r\n",
+                    petrova = "Petrova;0,1;0,0001;10;100;100;30\r\n",
+                    seventh = "7;0,02;0,0005;5;20;50;-45\r\n";
+  const std::vector<std::string> marking = {"--key", "group.csv", "--key-dir",
+                                            "kd",    "--answers", "answers"};
+  // The key table's header, as a key writes it, and a row that names the teacher's thesis.
+  const std::string forgedKey = "\xEF\xBB\xBFВариант;Код завершения\r\nthesis;0\r\n";
+  struct Case {
+    const char* what;
+    bool earlierKey;                              // a key of group.csv with the answers first
+    std::map<std::string, std::string> teachers;  // written into the folder before this run
+    std::string table;
+    std::vector<std::string> arguments;
+    std::vector<std::string> names;  // the folder after
+    std::vector<std::string> said, notSaid;
+  };
+  const Case cases[] = {
+      {"a teacher's check of a variant without answers, in a fresh folder",
+       false,
+       {{"7.check.txt", "teacher"}},
+       ivanov + petrova + seventh,
+       marking,
+       {"7.check.txt", "7.txt", "Ivanov.check.txt", "Ivanov.txt", "Petrova.check.txt",
+        "Petrova.txt", "key.csv", "marks.csv"},
+       {"оставлен: «7.check.txt» — его писал не ключ"},
+       {"удалены"}},
+      {"a teacher's marks.csv beside a key without answers",
+       false,
+       {{"marks.csv", "x\n"}},
+       ivanov + petrova + seventh,
+       {"--key", "group.csv", "--key-dir", "kd"},
+       {"7.txt", "Ivanov.txt", "Petrova.txt", "key.csv", "marks.csv"},
+       {"оставлен: «marks.csv» — его писал не ключ"},
+       {"удалены"}},
+      {"a forged key.csv that names the teacher's files",
+       false,
+       {{"key.csv", forgedKey}, {"thesis.txt", "mine"}, {"thesis.check.txt", "mine too"}},
+       ivanov + petrova + seventh,
+       marking,
+       {"7.txt", "Ivanov.check.txt", "Ivanov.txt", "Petrova.check.txt", "Petrova.txt", "key.csv",
+        "marks.csv", "thesis.check.txt", "thesis.txt"},
+       {"оставлен: «thesis.txt» — его писал не ключ",
+        "оставлен: «thesis.check.txt» — его писал не ключ"},
+       {"удалены"}},
+      {"a re-run that drops a variant",
+       true,
+       {},
+       ivanov + seventh,
+       marking,
+       {"7.txt", "Ivanov.check.txt", "Ivanov.txt", "key.csv", "marks.csv"},
+       {"удалены файлы прежнего ключа, которых этот не пишет: 2"},
+       {"оставлен"}},
+      {"a dropped variant's report that the teacher wrote over",
+       true,
+       {{"Petrova.txt", "notes"}},
+       ivanov + seventh,
+       marking,
+       {"7.txt", "Ivanov.check.txt", "Ivanov.txt", "Petrova.txt", "key.csv", "marks.csv"},
+       {"удалены файлы прежнего ключа, которых этот не пишет: 1",
+        "оставлен: «Petrova.txt» — его писал не ключ"},
+       {}},
+      {"a re-run without answers: the checks and marks.csv go, each counted",
+       true,
+       {},
+       ivanov + petrova + seventh,
+       {"--key", "group.csv", "--key-dir", "kd"},
+       {"7.txt", "Ivanov.txt", "Petrova.txt", "key.csv"},
+       {"удалены файлы прежнего ключа, которых этот не пишет: 3"},
+       {"оставлен"}},
+      {"a re-run whose student's answers are gone: the earlier check goes",
+       true,
+       {},
+       ivanov + petrova + seventh,
+       {"--key", "group.csv", "--key-dir", "kd", "--answers", "ivanov-only"},
+       {"7.txt", "Ivanov.check.txt", "Ivanov.txt", "Petrova.txt", "key.csv", "marks.csv"},
+       {"удалены файлы прежнего ключа, которых этот не пишет: 1"},
+       {"оставлен"}},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path work = workFolder("recognised-" + std::to_string(++number));
+    fs::create_directories(work / "kd");
+    fs::create_directories(work / "answers");
+    fs::create_directories(work / "ivanov-only");
+    writeFile(work / "answers" / "Ivanov.txt", "D = 1\n");
+    writeFile(work / "answers" / "Petrova.txt", "D = 1\n");
+    writeFile(work / "ivanov-only" / "Ivanov.txt", "D = 1\n");
+    writeFile(work / "group.csv", header + ivanov + petrova + seventh);
+    if (c.earlierKey) {
+      const testing::ProgramResult earlier = runKey(work, marking);
+      ASSERT_EQ(earlier.status, 0) << earlier.error;
+    }
+    for (const auto& [name, text] : c.teachers) writeFile(work / "kd" / name, text);
+    writeFile(work / "group.csv", header + c.table);
+    const testing::ProgramResult result = runKey(work, c.arguments);
+    ASSERT_EQ(result.status, 0) << result.error;
+    EXPECT_EQ(namesIn(work / "kd"), c.names);
+    for (const auto& [name, text] : c.teachers) {
+      if (name != "key.csv") {
+        EXPECT_EQ(readFile(work / "kd" / name), text) << name;
+      }
+    }
+    for (const std::string& words : c.said) {
+      EXPECT_NE(result.output.find(words), std::string::npos) << words << "\n" << result.output;
+    }
+    for (const std::string& words : c.notSaid) {
+      EXPECT_EQ(result.output.find(words), std::string::npos) << words << "\n" << result.output;
+    }
+  }
 }
 
 // The temporaries that a key killed by SIGKILL left are its own names' alone: a word
