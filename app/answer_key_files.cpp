@@ -596,7 +596,11 @@ bool AnswerKeyRun::straysWritten() {
       filesInFolder(line_.answersDir).value_or(std::vector<std::string>{});
   strays_ = strayAnswerFiles(listed, marked_, marks_);
   for (const StrayAnswerFile& stray : strays_) {
-    if (!marksTable_->write(marksTableStrayRow(stray, marked_, line_.csvLocale))) {
+    // A student's file name reaches the table as a message shows it: a terminal that prints
+    // marks.csv, or a spreadsheet, obeys no control or invisible character in it.
+    StrayAnswerFile shown = stray;
+    shown.file = shownName(stray.file);
+    if (!marksTable_->write(marksTableStrayRow(shown, marked_, line_.csvLocale))) {
       unfinished("файл " + inGuillemets(keyFile(MARKS_TABLE_NAME)) +
                  " не записан: " + marksTable_->failure().value_or(""));
       return false;

@@ -504,6 +504,25 @@ TEST(AnswersOption, ChecksEachStudentsFileBesideTheirReportAndMarksTheGroup) {
 
 // Without answers, a check of an earlier run goes from beside its student's report, but a file
 // of the check's name that is another variant's report ("Иванов.check") stays.
+// A stray answer file's name stands in marks.csv as messages show it: a terminal printing the
+// table obeys no escape sequence in it, a spreadsheet turns no letters around.
+TEST(AnswersOption, NamesStrayFilesInTheMarksAsMessagesShowThem) {
+  const fs::path work = workFolder("answers-stray-names");
+  fs::create_directories(work / "key");
+  fs::create_directories(work / "answers");
+  writeFile(work / "group.csv", "Вариант;L;C;R1;R2;A;B\nИванов;0,01;0,001;10;10;100;30\n");
+  writeFile(work / "answers" / "x\x1b[31mRED.txt", "D = 0.004\n");
+  writeFile(work / "answers" / "Ива\u202Eнов.txt", "D = 0.004\n");
+  const ProgramRun key =
+      runProgram(work, {"--key", "group.csv", "--key-dir", "key", "--answers", "answers"});
+  ASSERT_EQ(key.status, 0) << key.error;
+  const std::string marks = readFile(work / "key" / "marks.csv");
+  EXPECT_NE(marks.find(";x\\e[31mRED.txt;"), std::string::npos) << marks;
+  EXPECT_NE(marks.find(";Ива\\u202Eнов.txt;"), std::string::npos) << marks;
+  EXPECT_EQ(marks.find('\x1b'), std::string::npos);
+  EXPECT_EQ(marks.find("\u202E"), std::string::npos);
+}
+
 TEST(KeyOption, RemovesAnEarlierCheckButNeverAReportOfItsName) {
   const fs::path work = workFolder("key-earlier-check");
   writeFile(work / "group.csv",
