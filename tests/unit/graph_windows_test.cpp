@@ -266,7 +266,7 @@ const std::vector<BandWindow>& bandWindows() {
 
 // A band's edges hold every value of their column and show none beyond the curve's over the
 // column's reach.
-TEST(GraphWindows, EveryBandHoldsItsColumnWithinItsCurvesValuesOverItsReach) {
+TEST(GraphPixelSweeps, EveryBandHoldsItsColumnWithinItsCurvesValuesOverItsReach) {
   for (const auto& [circuit, window, fine] : bandWindows()) {
     const Circuit& c = *circuit;
     for (const Quantity q : QUANTITIES) {
@@ -303,7 +303,7 @@ TEST(GraphWindows, EveryBandHoldsItsColumnWithinItsCurvesValuesOverItsReach) {
 // shared among the columns it spans. The straightest edge between the column's values and the
 // reach's falls a period's decay within half a period; the extremes over a sliding period
 // would hold each crest and then drop the whole of it in one column.
-TEST(GraphWindows, BandEdgesMoveWithTheEnvelopeWithoutStairs) {
+TEST(GraphPixelSweeps, BandEdgesMoveWithTheEnvelopeWithoutStairs) {
   for (const auto& [circuit, window, fineLook] : bandWindows()) {
     const Circuit& c = *circuit;
     // A named reference, as clang 14's lambdas cannot capture a structured binding.
@@ -345,7 +345,7 @@ TEST(GraphWindows, BandEdgesMoveWithTheEnvelopeWithoutStairs) {
 // A panel's scale spans its curves as drawn, from where it is scaled on, with 5% headroom on
 // either side: without it, within a pixel of the curves' true least and greatest values. Its
 // labels reach the curves' peaks.
-TEST(GraphWindows, EveryAxisSpansItsCurvesWithinAPixel) {
+TEST(GraphPixelSweeps, EveryAxisSpansItsCurvesWithinAPixel) {
   for (const Circuit& c : CIRCUITS) {
     Solved s;
     ASSERT_TRUE(solve(c, s)) << c.name;
